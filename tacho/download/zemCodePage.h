@@ -1,0 +1,25 @@
+#pragma once
+// 8-bit card texts: code-page conversion to UTF-8 and small UTF-8 text helpers.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace karvelon {
+
+// Code-page byte of the card and vehicle-unit data.
+constexpr std::uint8_t kCodePageLatin1 = 1;  // 1..16: ISO/IEC 8859-n (there is no 8859-12)
+constexpr std::uint8_t kCodePageKoi8R = 85;
+
+// Converts 8-bit text of the given code page to UTF-8. Bytes below 0x80 are kept as they are;
+// an unknown code-page byte is read as ISO 8859-1; a byte the code page leaves undefined
+// becomes U+FFFD.
+std::string CodePageToUtf8(const std::string& bytes, std::uint8_t codePage);
+std::string Latin1ToUtf8(const std::string& bytes);
+
+// Removes leading and trailing blanks and control characters (bytes 0x00-0x20).
+std::string TrimControls(const std::string& text);
+
+// The first maxChars characters of a UTF-8 text; never cuts inside a multi-byte sequence.
+std::string Utf8Left(const std::string& text, std::size_t maxChars);
+
+}  // namespace karvelon

@@ -1,0 +1,69 @@
+#pragma once
+// Instants, local time and summer time, date helpers and duration texts.
+#include <cstdint>
+#include <string>
+
+namespace karvelon {
+
+// Days since 1899-12-30 00:00; UTC unless the name says Local.
+using TDateTime = double;
+
+constexpr double kOneHour = 1.0 / 24.0;
+constexpr double kOneMinute = 1.0 / 1440.0;
+constexpr double kOneSecond = 1.0 / 86400.0;
+constexpr double kOneMilliSecond = 1.0 / 86400000.0;
+
+// Round to the nearest integer, halves to the even neighbour (the system's only rounding rule).
+std::int64_t DelphiRound(double value);
+
+// Calendar helpers (proleptic Gregorian, like the platform's date routines).
+bool IsValidDate(int year, int month, int day);
+TDateTime EncodeDate(int year, int month, int day);  // EConvertError when the date does not exist
+TDateTime EncodeTime(int hour, int minute, int second, int milliSecond = 0);
+TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second = 0,
+                         int milliSecond = 0);
+void DecodeDate(TDateTime date, int& year, int& month, int& day);
+void DecodeTime(TDateTime date, int& hour, int& minute, int& second, int& milliSecond);
+int DayOfWeekIso(TDateTime date);  // 1 Monday .. 7 Sunday
+int DaysInMonth(int year, int month);
+TDateTime DateOf(TDateTime date);  // midnight of the day
+TDateTime TimeOf(TDateTime date);  // time-of-day part
+
+// Process-wide date settings; written at start-up and when the general parameters are accepted.
+struct DateSettings {
+    bool EnableLocalTime = false;
+    bool EnableSummerTime = false;
+    std::int32_t OffsetHours = 0;
+};
+DateSettings& GetDateSettings();
+
+// Restores the date settings when it goes out of scope (tests).
+class DateSettingsGuard {
+public:
+    DateSettingsGuard() : saved_(GetDateSettings()) {}
+    ~DateSettingsGuard() { GetDateSettings() = saved_; }
+    DateSettingsGuard(const DateSettingsGuard&) = delete;
+    DateSettingsGuard& operator=(const DateSettingsGuard&) = delete;
+
+private:
+    DateSettings saved_;
+};
+
+int CompareDateTime(TDateTime a, TDateTime b);  // -1, 0, 1 with a 1 ms tolerance
+bool SameDateTime(TDateTime a, TDateTime b);     // less than one second apart
+TDateTime OverlapDuration(TDateTime start1, TDateTime end1, TDateTime start2, TDateTime end2);
+
+TDateTime LastSundayOfMonth(int year, int month);
+int DayOfTimeChange(TDateTime date);
+TDateTime DateGMTToLocal(TDateTime date);
+TDateTime DateLocalToGMTRaw(TDateTime date);
+TDateTime DateLocalToGMT(TDateTime date);
+int GetUTCOffsetHours(TDateTime localDate);
+
+TDateTime UnixTimeToDate(std::int32_t seconds);
+int GetWeekNumber(TDateTime date);
+std::string DureeToStr(int width, const std::string& separator, double duree);
+TDateTime TruncateSeconds(TDateTime date);
+TDateTime RoundToMinute(TDateTime date);
+
+}  // namespace karvelon

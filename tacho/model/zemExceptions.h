@@ -1,0 +1,25 @@
+#pragma once
+// Base class of the system's own exceptions.
+#include <stdexcept>
+#include <string>
+
+namespace karvelon {
+
+class EZEMException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Raised for an index outside a list's bounds (the platform list-index error).
+class EListError : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
+
+// Raised by a date conversion of a day, month or time that does not exist.
+class EConvertError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+}  // namespace karvelon

@@ -1,0 +1,13 @@
+#include "tacho/testing/Fixtures.h"
+
+#include <cstdlib>
+
+namespace karvelon::testing {
+
+std::string FixturesDir() {
+    if (const char* dir = std::getenv("KARVELON_FIXTURES"); dir != nullptr && *dir != '\0')
+        return dir;
+    return "../shared/fixtures";
+}
+
+}  // namespace karvelon::testing
