@@ -25,6 +25,19 @@ bool IsPrintableByte(char c) {
     return (byte >= 0x20 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE);
 }
 
+// Reads up to buffer.size() bytes; zero-fills the rest and recovers the stream when it ends first.
+std::size_t ReadAvailable(std::istream& stream, std::span<std::uint8_t> buffer) {
+    stream.read(reinterpret_cast<char*>(buffer.data()),
+                static_cast<std::streamsize>(buffer.size()));
+    const auto read = static_cast<std::size_t>(stream.gcount());
+    if (read < buffer.size()) {
+        std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(read), buffer.end(),
+                  std::uint8_t{0});
+        RecoverAfterShortRead(stream);
+    }
+    return read;
+}
+
 template <std::size_t N>
 std::uint32_t BigEndianValue(const std::array<std::uint8_t, N>& bytes) {
     std::uint32_t value = 0;
@@ -35,7 +48,7 @@ std::uint32_t BigEndianValue(const std::array<std::uint8_t, N>& bytes) {
 template <std::size_t N>
 bool ReadBigEndianFromStream(std::istream& stream, std::uint32_t& value) {
     std::array<std::uint8_t, N> bytes{};
-    const bool complete = ReadBytes(stream, std::span<std::uint8_t>(bytes));
+    const bool complete = ReadAvailable(stream, std::span<std::uint8_t>(bytes)) == N;
     value = BigEndianValue(bytes);
     return complete;
 }
@@ -148,13 +161,7 @@ std::size_t TBufferMemoire::ReadBytes(std::span<std::uint8_t> dest, std::size_t 
 }
 
 bool ReadBytes(std::istream& stream, std::span<std::uint8_t> buffer) {
-    stream.read(reinterpret_cast<char*>(buffer.data()),
-                static_cast<std::streamsize>(buffer.size()));
-    const auto read = static_cast<std::size_t>(stream.gcount());
-    if (read == buffer.size()) return true;
-    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(read), buffer.end(), std::uint8_t{0});
-    RecoverAfterShortRead(stream);
-    return false;
+    return ReadAvailable(stream, buffer) == buffer.size();
 }
 
 bool ReadBytes(std::istream& stream, std::vector<std::uint8_t>& bytes, std::size_t count) {
@@ -163,9 +170,12 @@ bool ReadBytes(std::istream& stream, std::vector<std::uint8_t>& bytes, std::size
     bytes.clear();
     while (bytes.size() < count) {
         const std::size_t start = bytes.size();
-        bytes.resize(start + std::min(kChunk, count - start));
-        if (!ReadBytes(stream, std::span<std::uint8_t>(bytes).subspan(start))) {
-            bytes.resize(start + static_cast<std::size_t>(stream.gcount()));
+        const std::size_t wanted = std::min(kChunk, count - start);
+        bytes.resize(start + wanted);
+        const std::size_t read =
+            ReadAvailable(stream, std::span<std::uint8_t>(bytes).subspan(start));
+        if (read < wanted) {
+            bytes.resize(start + read);
             return false;
         }
     }

@@ -5,6 +5,7 @@
 #include <istream>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tacho/model/zemDates.h"

@@ -1,0 +1,49 @@
+#pragma once
+// Date, time and number format settings, and the formatting routines that follow them.
+#include <memory>
+#include <string>
+
+#include "tacho/model/zemDates.h"
+
+namespace karvelon {
+
+// One set of format settings. Formats use the platform tokens: d dd m mm yy yyyy for dates,
+// h hh n nn s ss z zzz am/pm for times, '/' for the date separator and ':' for the time separator;
+// text between quotes is copied as is.
+class TZemFormatSettings {
+public:
+    std::string ShortDateFormat = "dd/mm/yyyy";
+    std::string LongTimeFormat = "hh:nn:ss";
+    std::string DateSeparator = "/";
+    std::string TimeSeparator = ":";
+    std::string DecimalSeparator = ".";
+    std::string ThousandSeparator;  // empty: no grouping
+
+    // The settings of the C library's current locale (the library never changes the locale).
+    static TZemFormatSettings CreateFromSystemLocale();
+};
+
+// Converts a C library date or time format ("%d.%m.%Y") into the platform tokens ("dd/mm/yyyy").
+// separatorToken is '/' (date) or ':' (time): the first literal character between two fields
+// becomes that token and is returned in separator (unchanged when there is none).
+std::string ConvertCFormat(const std::string& cFormat, char separatorToken,
+                           std::string& separator);
+
+// The process-wide instance made by the main window at start-up; nullptr before.
+const TZemFormatSettings* GetZemFormatSettings();
+void SetZemFormatSettings(std::unique_ptr<TZemFormatSettings> settings);
+
+// The installed instance, else the settings of the current C library locale.
+TZemFormatSettings CurrentZemFormatSettings();
+
+std::string FormatDateTimeZem(const std::string& format, TDateTime date,
+                              const TZemFormatSettings& settings);
+
+// Number patterns made of '#' and '0' placeholders, ',' for grouping and one '.' for the decimal
+// separator ("#.00", "#", "0.00", "#,##0.00"); text before the first and after the last
+// placeholder is copied. '#' digits are dropped when they are leading zeros: 0.5 with "#.00" gives
+// ".50", 0 with "#" gives "". Halves are rounded away from zero on the 15 significant digits.
+std::string FormatFloatZem(const std::string& format, double value,
+                           const TZemFormatSettings& settings);
+
+}  // namespace karvelon

@@ -1,0 +1,34 @@
+#pragma once
+// Small text, date and file-name routines.
+#include <cstdint>
+#include <string>
+
+#include "tacho/model/zemDates.h"
+
+namespace karvelon {
+
+// Reads a date laid out as DD?MM?YYYY (day at characters 1-2, month at 4-5, year at 7-10; the
+// separators are not looked at). False for an empty text, a part that is not a number or a date
+// that does not exist; date is set only on success.
+bool StrToDateJJMMAAAA(const std::string& text, TDateTime& date);
+
+// Time of day in the long time format of the installed format settings (else of the current
+// C library locale).
+std::string ZemTimeToStr(TDateTime date);
+
+// The date in the short date format of the installed format settings when it is greater than 0,
+// else a single space.
+std::string DateToStrOuEspace(TDateTime date);
+
+// A to Z turned into a to z; every other character unchanged.
+char LowerChar(char c);
+
+// count decimal digits drawn uniformly; empty for a count of 0 or less.
+std::string RandomDigits(std::int32_t count);
+
+// Name (without folder) of a file that did not exist in the folder: "Pyx" and hexadecimal digits
+// with the extension ".XML". A unique file is created there and deleted again. EZEMException when
+// the folder does not allow it.
+std::string GetTempXMLFileName(const std::string& folder);
+
+}  // namespace karvelon
