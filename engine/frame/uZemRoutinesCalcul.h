@@ -1,0 +1,42 @@
+#pragma once
+// Small time and points routines shared by the calculation modules.
+#include <cstdint>
+#include <string>
+
+#include "tacho/model/zemActivites.h"
+#include "tacho/model/zemDates.h"
+
+namespace karvelon {
+
+// True for driving and other work; for availability when DispoDansS is set and the day is not a
+// crew day or DDDansService is set; false otherwise.
+bool IsActiviteDansService(TActivite Activite, bool Equipage, bool DispoDansS, bool DDDansService);
+
+int MinInteger(int A, int B);
+TDateTime MinDate(TDateTime A, TDateTime B);           // A when A < B, else B
+TDateTime MaxDateTolerance(TDateTime A, TDateTime B);  // A when later than B by 1 ms or more
+
+// Hours (at least two digits), ":", minutes on two digits, from the duration rounded to the
+// minute: 07:05, 123:40.
+std::string DureeToHHMM(TDateTime Duree);
+
+// Points of an excess (genres 1 to 4) or of a shortfall (genres 5 and 6); 0 for other genres.
+int CalculNbPoint(int Genre, TDateTime Valeur, TDateTime Norme);
+
+// Reference period of a daily rest: 30 h for a crew, 24 h otherwise.
+TDateTime DureePeriodeReference(bool Equipage);
+
+// Monday 00:00 of the week of Date.
+TDateTime LundiDeLaSemaine(TDateTime Date);
+// Date when Garder is set; else the Monday on or before Reference.
+TDateTime ChoixDebutSemaine(bool Garder, TDateTime Reference, TDateTime Date);
+
+// Genre 0 drops the seconds and milliseconds, 1 the milliseconds; any other leaves Date as is.
+TDateTime TronqueDate(int Genre, TDateTime Date);
+
+// Duree in minutes, rounded to the nearest integer (halves to even), sign kept.
+std::int64_t MinutesDe(TDateTime Duree);
+// N minutes as a span, summed one minute at a time (negative N subtracts).
+TDateTime MinutesEnDuree(std::int64_t N);
+
+}  // namespace karvelon
