@@ -1,0 +1,106 @@
+#include "tacho/model/zemEventContext.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "tacho/download/zemID1B.h"
+#include "tacho/model/zemExceptions.h"
+
+namespace karvelon {
+
+TSubContext::TSubContext(TID1B* identity) : identity_(identity) {}
+
+TSubContext::~TSubContext() = default;
+
+void TSubContext::AdoptIdentity(std::unique_ptr<TID1B> copy) {
+    adopted_ = std::move(copy);
+    identity_ = adopted_.get();
+}
+
+void TSubContextKilometrage::AddKilometrage(std::int32_t valeur, bool estime, TDateTime date) {
+    for (const TKilometrage& k : values_)
+        if (k.Date == date) return;
+    // Insertion keeps the list in date order without sorting under a tolerant comparison.
+    auto at = std::find_if(values_.begin(), values_.end(),
+                           [date](const TKilometrage& k) { return CompareDateTime(k.Date, date) == 1; });
+    values_.insert(at, TKilometrage{valeur, date, estime});
+}
+
+void TSubContextKilometrage::AddFrom(const TSubContextKilometrage& other) {
+    const std::vector<TKilometrage> values = other.values_;  // other may be this
+    for (const TKilometrage& k : values) AddKilometrage(k.Valeur, k.Estime, k.Date);
+}
+
+std::unique_ptr<TSubContext> TSubContextKilometrage::Clone() const {
+    auto copy = std::make_unique<TSubContextKilometrage>(nullptr);
+    if (GetIdentity() != nullptr) copy->AdoptIdentity(GetIdentity()->Clone());
+    return copy;
+}
+
+const TKilometrage* TSubContextKilometrage::GetEarliestKilometrage() const {
+    return values_.empty() ? nullptr : &values_.front();
+}
+
+const TKilometrage* TSubContextKilometrage::GetLatestKilometrage() const {
+    return values_.empty() ? nullptr : &values_.back();
+}
+
+TEventContext::TEventContext(std::unique_ptr<TSubContext> subContext) { Add(std::move(subContext)); }
+
+std::shared_ptr<TEventContext> TEventContext::CreateWithRecord() {
+    auto context = std::make_shared<TEventContext>();
+    context->record_ = std::make_unique<TRuxooRecord>();
+    return context;
+}
+
+void TEventContext::Add(std::unique_ptr<TSubContext> subContext) {
+    if (subContext) subContexts_.push_back(std::move(subContext));
+}
+
+TSubContext* TEventContext::FindSubContext(TID1BClass identityClass,
+                                           TSubContextClass subContextClass) const {
+    for (const auto& sub : subContexts_) {
+        if (!subContextClass.IsNil() && !subContextClass.Matches(sub.get())) continue;
+        if (identityClass.Matches(sub->GetIdentity())) return sub.get();
+    }
+    return nullptr;
+}
+
+TSubContext* TEventContext::GetItem(int index) const {
+    if (index < 0 || index >= GetCount()) throw EListError("indice de sous-contexte hors limites");
+    return subContexts_[static_cast<std::size_t>(index)].get();
+}
+
+TPointKilometre::TPointKilometre(std::int32_t valeur, std::string source, bool estDebut,
+                                 TDateTime date)
+    : Date(RoundToMinute(date)), Valeur(valeur), EstDebut(estDebut), Source(std::move(source)) {}
+
+std::string TPointKilometre::GetKey() const {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+    DecodeDate(Date, y, mo, d);
+    DecodeTime(Date, h, mi, s, ms);
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d%02d%02d_%d", y, mo, d, h, mi, Valeur);
+    return buffer;
+}
+
+bool TPointKilometrageList::Add(const TPointKilometre& point) {
+    const std::string key = point.GetKey();
+    const auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
+    if (at != keys_.end() && *at == key) return false;
+    keys_.insert(at, key);
+    points_.push_back(point);
+    return true;
+}
+
+void TPointKilometrageList::Sort() {
+    std::stable_sort(points_.begin(), points_.end(),
+                     [](const TPointKilometre& a, const TPointKilometre& b) { return a.Date < b.Date; });
+}
+
+const TPointKilometre& TPointKilometrageList::GetItem(int index) const {
+    if (index < 0 || index >= GetCount()) throw EListError("indice de point kilométrique hors limites");
+    return points_[static_cast<std::size_t>(index)];
+}
+
+}  // namespace karvelon
