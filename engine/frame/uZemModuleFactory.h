@@ -1,0 +1,21 @@
+#pragma once
+// Registry of the rule modules by regulation mode (0 EU/AETR/French, 1 Swiss, 2 Swiss 2011).
+// Each rule-module library offers a registration function that the program (and tests) call once.
+#include <functional>
+#include <memory>
+
+#include "engine/frame/uZemModuleCalcul.h"
+
+namespace karvelon {
+
+using TZemModuleInfractionFactory = std::function<std::unique_ptr<TZemModuleInfractionBase>()>;
+
+// Installs (or replaces) the factory of a mode.
+void RegisterModuleInfraction(int mode, TZemModuleInfractionFactory factory);
+// Removes the factory of a mode (tests).
+void UnregisterModuleInfraction(int mode);
+bool IsModuleInfractionRegistered(int mode);
+// A new module for the mode, or nullptr when no module is registered for it.
+std::unique_ptr<TZemModuleInfractionBase> CreateModuleInfraction(int mode);
+
+}  // namespace karvelon
