@@ -1,0 +1,155 @@
+#include "tacho/download/zemCrypto.h"
+
+#include <openssl/bn.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace karvelon {
+namespace {
+
+struct BnDeleter {
+    void operator()(BIGNUM* bn) const { BN_free(bn); }
+};
+struct BnCtxDeleter {
+    void operator()(BN_CTX* ctx) const { BN_CTX_free(ctx); }
+};
+using BnPtr = std::unique_ptr<BIGNUM, BnDeleter>;
+using BnCtxPtr = std::unique_ptr<BN_CTX, BnCtxDeleter>;
+
+// DER prefix of the SHA-1 DigestInfo (algorithm 1.3.14.3.2.26, NULL parameters, 20-byte digest).
+constexpr std::array<std::uint8_t, 15> kSHA1DigestInfo = {
+    0x30, 0x21, 0x30, 0x09, 0x06, 0x05, 0x2B, 0x0E, 0x03, 0x02, 0x1A, 0x05, 0x00, 0x04, 0x14};
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+BnPtr BnFromHex(const std::string& hex) {
+    std::vector<std::uint8_t> bytes;
+    if (!HexTextToBytes(hex, bytes) || bytes.empty()) return nullptr;
+    return BnPtr(BN_bin2bn(bytes.data(), static_cast<int>(bytes.size()), nullptr));
+}
+
+// s^e mod n as minimal big-endian bytes (empty for 0); nullopt when the key is not usable.
+std::optional<std::vector<std::uint8_t>> ModExp(std::span<const std::uint8_t> input,
+                                                const std::string& modulus,
+                                                const std::string& exponent) {
+    BnPtr n = BnFromHex(modulus);
+    BnPtr e = BnFromHex(exponent);
+    BnPtr s(BN_bin2bn(input.data(), static_cast<int>(input.size()), nullptr));
+    BnPtr m(BN_new());
+    BnCtxPtr ctx(BN_CTX_new());
+    if (!n || !e || !s || !m || !ctx || BN_is_zero(n.get())) return std::nullopt;
+    if (BN_mod_exp(m.get(), s.get(), e.get(), n.get(), ctx.get()) != 1) return std::nullopt;
+    const int size = BN_num_bytes(m.get());
+    if (size < 0 || static_cast<std::size_t>(size) > kRSABlockSize) return std::nullopt;
+    std::vector<std::uint8_t> result(static_cast<std::size_t>(size));
+    BN_bn2bin(m.get(), result.data());
+    return result;
+}
+
+}  // namespace
+
+std::string BytesToHexText(std::span<const std::uint8_t> bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (std::uint8_t b : bytes) {
+        text += kDigits[b >> 4];
+        text += kDigits[b & 0x0F];
+    }
+    return text;
+}
+
+bool HexTextToBytes(const std::string& text, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    if (text.size() % 2 != 0) return false;
+    bytes.reserve(text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int high = HexDigit(text[i]);
+        const int low = HexDigit(text[i + 1]);
+        if (high < 0 || low < 0) {
+            bytes.clear();
+            return false;
+        }
+        bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
+    }
+    return true;
+}
+
+TSHA1Digest ComputeSHA1(std::span<const std::uint8_t> bytes) {
+    TSHA1Digest digest{};
+    unsigned int length = 0;
+    static const std::uint8_t kEmpty = 0;
+    const void* data = bytes.empty() ? &kEmpty : bytes.data();
+    EVP_Digest(data, bytes.size(), digest.data(), &length, EVP_sha1(), nullptr);
+    return digest;
+}
+
+bool RSAPublicOperation(std::span<std::uint8_t, kRSABlockSize> block, const std::string& modulus,
+                        const std::string& exponent) {
+    const auto result = ModExp(block, modulus, exponent);
+    std::fill(block.begin(), block.end(), std::uint8_t{0});
+    if (!result) return false;
+    std::copy(result->begin(), result->end(), block.end() - static_cast<long>(result->size()));
+    return true;
+}
+
+std::size_t RSAPublicOperationTrimmed(std::span<std::uint8_t, kRSABlockSize> block,
+                                      const std::string& modulus, const std::string& exponent) {
+    const TRSABlock input = [&] {
+        TRSABlock copy{};
+        std::copy(block.begin(), block.end(), copy.begin());
+        return copy;
+    }();
+    const auto result = ModExp(block, modulus, exponent);
+    std::fill(block.begin(), block.end(), std::uint8_t{0});
+    if (!result) return 0;
+    std::copy(result->begin(), result->end(), block.begin());
+    for (std::size_t k = result->size(); k < kRSABlockSize; ++k)
+        block[k] = input[kRSABlockSize - 1 - k];
+    return result->size();
+}
+
+TRSABlock MakePKCS1SHA1Block(const TSHA1Digest& digest) {
+    TRSABlock block{};
+    block.fill(0xFF);
+    block[0] = 0x00;
+    block[1] = 0x01;
+    const std::size_t digestInfoStart = kRSABlockSize - kSHA1Size - kSHA1DigestInfo.size();
+    block[digestInfoStart - 1] = 0x00;
+    std::copy(kSHA1DigestInfo.begin(), kSHA1DigestInfo.end(), block.begin() + digestInfoStart);
+    std::copy(digest.begin(), digest.end(), block.end() - kSHA1Size);
+    return block;
+}
+
+bool IsPKCS1SHA1Block(std::span<const std::uint8_t, kRSABlockSize> recovered,
+                      const TSHA1Digest& digest) {
+    const TRSABlock expected = MakePKCS1SHA1Block(digest);
+    return std::equal(expected.begin(), expected.end(), recovered.begin());
+}
+
+bool IsTrimmedPKCS1SHA1Block(std::span<const std::uint8_t, kRSABlockSize> recovered,
+                             std::size_t trimmedLength, const TSHA1Digest& digest) {
+    if (trimmedLength != kRSABlockSize - 1) return false;
+    const TRSABlock expected = MakePKCS1SHA1Block(digest);
+    return std::equal(expected.begin() + 1, expected.end(), recovered.begin());
+}
+
+bool CheckPKCS1SHA1Signature(std::span<const std::uint8_t> data,
+                             std::span<const std::uint8_t> signature, const std::string& modulus,
+                             const std::string& exponent) {
+    if (signature.size() < kRSABlockSize) return false;
+    TRSABlock block{};
+    std::copy_n(signature.begin(), kRSABlockSize, block.begin());
+    if (!RSAPublicOperation(block, modulus, exponent)) return false;
+    return IsPKCS1SHA1Block(block, ComputeSHA1(data));
+}
+
+}  // namespace karvelon
