@@ -124,6 +124,12 @@ TID1B* TID1BList::FindOrAdd(std::unique_ptr<TID1B> identity) {
     return items_.back().get();
 }
 
+void TID1BList::MoveTo(TID1BList& target) {
+    if (&target == this) return;
+    for (auto& item : items_) target.items_.push_back(std::move(item));
+    items_.clear();
+}
+
 TID1B* TID1BList::GetItem(std::size_t index) const {
     if (index >= items_.size())
         throw EListError("Index de liste hors limites (" + std::to_string(index) + ")");

@@ -121,6 +121,9 @@ public:
     TID1B* GetItem(std::size_t index) const;
     std::size_t Count() const { return items_.size(); }
     void Clear() { items_.clear(); }
+    // Appends every identity to target as the same objects (no merging of equal keys), so that
+    // whatever points at them stays valid; this list ends empty.
+    void MoveTo(TID1BList& target);
 
 private:
     std::vector<std::unique_ptr<TID1B>> items_;

@@ -1,0 +1,531 @@
+#include "tacho/model/zemEventList.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <unordered_set>
+
+#include "tacho/download/zemID1B.h"
+#include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemVitesseIndex.h"
+
+namespace karvelon {
+
+namespace {
+
+constexpr TDateTime kQuinzeMinutes = 0.010416666666666666;
+
+TDateTime DebutRemplissage() { return EncodeDate(1970, 1, 1); }
+TDateTime FinRemplissage() { return EncodeDate(3000, 1, 1); }
+
+TZemEventFilterRef FiltreSlot(std::int32_t slot) {
+    return std::make_shared<TZemEventFilterAcceptSlotNumber>(slot);
+}
+
+TZemEventFilterRef FiltreVersion(bool brutes) {
+    return std::make_shared<TZemEventFilterAcceptDonneesBrutes>(brutes);
+}
+
+TZemEventFilterRef Et(TZemEventFilterRef a, TZemEventFilterRef b) {
+    return std::make_shared<TZemEventFilterAnd>(std::vector<TZemEventFilterRef>{std::move(a), std::move(b)});
+}
+
+// Every activity except the rests without an inserted card.
+TZemEventFilterRef FiltreActiviteCertaine() {
+    static const TZemEventFilterRef filter = std::make_shared<TZemEventFilterNot>(
+        Et(std::make_shared<TZemEventFilterAcceptActiviteType>(atRepos),
+           std::make_shared<TZemEventFilterAcceptActiviteIncertaine>()));
+    return filter;
+}
+
+const TEventClass kActivite = TEventClass::Of<TEventActivite>();
+const TEventClass kTous = TEventClass::Of<TEventZEM>();
+
+// Whether an activity is summed for the set of kinds (see the sums of durations).
+bool CompteDansSomme(const TEventActivite& activite, TActiviteTypes kinds, TDateTime threshold,
+                     bool shortRestsAsWork, bool uncertainAsRest) {
+    TActiviteType kind = activite.GetTypeActivite();
+    if (uncertainAsRest && activite.IsIncertaine() &&
+        CompareDateTime(activite.GetDureeBloc(), threshold) != -1)
+        kind = atRepos;
+    if (shortRestsAsWork && kind == atRepos &&
+        CompareDateTime(activite.GetDureeBloc(), kQuinzeMinutes) == -1)
+        return kinds.Contains(atTravail);
+    return kinds.Contains(kind);
+}
+
+std::unique_ptr<TEventActivite> ReposRemplissage(TDateTime start, TDateTime end, std::int32_t slot) {
+    return std::make_unique<TEventActivite>(atRepos, start, 2, atRepos, false, end - start, slot, "", "");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Container
+
+void TEventList::TEventHold::operator()(TEventZEM* event) const {
+    if (owns) std::default_delete<TEventZEM>()(event);
+}
+
+TEventList::TEventList(bool OwnsObjects) : ownsObjects_(OwnsObjects) {}
+
+TEventList::~TEventList() { Clear(); }
+
+TEventList::TEntry TEventList::Adopt(std::unique_ptr<TEventZEM> event) {
+    if (!ownsObjects_) throw EListError("Une liste de travail ne possède pas ses événements");
+    if (event) event->Owner = this;
+    return TEntry(event.release(), TEventHold{true});
+}
+
+TEventList::TEntry TEventList::Refer(TEventZEM* event) const {
+    // An empty entry belongs to nobody: either kind of list takes it.
+    if (ownsObjects_ && event != nullptr)
+        throw EListError("Une liste propriétaire ne prend que des événements à elle");
+    return TEntry(event, TEventHold{ownsObjects_});
+}
+
+void TEventList::CheckIndex(int index, int count) const {
+    if (index < 0 || index >= count)
+        throw EListError("Index de liste hors limites (" + std::to_string(index) + ")");
+}
+
+void TEventList::AddOwned(std::unique_ptr<TEventZEM> event) {
+    items_.push_back(Adopt(std::move(event)));
+    sorted_ = false;
+}
+
+void TEventList::Add(TEventZEM* event) {
+    items_.push_back(Refer(event));
+    sorted_ = false;
+}
+
+void TEventList::Insert(int index, std::unique_ptr<TEventZEM> event) {
+    CheckIndex(index, GetCount() + 1);
+    items_.insert(items_.begin() + index, Adopt(std::move(event)));
+    sorted_ = false;
+}
+
+void TEventList::Insert(int index, TEventZEM* event) {
+    CheckIndex(index, GetCount() + 1);
+    items_.insert(items_.begin() + index, Refer(event));
+    sorted_ = false;
+}
+
+void TEventList::SetItem(int index, std::unique_ptr<TEventZEM> event) {
+    CheckIndex(index, GetCount());
+    items_[static_cast<std::size_t>(index)] = Adopt(std::move(event));
+}
+
+void TEventList::SetItem(int index, TEventZEM* event) {
+    CheckIndex(index, GetCount());
+    items_[static_cast<std::size_t>(index)] = Refer(event);
+}
+
+TEventZEM* TEventList::GetItem(int index) const {
+    CheckIndex(index, GetCount());
+    return items_[static_cast<std::size_t>(index)].get();
+}
+
+int TEventList::IndexOf(const TEventZEM* event) const {
+    const auto found = std::find_if(items_.begin(), items_.end(),
+                                    [event](const TEntry& entry) { return entry.get() == event; });
+    return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
+}
+
+bool TEventList::HoldsID1B(const TID1B* identity) const {
+    if (!ids_ || identity == nullptr) return false;
+    for (std::size_t i = 0; i < ids_->Count(); ++i)
+        if (ids_->GetItem(i) == identity) return true;
+    return false;
+}
+
+void TEventList::Clear() {
+    // Freed outside the vector: an event's destructor may ask this list about its identities.
+    std::vector<TEntry> doomed;
+    doomed.swap(items_);
+    doomed.clear();
+}
+
+void TEventList::Delete(int index) {
+    CheckIndex(index, GetCount());
+    TEntry doomed = std::move(items_[static_cast<std::size_t>(index)]);
+    items_.erase(items_.begin() + index);
+}
+
+int TEventList::Remove(TEventZEM* event) {
+    const int index = IndexOf(event);
+    if (index >= 0) Delete(index);
+    return index;
+}
+
+std::unique_ptr<TEventZEM> TEventList::Extract(TEventZEM* event) {
+    const int index = IndexOf(event);
+    if (index < 0) return nullptr;
+    TEventZEM* raw = items_[static_cast<std::size_t>(index)].release();
+    items_.erase(items_.begin() + index);
+    return ownsObjects_ ? std::unique_ptr<TEventZEM>(raw) : nullptr;
+}
+
+int TEventList::CompareEvents(const TEventZEM& a, const TEventZEM& b) {
+    if (a.GetstartDateGMT() != b.GetstartDateGMT()) return a.GetstartDateGMT() < b.GetstartDateGMT() ? -1 : 1;
+    if (a.GetendDateGMT() != b.GetendDateGMT()) return a.GetendDateGMT() < b.GetendDateGMT() ? -1 : 1;
+    if (const int names = a.ClassName().compare(b.ClassName()); names != 0) return names < 0 ? -1 : 1;
+    if (a.GetSortKey() != b.GetSortKey()) return a.GetSortKey() < b.GetSortKey() ? -1 : 1;
+    return 0;
+}
+
+void TEventList::Sort() {
+    // A null entry sorts first.
+    std::sort(items_.begin(), items_.end(), [](const TEntry& a, const TEntry& b) {
+        if (!a || !b) return !a && b;
+        return CompareEvents(*a, *b) < 0;
+    });
+    sorted_ = true;
+}
+
+TEventVitesse* TEventList::GetVitesse(int index) const {
+    TEventZEM* event = GetItem(index);
+    if (event == nullptr) throw std::bad_cast();
+    return &dynamic_cast<TEventVitesse&>(*event);
+}
+
+TID1BList& TEventList::GetID1BList() {
+    if (!ids_) ids_ = std::make_unique<TID1BList>();
+    return *ids_;
+}
+
+void TEventList::TakeOver(TEventList& source) {
+    if (&source == this || !source.ownsObjects_)
+        throw EListError("Les événements d'une autre liste ne peuvent être repris");
+    if (source.ids_) source.ids_->MoveTo(GetID1BList());
+    std::vector<TEntry> moved;
+    moved.swap(source.items_);
+    for (TEntry& entry : moved) items_.push_back(Adopt(std::unique_ptr<TEventZEM>(entry.release())));
+    sorted_ = false;
+}
+
+void TEventList::AddEventsFrom(TEventList& source, bool Copy, bool KeepFinRepos) {
+    if (!Copy) {
+        if (ownsObjects_) return TakeOver(source);
+        const std::vector<TEventZEM*> events = [&] {
+            std::vector<TEventZEM*> all;
+            for (const TEntry& entry : source.items_) all.push_back(entry.get());
+            return all;
+        }();
+        for (TEventZEM* event : events) Add(event);
+        return;
+    }
+    if (!ownsObjects_) throw EListError("Une liste de travail ne peut garder des copies");
+    const int count = source.GetCount();  // the source may be this list
+    for (int i = 0; i < count; ++i) {
+        const TEventZEM* event = source.GetItem(i);
+        std::unique_ptr<TEventZEM> copy = event != nullptr ? event->Clone() : nullptr;
+        const auto* activite = dynamic_cast<const TEventActivite*>(event);
+        if (KeepFinRepos && activite != nullptr) {
+            auto& copie = static_cast<TEventActivite&>(*copy);
+            copie.FinReposMemorisee = activite->IsFinRepos();
+            copie.ChaineCalculee = true;
+        }
+        Add(std::move(copy));
+    }
+}
+
+void TEventList::CopyPeriodEvents(TEventClass EventClass, TEventList& destination, TDateTime Start,
+                                  TDateTime End, const TZemEventFilterRef& filter) const {
+    const TZemEventFilterAcceptPeriod period(true, Start, End);
+    for (const TEntry& entry : items_) {
+        TEventZEM* event = entry.get();
+        if (!EventClass.Matches(event)) continue;
+        if (filter && filter->accept(*event) != kFilterAccepte) continue;
+        if (period.accept(*event) == kFilterAccepte) destination.Add(event);
+    }
+}
+
+bool TEventList::HasEqualEvent(const TEventZEM& event) const {
+    return std::any_of(items_.begin(), items_.end(),
+                       [&event](const TEntry& entry) { return entry && entry->IsEqual(event); });
+}
+
+TEventActivite* TEventList::FindActiviteByID(std::int32_t ID) const {
+    for (const TEntry& entry : items_)
+        if (auto* activite = dynamic_cast<TEventActivite*>(entry.get()); activite && activite->ID == ID)
+            return activite;
+    return nullptr;
+}
+
+bool TEventList::MatchDonneesBrutes(const TEventActivite& activite, bool Brutes) {
+    return Brutes ? activite.IsVersionBrute() : activite.IsVersionCourante();
+}
+
+void TEventList::LinkActivites(std::int32_t slot) {
+    using Link = TEventActivite* TEventActivite::*;
+    const auto chain = [&](bool brutes, Link precedent, Link suivant) {
+        TFindEvent find;
+        TEventActivite* previous = nullptr;
+        for (auto* a = FindFirstOf<TEventActivite>(find, Et(FiltreVersion(brutes), FiltreSlot(slot)));
+             a != nullptr; a = FindNextOf<TEventActivite>(find)) {
+            a->*precedent = previous;
+            a->*suivant = nullptr;
+            if (previous != nullptr) previous->*suivant = a;
+            previous = a;
+        }
+    };
+    chain(false, &TEventActivite::Precedent, &TEventActivite::Suivant);
+    chain(true, &TEventActivite::PrecedentBrut, &TEventActivite::SuivantBrut);
+}
+
+void TEventList::FillGaps(std::int32_t slot) {
+    const TDateTime debut = DebutRemplissage();
+    const TDateTime fin = FinRemplissage();
+    Sort();
+    const TZemEventFilterRef filtreSlot = FiltreSlot(slot);
+    std::vector<std::unique_ptr<TEventZEM>> fillers;
+    TFindEvent find;
+    if (auto* first = FindFirstOf<TEventActivite>(find, filtreSlot); first && first->GetstartDateGMT() > debut)
+        fillers.push_back(ReposRemplissage(debut, first->GetstartDateGMT(), slot));
+    if (auto* last = FindLastOf<TEventActivite>(find, filtreSlot)) {
+        if (CompareDateTime(last->GetendDateGMT(), fin) != 0) {
+            fillers.push_back(ReposRemplissage(last->GetendDateGMT(), fin, slot));
+        } else if (auto* before = FindPriorOf<TEventActivite>(find)) {
+            // The tail filler of an earlier call: it now starts where the activities end.
+            last->SetstartDateGMT(before->GetendDateGMT());
+            last->SetendDateGMT(fin);
+        }
+    }
+    for (auto& filler : fillers) Add(std::move(filler));
+    Sort();
+    try {
+        fillers.clear();
+        TEventActivite* previous = nullptr;
+        for (auto* a = FindFirstOf<TEventActivite>(find); a != nullptr; a = FindNextOf<TEventActivite>(find)) {
+            if (previous != nullptr && a->GetstartDateGMT() > previous->GetendDateGMT())
+                fillers.push_back(ReposRemplissage(previous->GetendDateGMT(), a->GetstartDateGMT(), slot));
+            previous = a;
+        }
+        for (auto& filler : fillers) Add(std::move(filler));
+    } catch (const std::exception&) {
+        // A failure while filling the gaps leaves the list as far as it got.
+    }
+    Sort();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cursor
+
+TEventZEM* TEventList::Search(TFindEvent& find, const TEventClass& EventClass,
+                              const TZemEventFilterRef& filter, int step) const {
+    const int count = GetCount();
+    // A cursor left beyond the ends by a shrunken list restarts at the nearest end.
+    int i = step > 0 ? std::max(find.Index + 1, 0) : std::min(find.Index - 1, count - 1);
+    for (; i >= 0 && i < count; i += step) {
+        TEventZEM* event = items_[static_cast<std::size_t>(i)].get();
+        if (EventClass.Matches(event) && (!filter || filter->accept(*event) == kFilterAccepte)) {
+            find.Index = i;
+            return event;
+        }
+    }
+    find.Index = -1;
+    return nullptr;
+}
+
+TEventZEM* TEventList::FindFirst(TFindEvent& find, TEventClass EventClass, TZemEventFilterRef filter) const {
+    find.EventClass = EventClass;
+    find.Filter = std::move(filter);
+    find.Index = -1;
+    return FindNext(find);
+}
+
+TEventZEM* TEventList::FindLast(TFindEvent& find, TEventClass EventClass, TZemEventFilterRef filter) const {
+    find.EventClass = EventClass;
+    find.Filter = std::move(filter);
+    find.Index = GetCount();
+    return FindPrior(find);
+}
+
+TEventZEM* TEventList::FindNext(TFindEvent& find) const { return Search(find, find.EventClass, find.Filter, 1); }
+
+TEventZEM* TEventList::FindPrior(TFindEvent& find) const {
+    return Search(find, find.EventClass, find.Filter, -1);
+}
+
+TEventZEM* TEventList::SearchFirst(TFindEvent& find, TEventClass EventClass,
+                                   const TZemEventFilterRef& filter) const {
+    find.Index = -1;
+    return Search(find, EventClass, filter, 1);
+}
+
+TEventZEM* TEventList::SearchLast(TFindEvent& find, TEventClass EventClass,
+                                  const TZemEventFilterRef& filter) const {
+    find.Index = GetCount();
+    return Search(find, EventClass, filter, -1);
+}
+
+TEventZEM* TEventList::SearchPrior(TFindEvent& find, TEventClass EventClass,
+                                   const TZemEventFilterRef& filter) const {
+    return Search(find, EventClass, filter, -1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dates
+
+TDateTime TEventList::GetFirstEventStart(TEventClass EventClass) const {
+    TFindEvent find;
+    const TEventZEM* event = FindFirst(find, EventClass);
+    return event != nullptr ? event->GetstartDateGMT() : 0;
+}
+
+TDateTime TEventList::GetFirstEventStartLocal(TEventClass EventClass) const {
+    TFindEvent find;
+    const TEventZEM* event = FindFirst(find, EventClass);
+    return event != nullptr ? event->GetstartDateLocal() : 0;
+}
+
+TDateTime TEventList::GetLastEventEnd(TEventClass EventClass) const {
+    TFindEvent find;
+    const TEventZEM* event = FindLast(find, EventClass);
+    return event != nullptr ? event->GetendDateGMT() : 0;
+}
+
+TDateTime TEventList::GetLastEventEndLocal(TEventClass EventClass) const {
+    TFindEvent find;
+    const TEventZEM* event = FindLast(find, EventClass);
+    return event != nullptr ? event->GetendDateLocal() : 0;
+}
+
+TDateTime TEventList::GetFirstEventDate() const { return GetFirstEventStart(kTous); }
+TDateTime TEventList::GetFirstEventDateLocal() const { return GetFirstEventStartLocal(kTous); }
+TDateTime TEventList::GetLastEventEndDate() const { return GetLastEventEnd(kTous); }
+TDateTime TEventList::GetLastEventEndDateLocal() const { return GetLastEventEndLocal(kTous); }
+
+TDateTime TEventList::GetLastKnownActiviteEnd(TEventClass EventClass) const {
+    TFindEvent find;
+    for (const TEventZEM* event = FindLast(find, EventClass); event != nullptr; event = FindPrior(find)) {
+        const auto* activite = dynamic_cast<const TEventActivite*>(event);
+        if (activite != nullptr && activite->GetTypeActivite() != atInconnu) return activite->GetendDateGMT();
+    }
+    return 0;
+}
+
+TDateTime TEventList::GetLastKnownEventEnd() const { return GetLastKnownActiviteEnd(kTous); }
+
+TDateTime TEventList::GetFirstActivityStart() const { return GetFirstEventStart(kActivite); }
+
+TDateTime TEventList::GetActivityStartDate() const {
+    TFindEvent find;
+    if (const TEventZEM* first = FindFirst(find, kActivite, FiltreActiviteCertaine()))
+        return first->GetstartDateGMT();
+    return GetFirstActivityStart();
+}
+
+TEventActivite* TEventList::LastActiviteEnd(const TZemEventFilterRef& filter) const {
+    TFindEvent find;
+    return FindLastOf<TEventActivite>(find, filter);
+}
+
+TDateTime TEventList::GetActivityEndDate() const {
+    const TEventActivite* last = LastActiviteEnd(FiltreActiviteCertaine());
+    if (last == nullptr) last = LastActiviteEnd(nullptr);
+    return last != nullptr ? last->GetendDateGMT() : 0;
+}
+
+TDateTime TEventList::GetActivityEndDateLocal() const {
+    const TEventActivite* last = LastActiviteEnd(FiltreActiviteCertaine());
+    if (last == nullptr) last = LastActiviteEnd(nullptr);
+    return last != nullptr ? last->GetendDateLocal() : 0;
+}
+
+TDateTime TEventList::GetActivityEndDateSlots(std::int32_t slot) const {
+    if (slot == -1) return GetActivityEndDate();
+    const TEventActivite* slot0 = LastActiviteEnd(Et(FiltreActiviteCertaine(), FiltreSlot(0)));
+    if (slot0 == nullptr) {
+        const TEventActivite* last = LastActiviteEnd(nullptr);
+        return last != nullptr ? last->GetendDateGMT() : 0;
+    }
+    const TEventActivite* slot1 = LastActiviteEnd(Et(FiltreActiviteCertaine(), FiltreSlot(1)));
+    return slot1 != nullptr ? std::max(slot0->GetendDateGMT(), slot1->GetendDateGMT()) : slot0->GetendDateGMT();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sums of durations
+
+TDateTime TEventList::SumActiviteDurationInPeriod(TActiviteTypes kinds, bool ShortRestsAsWork,
+                                                  TDateTime PeriodStart, TDateTime PeriodEnd,
+                                                  TDateTime Threshold, bool UncertainAsRest) const {
+    TDateTime total = 0;
+    TFindEvent find;
+    const auto period = std::make_shared<TZemEventFilterAcceptPeriod>(false, PeriodStart, PeriodEnd);
+    for (auto* a = FindFirstOf<TEventActivite>(find, period); a != nullptr; a = FindNextOf<TEventActivite>(find))
+        if (CompteDansSomme(*a, kinds, Threshold, ShortRestsAsWork, UncertainAsRest))
+            total += OverlapDuration(PeriodStart, PeriodEnd, a->GetstartDateLocal(), a->GetendDateLocal());
+    return total;
+}
+
+TDateTime TEventList::SumActiviteDuration(TActiviteTypes kinds, const TEventList& selection,
+                                          TDateTime Threshold, bool ShortRestsAsWork,
+                                          bool UncertainAsRest) const {
+    std::unordered_set<const TEventZEM*> mine;
+    for (const TEntry& entry : items_) mine.insert(entry.get());
+    TDateTime total = 0;
+    for (int i = 0; i < selection.GetCount(); ++i) {
+        const TEventZEM* event = selection.GetItem(i);
+        if (event == nullptr) throw std::bad_cast();
+        const auto& activite = dynamic_cast<const TEventActivite&>(*event);
+        if (mine.contains(event) &&
+            CompteDansSomme(activite, kinds, Threshold, ShortRestsAsWork, UncertainAsRest))
+            total += activite.duration;
+    }
+    return total;
+}
+
+TDateTime TEventList::SumCodeJourneeDuration(TDateTime PeriodStart, TDateTime PeriodEnd) const {
+    TDateTime total = 0;
+    TFindEvent find;
+    const auto period = std::make_shared<TZemEventFilterAcceptPeriod>(false, PeriodStart, PeriodEnd);
+    for (auto* cj = FindFirstOf<TEventActiviteCJ>(find, period); cj != nullptr;
+         cj = FindNextOf<TEventActiviteCJ>(find))
+        total += cj->duration;
+    return total;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Speed and distance
+
+std::int32_t TEventList::GetVitesseAt(TDateTime T) const { return FindVitesseSeconde(*this, T).Vitesse(); }
+
+double TEventList::GetDistanceAt(TDateTime T) const { return FindVitesseSeconde(*this, T).Distance(); }
+
+void TEventList::GetVitesseMinMaxMoy(std::int32_t& Max, std::int32_t& Min, std::int32_t& Moy,
+                                     TDateTime Start, TDateTime End) const {
+    const std::int64_t n = DelphiRound((End - Start) * 86400.0) + 1;
+    std::int32_t maxi = 0, mini = 200;
+    std::int64_t somme = 0;
+    // Seconds without a record count as 0 km/h in the sum and are left out of Min and Max.
+    TVitesseIndex(*this).ForEachSeconde(Start, n, [&](const TVitesseSeconde& seconde) {
+        const std::int32_t v = seconde.Vitesse();
+        somme += v;
+        maxi = std::max(maxi, v);
+        mini = std::min(mini, v);
+    });
+    Max = maxi;
+    Min = mini;
+    Moy = n != 0 ? static_cast<std::int32_t>(somme / n) : 0;
+}
+
+double TEventList::GetDistancePeriod(TDateTime Start, TDateTime End) const {
+    const std::int64_t n = DelphiRound((End - Start) * 86400.0) + 1;
+    double total = 0;
+    TVitesseIndex(*this).ForEachSeconde(Start, n, [&](const TVitesseSeconde& seconde) {
+        const double distance = seconde.Distance();
+        if (distance >= 0) total += distance;
+    });
+    return total;
+}
+
+double TEventList::GetAcceleration(TDateTime T1, TDateTime T2) const {
+    const std::int64_t d = DelphiRound((T2 - T1) * 86400.0);
+    if (d == 0) return 0;
+    return static_cast<double>(GetVitesseAt(T2) - GetVitesseAt(T1)) / static_cast<double>(d);
+}
+
+}  // namespace karvelon

@@ -1,0 +1,219 @@
+#pragma once
+// Ordered list of the events of one reading (or of one card slot of merged readings): container,
+// search cursor, and the date, duration, speed and distance queries asked of a reading.
+//
+// Ownership is fixed at creation. An owning list frees an event when it is deleted, removed,
+// replaced, or when the list is cleared or destroyed; it takes events as std::unique_ptr and
+// sets their Owner. A scratch list (OwnsObjects false) only refers to events another list owns:
+// it takes plain pointers, never touches Owner and never frees. Handing an event of the wrong
+// form to a list raises EListError, so an event is never owned twice nor lost.
+//
+// The anomaly detectors and the ferry/train rest check are defined in zemEventListAnomalies.cpp.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "tacho/model/zemActivites.h"
+#include "tacho/model/zemDates.h"
+#include "tacho/model/zemEventFilters.h"
+#include "tacho/model/zemEvents.h"
+
+namespace karvelon {
+
+class TID1BList;
+
+// Cursor of a search through an event list (kept by the caller; the list does not remember it).
+struct TFindEvent {
+    std::int32_t Index = -1;     // current event; -1 before the first
+    TEventClass EventClass;      // events of this class or a descendant
+    TZemEventFilterRef Filter;   // nullptr accepts every event of the class
+};
+
+class TEventList : public IEventOwner {
+public:
+    explicit TEventList(bool OwnsObjects = true);
+    virtual ~TEventList();
+    TEventList(const TEventList&) = delete;
+    TEventList& operator=(const TEventList&) = delete;
+
+    bool GetOwnsObjects() const { return ownsObjects_; }
+    // True after Sort, false after every Add.
+    bool Sorted() const { return sorted_; }
+
+    // ---- container ----
+    // Owning list: takes the event (nullptr allowed) and sets its Owner. Scratch list: EListError.
+    template <class E>
+    E* Add(std::unique_ptr<E> event) {
+        E* raw = event.get();
+        AddOwned(std::unique_ptr<TEventZEM>(std::move(event)));
+        return raw;
+    }
+    // Scratch list: refers to an event owned elsewhere. Owning list: EListError (but nullptr).
+    void Add(TEventZEM* event);
+    // Inserts before the index (0 .. count); same ownership rules as Add.
+    void Insert(int index, std::unique_ptr<TEventZEM> event);
+    void Insert(int index, TEventZEM* event);
+    // Replaces the entry; the old event is freed by an owning list. Same rules as Add.
+    void SetItem(int index, std::unique_ptr<TEventZEM> event);
+    void SetItem(int index, TEventZEM* event);
+
+    TEventZEM* GetItem(int index) const override;  // EListError outside 0 .. count-1
+    int GetCount() const override { return static_cast<int>(items_.size()); }
+    int Size() const { return GetCount(); }
+    int IndexOf(const TEventZEM* event) const override;  // -1 when absent
+    bool HoldsID1B(const TID1B* identity) const override;
+
+    void Clear();
+    void Delete(int index);            // frees the event when owning; EListError out of range
+    int Remove(TEventZEM* event);      // Delete at its index; its former index, -1 when absent
+    // Removes the event without freeing it. From an owning list the caller receives it (its
+    // Owner still names this list, whose identity list may hold its identities); from a scratch
+    // list the result is empty. Empty when the event is absent.
+    std::unique_ptr<TEventZEM> Extract(TEventZEM* event);
+
+    // Start, end, class name, then GetSortKey; -1, 0 or 1.
+    static int CompareEvents(const TEventZEM& a, const TEventZEM& b);
+    void Sort();
+
+    // The event at the index as a speed record; std::bad_cast when it is not one.
+    TEventVitesse* GetVitesse(int index) const;
+    // Identities shared by the events of the list, created on first use.
+    TID1BList& GetID1BList();
+
+    // Without Copy: a scratch list appends the source's events themselves; an owning list takes
+    // them over from an owning source (which ends empty, its identity list moving along) and
+    // raises EListError for a scratch source. With Copy (owning list only): appends a Clone of
+    // each; with KeepFinRepos each activity copy gets FinReposMemorisee := the source activity's
+    // IsFinRepos and ChaineCalculee := true.
+    void AddEventsFrom(TEventList& source, bool Copy, bool KeepFinRepos);
+    // Appends to the (scratch) destination every event of the class accepted by the filter and
+    // overlapping [Start, End] in UTC, in list order.
+    void CopyPeriodEvents(TEventClass EventClass, TEventList& destination, TDateTime Start,
+                          TDateTime End, const TZemEventFilterRef& filter) const;
+    bool HasEqualEvent(const TEventZEM& event) const;
+    TEventActivite* FindActiviteByID(std::int32_t ID) const;  // any version; nullptr
+    static bool MatchDonneesBrutes(const TEventActivite& activite, bool Brutes);
+    // Rebuilds the current-version chain and the raw-version chain of the slot's activities in
+    // list order (the list must be sorted).
+    void LinkActivites(std::int32_t slot);
+    // Fills the time before, between and after the activities with card-withdrawn rests.
+    void FillGaps(std::int32_t slot);
+
+    // ---- cursor ----
+    TEventZEM* FindFirst(TFindEvent& find, TEventClass EventClass,
+                         TZemEventFilterRef filter = nullptr) const;
+    TEventZEM* FindLast(TFindEvent& find, TEventClass EventClass,
+                        TZemEventFilterRef filter = nullptr) const;
+    TEventZEM* FindNext(TFindEvent& find) const;
+    TEventZEM* FindPrior(TFindEvent& find) const;
+    // The same with the class and filter given here (the cursor keeps only its index).
+    TEventZEM* SearchFirst(TFindEvent& find, TEventClass EventClass,
+                           const TZemEventFilterRef& filter) const;
+    TEventZEM* SearchLast(TFindEvent& find, TEventClass EventClass,
+                          const TZemEventFilterRef& filter) const;
+    TEventZEM* SearchPrior(TFindEvent& find, TEventClass EventClass,
+                           const TZemEventFilterRef& filter) const;
+
+    // Typed forms of the cursor searches.
+    template <class E>
+    E* FindFirstOf(TFindEvent& find, TZemEventFilterRef filter = nullptr) const {
+        return static_cast<E*>(FindFirst(find, TEventClass::Of<E>(), std::move(filter)));
+    }
+    template <class E>
+    E* FindLastOf(TFindEvent& find, TZemEventFilterRef filter = nullptr) const {
+        return static_cast<E*>(FindLast(find, TEventClass::Of<E>(), std::move(filter)));
+    }
+    template <class E>
+    E* FindNextOf(TFindEvent& find) const { return static_cast<E*>(FindNext(find)); }
+    template <class E>
+    E* FindPriorOf(TFindEvent& find) const { return static_cast<E*>(FindPrior(find)); }
+
+    // ---- dates (UTC unless Local; 0 when nothing is found) ----
+    TDateTime GetFirstEventStart(TEventClass EventClass) const;
+    TDateTime GetFirstEventStartLocal(TEventClass EventClass) const;
+    TDateTime GetLastEventEnd(TEventClass EventClass) const;
+    TDateTime GetLastEventEndLocal(TEventClass EventClass) const;
+    TDateTime GetFirstEventDate() const;
+    TDateTime GetFirstEventDateLocal() const;
+    TDateTime GetLastEventEndDate() const;
+    TDateTime GetLastEventEndDateLocal() const;
+    TDateTime GetLastKnownActiviteEnd(TEventClass EventClass) const;
+    TDateTime GetLastKnownEventEnd() const;
+    TDateTime GetFirstActivityStart() const;
+    // First activity that is not a rest without an inserted card; else the first activity.
+    TDateTime GetActivityStartDate() const;
+    TDateTime GetActivityEndDate() const;
+    TDateTime GetActivityEndDateLocal() const;
+    // -1: GetActivityEndDate; else the later end of slots 0 and 1.
+    TDateTime GetActivityEndDateSlots(std::int32_t slot) const;
+
+    // ---- sums of durations (days) ----
+    TDateTime SumActiviteDurationInPeriod(TActiviteTypes kinds, bool ShortRestsAsWork,
+                                          TDateTime PeriodStart, TDateTime PeriodEnd,
+                                          TDateTime Threshold, bool UncertainAsRest) const;
+    // Every entry of the selection must be an activity (std::bad_cast otherwise).
+    TDateTime SumActiviteDuration(TActiviteTypes kinds, const TEventList& selection,
+                                  TDateTime Threshold, bool ShortRestsAsWork,
+                                  bool UncertainAsRest) const;
+    TDateTime SumCodeJourneeDuration(TDateTime PeriodStart, TDateTime PeriodEnd) const;
+
+    // ---- speed (km/h) and distance (metres); instants in local time ----
+    std::int32_t GetVitesseAt(TDateTime T) const;  // -1 when no record holds the second
+    double GetDistanceAt(TDateTime T) const;       // -1.0 when none
+    // Over every second of [Start, End]: Max from 0, Min from 200, Moy = integer mean.
+    void GetVitesseMinMaxMoy(std::int32_t& Max, std::int32_t& Min, std::int32_t& Moy,
+                             TDateTime Start, TDateTime End) const;
+    double GetDistancePeriod(TDateTime Start, TDateTime End) const;
+    // Speed change per second between two instants; 0 when they are in the same second.
+    double GetAcceleration(TDateTime T1, TDateTime T2) const;
+
+    // ---- anomaly detection and ferry/train rests (zemEventListAnomalies.cpp) ----
+    // The out lists are owning lists of the caller; nullptr makes a detector do nothing.
+    void DetectMissingPlaceRecords(TEventList* out, TDateTime Tolerance) const;
+    void DetectReposSansCarte(TEventList* out) const;
+    // Read the events argument, not this list.
+    void DetectVitesseAnomalies(const TEventList* events, TEventList* out, double Threshold,
+                                std::int32_t Unit) const;
+    void DetectEventFaultAnomalies(TTypeProprietaire kind, const TEventList* events,
+                                   bool WithPulseGenerator, bool WithSessions, bool WithPowerCuts,
+                                   TEventList* out) const;
+    // Marks the accepted interruptions of ferry/train rests AFT; true when a mark changed.
+    bool CheckReposFerryTrain(bool Normal);
+
+private:
+    // Frees the event only for an owning list.
+    struct TEventHold {
+        bool owns = true;
+        void operator()(TEventZEM* event) const;
+    };
+    using TEntry = std::unique_ptr<TEventZEM, TEventHold>;
+
+    void AddOwned(std::unique_ptr<TEventZEM> event);
+    TEntry Adopt(std::unique_ptr<TEventZEM> event);  // checks the list owns; sets Owner
+    TEntry Refer(TEventZEM* event) const;            // checks the list is a scratch list
+    void CheckIndex(int index, int count) const;
+    TEventZEM* Search(TFindEvent& find, const TEventClass& EventClass,
+                      const TZemEventFilterRef& filter, int step) const;
+    TEventActivite* LastActiviteEnd(const TZemEventFilterRef& filter) const;
+    void TakeOver(TEventList& source);
+
+    bool ownsObjects_;
+    bool sorted_ = false;
+    std::unique_ptr<TID1BList> ids_;  // outlives the events (freed after them)
+    std::vector<TEntry> items_;
+};
+
+// List of speed records; nothing of its own.
+class TEventVitesseList : public TEventList {
+public:
+    using TEventList::TEventList;
+};
+
+// Class reference of the list kinds: creates an empty list of the referenced kind.
+using TEventListClass = std::unique_ptr<TEventList> (*)(bool OwnsObjects);
+template <class L>
+std::unique_ptr<TEventList> NewEventList(bool OwnsObjects) {
+    return std::make_unique<L>(OwnsObjects);
+}
+
+}  // namespace karvelon
