@@ -102,4 +102,20 @@ TDateTime MinutesEnDuree(std::int64_t N) {
     return result;
 }
 
+TDateTime IncMonth(TDateTime Date, int N) {
+    int y = 0, m = 0, d = 0;
+    DecodeDate(Date, y, m, d);
+    const int mois = y * 12 + (m - 1) + N;
+    const int annee = mois >= 0 ? mois / 12 : (mois - 11) / 12;
+    const int nouveauMois = mois - annee * 12 + 1;
+    const int jour = std::min(d, DaysInMonth(annee, nouveauMois));
+    const TDateTime jourCible = EncodeDate(annee, nouveauMois, jour);
+    return jourCible + TimeOf(Date);
+}
+
+int CompareMinutes(TDateTime A, TDateTime B) {
+    const std::int64_t a = MinutesDe(A), b = MinutesDe(B);
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
 }  // namespace karvelon

@@ -39,4 +39,9 @@ std::int64_t MinutesDe(TDateTime Duree);
 // N minutes as a span, summed one minute at a time (negative N subtracts).
 TDateTime MinutesEnDuree(std::int64_t N);
 
+// Date moved by N months, the day clamped to the last day of the target month, time kept.
+TDateTime IncMonth(TDateTime Date, int N);
+// Compares two spans rounded to the minute: -1, 0, 1.
+int CompareMinutes(TDateTime A, TDateTime B);
+
 }  // namespace karvelon
