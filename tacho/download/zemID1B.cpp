@@ -28,6 +28,14 @@ bool IsInvalidIdentifier(std::uint8_t nation, const std::string& identifier) {
 
 std::string TID1B::ClassName() const { return "TID1B"; }
 
+const TPublishedInfo& TID1B::PublishedInfo() {
+    static const TPublishedInfo info =
+        TPublishedTable<TID1B>(&TObjectSerializable::PublishedInfo())
+            .Prop("IdOption7", TPropKind::pkInteger, &TID1B::IdOption7, &TID1B::SetIdOption7)
+            .Build();
+    return info;
+}
+
 // ---- TID1BConducteur ----
 
 TID1BConducteur::TID1BConducteur(std::uint8_t nation, const std::string& prenom,
@@ -37,6 +45,22 @@ TID1BConducteur::TID1BConducteur(std::uint8_t nation, const std::string& prenom,
 }
 
 std::string TID1BConducteur::ClassName() const { return "TID1BConducteur"; }
+
+const TPublishedInfo& TID1BConducteur::PublishedInfo() {
+    using T = TID1BConducteur;
+    static const TPublishedInfo info =
+        TPublishedTable<T>(&TID1B::PublishedInfo())
+            .Prop("CardIssuingMemberState", TPropKind::pkInteger, &T::CardIssuingMemberState,
+                  &T::SetCardIssuingMemberState)
+            .Prop("CardNumberConducteur", TPropKind::pkString, &T::CardNumberConducteur,
+                  &T::SetCardNumberConducteur)
+            .Prop("DriverNom", TPropKind::pkString, &T::DriverNom, &T::SetDriverNom)
+            .Prop("DriverPrenom", TPropKind::pkString, &T::DriverPrenom, &T::SetDriverPrenom)
+            .Prop("DriverName", TPropKind::pkString, &T::DriverName)
+            .Prop("BirthDate", TPropKind::pkDateTime, &T::BirthDate, &T::SetBirthDate)
+            .Build();
+    return info;
+}
 
 void TID1BConducteur::SetCardNumberConducteur(const std::string& value) {
     cardNumberConducteur_ = Utf8Left(value, kCardNumberConducteurLength);
@@ -79,6 +103,23 @@ TID1BVehicule::TID1BVehicule(std::uint8_t nation, const std::string& vin,
 }
 
 std::string TID1BVehicule::ClassName() const { return "TID1BVehicule"; }
+
+const TPublishedInfo& TID1BVehicule::PublishedInfo() {
+    using T = TID1BVehicule;
+    static const TPublishedInfo info =
+        TPublishedTable<T>(&TID1B::PublishedInfo())
+            .Prop("VehicleIdentificationNumber", TPropKind::pkString, &T::VehicleIdentificationNumber,
+                  &T::SetVehicleIdentificationNumber)
+            .Prop("VehicleRegistrationNation", TPropKind::pkInteger, &T::VehicleRegistrationNation,
+                  &T::SetVehicleRegistrationNation)
+            .Prop("VehicleRegistrationNumber", TPropKind::pkString, &T::VehicleRegistrationNumber,
+                  &T::SetVehicleRegistrationNumber)
+            .Prop("TypeActivite", TPropKind::pkInteger, &T::TypeActivite, &T::SetTypeActivite)
+            .Prop("ModeFonctionnement", TPropKind::pkInteger, &T::ModeFonctionnement,
+                  &T::SetModeFonctionnement)
+            .Build();
+    return info;
+}
 
 void TID1BVehicule::SetVehicleIdentificationNumber(const std::string& value) {
     vehicleIdentificationNumber_ = Utf8Left(value, kVehicleIdentificationNumberLength);

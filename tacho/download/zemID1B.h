@@ -22,6 +22,9 @@ public:
     using TObjectSerializable::TObjectSerializable;
 
     std::string ClassName() const override;
+    // Published (the stored form in an object space): IdOption7.
+    static const TPublishedInfo& PublishedInfo();
+    const TPublishedInfo& Published() const override { return PublishedInfo(); }
 
     // Identifier of the holder in the control model.
     std::int32_t IdOption7() const { return idOption7_; }
@@ -48,6 +51,8 @@ public:
                     const std::string& cardNumber);
 
     std::string ClassName() const override;
+    static const TPublishedInfo& PublishedInfo();
+    const TPublishedInfo& Published() const override { return PublishedInfo(); }
     std::string GetIdentifiant() const override;
     std::string GetIdentifiantComplet() const override;
     std::string GetLibelle() const override;
@@ -83,6 +88,8 @@ public:
     TID1BVehicule(std::uint8_t nation, const std::string& vin, const std::string& registration);
 
     std::string ClassName() const override;
+    static const TPublishedInfo& PublishedInfo();
+    const TPublishedInfo& Published() const override { return PublishedInfo(); }
     std::string GetIdentifiant() const override;
     std::string GetIdentifiantComplet() const override;
     std::string GetLibelle() const override;

@@ -12,13 +12,6 @@
 
 namespace karvelon {
 
-// A read past the end of the data (the header in front of a download announces more bytes
-// than there are).
-class EReadError : public EZEMException {
-public:
-    using EZEMException::EZEMException;
-};
-
 // The process-wide pass phrase of packed files; empty until the settings give it. It is a shared
 // secret: never write it to a log.
 void SetZip1BPassPhrase(const std::string& passPhrase);

@@ -221,7 +221,9 @@ std::optional<TCandidat> TFerryTrain::Evaluer(int p) const {
     const TPassage p4 = Passage(q, 1, finRepos, E, stop);
 
     const auto valide = [&](std::initializer_list<std::pair<TDateTime, int>> pairs) {
-        for (const auto& [value, index] : pairs) {
+        for (const auto& pair : pairs) {
+            const TDateTime value = pair.first;
+            const int index = pair.second;
             if (CompareDateTime(value, 0) == 0) continue;
             if (CompareDateTime(value, kOnzeHeures) != -1) return true;
             if (CompareDateTime(value, kNeufHeures) != -1 &&

@@ -22,4 +22,19 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
+// Errors of streams: a record that cannot be read (or a read past the end of the data), a class
+// that is not registered.
+class EStreamError : public EZEMException {
+public:
+    using EZEMException::EZEMException;
+};
+class EReadError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+class EClassNotFound : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+
 }  // namespace karvelon
