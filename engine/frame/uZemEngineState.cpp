@@ -5,6 +5,8 @@ namespace karvelon {
 void TZemEngineState::Reset() {
     Service26Semaines.Vider();
     Service26SemainesHebdo.Vider();
+    FerryTrain.Clear();
+    ReposReduits.Clear();
 }
 
 TZemEngineState& EngineState() {

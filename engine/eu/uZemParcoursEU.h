@@ -1,0 +1,42 @@
+#pragma once
+// The walk of the EU rule module over the activity table: segments, days and weeks, the running
+// totals, and the rule checks at their fixed points.
+#include "engine/eu/uZemEtatEU.h"
+#include "engine/eu/uZemTablesInfraction.h"
+
+namespace karvelon {
+
+class TParcoursEU {
+public:
+    // ColonneActivite: read the Activite column (Mode 1) rather than ActiviteOrigine.
+    TParcoursEU(TEtatEU& Etat, const TTableActivites& Table, bool ColonneActivite)
+        : e_(Etat), t_(Table), colonneActivite_(ColonneActivite) {}
+
+    // Walks from row Debut (the first non-rest row after a long rest) to the end of the table
+    // or to 8 days after the period end, then runs the checks that follow the walk.
+    void Execute(int Debut);
+
+    char Lettre(const TLigneActivite& L) const {
+        return colonneActivite_ ? L.Activite : L.ActiviteOrigine;
+    }
+
+private:
+    void Prepare(int debut);
+    void OuvreJour(int pos);
+    void LitSegment(int& pos);
+    void NuitDeTravail();
+    void NouvelleJournee();
+    void ParActivite(TDateTime debutLocal, TDateTime finLocal);
+    void AjouteService26();
+    void CollectePauses();
+    void EtireConduite();
+    void ReposOuService();
+    void InsereReposTous();
+    void FinDeJour();
+
+    TEtatEU& e_;
+    const TTableActivites& t_;
+    bool colonneActivite_;
+};
+
+}  // namespace karvelon

@@ -1,0 +1,290 @@
+#include "engine/eu/uZemReglesHebdoEU.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/frame/uZemReposHebdo.h"
+#include "engine/frame/uZemRoutinesCalcul.h"
+
+namespace karvelon {
+
+namespace {
+
+bool AuMoins(TDateTime a, TDateTime b) { return CompareDateTime(a, b) >= 0; }
+bool Avant(TDateTime a, TDateTime b) { return CompareDateTime(a, b) < 0; }
+
+struct TReposHebdo {
+    TDateTime Debut;
+    TDateTime Fin;
+};
+
+// What the weekly-rest checks hand to the compensation checks.
+struct TBilan {
+    std::vector<TReposHebdo> ReposHebdo;  // rests taken as weekly rests
+    TListeRecup Listees;                  // debts listed but not controlled
+};
+
+bool Quatorze(const TParametresEU& p) {
+    const std::string& r = p.REGLEMENTATION;
+    return (p.TYPEREGLEMENTATION == 1 && (r == "OTR1" || r == "AETR") && p.EstPassagers()) ||
+           (r == "OTR2" && p.TYPECONDUCTEURINDEP == 1);
+}
+
+void Recup(TEtatEU& e, TListeRecup& liste, std::uint8_t marque, TDateTime debut, TDateTime fin,
+           TDateTime montant) {
+    liste.Emplace("H", marque, debut, fin, montant, e.P.MODE_SUISSE, e.P.TYPEREGLEMENTATION);
+}
+
+void ReposHebdoSuede(TEtatEU& e, TBilan& bilan) {
+    const TParametresEU& p = e.P;
+    TListePGRepos infractions;
+    GereReposHebdoSuede(&e.ReposJours, &infractions, &e.Recups, e.DebutPeriode, e.FinPeriode,
+                        p.REP_HEBDO_45, p.REP_HEBDO_24, p.MODE_SUISSE, p.TYPEREGLEMENTATION,
+                        p.VerifyPreviousRH);
+    for (const auto& r : infractions)
+        e.Ecrit(e.Ligne(41, 0, r->Debut, r->Fin, r->Fin - r->Debut, r->Norme));
+    for (const auto& c : e.Recups)
+        if (c->TypeRepos == "H") bilan.ReposHebdo.push_back({c->Debut, c->Fin});
+}
+
+struct TFenetreHebdo {
+    TDateTime W = 0;
+    TDateTime PrecedenteDuree = -1;  // type 2: the previous weekly rest (-1 none)
+};
+
+// Evaluates the weekly rest r (duration dw) found in the window ending at W.
+void EvalueReposHebdo(TEtatEU& e, TBilan& bilan, TFenetreHebdo& f, const TPGRepos* r,
+                      TDateTime dw) {
+    const TParametresEU& p = e.P;
+    const TDateTime sw = r ? r->Debut : 0;
+    const TDateTime ew = r ? r->Fin : 0;
+    if (p.TYPEREGLEMENTATION == 2) {
+        if (Avant(dw, p.REP_HEBDO_24)) {
+            e.Ecrit(e.Ligne(41, 0, sw, sw + dw, dw, p.REP_HEBDO_24));
+        } else if (f.PrecedenteDuree >= 0 && Avant(f.PrecedenteDuree, p.REP_HEBDO_45) &&
+                   Avant(dw, p.REP_HEBDO_45)) {
+            e.Ecrit(e.Ligne(41, 0, sw, sw + dw, dw, p.REP_HEBDO_45));
+            Recup(e, bilan.Listees, 1, sw, ew, p.REP_HEBDO_45 - dw);
+        } else if (AuMoins(dw, p.REP_HEBDO_45)) {
+            Recup(e, e.Recups, 0, sw + p.REP_HEBDO_45, ew, dw - p.REP_HEBDO_45);
+        } else {
+            Recup(e, e.Recups, 1, sw, ew, p.REP_HEBDO_45 - dw);
+        }
+        f.PrecedenteDuree = dw;
+        return;
+    }
+    const bool lieu = p.USE_LIEU_REPOS_H && r != nullptr && r->Lieu == 1;
+    if (p.MODE_SUISSE && p.REGLEMENTATION != "OTR2") {
+        const TDateTime n = lieu ? p.REP_HEBDO_36 : p.REP_HEBDO_24;
+        const TDateTime part = MinDate(ew, f.W) - sw;
+        if (part >= 0 && Avant(part, n)) e.Ecrit(e.Ligne(10, 0, sw, MinDate(ew, f.W), part, n));
+    } else if (p.MODE_SUISSE) {
+        const TDateTime n = p.REP_HEBDO_24 + (p.TYPECONDUCTEURINDEP == 1 ? 0 : 9 * kOneHour);
+        if (Avant(dw, n)) e.Ecrit(e.Ligne(10, 0, sw, ew, dw, n));
+    } else {
+        const TDateTime n = p.TYPEREGLEMENTATION == 1 && lieu ? p.REP_HEBDO_36 : p.REP_HEBDO_24;
+        if (Avant(dw, n)) {
+            e.Ecrit(e.Ligne(10, 0, sw, ew, dw, n));
+        } else if (r && Avant(sw, f.W) && Avant(f.W, ew) && Avant(f.W - sw, n)) {
+            e.FinFenetreHebdo = f.W;
+            e.Ecrit(e.Ligne(13, 0, sw, ew, dw, n));
+        }
+    }
+    if (Avant(dw, p.REP_HEBDO_45))
+        Recup(e, e.Recups, 1, sw, ew, p.REP_HEBDO_45 - dw);
+    else
+        Recup(e, e.Recups, 0, sw + p.REP_HEBDO_45, ew, dw - p.REP_HEBDO_45);
+}
+
+void FenetresHebdo(TEtatEU& e, TBilan& bilan) {
+    const TParametresEU& p = e.P;
+    const TListePGRepos& jours = e.ReposJours;
+    if (jours.Empty()) return;
+    const double pas = Quatorze(p) ? 14 : 7;
+    TFenetreHebdo f;
+    f.W = jours[0].Fin + pas;
+    int retenu = -1;
+    TDateTime dw = 0;
+    for (int i = 1; i < jours.Count(); ++i) {
+        const TPGRepos& r = jours[i];
+        TDateTime d = r.Fin - r.Debut;
+        if (!p.MODE_SUISSE && p.TYPEREGLEMENTATION != 2) {
+            d = MinDate(r.Fin, f.W) - r.Debut;
+            if (d < 0) d = r.Fin - r.Debut;
+        }
+        if (p.USE_DECOUP_ENREG ? r.Genre == 2 : d > dw) {
+            retenu = i;
+            dw = d;
+        }
+        const bool ouverte = p.USE_DECOUP_ENREG ? r.Genre != 2 : Avant(r.Fin, f.W);
+        if (ouverte) continue;
+        const TPGRepos* repos = retenu >= 0 ? &jours[retenu] : nullptr;
+        EvalueReposHebdo(e, bilan, f, repos, repos ? dw : 0);
+        if (repos) {
+            bilan.ReposHebdo.push_back({repos->Debut, repos->Fin});
+            f.W = repos->Fin + pas;
+            i = retenu;
+        } else {
+            f.W += pas;
+        }
+        retenu = -1;
+        dw = 0;
+    }
+}
+
+void EcartsCoupesHebdo(TEtatEU& e) {
+    const TParametresEU& p = e.P;
+    const TListePGRepos& coupes = e.ReposHebdoCoupes;
+    if (coupes.Empty()) return;
+    if (p.MODE_SUISSE) {
+        const double pas = Quatorze(p) ? 14 : 7;
+        TDateTime w = coupes[0].Fin + pas;
+        TDateTime precedente = coupes[0].Fin;
+        for (int i = 1; i < coupes.Count(); ++i) {
+            if (Avant(w, coupes[i].Debut))
+                e.Ecrit(e.Ligne(10, 0, precedente, w, coupes[i].Debut - precedente, 6));
+            w = coupes[i].Fin + pas;
+            precedente = coupes[i].Fin;
+        }
+        return;
+    }
+    if (p.TYPEREGLEMENTATION != 2 || !p.USE_DECOUP_ENREG || p.INF_ReposHebdoPresence45Dans14j)
+        return;
+    TDateTime precedente = coupes[0].Fin;
+    TDateTime w = precedente + 6;
+    while (!Avant(e.FinPeriode, w)) {
+        const TPGRepos* trouve = nullptr;
+        for (const auto& r : coupes)
+            if (Avant(precedente, r->Debut) && Avant(r->Debut, w)) {
+                trouve = r.get();
+                break;
+            }
+        if (trouve == nullptr) {
+            e.Ecrit(e.Ligne(10, 0, w, w, 0, p.REP_HEBDO_24));
+            precedente = w;
+        } else {
+            precedente = std::max(trouve->Fin, trouve->Debut);  // always moves on
+        }
+        // Six 24-hour periods after every weekly rest, as after the first one.
+        w = precedente + 6;
+    }
+}
+
+void NettoieRecups(TEtatEU& e, const TBilan& bilan) {
+    TListeRecup& l = e.Recups;
+    for (int i = l.Count() - 1; i >= 0; --i)
+        for (int j = 0; j < i; ++j)
+            if (l[j].TypeRepos == "H" && !Avant(l[i].Debut, l[j].Debut) &&
+                !Avant(l[j].Fin, l[i].Fin)) {
+                l.Delete(i);
+                break;
+            }
+    for (bool fusion = true; fusion;) {
+        fusion = false;
+        for (int i = 0; i < l.Count() && !fusion; ++i)
+            for (int j = 0; j < l.Count() && !fusion; ++j) {
+                if (i == j || l[i].Marque != l[j].Marque || l[i].TypeRepos != l[j].TypeRepos)
+                    continue;
+                const bool apres = l[i].Fin == l[j].Debut;
+                const bool avant = l[j].Fin == l[i].Debut;
+                if (apres == avant) continue;
+                if (apres)
+                    l[i].Fin = l[j].Fin;
+                else
+                    l[i].Debut = l[j].Debut;
+                l[i].Montant += l[j].Montant;
+                l.Delete(j);
+                fusion = true;
+            }
+    }
+    for (const TReposHebdo& h : bilan.ReposHebdo)
+        for (int i = l.Count() - 1; i >= 0; --i)
+            if (l[i].TypeRepos == "R" && l[i].Marque == 0 && l[i].Fin == h.Fin) l.Delete(i);
+    TriParDebut(l);
+}
+
+void Liste(TEtatEU& e, const TRecup& r) {
+    TLigneResultat l = e.Ligne(30, 0, r.Debut, r.Fin, r.Montant, r.Marque == 1 ? 1 : 0);
+    l.NonInfraction = true;
+    l.Col2 = r.TypeRepos;
+    if (r.Marque == 1) l.DateFinRepos = r.Echeance;
+    e.Ecrit(l);
+}
+
+bool PayeType1(TRecup& dette, std::vector<TRecup*>& surplus) {
+    TDateTime possible = 0;
+    for (TRecup* s : surplus)
+        if (!Avant(s->Debut, dette.Fin) && !Avant(dette.Echeance, s->Fin))
+            possible += std::min(dette.Montant - possible, s->Montant);
+    if (Avant(possible, dette.Montant)) return false;
+    for (TRecup* s : surplus) {
+        if (dette.Montant <= 0) break;
+        if (Avant(s->Debut, dette.Fin) || Avant(dette.Echeance, s->Fin)) continue;
+        const TDateTime pris = std::min(dette.Montant, s->Montant);
+        s->Montant -= pris;
+        dette.Montant -= pris;
+    }
+    return true;
+}
+
+bool PayeAutres(const TEtatEU& e, TRecup& dette, std::vector<TRecup*>& surplus) {
+    for (TRecup* s : surplus) {
+        const TDateTime utilisable =
+            e.P.INF_ReposHebdoPresence45Dans14j
+                ? s->Montant
+                : MinDate(s->Fin, dette.Echeance) - s->Debut - 9 * kOneHour;
+        if (utilisable <= 0 || AuMoins(s->Debut, dette.Echeance) || Avant(s->Debut, dette.Fin))
+            continue;
+        if (AuMoins(utilisable, dette.Montant)) {
+            s->Montant -= dette.Montant;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ControleDettes(TEtatEU& e, const TBilan& bilan) {
+    const TDateTime an2999 = EncodeDate(2999, 1, 1);
+    std::vector<TRecup*> dettes, surplus;
+    for (const auto& r : e.Recups) {
+        if (DateOf(r->Fin) == an2999) continue;
+        Liste(e, *r);
+        (r->Marque == 1 ? dettes : surplus).push_back(r.get());
+    }
+    for (const auto& r : bilan.Listees) Liste(e, *r);
+    for (TRecup* d : dettes) {
+        const TDateTime montant = d->Montant;
+        const bool paye =
+            e.P.TYPEREGLEMENTATION == 1 ? PayeType1(*d, surplus) : PayeAutres(e, *d, surplus);
+        if (paye) continue;
+        TLigneResultat l =
+            e.Ligne(d->TypeRepos == "R" ? 15 : 11, 0, d->Debut, d->Fin, montant, d->Echeance);
+        l.NonInfraction = Avant(DateOf(e.FinPeriode) + 1, d->Echeance) ||
+                          (!e.P.MODE_SUISSE && !Avant(d->Echeance, e.FinDernierSegmentOuvert));
+        e.Ecrit(l);
+    }
+}
+
+}  // namespace
+
+void ControleReposWeekend(TEtatEU& E) {
+    const TParametresEU& p = E.P;
+    const TSegmentEU& s = E.Seg;
+    const int jour = DayOfWeekIso(s.Debut);
+    if (jour < 5) return;
+    if (AuMoins(s.Duree, p.REP_JOUR_11) && !Avant(p.REP_HEBDOWEEKEND, s.Duree))
+        E.Ecrit(E.Ligne(40, 0, s.Debut, s.Fin, s.Duree, p.REP_HEBDOWEEKEND));
+}
+
+void ControlesReposHebdo(TEtatEU& E) {
+    TBilan bilan;
+    if (E.P.TYPEREGLEMENTATION == 2 && E.P.INF_ReposHebdoPresence45Dans14j)
+        ReposHebdoSuede(E, bilan);
+    else
+        FenetresHebdo(E, bilan);
+    EcartsCoupesHebdo(E);
+    NettoieRecups(E, bilan);
+    ControleDettes(E, bilan);
+}
+
+}  // namespace karvelon

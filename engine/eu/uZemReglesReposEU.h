@@ -1,0 +1,11 @@
+#pragma once
+// Daily rest rules of the EU rule module: consecutive days (8, 34), insufficient daily rest (6,
+// 17), insufficient split rest (5), reduced rests (7, 19), and the compensations of daily rests.
+#include "engine/eu/uZemEtatEU.h"
+
+namespace karvelon {
+
+void ControleJoursConsecutifs(TEtatEU& E);
+void ControleReposJournalier(TEtatEU& E);
+
+}  // namespace karvelon
