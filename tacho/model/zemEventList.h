@@ -180,6 +180,29 @@ public:
     // Marks the accepted interruptions of ferry/train rests AFT; true when a mark changed.
     bool CheckReposFerryTrain(bool Normal);
 
+    // ---- preparation of the activities of a decoded reading (zemEventListPreparation.cpp) ----
+    // Slot -1: a card or hand-entered reading; 0 or 1: a vehicle-unit slot. EndDate: UTC instant
+    // up to which the last activity lasts, 0 for none. Brutes picks raw or current versions.
+    void PrepareActivites(std::int32_t slot, TzemLecture& lecture, TDateTime EndDate);
+    void RemoveDoublonsActivite(std::int32_t slot, bool Brutes);
+    void MarkCardSessions(std::int32_t slot, bool Brutes);
+    // Time-order state of the slot's activities; repairs overlaps in place.
+    TEtatActivite ComputeEtatActivite(std::int32_t slot);
+    void ShiftOverlapsOneHour(std::int32_t slot);
+    void CompleteActiviteDurations(std::int32_t slot, bool Brutes, TDateTime EndDate);
+    void CutAtPlacesAndVehicles(std::int32_t slot, bool Brutes, bool IsVehicule);
+    void CutAtSpecificConditions();
+    void CutAtPowerInterruptions(std::int32_t slot);
+    void MarkVitesseBlocks(std::int32_t slot);
+    void MarkContextChanges(std::int32_t slot);
+
+    // ---- distance spread over the activities (zemEventListRepartitionKms.cpp) ----
+    void RepartitionKms(std::int32_t slot, TzemLecture& lecture);
+    // Card reading: over the vehicle uses; a failure on one use goes to the notifier.
+    void RepartitionKmsCarte();
+    // Vehicle-unit slot 0 or 1: over the card sessions of the slot.
+    void RepartitionKmsVU(std::int32_t slot);
+
 private:
     // Frees the event only for an owning list.
     struct TEventHold {

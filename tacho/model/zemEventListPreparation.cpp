@@ -1,0 +1,487 @@
+// Operations of TEventList: preparation of the activities of a freshly decoded reading (order,
+// durations, cuts, session and context marks, speed blocks).
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "tacho/model/zemEventList.h"
+#include "tacho/model/zemLecture.h"
+
+namespace karvelon {
+
+namespace {
+
+constexpr TDateTime kUneMinute = 1.0 / 1440.0;
+constexpr TDateTime kUneHeure = 1.0 / 24.0;
+constexpr TDateTime kHuitHeures = 0.3333333333333333;
+constexpr TDateTime kTreizeMinutes = 0.009027777777777777;
+constexpr std::int32_t kCoupureAlimentation = 8;  // event/fault type: power-supply interruption
+
+TZemEventFilterRef FiltreSlot(std::int32_t slot) {
+    return std::make_shared<TZemEventFilterAcceptSlotNumber>(slot);
+}
+
+TZemEventFilterRef FiltreVersion(bool brutes) {
+    return std::make_shared<TZemEventFilterAcceptDonneesBrutes>(brutes);
+}
+
+TZemEventFilterRef Et(TZemEventFilterRef a, TZemEventFilterRef b) {
+    return std::make_shared<TZemEventFilterAnd>(std::vector<TZemEventFilterRef>{std::move(a), std::move(b)});
+}
+
+bool EstRepos(const TEventActivite& a) { return a.GetTypeActivite() == atRepos; }
+
+bool DebutAMinuit(const TEventActivite& a) {
+    const TDateTime start = a.GetstartDateGMT();
+    return start - std::trunc(start) == 0;
+}
+
+std::int32_t MinutesDe(TDateTime date) { return static_cast<std::int32_t>(DelphiRound(date * 1440)); }
+
+// Sorted ascending; of two neighbours less than 1 ms apart the later one is dropped.
+std::vector<TDateTime> InstantsUniques(std::vector<TDateTime> instants) {
+    std::sort(instants.begin(), instants.end());
+    std::vector<TDateTime> uniques;
+    for (TDateTime t : instants)
+        if (uniques.empty() || CompareDateTime(t, uniques.back()) != 0) uniques.push_back(t);
+    return uniques;
+}
+
+// Cuts P at V: a new activity covering P's start to V is inserted just before P (at its index),
+// and P keeps V to its former end. Both keep the ID of P's former start.
+TEventActivite& Couper(TEventList& list, int index, TEventActivite& p, TDateTime v) {
+    auto q =
+        std::make_unique<TEventActivite>(atInconnu, p.GetstartDateGMT(), 0, atInconnu, false, 0, -1, "", "");
+    q->EtatCarte = p.EtatCarte;
+    q->SetTypeActivite(p.GetTypeActivite());
+    q->TypeActiviteOrigine = p.TypeActiviteOrigine;
+    q->SetendDateGMT(v);
+    q->Slot = p.Slot;  // the cut by places and vehicles only cuts activities of its own slot
+    const TDateTime fin = p.GetendDateGMT();
+    p.SetstartDateGMT(v);
+    p.SetendDateGMT(fin);
+    TEventActivite* piece = q.get();
+    list.Insert(index, std::move(q));
+    return *piece;
+}
+
+using TCoupable = std::function<bool(const TEventActivite&)>;
+using TApresCoupe = std::function<void(TEventActivite& q, TEventActivite& p)>;
+
+// For each instant in ascending order, cuts the first activity from a running index on that
+// spans it and that the test accepts. The list must be sorted.
+void CouperAuxInstants(TEventList& list, const std::vector<TDateTime>& instants, const TCoupable& coupable,
+                       const TApresCoupe& apres) {
+    int i = 0;
+    for (const TDateTime v : instants) {
+        for (; i < list.GetCount(); ++i) {
+            TEventZEM* event = list.GetItem(i);
+            if (event == nullptr) continue;
+            if (CompareDateTime(event->GetstartDateGMT() + kOneSecond, v) == 1) {
+                if (i > 0) --i;
+                break;
+            }
+            auto* activite = dynamic_cast<TEventActivite*>(event);
+            if (activite == nullptr || CompareDateTime(event->GetendDateGMT(), v + kOneSecond) != 1 ||
+                !coupable(*activite))
+                continue;
+            TEventActivite& q = Couper(list, i, *activite, v);
+            apres(q, *activite);
+            break;
+        }
+    }
+}
+
+// Collects for removal the activities from B on that start at or before X; false when the list
+// ends meanwhile.
+bool CollecterJusqua(const TEventList& list, TFindEvent& find, TEventActivite*& a, TEventActivite*& b,
+                     TDateTime x, std::vector<TEventZEM*>& doomed) {
+    while (CompareDateTime(b->GetstartDateGMT(), x) != 1) {
+        doomed.push_back(b);
+        a = b;
+        b = list.FindNextOf<TEventActivite>(find);
+        if (b == nullptr) return false;
+    }
+    return true;
+}
+
+// Moves the activities from B on by the shift S until a rest or withdrawn work leaves room.
+void DecalerChevauchement(const TEventList& list, TFindEvent find, TEventActivite* c, TDateTime s) {
+    while (c != nullptr && CompareDateTime(s, 0) == 1) {
+        c->SetstartDateGMT(c->GetstartDateGMT() + s);
+        c->DecalageChevauchement = s;
+        c->ID = MinutesDe(c->GetstartDateGMT());
+        TEventActivite* n = list.FindNextOf<TEventActivite>(find);
+        const bool laissePlace = EstRepos(*c) || (c->GetTypeActivite() == atTravail && c->EtatCarte == 2);
+        if (laissePlace && n != nullptr) {
+            const TDateTime g = n->GetstartDateGMT() - c->GetstartDateGMT();
+            const bool courte =
+                CompareDateTime(g, kUneMinute) == 1 && CompareDateTime(g, kTreizeMinutes) != 1;
+            if (courte || CompareDateTime(g, (45 + s) / 1440) != -1) {
+                switch (CompareDateTime(g, s)) {
+                    case -1:
+                        s = s - g + kUneMinute;
+                        break;
+                    case 0:
+                        s = kUneMinute;
+                        break;
+                    default:
+                        s = 0;
+                        break;
+                }
+            }
+        }
+        c = n;
+    }
+}
+
+// Splits an activity around a power-supply interruption (local times): the activity stops at
+// the interruption, a rest of unknown card state covers it, and a copy resumes after it.
+void InsererCoupure(TEventList& list, TEventActivite& activite, const TEventZEM& coupure) {
+    const TDateTime d = activite.GetendDateLocal();
+    const TDateTime debut = coupure.GetstartDateLocal();
+    const TDateTime fin = coupure.GetendDateLocal();
+    std::unique_ptr<TEventZEM> repos = activite.Clone();
+    std::unique_ptr<TEventZEM> reprise = activite.Clone();
+    activite.duration = debut - activite.GetstartDateLocal();
+
+    auto& r = static_cast<TEventActivite&>(*repos);
+    r.SetTypeActivite(atRepos);
+    r.EtatCarte = 0;
+    r.SetstartDateLocal(debut);
+    r.SetendDateLocal(CompareDateTime(fin, d) == -1 ? fin : d);
+    list.Add(std::move(repos));
+
+    if (CompareDateTime(fin, d) != -1) return;
+    reprise->SetstartDateLocal(fin);
+    reprise->duration = d - fin;
+    list.Add(std::move(reprise));
+}
+
+// Ferry or train from index i on: the rests up to the first other activity are marked FT.
+void MarquerFerryTrain(TEventList& list, int i) {
+    for (; i < list.GetCount(); ++i) {
+        auto* a = dynamic_cast<TEventActivite*>(list.GetItem(i));
+        if (a == nullptr) continue;
+        if (!EstRepos(*a)) return;
+        a->SetTypeHorsChamps(kHorsChampsFT);
+    }
+}
+
+void MarquerHorsChamps(TEventList& list, int from, int to) {
+    for (int k = from; k <= to; ++k)
+        if (auto* a = dynamic_cast<TEventActivite*>(list.GetItem(k))) a->SetTypeHorsChamps(kHorsChampsHC);
+}
+
+// Out-of-scope and ferry/train marks from the specific conditions (in their list order) over
+// the sorted list.
+void MarquerConditions(TEventList& list, const std::vector<const TEventSpecificCondition*>& conditions) {
+    TDateTime debutHorsChamps = 0;  // start of an open out-of-scope period
+    int j = 0;                      // its index
+    int i = 0;
+    for (const TEventSpecificCondition* sc : conditions) {
+        const TDateTime t = sc->GetstartDateGMT();
+        const std::int32_t type = sc->specificConditionType;
+        for (; i < list.GetCount(); ++i) {
+            const TEventZEM* event = list.GetItem(i);
+            if (event == nullptr) continue;
+            if (CompareDateTime(event->GetstartDateGMT(), t + kOneSecond) == 1) {
+                if (type == 1 && debutHorsChamps == 0) {
+                    debutHorsChamps = t;
+                    j = i;
+                }
+                if (i > 0) --i;
+                break;
+            }
+            if (!event->IsActivite() || event->GetstartDateGMT() != t || type < 1 || type > 3) continue;
+            if (type == 3) {
+                MarquerFerryTrain(list, i);
+            } else if (type == 1) {
+                debutHorsChamps = t;
+                j = i;
+            } else {
+                if (debutHorsChamps != 0 && debutHorsChamps != t && i - 1 >= j)
+                    MarquerHorsChamps(list, j, i - 1);
+                debutHorsChamps = 0;
+            }
+            break;
+        }
+    }
+}
+
+// Vehicle-unit slot: the end date stops at the midnight after the last daily odometer; without
+// an end date the last activity of the list, still without duration, goes.
+TDateTime PreparerFinVehicule(TEventList& list, TDateTime endDate) {
+    TFindEvent find;
+    if (const auto* k = list.FindLastOf<TEventKilometrage>(find)) {
+        const TDateTime minuit = std::trunc(k->GetstartDateGMT()) + 1;
+        if (CompareDateTime(minuit, endDate) == -1) endDate = minuit;
+    }
+    if (endDate == 0) {
+        const auto* last = list.FindLastOf<TEventActivite>(find);
+        if (last != nullptr && last->duration == 0) list.Delete(find.Index);
+    }
+    return endDate;
+}
+
+// Card reading: the card was still inserted when the last activity has it inserted; the
+// activities without duration go.
+void FinirCarte(TEventList& list) {
+    TFindEvent find;
+    if (auto* last = list.FindLastOf<TEventActivite>(find); last != nullptr && last->EtatCarte == 1)
+        last->CarteEncoreInseree = true;
+    for (int i = list.GetCount() - 1; i >= 0; --i)
+        if (const auto* a = dynamic_cast<const TEventActivite*>(list.GetItem(i));
+            a != nullptr && CompareDateTime(a->duration, 0) == 0)
+            list.Delete(i);
+}
+
+}  // namespace
+
+void TEventList::PrepareActivites(std::int32_t slot, TzemLecture& lecture, TDateTime EndDate) {
+    if (slot != -1) EndDate = PreparerFinVehicule(*this, EndDate);
+    RemoveDoublonsActivite(slot, false);
+    MarkCardSessions(slot, false);
+    lecture.EtatActivite = ComputeEtatActivite(slot);
+    const bool ordonnees = lecture.EtatActivite == eaOk || lecture.EtatActivite == eaChevauchement;
+    if (ordonnees) {
+        ShiftOverlapsOneHour(slot);
+        Sort();
+    }
+    CompleteActiviteDurations(slot, false, EndDate);
+    if (ordonnees) CutAtPlacesAndVehicles(slot, false, lecture.GetTypeProprietaire() == tpVehicule);
+    CutAtSpecificConditions();
+    if (slot == -1) FinirCarte(*this);
+    CutAtPowerInterruptions(slot);
+    RepartitionKms(slot, lecture);
+    MarkVitesseBlocks(slot);
+    MarkContextChanges(slot);
+}
+
+void TEventList::RemoveDoublonsActivite(std::int32_t slot, bool Brutes) {
+    const auto duSlot = [&](TEventZEM* event) -> TEventActivite* {
+        auto* a = dynamic_cast<TEventActivite*>(event);
+        if (a == nullptr || (slot != -1 && a->Slot != slot) || !MatchDonneesBrutes(*a, Brutes))
+            return nullptr;
+        return a;
+    };
+    int r = GetCount() - 1;
+    while (r >= 0 && duSlot(GetItem(r)) == nullptr) --r;
+    if (r < 0) return;
+    TEventActivite* reference = duSlot(GetItem(r));
+    std::vector<int> doublons;  // descending indexes
+    const auto supprimer = [&] {
+        for (int index : doublons) Delete(index);
+        doublons.clear();
+    };
+    for (int i = r - 1; i >= 0; --i) {
+        TEventActivite* p = duSlot(GetItem(i));
+        if (p == nullptr) continue;
+        if (CompareDateTime(p->GetstartDateGMT(), reference->GetstartDateGMT()) == 0 &&
+            p->EtatCarte == reference->EtatCarte) {
+            doublons.push_back(i);
+        } else {
+            supprimer();
+            reference = p;
+        }
+    }
+    supprimer();
+}
+
+void TEventList::MarkCardSessions(std::int32_t slot, bool Brutes) {
+    const TZemEventFilterRef filtre = Et(FiltreSlot(slot), FiltreVersion(Brutes));
+    TFindEvent find;
+    TEventActivite* a = FindFirstOf<TEventActivite>(find, filtre);
+    TEventActivite* b = a != nullptr ? FindNextOf<TEventActivite>(find) : nullptr;
+    while (a != nullptr && b != nullptr) {
+        if (a->EtatCarte == 2 && b->EtatCarte == 2 && a->GetTypeActivite() == b->GetTypeActivite() &&
+            DebutAMinuit(*b)) {
+            // A withdrawn activity split at midnight: B goes, A continues.
+            Delete(find.Index);
+            --find.Index;
+            b = FindNextOf<TEventActivite>(find);
+            continue;
+        }
+        if (a->IsCarteInseree() && b->IsCarteRetiree()) a->MarqueFin = 1;
+        if (a->IsCarteRetiree() && b->IsCarteInseree()) b->MarqueDebut = 1;
+        a = b;
+        b = FindNextOf<TEventActivite>(find);
+    }
+    if (auto* first = FindFirstOf<TEventActivite>(find, filtre);
+        first != nullptr && first->EtatCarte == 2 && DebutAMinuit(*first))
+        Delete(find.Index);
+}
+
+TEtatActivite TEventList::ComputeEtatActivite(std::int32_t slot) {
+    TEtatActivite result = eaOk;
+    std::vector<TEventZEM*> doomed;
+    TFindEvent find;
+    TEventActivite* a = FindFirstOf<TEventActivite>(find, FiltreSlot(slot));
+    TEventActivite* b = a != nullptr ? FindNextOf<TEventActivite>(find) : nullptr;
+    while (a != nullptr && b != nullptr) {
+        if (CompareDateTime(a->GetstartDateGMT(), b->GetstartDateGMT()) == -1) {
+            a = b;
+            b = FindNextOf<TEventActivite>(find);
+            continue;
+        }
+        if (a->EtatCarte == 2 && b->EtatCarte == 1) {
+            if (result == eaOk) result = eaChevauchement;
+        } else if (result == eaOk || result == eaChevauchement) {
+            result = eaErreurIntegrite;
+        }
+        TDateTime s = a->GetstartDateGMT() - b->GetstartDateGMT() + kUneMinute;
+        if (s > kUneHeure) {
+            if (!CollecterJusqua(*this, find, a, b, a->GetstartDateGMT(), doomed)) return eaErreurIntegrite;
+            s = 0;
+        }
+        DecalerChevauchement(*this, find, b, s);
+        a = b;
+        b = FindNextOf<TEventActivite>(find);
+    }
+    for (TEventZEM* event : doomed) Remove(event);
+    return result;
+}
+
+void TEventList::ShiftOverlapsOneHour(std::int32_t slot) {
+    TFindEvent find;
+    TEventActivite* a = FindFirstOf<TEventActivite>(find, FiltreSlot(slot));
+    TEventActivite* b = a != nullptr ? FindNextOf<TEventActivite>(find) : nullptr;
+    while (a != nullptr && b != nullptr) {
+        if (CompareDateTime(a->GetstartDateLocal(), b->GetstartDateLocal()) != -1) {
+            while (a != nullptr && b != nullptr) {
+                if (b->GetstartDateGMT() - a->GetstartDateGMT() > kHuitHeures && EstRepos(*a)) break;
+                b->SetstartDateGMT(b->GetstartDateGMT() + kUneHeure);
+                a = b;
+                b = FindNextOf<TEventActivite>(find);
+            }
+        }
+        a = b;
+        b = b != nullptr ? FindNextOf<TEventActivite>(find) : nullptr;
+    }
+}
+
+void TEventList::CompleteActiviteDurations(std::int32_t slot, bool Brutes, TDateTime EndDate) {
+    const TZemEventFilterRef filtre =
+        slot == -1 ? FiltreVersion(Brutes) : Et(FiltreVersion(Brutes), FiltreSlot(slot));
+    TFindEvent find;
+    TEventActivite* a = FindFirstOf<TEventActivite>(find, filtre);
+    while (a != nullptr) {
+        TEventActivite* next = FindNextOf<TEventActivite>(find);
+        if (next == nullptr) {
+            if (EndDate != 0 && EndDate > a->GetendDateGMT()) a->SetendDateGMT(EndDate);
+        } else if (CompareDateTime(a->duration, 0) == 0) {
+            a->duration = next->GetstartDateGMT() - a->GetstartDateGMT();
+        }
+        a = next;
+    }
+}
+
+void TEventList::CutAtPlacesAndVehicles(std::int32_t slot, bool Brutes, bool IsVehicule) {
+    std::vector<TDateTime> instants;
+    for (int i = 0; i < GetCount(); ++i) {
+        const TEventZEM* event = GetItem(i);
+        if (dynamic_cast<const TEventPlaceRecord*>(event) != nullptr) {
+            instants.push_back(event->GetstartDateGMT());
+        } else if (!IsVehicule && dynamic_cast<const TEventVehicleUsed*>(event) != nullptr) {
+            instants.push_back(event->GetstartDateGMT());
+            instants.push_back(event->GetendDateGMT());
+        }
+    }
+    instants = InstantsUniques(std::move(instants));
+    Sort();
+    CouperAuxInstants(
+        *this, instants,
+        [&](const TEventActivite& a) { return a.Slot == slot && MatchDonneesBrutes(a, Brutes); },
+        [](TEventActivite&, TEventActivite&) {});
+    Sort();
+}
+
+void TEventList::CutAtSpecificConditions() {
+    std::vector<const TEventSpecificCondition*> conditions;
+    std::vector<TDateTime> instants;
+    for (int i = 0; i < GetCount(); ++i)
+        if (const auto* sc = dynamic_cast<const TEventSpecificCondition*>(GetItem(i))) {
+            conditions.push_back(sc);
+            instants.push_back(sc->GetstartDateGMT());
+        }
+    instants = InstantsUniques(std::move(instants));
+    Sort();
+    CouperAuxInstants(
+        *this, instants, [](const TEventActivite&) { return true; },
+        [](TEventActivite& q, TEventActivite& p) {
+            if (p.MarqueFin != 1) return;
+            p.MarqueFin = 0;
+            q.MarqueFin = 1;
+        });
+    Sort();
+
+    MarquerConditions(*this, conditions);
+}
+
+void TEventList::CutAtPowerInterruptions(std::int32_t slot) {
+    std::vector<const TEventEventFaultAncetre*> coupures;
+    for (int i = 0; i < GetCount(); ++i) {
+        const TEventZEM* event = GetItem(i);
+        const TEventEventFaultAncetre* e = nullptr;
+        if (slot == -1)
+            e = dynamic_cast<const TEventCardEvent*>(event);
+        else
+            e = dynamic_cast<const TEventVuEvent*>(event);
+        if (e != nullptr && e->EventFaultType == kCoupureAlimentation) coupures.push_back(e);
+    }
+    const TZemEventFilterRef filtre = Et(FiltreSlot(slot), FiltreVersion(false));
+    for (const TEventEventFaultAncetre* e : coupures) {
+        const TDateTime debut = e->GetstartDateLocal();
+        TFindEvent find;
+        for (auto* a = FindFirstOf<TEventActivite>(find, filtre); a != nullptr;
+             a = FindNextOf<TEventActivite>(find)) {
+            if (CompareDateTime(a->GetstartDateLocal(), debut) != 1 &&
+                CompareDateTime(a->GetendDateLocal(), debut) == 1 && !EstRepos(*a)) {
+                InsererCoupure(*this, *a, *e);
+                break;
+            }
+        }
+    }
+    Sort();
+}
+
+void TEventList::MarkVitesseBlocks(std::int32_t slot) {
+    TFindEvent find;
+    TEventVitesse* p = FindFirstOf<TEventVitesse>(find, FiltreSlot(slot));
+    if (p == nullptr) return;
+    p->DebutBloc = true;
+    for (auto* n = FindNextOf<TEventVitesse>(find); n != nullptr; n = FindNextOf<TEventVitesse>(find)) {
+        if (!SameDateTime(n->GetstartDateGMT(), p->GetendDateGMT())) {
+            p->FinBloc = true;
+            n->DebutBloc = true;
+        }
+        p = n;
+    }
+    p->FinBloc = true;
+}
+
+void TEventList::MarkContextChanges(std::int32_t slot) {
+    TFindEvent find;
+    TEventActivite* a = FindFirstOf<TEventActivite>(find, FiltreSlot(slot));
+    bool premier = true;
+    for (; a != nullptr; a = FindNextOf<TEventActivite>(find)) {
+        if (premier && a->GetContext()) {
+            if (a->MarqueDebut == 0) a->MarqueDebut = 2;
+            premier = false;
+        }
+        const int index = find.Index;
+        TEventActivite* b = FindNextOf<TEventActivite>(find);
+        find.Index = index;
+        if (b == nullptr) {
+            if (a->GetContext() && a->MarqueFin == 0) a->MarqueFin = 2;
+        } else if (a->GetContext().get() != b->GetContext().get()) {
+            if (a->GetContext() && a->MarqueFin == 0) a->MarqueFin = 2;
+            if (b->GetContext() && b->MarqueDebut == 0) b->MarqueDebut = 2;
+        }
+    }
+}
+
+}  // namespace karvelon

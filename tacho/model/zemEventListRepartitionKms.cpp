@@ -1,0 +1,309 @@
+// Operations of TEventList: spread of the odometer differences of vehicle uses (card readings)
+// and card sessions (vehicle-unit readings) over the driving activities, and the odometer
+// contexts of the sessions.
+#include <cmath>
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "tacho/download/zemID1B.h"
+#include "tacho/model/zemEventList.h"
+#include "tacho/model/zemNotifier.h"
+
+namespace karvelon {
+
+namespace {
+
+constexpr std::int32_t kEcartMaximal = 5000;  // km; a larger or negative difference counts as 0
+
+std::int32_t Arrondi(double value) { return static_cast<std::int32_t>(DelphiRound(value)); }
+
+std::int32_t Ecart(std::int32_t debut, std::int32_t fin) {
+    const std::int32_t d = fin - debut;
+    return d < 0 || d > kEcartMaximal ? 0 : d;
+}
+
+// Driving, or crew availability: the activities that carry a share of the distance.
+bool PorteKms(const TEventActivite& a) {
+    return a.GetTypeActivite() == atConduite || (a.GetTypeActivite() == atDispo && a.Equipage);
+}
+
+// Weight of an activity: its duration, or the time up to the next midnight when it ends on
+// another day.
+TDateTime PartJour(const TEventActivite& a) {
+    const TDateTime start = a.GetstartDateGMT();
+    if (std::trunc(start) == std::trunc(a.GetendDateGMT())) return a.duration;
+    return 1 - (start - std::trunc(start));
+}
+
+TID1B* IdentitePartagee(TEventList& list, const TID1B* identity) {
+    return list.GetID1BList().FindOrAdd(identity != nullptr ? identity->Clone() : nullptr);
+}
+
+// Gives the context the values of the sub-context: into its vehicle sub-context when it has
+// one, else as a copy of its own (a sub-context belongs to exactly one context).
+void JoindreSousContexte(IEventContext& context, const TSubContextKilometrage& sub) {
+    auto* found = dynamic_cast<TSubContextKilometrage*>(context.FindSubContext(
+        TID1BClass::Of<TID1BVehicule>(), TSubContextClass::Of<TSubContextKilometrage>()));
+    if (found != nullptr) {
+        found->AddFrom(sub);
+        return;
+    }
+    auto copy = std::make_unique<TSubContextKilometrage>(sub.GetIdentity());
+    copy->AddFrom(sub);
+    context.Add(std::move(copy));
+}
+
+// A run of card-inserted activities between two kilometre points.
+struct TGroupe {
+    TDateTime debut = 0;
+    TDateTime fin = 0;
+    TDateTime somme = 0;  // of the day parts
+    std::size_t premierItem = 0;
+    std::size_t nbItems = 0;
+    bool dejaKms = false;  // one of its activities already carries a distance
+    std::unique_ptr<TSubContextKilometrage> sousContexte;
+};
+
+// The distance between two kilometre points, over the activities overlapping them.
+class TRepartitionTroncon {
+public:
+    TRepartitionTroncon(std::vector<TEventActivite*> activites, TID1B* vehicule)
+        : activites_(std::move(activites)), vehicule_(vehicule) {}
+
+    void Run(const TPointKilometre& pk, const TPointKilometre& pk1) {
+        Grouper();
+        if (groupes_.empty()) return;
+        FixerBornes(pk, pk1);
+        for (TGroupe& g : groupes_)
+            if (g.somme != 0) Distribuer(g);
+        Attribuer();
+    }
+
+private:
+    void Grouper() {
+        bool precedenteInseree = false;
+        for (TEventActivite* a : activites_) {
+            if (!a->IsCarteInseree()) {
+                if (precedenteInseree) groupes_.back().fin = a->GetstartDateGMTSansDecalage();
+                precedenteInseree = false;
+                continue;
+            }
+            if (!precedenteInseree) {
+                groupes_.emplace_back();
+                groupes_.back().debut = a->GetstartDateGMTSansDecalage();
+                groupes_.back().premierItem = items_.size();
+            }
+            precedenteInseree = true;
+            if (!PorteKms(*a)) continue;
+            TGroupe& g = groupes_.back();
+            g.somme += PartJour(*a);
+            total_ += PartJour(*a);
+            items_.push_back(a->duration);
+            ++g.nbItems;
+            if (a->GetKms() != 0) g.dejaKms = true;
+        }
+    }
+
+    void FixerBornes(const TPointKilometre& pk, const TPointKilometre& pk1) {
+        const std::int32_t d = Ecart(pk.Valeur, pk1.Valeur);
+        std::vector<std::int32_t> bornes;
+        TDateTime cumul = 0;
+        for (std::size_t g = 0; g + 1 < groupes_.size(); ++g) {
+            cumul += groupes_[g].somme;
+            bornes.push_back(total_ == 0 ? pk.Valeur : pk.Valeur + Arrondi(d * cumul / total_));
+        }
+        for (std::size_t g = 0; g < groupes_.size(); ++g) {
+            TGroupe& groupe = groupes_[g];
+            groupe.sousContexte = std::make_unique<TSubContextKilometrage>(vehicule_);
+            if (g == 0)
+                groupe.sousContexte->AddKilometrage(pk.Valeur, false, pk.Date);
+            else
+                groupe.sousContexte->AddKilometrage(bornes[g - 1], true, groupe.debut);
+            if (g + 1 == groupes_.size())
+                groupe.sousContexte->AddKilometrage(pk1.Valeur, false, pk1.Date);
+            else
+                groupe.sousContexte->AddKilometrage(bornes[g], true, groupe.fin);
+        }
+    }
+
+    // Shares the group's odometer difference among its items in proportion to their durations.
+    void Distribuer(const TGroupe& g) {
+        const std::int32_t d = Ecart(g.sousContexte->GetEarliestKilometrage()->Valeur,
+                                     g.sousContexte->GetLatestKilometrage()->Valeur);
+        std::int32_t donne = 0;
+        TDateTime compte = 0;
+        for (std::size_t k = g.premierItem; k < g.premierItem + g.nbItems; ++k) {
+            const TDateTime t = items_[k];
+            const TDateTime reste = g.somme - compte;
+            if (CompareDateTime(reste, 0) != 0) items_[k] = Arrondi(t / reste * (d - donne));
+            donne += Arrondi(items_[k]);
+            compte += t;
+        }
+    }
+
+    void Attribuer() {
+        bool precedenteInseree = false;
+        std::size_t g = 0;  // valid once a group is open
+        std::size_t ouverts = 0;
+        std::size_t item = 0;
+        std::shared_ptr<IEventContext> contexte;
+        for (TEventActivite* a : activites_) {
+            if (!a->IsCarteInseree()) {
+                precedenteInseree = false;
+                continue;
+            }
+            if (!precedenteInseree) {
+                g = ouverts++;
+                contexte = a->GetContext() ? a->GetContext() : TEventContext::CreateWithRecord();
+            }
+            precedenteInseree = true;
+            if (PorteKms(*a)) {
+                if (a->GetKms() == 0 && !groupes_[g].dejaKms) {
+                    a->SetKms(a->GetTypeActivite() == atDispo ? 0 : Arrondi(items_[item]));
+                    a->SetAvecKms(false);
+                }
+                ++item;
+            }
+            if (!a->GetContext()) a->SetContext(contexte);
+            JoindreSousContexte(*a->GetContext(), *groupes_[g].sousContexte);
+        }
+    }
+
+    std::vector<TEventActivite*> activites_;
+    TID1B* vehicule_;
+    std::vector<TGroupe> groupes_;
+    std::vector<double> items_;  // the duration of each counted activity, then its distance
+    TDateTime total_ = 0;
+};
+
+std::vector<TEventActivite*> ActivitesEntre(const TEventList& list, TDateTime debut, TDateTime fin) {
+    TEventList choisies(false);
+    list.CopyPeriodEvents(TEventClass::Of<TEventActivite>(), choisies, debut, fin, nullptr);
+    std::vector<TEventActivite*> activites;
+    for (int i = 0; i < choisies.GetCount(); ++i)
+        activites.push_back(static_cast<TEventActivite*>(choisies.GetItem(i)));
+    return activites;
+}
+
+TPointKilometrageList PointsKilometriques(const TEventList& list, const TEventVehicleUsed& u) {
+    TPointKilometrageList points;
+    points.Add(TPointKilometre(u.odometerBegin, "VU", true, u.GetstartDateGMT()));
+    points.Add(TPointKilometre(u.odometerEnd, "VU", false, u.GetendDateGMT()));
+    const TZemEventFilterAcceptPeriod periode(true, u.GetstartDateGMT(), u.GetendDateGMT());
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const auto* pr = dynamic_cast<const TEventPlaceRecord*>(list.GetItem(i));
+        if (pr == nullptr || periode.accept(*pr) != kFilterAccepte) continue;
+        if (pr->entryType != etdBegin && pr->entryType != etdEnd) continue;
+        if (pr->OdometerValue < u.odometerBegin || pr->OdometerValue > u.odometerEnd) continue;
+        points.Add(
+            TPointKilometre(pr->OdometerValue, "PR", pr->entryType == etdBegin, pr->GetstartDateGMT()));
+    }
+    points.Sort();
+    return points;
+}
+
+// One card session of a vehicle-unit slot being walked.
+struct TSession {
+    const TeventVuCardIWRecord& record;
+    std::shared_ptr<IEventContext> contexte;
+    TDateTime somme = 0;
+    int premier = -1;
+    std::vector<TEventActivite*> comptees;
+};
+
+const std::shared_ptr<IEventContext>& ContexteSession(TEventList& list, TSession& s) {
+    if (!s.contexte) {
+        auto sub =
+            std::make_unique<TSubContextKilometrage>(IdentitePartagee(list, s.record.GetID1BConducteur()));
+        sub->AddKilometrage(s.record.vehicleOdometerValueAtInsertion, false, s.record.GetstartDateGMT());
+        sub->AddKilometrage(s.record.vehicleOdometerValueAtWithdrawal, false, s.record.GetendDateGMT());
+        s.contexte = std::make_shared<TEventContext>(std::move(sub));
+    }
+    return s.contexte;
+}
+
+void DistribuerSession(const TSession& s) {
+    if (s.premier < 0 || s.somme <= 0) return;
+    const double ratio =
+        (s.record.vehicleOdometerValueAtWithdrawal - s.record.vehicleOdometerValueAtInsertion) / s.somme;
+    for (TEventActivite* a : s.comptees) {
+        a->SetKms(Arrondi(a->duration * ratio));
+        a->SetAvecKms(false);
+    }
+}
+
+}  // namespace
+
+void TEventList::RepartitionKms(std::int32_t slot, TzemLecture&) {
+    if (slot == -1)
+        RepartitionKmsCarte();
+    else
+        RepartitionKmsVU(slot);
+}
+
+void TEventList::RepartitionKmsCarte() {
+    std::vector<const TEventVehicleUsed*> usages;
+    for (int i = 0; i < GetCount(); ++i)
+        if (const auto* u = dynamic_cast<const TEventVehicleUsed*>(GetItem(i));
+            u && u->odometerEnd != kNumeroNonSpecifie)
+            usages.push_back(u);
+    for (const TEventVehicleUsed* u : usages) {
+        try {
+            const TPointKilometrageList points = PointsKilometriques(*this, *u);
+            TID1B* vehicule = IdentitePartagee(*this, u->GetID1Bvehicule());
+            for (int k = 0; k + 1 < points.GetCount(); ++k) {
+                const TPointKilometre& pk = points.GetItem(k);
+                const TPointKilometre& pk1 = points.GetItem(k + 1);
+                TRepartitionTroncon(ActivitesEntre(*this, pk.Date, pk1.Date), vehicule).Run(pk, pk1);
+            }
+        } catch (const std::exception& e) {
+            GetZemNotifier().ShowMessage(e.what());
+        }
+    }
+}
+
+void TEventList::RepartitionKmsVU(std::int32_t slot) {
+    Sort();
+    std::vector<const TeventVuCardIWRecord*> sessions;
+    for (int i = 0; i < GetCount(); ++i) {
+        const auto* r = dynamic_cast<const TeventVuCardIWRecord*>(GetItem(i));
+        if (r != nullptr && r->cardSlotNumber == slot &&
+            r->vehicleOdometerValueAtWithdrawal != kNumeroNonSpecifie &&
+            r->vehicleOdometerValueAtInsertion < r->vehicleOdometerValueAtWithdrawal)
+            sessions.push_back(r);
+    }
+    int i = 0;
+    for (const TeventVuCardIWRecord* r : sessions) {
+        TSession s{*r, nullptr, 0, -1, {}};
+        for (;; ++i) {
+            if (i >= GetCount()) {
+                // The list ends during the session (the last one of a download): its distance is
+                // spread all the same.
+                DistribuerSession(s);
+                break;
+            }
+            TEventZEM* event = GetItem(i);
+            if (event == nullptr) continue;
+            if (CompareDateTime(event->GetstartDateGMTSansDecalage() + kOneSecond, r->GetendDateGMT()) == 1) {
+                DistribuerSession(s);
+                if (i > 0) --i;
+                break;
+            }
+            auto* a = dynamic_cast<TEventActivite*>(event);
+            if (a == nullptr || a->Slot != slot) continue;
+            if (CompareDateTime(a->GetstartDateGMTSansDecalage(), r->GetstartDateGMT()) == -1) continue;
+            if (CompareDateTime(r->GetendDateGMT(), a->GetendDateGMTSansDecalage()) == -1) continue;
+            if (s.premier < 0) s.premier = i;
+            if (!a->IsCarteInseree()) continue;
+            if (!a->GetContext()) a->SetContext(ContexteSession(*this, s));
+            if (a->GetTypeActivite() == atConduite) {
+                s.somme += a->duration;
+                s.comptees.push_back(a);
+            }
+        }
+    }
+}
+
+}  // namespace karvelon
