@@ -522,7 +522,8 @@ void TIntegrite1B::WalkVuBlock(Cursor& cursor, std::uint16_t tag, TListEF& block
         entry(kVuMemberStateCertificate, start, start + kCertificateSize);
         entry(kVuCertificate, start + kCertificateSize, start + 2 * kCertificateSize);
     }
-    TEFFile* block = entry(tag, start, end);
+    // The overview's certificates are not signed: its signed data begins after them.
+    TEFFile* block = entry(tag, tag == kVuOverview ? start + 2 * kCertificateSize : start, end);
     block->Signature = std::move(signature);
     block->HasSignature = true;
 }

@@ -73,27 +73,59 @@ ByteVector VehiclesUsedEF(const CardFileSpec& spec) {
     return sink.Take();
 }
 
+// Records of a cyclic buffer of slots, oldest first from the slot oldest on, wrapping past the
+// last slot (the older records are lost when there are more than slots); the slots left are
+// zero. Returns the slot of the newest record (0 when there is none).
+template <class Record, class WriteFn>
+std::size_t WriteCyclicSlots(ByteVector& out, const std::vector<Record>& records,
+                             std::size_t slots, std::size_t oldest, std::size_t recordSize,
+                             WriteFn write) {
+    ByteVector area(slots * recordSize, 0);
+    std::size_t newest = 0;
+    for (std::size_t i = 0; i < records.size() && slots > 0; ++i) {
+        ByteSink record;
+        write(record, records[i]);
+        newest = (oldest + i) % slots;
+        std::copy(record.Bytes().begin(), record.Bytes().end(),
+                  area.begin() + static_cast<std::ptrdiff_t>(newest * recordSize));
+    }
+    out.insert(out.end(), area.begin(), area.end());
+    return newest;
+}
+
 ByteVector PlacesEF(const CardFileSpec& spec) {
+    ByteVector records;
+    const std::size_t newest = WriteCyclicSlots(
+        records, spec.places, spec.placeRecords, spec.placesOldestSlot, 10,
+        [](ByteSink& s, const PlaceRecord& p) { p.Write(s); });
     ByteSink sink;
-    sink.U8(spec.places.empty() ? 0 : static_cast<std::uint32_t>(spec.places.size() - 1));
-    WriteSlots(sink, spec.places, spec.placeRecords, 10,
-               [](ByteSink& s, const PlaceRecord& p) { p.Write(s); });
+    sink.U8(static_cast<std::uint32_t>(newest)).Raw(records);
     return sink.Take();
 }
 
 ByteVector SpecificConditionsEF(const CardFileSpec& spec) {
     ByteSink sink;
-    WriteSlots(sink, spec.specificConditions, 56, 5,
+    WriteSlots(sink, spec.specificConditions, spec.kind == CardKind::Workshop ? 2 : 56, 5,
                [](ByteSink& s, const SpecificConditionRecord& r) { r.Write(s); });
     return sink.Take();
 }
 
 // 0x050C and 0x050D: newest-record pointer, then the records in their slots.
 ByteVector ActivityRecordsEF(const CardFileSpec& spec, std::size_t slots) {
+    ByteVector records;
+    const std::size_t newest = WriteCyclicSlots(
+        records, spec.activityRecords, slots, spec.activityRecordsOldestSlot, 46,
+        [](ByteSink& s, const CardActivityRecord46& r) { r.Write(s); });
     ByteSink sink;
-    sink.U16(static_cast<std::uint32_t>(spec.activityRecords.size()));
-    WriteSlots(sink, spec.activityRecords, slots, 46,
-               [](ByteSink& s, const CardActivityRecord46& r) { r.Write(s); });
+    sink.U16(static_cast<std::uint32_t>(newest)).Raw(records);
+    return sink.Take();
+}
+
+// Workshop cards: calibration records (0x050A: total, newest pointer, 105-byte records, here
+// empty) and sensor installation data (0x050B, 16 bytes).
+ByteVector WorkshopCalibrationEF(const CardFileSpec& spec) {
+    ByteSink sink;
+    sink.U16(0).U8(0).Fill(static_cast<std::size_t>(spec.calibrationRecords) * 105);
     return sink.Take();
 }
 
@@ -159,7 +191,11 @@ std::vector<std::pair<std::uint16_t, ByteVector>> KindEFs(const CardFileSpec& sp
         efs.emplace_back(0x0521, DrivingLicenceEF(spec));
         efs.emplace_back(0x050E, TimeEF(spec.lastCardDownload));
     } else {
-        efs.emplace_back(0x0509, TimeEF(spec.lastCardDownload));
+        ByteSink calibrations;
+        calibrations.U16(spec.calibrationsSinceDownload);
+        efs.emplace_back(0x0509, calibrations.Take());
+        efs.emplace_back(0x050A, WorkshopCalibrationEF(spec));
+        efs.emplace_back(0x050B, ByteVector(16, 0x5E));
     }
     efs.emplace_back(0x0502, GroupedEventsEF(spec.events, 6, spec.eventsPerType));
     efs.emplace_back(0x0503, GroupedEventsEF(spec.faults, 2, spec.faultsPerType));
@@ -588,7 +624,12 @@ ByteVector VuTransferBuilder::Build() const {
 VuTransferBuilder MakeVuTransfer(const VuTransferSpec& spec) {
     VuTransferBuilder builder;
     const auto add = [&](std::uint16_t tag, ByteVector data) {
-        ByteVector signature = SignatureOf(spec.signer, tag, data);
+        // The overview's two certificates are not signed: its signature covers the VIN onwards.
+        const std::size_t certificates =
+            tag == 0x7601 ? std::min(data.size(), 2 * kCertificateSize) : 0;
+        const ByteVector covered(data.begin() + static_cast<std::ptrdiff_t>(certificates),
+                                 data.end());
+        ByteVector signature = SignatureOf(spec.signer, tag, covered);
         builder.Add({tag, std::move(data), std::move(signature)});
     };
     add(0x7601, VuOverviewBlock(spec.overview));

@@ -206,12 +206,20 @@ struct CardFileSpec {
     CardActivityData activity;
     std::vector<CardVehicleRecord> vehicles;
     std::vector<PlaceRecord> places;
+    // Slot of the oldest place: the places fill the slots from there, wrapping past the last
+    // one; the newest-record pointer names the slot of the last place.
+    std::uint8_t placesOldestSlot = 0;
+    // Driver cards hold 56 specific conditions, workshop cards 2.
     std::vector<SpecificConditionRecord> specificConditions;
     CardActivityRecord46 lastControl;
     TDateTime lastCardDownload = 0;
-    // 0x050C (control cards) or 0x050D (company cards); written in storage order, the
-    // newest-record pointer set to their count.
+    // 0x050C (control cards) or 0x050D (company cards), oldest first, from the slot
+    // activityRecordsOldestSlot on and wrapping past the last slot; the newest-record pointer
+    // names the slot of the last record.
     std::vector<CardActivityRecord46> activityRecords;
+    std::uint16_t activityRecordsOldestSlot = 0;
+    // Workshop cards: 0x0509 holds the number of calibrations since the last download.
+    std::uint16_t calibrationsSinceDownload = 1;
 
     // Signs each signable data record with this (fid, data) -> 128 bytes; unset: 128 filler
     // bytes. signEFs false: no signature records.
@@ -410,8 +418,8 @@ struct VuTransferSpec {
     std::optional<VuEventsFaultsData> eventsFaults = VuEventsFaultsData{};
     std::optional<std::vector<VuSpeedBlock>> speed;
     std::optional<VuTechnicalData> technical = VuTechnicalData{};
-    // Signs each block with this (tag, block data after the tag) -> 128 bytes; unset: 128
-    // filler bytes.
+    // Signs each block with this (tag, block data after the tag; for the overview, after its
+    // two certificates) -> 128 bytes; unset: 128 filler bytes.
     std::function<ByteVector(std::uint16_t, std::span<const std::uint8_t>)> signer;
 };
 
