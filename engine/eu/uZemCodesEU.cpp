@@ -209,14 +209,14 @@ void PrioriteServiceJourNuit(TTableInfractions& Resultats, TDateTime Service12h3
     };
     std::vector<TCopie> travail;
     for (int i = 0; i < Resultats.Count(); ++i) {
-        const TLigneInfractionEU& l = Resultats[i];
+        const TLigneInfraction& l = Resultats[i];
         if (l.InR_CodeInf == 28 || l.InR_CodeInf == 20)
             travail.push_back({l.InR_CodeC, l.InR_CodeG, l.InR_CodeInf, l.InR_DateDeb});
     }
     for (const TCopie& c : travail) {
         if (c.CodeInf != garde) continue;
         for (int i = 0; i < Resultats.Count(); ++i) {
-            const TLigneInfractionEU& l = Resultats[i];
+            const TLigneInfraction& l = Resultats[i];
             if (l.InR_CodeC == c.CodeC && l.InR_CodeG == c.CodeG && l.InR_DateDeb == c.DateDeb &&
                 l.InR_CodeInf == retire) {
                 Resultats.Supprime(i);

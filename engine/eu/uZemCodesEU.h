@@ -3,7 +3,7 @@
 // gravity of an EU code, and the priority between daily-service and night-service findings.
 #include <string>
 
-#include "engine/eu/uZemTablesInfraction.h"
+#include "engine/frame/uZemTablesCalcul.h"
 #include "tacho/model/zemDates.h"
 
 namespace karvelon {

@@ -105,15 +105,7 @@ bool TEtatEU::DansPeriode(TDateTime d) const {
 
 TLigneResultat TEtatEU::Ligne(int code, int points, TDateTime debut, TDateTime fin, TDateTime duree,
                               TDateTime norme) const {
-    TLigneResultat l;
-    l.Code = code;
-    l.Points = points;
-    l.DHDebut = debut;
-    l.DHFin = fin;
-    l.Duree = duree;
-    l.Norme = norme;
-    l.Equipage = Equipe();
-    return l;
+    return karvelon::Ligne(code, points, debut, fin, duree, norme, Equipe());
 }
 
 }  // namespace karvelon

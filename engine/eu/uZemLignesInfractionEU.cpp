@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "engine/eu/uZemCodesEU.h"
@@ -37,14 +36,6 @@ std::string AvecNombre(const std::string& texte, const std::string& n) {
 }
 
 }  // namespace
-
-std::string DureeHNN(TDateTime Duree) {
-    const std::int64_t minutes = MinutesDe(Duree);
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%lld:%02lld", static_cast<long long>(minutes / 60),
-                  static_cast<long long>(minutes % 60));
-    return buffer;
-}
 
 bool TEcritureInfractionEU::PasseFiltre(const TLigneResultat& L) const {
     if (L.Code == 24 && !etat_.DansPeriode(L.DHFin)) return false;
@@ -137,7 +128,7 @@ std::string TEcritureInfractionEU::CommentaireHebdo(int code, const TLigneResult
     return T(144) + DureeToHHMM(delai) + T(148);
 }
 
-void TEcritureInfractionEU::Textes(int code, const TLigneResultat& L, TLigneInfractionEU& r) const {
+void TEcritureInfractionEU::Textes(int code, const TLigneResultat& L, TLigneInfraction& r) const {
     int texte = code;  // code whose texts are used
     if (code == 13 || code == 14) texte = 10;
     if (code == 15) texte = 11;
@@ -202,7 +193,7 @@ void TEcritureInfractionEU::Textes(int code, const TLigneResultat& L, TLigneInfr
 }
 
 void TEcritureInfractionEU::DatesRepos(int code, const TLigneResultat& L,
-                                       TLigneInfractionEU& r) const {
+                                       TLigneInfraction& r) const {
     switch (code) {
         case 1: {
             const TReposCoup* c =
@@ -232,7 +223,7 @@ void TEcritureInfractionEU::DatesRepos(int code, const TLigneResultat& L,
 }
 
 void TEcritureInfractionEU::ChampsParCode(int code, const TLigneResultat& L,
-                                          TLigneInfractionEU& r) const {
+                                          TLigneInfraction& r) const {
     const TDateTime an2050 = EncodeDate(2050, 1, 1);
     auto entiers = [&](bool norme) {
         r.InR_DureeTXT = EntierTexte(L.Duree);
@@ -320,7 +311,7 @@ void TEcritureInfractionEU::Ajoute(const TLigneResultat& L) {
     if (p_.CLASS5_2010855 == 2 || (p_.CLASS5_2010855 == 1 && L.DHFin >= EncodeDate(2010, 7, 23)))
         cinquieme = gravite == "ITG";
 
-    TLigneInfractionEU r;
+    TLigneInfraction r;
     r.InR_CodeR = 0;
     r.InR_CodeInf = code;
     r.InR_DateDeb = L.DHDebut;
@@ -330,14 +321,7 @@ void TEcritureInfractionEU::Ajoute(const TLigneResultat& L) {
     r.InR_Grav_EU = gravite;
     Textes(code, L, r);
     r.InR_TypeData = 0;
-    if (L.Duree != -1) {
-        r.InR_DureeTXT = DureeToHHMM(L.Duree);
-        r.InR_DureeVAL = L.Duree;
-    }
-    if (L.Norme != -1) {
-        r.InR_NormeTXT = DureeToHHMM(L.Norme);
-        r.InR_NormeVAL = L.Norme;
-    }
+    ValeurEtNorme(L, r);
     r.InR_Point = L.Points;
     DatesRepos(code, L, r);
     ChampsParCode(code, L, r);

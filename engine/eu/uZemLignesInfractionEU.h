@@ -3,9 +3,9 @@
 // its texts, durations, EU code, gravity, fifth-class mark and line number.
 #include "engine/eu/uZemEtatEU.h"
 #include "engine/eu/uZemParametresEU.h"
-#include "engine/eu/uZemTablesInfraction.h"
 #include "engine/frame/uZemControlesHebdo.h"
 #include "engine/frame/uZemDsFile.h"
+#include "engine/frame/uZemTablesCalcul.h"
 
 namespace karvelon {
 
@@ -23,12 +23,12 @@ private:
     bool PasseFiltre(const TLigneResultat& L) const;
     bool CinquiemeClasse(const TLigneResultat& L) const;
     const std::string& T(int n) const { return textes_[static_cast<std::size_t>(n)]; }
-    void Textes(int code, const TLigneResultat& L, TLigneInfractionEU& r) const;
+    void Textes(int code, const TLigneResultat& L, TLigneInfraction& r) const;
     std::string CommentairePauses(int code, const TLigneResultat& L) const;
     std::string CommentaireReposJour() const;
     std::string CommentaireHebdo(int code, const TLigneResultat& L) const;
-    void DatesRepos(int code, const TLigneResultat& L, TLigneInfractionEU& r) const;
-    void ChampsParCode(int code, const TLigneResultat& L, TLigneInfractionEU& r) const;
+    void DatesRepos(int code, const TLigneResultat& L, TLigneInfraction& r) const;
+    void ChampsParCode(int code, const TLigneResultat& L, TLigneInfraction& r) const;
 
     const TParametresEU& p_;
     const TFIArray& textes_;
@@ -36,8 +36,5 @@ private:
     const TEtatEU& etat_;
     int& compteur_;
 };
-
-// A duration as a time of day with one-digit hours ("0:45", "4:30").
-std::string DureeHNN(TDateTime Duree);
 
 }  // namespace karvelon

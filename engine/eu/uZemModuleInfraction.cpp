@@ -1,5 +1,7 @@
 #include "engine/eu/uZemModuleInfraction.h"
 
+#include <cstdint>
+
 #include "engine/eu/uZemCodesEU.h"
 #include "engine/eu/uZemEtatEU.h"
 #include "engine/eu/uZemLignesInfractionEU.h"
@@ -17,12 +19,6 @@ namespace {
 
 // A rest of at least 87 h opens the walk.
 constexpr TDateTime kReposLong = 3.625;
-
-// "A" + the crew digit of a cut code, or "-" for "X" (and for no code at all).
-std::string MarqueCoupe(const std::string& decoupage) {
-    if (decoupage.empty() || decoupage[0] == 'X') return "-";
-    return "A" + decoupage.substr(1, 1);
-}
 
 }  // namespace
 
@@ -117,22 +113,17 @@ int TZemModuleInfraction::CalculInfractionPeriode(TRun& run, bool premierePasse)
 
 void TZemModuleInfraction::AjouteActivite(TRun& run, const TDonneesActivite& a, bool horsChamps) {
     if (a.DHDebut == a.DHFin) return;
-    TLigneActivite l;
-    l.DHDebut = a.DHDebut;
-    l.DHFin = a.DHFin;
-    l.CodeEquipier = a.Equipier.substr(0, 6);
-    l.Activite = horsChamps ? 'R' : ActiviteToChar(a.Activite);
-    l.ActiviteOrigine = horsChamps ? 'R' : ActiviteToChar(a.ActiviteOrigine);
+    TLigneActivite l = LigneActivite(a);
+    if (horsChamps) l.Activite = l.ActiviteOrigine = 'R';
+    // This module wraps the distance to 16 bits and keeps the rest place text whole.
     l.Kms = static_cast<std::int16_t>(a.Km);
     l.SI4 = std::to_string(a.LieuRepos);
-    l.ReposH = !a.Decoupage.empty() && a.Decoupage[0] == 'H' ? "A" + a.Decoupage.substr(1, 1) : "-";
-    l.ReposI = l.ReposJ = MarqueCoupe(a.Decoupage);
-    l.Regulier = a.Regulier.substr(0, 1);
     run.Activites.Ajoute(l);
 }
 
 void TZemModuleInfraction::ChargeActivites(TRun& run, bool premierePasse, TDateTime debut,
                                            TDateTime fin) {
+    run.Activites.ChoisitColonne(run.Mode == 1);
     int count = 0;
     TFiltreRecherche filtre = [](TActivite type, TDateTime duree) {
         return type == aRepos && duree >= kReposLong;
@@ -155,31 +146,23 @@ void TZemModuleInfraction::ChargeActivites(TRun& run, bool premierePasse, TDateT
         }
     }
     if (run.Activites.Empty()) return;
-    TLigneActivite sentinelle;
-    sentinelle.DHDebut = EncodeDate(1000, 1, 1);
-    sentinelle.DHFin = run.Activites[0].DHDebut;
-    sentinelle.Activite = sentinelle.ActiviteOrigine = 'R';
-    sentinelle.ReposH = sentinelle.ReposI = sentinelle.ReposJ = "A1";
-    sentinelle.Regulier = run.Activites[0].Regulier;
-    run.Activites.Ajoute(sentinelle);
+    run.Activites.Ajoute(run.Activites.Sentinelle());
 }
 
 int TZemModuleInfraction::PositionneDebut(const TRun& run, TDateTime debutAnalyse) const {
     const TTableActivites& t = run.Activites;
-    const bool colonne = run.Mode == 1;
-    auto lettre = [&](int i) { return colonne ? t[i].Activite : t[i].ActiviteOrigine; };
-    int i = std::min(t.Cherche(debutAnalyse - 1), t.Count() - 1);
+    int i = std::min(t.PremiereDepuis(debutAnalyse - 1), t.Count() - 1);
     while (i >= 0) {
-        while (i >= 0 && !t[i].CoupeJournaliere()) --i;
+        while (i >= 0 && !t[i].CoupureJournaliere()) --i;
         if (i < 0) return -1;
-        if (lettre(i) != 'R') {
+        if (t.Lettre(i) != 'R') {
             --i;
             continue;
         }
         int j = i;
-        while (j > 0 && lettre(j - 1) == 'R') --j;
+        while (j > 0 && t.Lettre(j - 1) == 'R') --j;
         if (t[i].DHFin - t[j].DHDebut >= kReposLong) {
-            while (i < t.Count() && lettre(i) == 'R') ++i;
+            while (i < t.Count() && t.Lettre(i) == 'R') ++i;
             return i < t.Count() ? i : -1;
         }
         i = j - 1;
@@ -195,9 +178,9 @@ int TZemModuleInfraction::AnalyseActivites(TRun& run) {
     e.FinPeriode = DateOf(run.DHFin) + EncodeTime(23, 59, 59);
     const TDateTime reference = LundiDeLaSemaine(e.DebutPeriode);
     bool activite = false;
-    for (int i = t.Cherche(reference - 1); i < t.Count() && !activite; ++i) {
+    for (int i = t.PremiereDepuis(reference - 1); i < t.Count() && !activite; ++i) {
         if (t[i].DHDebut > e.FinPeriode) break;
-        const char c = colonne ? t[i].Activite : t[i].ActiviteOrigine;
+        const char c = t.Lettre(i);
         activite = c != 'R' && t[i].DHDebut >= reference;
     }
     if (!activite) return -1;
@@ -210,34 +193,14 @@ int TZemModuleInfraction::AnalyseActivites(TRun& run) {
 }
 
 void TZemModuleInfraction::Livre(TRun& run, bool premierePasse) {
-    run.Infractions.TrieParCle();
-    for (int i = 0; i < run.Infractions.Count() && OnInfraction; ++i) {
-        const TLigneInfractionEU& r = run.Infractions[i];
+    for (const TLigneInfraction* ligne : run.Infractions.Ordonnees()) {
+        if (!OnInfraction) break;
+        const TLigneInfraction& r = *ligne;
         const bool ferry = IsCodeFerryTrain(r.InR_CodeInf);
         if (premierePasse ? (run.FerryTrain && !ferry) : ferry) continue;
-        TDonneesInfraction d;
-        d.Identifiant = run.Identifiant;
-        d.CodeInfraction = r.InR_CodeInf;
-        d.DHDebut = r.InR_DateDeb;
-        d.DHFin = r.InR_DateFinDT;
-        d.Duree = r.InR_DureeTXT;
-        d.Norme = r.InR_NormeTXT;
-        d.Commentaire = r.InR_Comment;
-        d.NbPoint = r.InR_Point;
-        d.CinquiemeClasse = r.InR_CinqCL;
-        d.CodeLigne = r.InR_CodeLigne;
-        d.Titre = r.InR_Titre;
-        d.Infrac = r.InR_Infrac;
-        d.DHDebutRepos = r.InR_DateDebutRepos;
-        d.DHFinRepos = r.InR_DateFinRepos;
         const int c = r.InR_CodeInf;
-        if ((c >= 1 && c <= 4) || c == 33 || c == 39)
-            if (!r.InR_Col2.empty()) d.ListeCleValeur.push_back("NbSegmentConduite=" + r.InR_Col2);
-        d.DureeVal = r.InR_DureeVAL;
-        d.NormeVal = r.InR_NormeVAL;
-        d.TypeData = r.InR_TypeData;
-        d.CodeInf_EU = r.InR_CodeInf_EU;
-        d.Grav_EU = r.InR_Grav_EU;
+        const TDonneesInfraction d =
+            DonneesInfraction(run.Identifiant, r, PorteSegmentsConduite(c) || c == 39);
         try {
             OnInfraction(d);
         } catch (const EZEMException& ex) {

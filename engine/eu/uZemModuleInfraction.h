@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/eu/uZemParametresEU.h"
-#include "engine/eu/uZemTablesInfraction.h"
 #include "engine/frame/uZemDsFile.h"
 #include "engine/frame/uZemModuleCalcul.h"
+#include "engine/frame/uZemTablesCalcul.h"
 
 namespace karvelon {
 

@@ -35,7 +35,7 @@ void TParcoursEU::Prepare(int debut) {
     e_.DebutPeriodeService = DebutPeriodeService(mois, e_.DebutJour);
     e_.FinPeriodeService = FinPeriodeService(mois, e_.DebutPeriodeService);
     e_.TotalPeriodeService = 0;
-    if (premiere.CoupeHebdomadaire())
+    if (premiere.CoupureHebdomadaire())
         e_.FinDernierReposHebdo = premiere.DHFin;
     else if (Lettre(premiere) != 'R')
         e_.FinDernierReposHebdo = premiere.DHDebut;
@@ -71,7 +71,7 @@ void TParcoursEU::OuvreJour(int pos) {
                        (c == 'R' && d < p.INTER_15 && p.TRANSFORMATIONREPOSTRAVAIL));
             if (compte) serviceOTR += d;
         }
-        if (l.CoupeJournaliere()) {
+        if (l.CoupureJournaliere()) {
             coupe = j;
             break;
         }
@@ -93,8 +93,8 @@ void TParcoursEU::LitSegment(int& pos) {
     TDateTime fin = s.Debut;
     for (;;) {
         const TLigneActivite& l = t_[pos];
-        if (l.CoupeJournaliere()) s.Coupure = 1;
-        if (l.CoupeHebdomadaire()) s.Coupure = 2;
+        if (l.CoupureJournaliere()) s.Coupure = 1;
+        if (l.CoupureHebdomadaire()) s.Coupure = 2;
         if (!l.SI4.empty()) s.Lieu = std::atoi(l.SI4.c_str());
         fin = l.DHFin;
         if (lettre == 'C' && l.Kms > 0) s.Km += l.Kms;

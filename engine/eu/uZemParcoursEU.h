@@ -2,7 +2,7 @@
 // The walk of the EU rule module over the activity table: segments, days and weeks, the running
 // totals, and the rule checks at their fixed points.
 #include "engine/eu/uZemEtatEU.h"
-#include "engine/eu/uZemTablesInfraction.h"
+#include "engine/frame/uZemTablesCalcul.h"
 
 namespace karvelon {
 

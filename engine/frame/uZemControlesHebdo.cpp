@@ -13,20 +13,21 @@ TDateTime NormeServiceHebdoOTR(const std::string& Reglementation, int Compteur, 
     return Norme;
 }
 
-namespace {
-
-TLigneResultat Ligne(int code, int points, TDateTime debut, TDateTime fin, TDateTime valeur,
-                     TDateTime norme, bool equipage) {
-    TLigneResultat ligne;
-    ligne.Code = code;
-    ligne.Points = points;
-    ligne.DHDebut = debut;
-    ligne.DHFin = fin;
-    ligne.Duree = valeur;
-    ligne.Norme = norme;
-    ligne.Equipage = equipage;
-    return ligne;
+TLigneResultat Ligne(int Code, int Points, TDateTime DHDebut, TDateTime DHFin, TDateTime Duree,
+                     TDateTime Norme, bool Equipage, bool NonInfraction) {
+    TLigneResultat l;
+    l.Code = Code;
+    l.Points = Points;
+    l.DHDebut = DHDebut;
+    l.DHFin = DHFin;
+    l.Duree = Duree;
+    l.Norme = Norme;
+    l.Equipage = Equipage;
+    l.NonInfraction = NonInfraction;
+    return l;
 }
+
+namespace {
 
 void Ecrit(const TOnAjouteResultat& ecrit, const TLigneResultat& ligne) {
     if (ecrit) ecrit(ligne);

@@ -28,6 +28,10 @@ struct TLigneResultat {
     bool HorsPeriode = false;  // last flag (the EU module's out-of-period mark)
 };
 
+// A result row with the usual arguments (no rest dates, Col2 empty).
+TLigneResultat Ligne(int Code, int Points, TDateTime DHDebut, TDateTime DHFin, TDateTime Duree,
+                     TDateTime Norme, bool Equipage, bool NonInfraction = false);
+
 using TOnAjouteResultat = std::function<void(const TLigneResultat& Ligne)>;
 using TOnCalculPoints = std::function<int(int Genre, TDateTime Valeur, TDateTime Norme)>;
 using TOnControleConduiteHebdo =

@@ -31,6 +31,14 @@ std::string DureeToHHMM(TDateTime Duree) {
     return text;
 }
 
+std::string DureeHNN(TDateTime Duree) {
+    const std::int64_t minutes = MinutesDe(Duree);
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(minutes / 60),
+                  static_cast<long long>(minutes % 60));
+    return text;
+}
+
 namespace {
 
 constexpr TDateTime kDemiHeure = 30 * kOneMinute;

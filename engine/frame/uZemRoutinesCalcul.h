@@ -19,6 +19,8 @@ TDateTime MaxDateTolerance(TDateTime A, TDateTime B);  // A when later than B by
 // Hours (at least two digits), ":", minutes on two digits, from the duration rounded to the
 // minute: 07:05, 123:40.
 std::string DureeToHHMM(TDateTime Duree);
+// The same with the hours as they come ("0:45", "4:30").
+std::string DureeHNN(TDateTime Duree);
 
 // Points of an excess (genres 1 to 4) or of a shortfall (genres 5 and 6); 0 for other genres.
 int CalculNbPoint(int Genre, TDateTime Valeur, TDateTime Norme);

@@ -22,6 +22,27 @@ struct TReposFenetre {
     TDateTime Total = 0;
 };
 
+// Clips the first n slots to the window ending at w (a slot left shorter than minimum counts 0)
+// and measures them.
+TReposFenetre MesureFenetre(std::array<TRep_J, 3>& slots, int n, TDateTime w, TDateTime minimum) {
+    TReposFenetre f;
+    for (int i = 0; i < n; ++i) {
+        TRep_J& s = slots[static_cast<std::size_t>(i)];
+        if (s.Fin > w) {
+            s.Debut = std::min(w, s.Debut);
+            s.Fin = w;
+            s.Duree = Moins(s.Fin - s.Debut, minimum) ? 0 : s.Fin - s.Debut;
+        }
+        if (f.IndexMax < 0 || Plus(s.Duree, f.Max)) {
+            f.Max = s.Duree;
+            f.FinMax = s.Fin;
+            f.IndexMax = i;
+        }
+        f.Total += s.Duree;
+    }
+    return f;
+}
+
 }  // namespace
 
 TDateTime TZemModuleInfractionSuisse::FinFenetre() const {
@@ -128,21 +149,7 @@ void TZemModuleInfractionSuisse::SurplusRepos(TDateTime W) {
 
 void TZemModuleInfractionSuisse::ControleReposJournalier() {
     const TDateTime w = FinFenetre();
-    TReposFenetre f;
-    for (int i = 0; i < 3; ++i) {
-        TRep_J& s = reposJournalier_[static_cast<std::size_t>(i)];
-        if (s.Fin > w) {
-            s.Debut = std::min(w, s.Debut);
-            s.Fin = w;
-            s.Duree = Moins(s.Fin - s.Debut, p_.RepMini1) ? 0 : s.Fin - s.Debut;
-        }
-        if (f.IndexMax < 0 || Plus(s.Duree, f.Max)) {
-            f.Max = s.Duree;
-            f.FinMax = s.Fin;
-            f.IndexMax = i;
-        }
-        f.Total += s.Duree;
-    }
+    const TReposFenetre f = MesureFenetre(reposJournalier_, 3, w, p_.RepMini1);
     const bool unePiece = CompareDateTime(f.Max, f.Total) == 0;
     const bool seul = e_.Equipage != 1;
     if (e_.DebutJournee <= finPeriode_ + 1) {
@@ -186,21 +193,7 @@ void TZemModuleInfractionSuisse::ControleReposJournalier() {
 
 void TZemModuleInfractionSuisse::ControleReposJournalierType2(int MarqueFin) {
     const TDateTime w = FinFenetre();
-    TReposFenetre f;
-    for (int i = 0; i < nbSlotsRepos_; ++i) {
-        TRep_J& s = reposJournalier_[static_cast<std::size_t>(i)];
-        if (s.Fin > w) {
-            s.Debut = std::min(w, s.Debut);
-            s.Fin = w;
-            s.Duree = Moins(s.Fin - s.Debut, p_.PremierRepos3h) ? 0 : s.Fin - s.Debut;
-        }
-        if (f.IndexMax < 0 || Plus(s.Duree, f.Max)) {
-            f.Max = s.Duree;
-            f.FinMax = s.Fin;
-            f.IndexMax = i;
-        }
-        f.Total += s.Duree;
-    }
+    const TReposFenetre f = MesureFenetre(reposJournalier_, nbSlotsRepos_, w, p_.PremierRepos3h);
     if (e_.DebutJournee <= finPeriode_ + 1) {
         SurplusRepos(w);
         const TDateTime minimum = p_.Reglementation == "OTR2" ? p_.RepJour9 : p_.RepJour8;

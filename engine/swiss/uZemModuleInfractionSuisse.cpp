@@ -12,8 +12,6 @@ namespace {
 
 constexpr TDateTime kReposLong = 3.625;  // 87 h
 
-bool CommenceParA(const std::string& s) { return !s.empty() && s[0] == 'A'; }
-
 // Frees the run's tables and lists whatever happens.
 template <class F>
 struct TALaFin {
@@ -105,7 +103,7 @@ int TZemModuleInfractionSuisse::CalculInfractionSuisse(int Identifiant, int Mode
     ChargeFichierTexte();
     option1_ = Option == 1;
     codeLigne_ = 0;
-    infractions_ = std::make_unique<TTableInfractionsSuisse>();
+    infractions_ = std::make_unique<TTableInfractions>();
     if (!OnNeedInfoActivite || !OnNeedActivite) return 0;
 
     RemplitActivites(Identifiant, DHDebut, DHFin);
@@ -117,51 +115,27 @@ int TZemModuleInfractionSuisse::CalculInfractionSuisse(int Identifiant, int Mode
 
 void TZemModuleInfractionSuisse::RemplitActivites(int Identifiant, TDateTime DHDebut,
                                                   TDateTime DHFin) {
-    activites_ = std::make_unique<TTableActivitesSuisse>();
+    activites_ = std::make_unique<TTableActivites>();
     int count = 0;
     OnNeedInfoActivite(Identifiant, DHDebut, DHFin, count, &FiltreReposLong);
     // What the handler leaves untouched keeps the previous answer.
     TDonneesActivite a;
     for (int index = 0; index < count; ++index) {
         OnNeedActivite(Identifiant, index, a);
-        if (a.DHFin != a.DHDebut) activites_->Ajoute(TLigneActiviteSuisse::De(a));
+        if (a.DHFin != a.DHDebut) activites_->Ajoute(LigneActivite(a));
     }
     if (activites_->Count() == 0) return;
     // Every run starts after an endless weekly rest.
-    TLigneActiviteSuisse sentinelle;
-    sentinelle.DHDebut = EncodeDate(1000, 1, 1);
-    sentinelle.DHFin = (*activites_)[0].DHDebut;
-    sentinelle.Activite = sentinelle.ActiviteOrigine = 'R';
-    sentinelle.ReposH = sentinelle.ReposI = sentinelle.ReposJ = "A1";
-    sentinelle.Regulier = (*activites_)[0].Regulier;
+    TLigneActivite sentinelle = activites_->Sentinelle();
     sentinelle.SI4 = "0";
     activites_->Ajoute(sentinelle);
 }
 
 void TZemModuleInfractionSuisse::Livre(int Identifiant) {
     if (!OnInfraction) return;
-    for (const TLigneInfractionSuisse& r : infractions_->LignesTriees()) {
-        TDonneesInfraction d;
-        d.Identifiant = Identifiant;
-        d.CodeInfraction = r.CodeInf;
-        d.DHDebut = r.DateDeb;
-        d.DHFin = r.DateFinDT;
-        d.Duree = r.DureeTXT;
-        d.Norme = r.NormeTXT;
-        d.Commentaire = r.Comment;
-        d.NbPoint = r.Point;
-        d.CinquiemeClasse = r.CinqCL;
-        d.CodeLigne = r.CodeLigne;
-        d.Titre = r.Titre;
-        d.Infrac = r.Infrac;
-        d.DHDebutRepos = r.DateDebutRepos;
-        d.DHFinRepos = r.DateFinRepos;
-        const bool segments =
-            r.CodeInf == 1 || r.CodeInf == 2 || r.CodeInf == 3 || r.CodeInf == 4 || r.CodeInf == 33;
-        if (segments && !r.Col2.empty()) d.ListeCleValeur.push_back("NbSegmentConduite=" + r.Col2);
-        d.DureeVal = r.DureeVAL;
-        d.NormeVal = r.NormeVAL;
-        d.TypeData = r.TypeData;
+    for (const TLigneInfraction* r : infractions_->Ordonnees()) {
+        const TDonneesInfraction d =
+            DonneesInfraction(Identifiant, *r, PorteSegmentsConduite(r->InR_CodeInf));
         try {
             OnInfraction(d);
         } catch (const std::exception& ex) {
@@ -174,7 +148,7 @@ void TZemModuleInfractionSuisse::Livre(int Identifiant) {
 }
 
 char TZemModuleInfractionSuisse::Lettre(int Index) const {
-    const TLigneActiviteSuisse& l = (*activites_)[Index];
+    const TLigneActivite& l = (*activites_)[Index];
     return mode_ == 1 ? l.Activite : l.ActiviteOrigine;
 }
 
@@ -206,7 +180,7 @@ bool TZemModuleInfractionSuisse::ExisteActivitePeriode(int Depart) const {
 bool TZemModuleInfractionSuisse::PositionneDebutAnalyse(int& Index) const {
     int i = Index;
     for (;;) {
-        while (i >= 0 && !CommenceParA((*activites_)[i].ReposJ)) --i;
+        while (i >= 0 && !(*activites_)[i].CoupureJournaliere()) --i;
         if (i < 0) {
             Index = -1;
             return Lettre(0) == 'R';

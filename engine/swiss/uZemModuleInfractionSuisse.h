@@ -16,26 +16,11 @@
 #include "engine/frame/uZemDsFile.h"
 #include "engine/frame/uZemEnregistrements.h"
 #include "engine/frame/uZemModuleCalcul.h"
+#include "engine/frame/uZemModuleDecoupage.h"
+#include "engine/frame/uZemTablesCalcul.h"
 #include "engine/swiss/uZemParametresSuisse.h"
-#include "engine/swiss/uZemTablesSuisse.h"
 
 namespace karvelon {
-
-// A rest with the service done since the rest before it, and three work values of the
-// break-interval rule. Sorts compare with a 1 ms tolerance.
-struct TReposAndService : TRep_J {
-    TReposAndService(TDateTime debut, TDateTime fin, TDateTime duree, TDateTime service)
-        : TRep_J(debut, fin, duree), Service(service) {}
-    TDateTime Service = 0;
-    TDateTime Valeur1 = 0;
-    TDateTime Valeur2 = 0;
-    TDateTime Valeur3 = 0;
-};
-class TReposAndServiceList : public TZemListeObjets<TReposAndService> {
-public:
-    void TriParDebut() { karvelon::TriParDebut(*this); }
-    void TrieParDureeDecroissante() { karvelon::TrieParDureeDecroissante(*this); }
-};
 
 // Registers the Swiss module as the rule module of mode 1.
 void RegisterModuleInfractionSuisse();
@@ -242,15 +227,15 @@ private:
     bool EstCinquiemeClasse(int Code, TDateTime Valeur, TDateTime Norme) const;
     std::string CommentaireCoupures(TDateTime DHFin);
     std::string CommentaireReposFractionne() const;
-    void TitreEtCommentaire(int CodeOrigine, const TLigneResultat& L, TLigneInfractionSuisse& R);
-    void ChampsParCode(int CodeOrigine, const TLigneResultat& L, TLigneInfractionSuisse& R) const;
+    void TitreEtCommentaire(int CodeOrigine, const TLigneResultat& L, TLigneInfraction& R);
+    void ChampsParCode(int CodeOrigine, const TLigneResultat& L, TLigneInfraction& R) const;
     TLigneResultat Ligne(int Code, int Points, TDateTime Debut, TDateTime Fin, TDateTime Valeur,
                          TDateTime Norme) const;
 
     TParametresSuisse p_;
     std::unique_ptr<TFIArray> textes_;
-    std::unique_ptr<TTableActivitesSuisse> activites_;
-    std::unique_ptr<TTableInfractionsSuisse> infractions_;
+    std::unique_ptr<TTableActivites> activites_;
+    std::unique_ptr<TTableInfractions> infractions_;
 
     // Run.
     int mode_ = 0;

@@ -24,7 +24,7 @@ int LitEntier(const std::string& texte) {
 bool EstOTR(const std::string& r) { return r == "OTR1" || r == "OTR2"; }
 
 // A row that decides the crew state under Option 1.
-bool LigneEquipageSignificative(const TLigneActiviteSuisse& l, char lettre) {
+bool LigneEquipageSignificative(const TLigneActivite& l, char lettre) {
     const TDateTime debutMinute = static_cast<double>(Minute(l.DHDebut)) / 1440.0;
     return lettre != 'R' && CompareDateTime(l.DHFin - debutMinute, kOneHour) > 0 &&
            CompareDateTime(l.DHFin - l.DHDebut, 5 * kOneMinute) > 0;
@@ -78,7 +78,7 @@ void TZemModuleInfractionSuisse::DebutParcours() {
     InitParametres(0);
     e_.DebutJourneePrecedente = debutPeriode_;
 
-    const TLigneActiviteSuisse& premiere = (*activites_)[curseur_];
+    const TLigneActivite& premiere = (*activites_)[curseur_];
     const TDateTime t0 = premiere.DHDebut;
     auto virtuel = std::make_shared<TPGRepos>(t0 - kReposVirtuel, t0, 2, 0);
     reposJournees_.push_back(virtuel);
@@ -104,7 +104,7 @@ void TZemModuleInfractionSuisse::DebutParcours() {
 
 TZemModuleInfractionSuisse::TSegment TZemModuleInfractionSuisse::ConstruitSegment(
     int& Index, int Limite, bool AvecMarques) const {
-    const TLigneActiviteSuisse& premiere = (*activites_)[Index];
+    const TLigneActivite& premiere = (*activites_)[Index];
     TSegment s;
     s.Lettre = Lettre(Index);
     s.Code = CharToActivite(s.Lettre);
@@ -115,7 +115,7 @@ TZemModuleInfractionSuisse::TSegment TZemModuleInfractionSuisse::ConstruitSegmen
     TDateTime fin = premiere.DHFin;
     int i = Index;
     for (;;) {
-        const TLigneActiviteSuisse& l = (*activites_)[i];
+        const TLigneActivite& l = (*activites_)[i];
         if (AvecMarques && CommenceParA(l.ReposJ)) s.MarqueFin = 1;
         if (AvecMarques && CommenceParA(l.ReposH)) s.MarqueFin = 2;
         if (!l.SI4.empty()) s.Lieu = LitEntier(l.SI4);
@@ -150,7 +150,7 @@ void TZemModuleInfractionSuisse::EtatEquipageJournee() {
         const TSegment s = ConstruitSegment(i, arret, false);
         if (option1_) {
             for (int k = debut; k < i; ++k) {
-                const TLigneActiviteSuisse& l = (*activites_)[k];
+                const TLigneActivite& l = (*activites_)[k];
                 if (!LigneEquipageSignificative(l, Lettre(k))) continue;
                 if (e_.Equipage == -1)
                     e_.Equipage = l.CodeEquipier.empty() ? 0 : 1;

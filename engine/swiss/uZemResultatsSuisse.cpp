@@ -2,7 +2,6 @@
 // each code fills.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/frame/uZemRoutinesCalcul.h"
 #include "engine/swiss/uZemModuleInfractionSuisse.h"
@@ -12,7 +11,6 @@ namespace karvelon {
 
 namespace {
 
-constexpr TDateTime kAucun = -1;
 constexpr int kCodeIntervallePauses = 35;
 const char* const kTitreIntervallePauses = "Intervalle des pauses incorrect";
 
@@ -22,17 +20,7 @@ std::string Remplace(std::string texte, const std::string& motif, const std::str
     return texte;
 }
 
-// "h:nn" of a duration rounded to the minute.
-std::string DureeHNN(TDateTime d) {
-    const std::int64_t m = MinutesDe(d);
-    char texte[32];
-    std::snprintf(texte, sizeof texte, "%lld:%02lld", static_cast<long long>(m / 60),
-                  static_cast<long long>(m % 60));
-    return texte;
-}
-
 std::string Entier(TDateTime v) { return std::to_string(static_cast<long long>(std::trunc(v))); }
-std::string Arrondi(TDateTime v) { return std::to_string(static_cast<long long>(DelphiRound(v))); }
 
 int CodeEcrit(int code) {
     if (code == 13 || code == 14) return 10;
@@ -45,15 +33,7 @@ int CodeEcrit(int code) {
 TLigneResultat TZemModuleInfractionSuisse::Ligne(int Code, int Points, TDateTime Debut,
                                                  TDateTime Fin, TDateTime Valeur,
                                                  TDateTime Norme) const {
-    TLigneResultat l;
-    l.Code = Code;
-    l.Points = Points;
-    l.DHDebut = Debut;
-    l.DHFin = Fin;
-    l.Duree = Valeur;
-    l.Norme = Norme;
-    l.Equipage = e_.Equipage == 1;
-    return l;
+    return karvelon::Ligne(Code, Points, Debut, Fin, Valeur, Norme, e_.Equipage == 1);
 }
 
 bool TZemModuleInfractionSuisse::EstCinquiemeClasse(int Code, TDateTime Valeur,
@@ -111,118 +91,118 @@ std::string TZemModuleInfractionSuisse::CommentaireReposFractionne() const {
 }
 
 void TZemModuleInfractionSuisse::TitreEtCommentaire(int CodeOrigine, const TLigneResultat& L,
-                                                    TLigneInfractionSuisse& R) {
+                                                    TLigneInfraction& R) {
     const TZemFormatSettings reglages = CurrentZemFormatSettings();
     switch (CodeOrigine) {
         case 11:
-            R.Comment =
+            R.InR_Comment =
                 Texte(L.NonInfraction ? 230 : 130) + FormatDateTimeZem("dd/mm", L.Norme, reglages);
             break;
         case 15:
-            R.Comment = Texte(131) +
+            R.InR_Comment = Texte(131) +
                         FormatDateTimeZem(reglages.ShortDateFormat, L.Norme, reglages).substr(0, 5);
             break;
         case 40:
-            R.Comment = Texte(206) + DureeToHHMM(L.Duree);
+            R.InR_Comment = Texte(206) + DureeToHHMM(L.Duree);
             break;
         default:
             break;
     }
     switch (CodeOrigine) {
         case 1:
-            R.Titre = Texte(132);
-            R.Comment = Texte(214) + CommentaireCoupures(L.DHFin);
+            R.InR_Titre = Texte(132);
+            R.InR_Comment = Texte(214) + CommentaireCoupures(L.DHFin);
             break;
         case 2:
-            R.Titre = Texte(133);
+            R.InR_Titre = Texte(133);
             break;
         case 3:
-            R.Titre = Texte(133);
-            R.Comment = Texte(134);
+            R.InR_Titre = Texte(133);
+            R.InR_Comment = Texte(134);
             break;
         case 4:
-            R.Titre = Texte(135);
+            R.InR_Titre = Texte(135);
             break;
         case 5:
-            R.Titre = Texte(136);
-            R.Comment = CommentaireReposFractionne();
+            R.InR_Titre = Texte(136);
+            R.InR_Comment = CommentaireReposFractionne();
             break;
         case 6:
-            R.Titre = Texte(139);
+            R.InR_Titre = Texte(139);
             break;
         case 7:
         case 19:
-            R.Titre = Texte(140);
-            R.Comment = Remplace(Texte(141), "XX", "3");
+            R.InR_Titre = Texte(140);
+            R.InR_Comment = Remplace(Texte(141), "XX", "3");
             break;
         case 8:
-            R.Titre = Texte(142);
+            R.InR_Titre = Texte(142);
             break;
         case 10:
         case 40:
-            R.Titre = Texte(143);
+            R.InR_Titre = Texte(143);
             break;
         case 13: {
-            R.Titre = Texte(143);
+            R.InR_Titre = Texte(143);
             const std::string delai = DureeToHHMM(e_.EcheanceHebdo - L.DHDebut);
-            R.Comment = CompareDateTime(L.Duree, 1000 * kOneHour) <= 0
+            R.InR_Comment = CompareDateTime(L.Duree, 1000 * kOneHour) <= 0
                             ? Texte(144) + DureeToHHMM(L.Duree) + Texte(145) + delai + Texte(146)
                             : Texte(147) + delai + Texte(148);
             break;
         }
         case 14:
-            R.Titre = Texte(143);
-            R.Comment = Texte(149);
+            R.InR_Titre = Texte(143);
+            R.InR_Comment = Texte(149);
             break;
         case 11:
         case 15:
-            R.Titre = Texte(150);
+            R.InR_Titre = Texte(150);
             break;
         case 12:
-            R.Titre = Texte(151);
+            R.InR_Titre = Texte(151);
             break;
         case 16:
-            R.Titre = Texte(152);
+            R.InR_Titre = Texte(152);
             break;
         case 20:
-            R.Titre = Texte(154);
+            R.InR_Titre = Texte(154);
             break;
         case 21:
-            R.Titre = Texte(155);
+            R.InR_Titre = Texte(155);
             break;
         case 22:
-            R.Titre = Texte(156);
+            R.InR_Titre = Texte(156);
             break;
         case 23:
-            R.Titre = Remplace(Texte(157), "12", std::to_string(p_.DouzeSemaines));
+            R.InR_Titre = Remplace(Texte(157), "12", std::to_string(p_.DouzeSemaines));
             break;
         case 25:
-            R.Titre = p_.ServiceGestionPeriode == 3 ? Texte(226)
+            R.InR_Titre = p_.ServiceGestionPeriode == 3 ? Texte(226)
                       : p_.ServiceGestionPeriode == 4
                           ? Texte(227)
                           : Remplace(Texte(228), "XX", std::to_string(p_.ServiceGestionPeriode));
             break;
         case 30:
-            R.Titre = Texte(153);
+            R.InR_Titre = Texte(153);
             break;
         case 31:
         case 32:
-            R.Titre = Texte(42);
+            R.InR_Titre = Texte(42);
             break;
         case 33:
-            R.Titre = Texte(236);
+            R.InR_Titre = Texte(236);
             break;
         case 34:
-            R.Titre = Texte(238);
+            R.InR_Titre = Texte(238);
             break;
         case kCodeIntervallePauses:
-            R.Titre = kTitreIntervallePauses;
+            R.InR_Titre = kTitreIntervallePauses;
             break;
         case 41:
-            R.Titre = Texte(229);
+            R.InR_Titre = Texte(229);
             break;
         case 50:
-            R.Titre = Texte(231);
+            R.InR_Titre = Texte(231);
             break;
         default:
             break;
@@ -230,43 +210,38 @@ void TZemModuleInfractionSuisse::TitreEtCommentaire(int CodeOrigine, const TLign
 }
 
 void TZemModuleInfractionSuisse::ChampsParCode(int CodeOrigine, const TLigneResultat& L,
-                                               TLigneInfractionSuisse& R) const {
+                                               TLigneInfraction& R) const {
     const auto entiers = [&R](TDateTime valeur, TDateTime norme, bool arrondi) {
-        const auto texte = arrondi ? Arrondi : Entier;
         const auto nombre = [arrondi](TDateTime v) {
             return arrondi ? static_cast<double>(DelphiRound(v)) : std::trunc(v);
         };
-        R.DureeTXT = texte(valeur);
-        R.NormeTXT = texte(norme);
-        R.DureeVAL = nombre(valeur);
-        R.NormeVAL = nombre(norme);
-        R.TypeData = 1;
+        ValeursEntieres(R, nombre(valeur), nombre(norme));
     };
     switch (CodeOrigine) {
         case 1:
         case 2:
         case 4:
         case 33:
-            R.Col2 = L.Col2;
+            R.InR_Col2 = L.Col2;
             break;
         case 3:
-            R.Col2 = L.Col2;
+            R.InR_Col2 = L.Col2;
             entiers(L.Duree, L.Norme, false);
             break;
         case 6:
-            R.DateDebutRepos = L.DateDebutRepos;
-            R.DateFinRepos = L.DateFinRepos;
+            R.InR_DateDebutRepos = L.DateDebutRepos;
+            R.InR_DateFinRepos = L.DateFinRepos;
             break;
         case 7:
         case 19:
-            R.TypeData = -1;
-            R.DateDebutRepos = L.DateDebutRepos;
-            R.DateFinRepos = L.DateFinRepos;
+            R.InR_TypeData = -1;
+            R.InR_DateDebutRepos = L.DateDebutRepos;
+            R.InR_DateFinRepos = L.DateFinRepos;
             if (CodeOrigine == 19) {
-                R.TypeData = 1;
-                R.DureeTXT = Entier(L.Duree);
-                R.NormeTXT = Entier(L.Norme);
-                R.DureeVAL = std::trunc(L.Duree);
+                R.InR_TypeData = 1;
+                R.InR_DureeTXT = Entier(L.Duree);
+                R.InR_NormeTXT = Entier(L.Norme);
+                R.InR_DureeVAL = std::trunc(L.Duree);
             }
             break;
         case 8:
@@ -277,27 +252,27 @@ void TZemModuleInfractionSuisse::ChampsParCode(int CodeOrigine, const TLigneResu
         case 13:
         case 14:
         case 16:
-            R.DateFinDT = L.DHDebut + L.Duree;
+            R.InR_DateFinDT = L.DHDebut + L.Duree;
             break;
         case 11:
         case 15:
-            R.NormeTXT.clear();
-            R.NormeVAL = 0;
-            R.TypeData = -1;
+            R.InR_NormeTXT.clear();
+            R.InR_NormeVAL = 0;
+            R.InR_TypeData = -1;
             break;
         case 30:
             if (L.Norme != 1 && CompareDateTime(L.Duree, 90 * kOneHour) > 0) {
-                R.NormeTXT = Texte(158);
-                R.NormeVAL = 90 * kOneHour;
+                R.InR_NormeTXT = Texte(158);
+                R.InR_NormeVAL = 90 * kOneHour;
             } else {
-                R.NormeTXT = (L.Norme != 1 ? "+ " : "- ") + L.Col2;
-                R.NormeVAL = 0;
-                R.TypeData = -1;
+                R.InR_NormeTXT = (L.Norme != 1 ? "+ " : "- ") + L.Col2;
+                R.InR_NormeVAL = 0;
+                R.InR_TypeData = -1;
             }
             break;
         case 40:
         case 41:
-            R.DateFinDT = L.DHFin < EncodeDate(2050, 1, 1) ? L.DHDebut + L.Duree : 0;
+            R.InR_DateFinDT = L.DHFin < EncodeDate(2050, 1, 1) ? L.DHDebut + L.Duree : 0;
             break;
         case 50:
             entiers(L.Duree, L.Norme, true);
@@ -310,26 +285,19 @@ void TZemModuleInfractionSuisse::ChampsParCode(int CodeOrigine, const TLigneResu
 void TZemModuleInfractionSuisse::AjouteResultat(const TLigneResultat& L) {
     if (CompareDateTime(L.DHFin, debutPeriode_) < 0) return;
     if (L.Code == 5 && p_.TypeReglementation == 1 && L.Equipage) return;
-    TLigneInfractionSuisse r;
-    r.CodeInf = CodeEcrit(L.Code);
-    r.CodeR = 0;
-    r.DateDeb = L.DHDebut;
-    r.DateFinDT = L.DHFin;
-    r.Infrac = L.NonInfraction ? "N" : "O";
-    r.Point = L.Points;
-    r.TypeData = 0;
-    if (L.Duree != kAucun) {
-        r.DureeTXT = DureeToHHMM(L.Duree);
-        r.DureeVAL = L.Duree;
-    }
-    if (L.Norme != kAucun) {
-        r.NormeTXT = DureeToHHMM(L.Norme);
-        r.NormeVAL = L.Norme;
-    }
+    TLigneInfraction r;
+    r.InR_CodeInf = CodeEcrit(L.Code);
+    r.InR_CodeR = 0;
+    r.InR_DateDeb = L.DHDebut;
+    r.InR_DateFinDT = L.DHFin;
+    r.InR_Infrac = L.NonInfraction ? "N" : "O";
+    r.InR_Point = L.Points;
+    r.InR_TypeData = 0;
+    ValeurEtNorme(L, r);
     TitreEtCommentaire(L.Code, L, r);
     ChampsParCode(L.Code, L, r);
-    if (EstCinquiemeClasse(r.CodeInf, L.Duree, L.Norme)) r.CinqCL = Texte(159);
-    r.CodeLigne = codeLigne_++;
+    if (EstCinquiemeClasse(r.InR_CodeInf, L.Duree, L.Norme)) r.InR_CinqCL = Texte(159);
+    r.InR_CodeLigne = codeLigne_++;
     infractions_->Ajoute(std::move(r));
 }
 

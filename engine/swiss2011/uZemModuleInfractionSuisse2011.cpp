@@ -23,34 +23,6 @@ bool CacheIndependant(int code) {
     return (code >= 20 && code <= 25) || code == 28 || code == 31 || code == 32 || code == 36;
 }
 
-bool PorteSegments(int code) {
-    return (code >= 1 && code <= 4) || code == 33;
-}
-
-TDonneesInfraction Donnees(int Identifiant, const TResultat& r) {
-    TDonneesInfraction d;
-    d.Identifiant = Identifiant;
-    d.CodeInfraction = r.CodeInf;
-    d.DHDebut = r.DateDeb;
-    d.DHFin = r.DateFinDT;
-    d.Duree = r.DureeTXT;
-    d.Norme = r.NormeTXT;
-    d.Commentaire = r.Comment;
-    d.NbPoint = r.Point;
-    d.CinquiemeClasse = r.CinqCL;
-    d.CodeLigne = r.CodeLigne;
-    d.Titre = r.Titre;
-    d.Infrac = r.Infrac;
-    d.DHDebutRepos = r.DateDebutRepos;
-    d.DHFinRepos = r.DateFinRepos;
-    if (PorteSegments(r.CodeInf) && !r.Col2.empty())
-        d.ListeCleValeur.push_back("NbSegmentConduite=" + r.Col2);
-    d.DureeVal = r.DureeVAL;
-    d.NormeVal = r.NormeVAL;
-    d.TypeData = r.TypeData;
-    return d;
-}
-
 // The request starts 26 weeks before the Saturday on or before DHDebut when the 26-week check is
 // on.
 TDateTime DebutDemande(TDateTime DHDebut, bool service26Semaines) {
@@ -114,7 +86,7 @@ void TZemModuleInfractionSuisse2011::LitActivites(int Identifiant, TDateTime DHD
     for (int i = 0; i < count; ++i) {
         OnNeedActivite(Identifiant, i, a);
         if (CompareDateTime(a.DHDebut, a.DHFin) == 0) continue;
-        T.Ajoute(LigneDepuisActivite(a));
+        T.Insere(LigneDepuisActivite(a));
     }
     T.AjouteSentinelle();
 }
@@ -150,16 +122,16 @@ int TZemModuleInfractionSuisse2011::CalculInfractionModule(int Identifiant, int 
 
 void TZemModuleInfractionSuisse2011::Livre(int Identifiant, const TTableResultats& R) const {
     if (!OnInfraction) return;
-    for (const TResultat* r : R.Ordonnes()) {
-        if (parametres_.TYPECONDUCTEURINDEP == 1 && CacheIndependant(r->CodeInf)) continue;
-        OnInfraction(Donnees(Identifiant, *r));
+    for (const TLigneInfraction* r : R.Ordonnees()) {
+        if (parametres_.TYPECONDUCTEURINDEP == 1 && CacheIndependant(r->InR_CodeInf)) continue;
+        OnInfraction(DonneesInfraction(Identifiant, *r, PorteSegmentsConduite(r->InR_CodeInf)));
     }
 }
 
 namespace suisse2011 {
 
 bool ExisteActivitePeriode(const TTableActivites& T, TDateTime FinPeriode, TDateTime Lundi) {
-    for (int i = T.PremiereAPartirDe(Lundi - 1); i < T.Count(); ++i) {
+    for (int i = T.PremiereDepuis(Lundi - 1); i < T.Count(); ++i) {
         if (T.Lettre(i) == 'R') continue;
         const TDateTime debut = T[i].DHDebut;
         if (debut >= Lundi && debut <= FinPeriode) return true;
@@ -170,7 +142,7 @@ bool ExisteActivitePeriode(const TTableActivites& T, TDateTime FinPeriode, TDate
 
 int PositionneDebutAnalyse(const TTableActivites& T, TDateTime DebutPeriode) {
     if (T.Count() == 0) return -1;
-    int i = T.PremiereAPartirDe(DebutPeriode - 1);
+    int i = T.PremiereDepuis(DebutPeriode - 1);
     if (i >= T.Count()) i = T.Count() - 1;
     for (int c = i; c >= 0; --c) {
         if (!T[c].CoupureJournaliere()) continue;

@@ -43,8 +43,7 @@ protected:
 
 private:
     void ChargeTextes();
-    void LitActivites(int Identifiant, TDateTime DHDebut, TDateTime DHFin,
-                      suisse2011::TTableActivites& T);
+    void LitActivites(int Identifiant, TDateTime DHDebut, TDateTime DHFin, TTableActivites& T);
     void Livre(int Identifiant, const suisse2011::TTableResultats& R) const;
 
     suisse2011::TParametresSuisse2011 parametres_;

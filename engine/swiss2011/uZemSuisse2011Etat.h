@@ -124,8 +124,4 @@ inline bool InfEg(TDateTime a, TDateTime b) {
     return CompareDateTime(a, b) <= 0;
 }
 
-// A result row with the usual arguments (no rest dates, Col2 empty).
-TLigneResultat Ligne(int Code, int Points, TDateTime DHDebut, TDateTime DHFin, TDateTime Duree,
-                     TDateTime Norme, bool Equipage, bool NonInfraction = false);
-
 }  // namespace karvelon::suisse2011

@@ -7,20 +7,6 @@
 
 namespace karvelon::suisse2011 {
 
-TLigneResultat Ligne(int Code, int Points, TDateTime DHDebut, TDateTime DHFin, TDateTime Duree,
-                     TDateTime Norme, bool Equipage, bool NonInfraction) {
-    TLigneResultat l;
-    l.Code = Code;
-    l.Points = Points;
-    l.DHDebut = DHDebut;
-    l.DHFin = DHFin;
-    l.Duree = Duree;
-    l.Norme = Norme;
-    l.Equipage = Equipage;
-    l.NonInfraction = NonInfraction;
-    return l;
-}
-
 int CalculPoints(int Genre, TDateTime Valeur, TDateTime Norme) {
     return CalculNbPoint(Genre, Valeur, Norme);
 }
@@ -49,10 +35,6 @@ bool HorsPeriode(const TEtatSuisse2011& E, const TLigneResultat& L) {
     if (Inf(L.DHFin, E.DebutPeriode)) return true;
     if (L.Code == 24) return Sup(L.DHFin, E.FinPeriode);
     return Inf(L.DHDebut, E.DebutPeriode) || Sup(L.DHDebut, E.FinPeriode);
-}
-
-std::string Entier(double v) {
-    return std::to_string(static_cast<long long>(v));
 }
 
 std::string FormatDate(const char* format, TDateTime d) {
@@ -127,65 +109,57 @@ std::string Commentaire(const TEtatSuisse2011& E, const TLigneResultat& L) {
     }
 }
 
-void ValeursEntieres(TResultat& r, double duree, double norme) {
-    r.DureeTXT = Entier(duree);
-    r.NormeTXT = Entier(norme);
-    r.DureeVAL = static_cast<double>(static_cast<long long>(duree));
-    r.NormeVAL = static_cast<double>(static_cast<long long>(norme));
-    r.TypeData = 1;
-}
-
-TDateTime FinSelonDuree(const TResultat& r, const TLigneResultat& L) {
-    return Inf(L.DHFin, EncodeDate(2050, 1, 1)) ? r.DateDeb + L.Duree : 0;
+TDateTime FinSelonDuree(const TLigneInfraction& r, const TLigneResultat& L) {
+    return Inf(L.DHFin, EncodeDate(2050, 1, 1)) ? r.InR_DateDeb + L.Duree : 0;
 }
 
 // Values of step 7, per code.
-void ValeursParCode(const TEtatSuisse2011& E, const TLigneResultat& L, TResultat& r) {
+void ValeursParCode(const TEtatSuisse2011& E, const TLigneResultat& L, TLigneInfraction& r) {
     switch (L.Code) {
         case 1:
         case 2:
         case 4:
-        case 33: r.Col2 = L.Col2; break;
+        case 33: r.InR_Col2 = L.Col2; break;
         case 3:
-            r.Col2 = L.Col2;
+            r.InR_Col2 = L.Col2;
             ValeursEntieres(r, std::trunc(L.Duree), std::trunc(L.Norme));
             break;
         case 6:
         case 17:
-            r.DateDebutRepos = L.DateDebutRepos;
-            r.DateFinRepos = L.DateFinRepos;
+            r.InR_DateDebutRepos = L.DateDebutRepos;
+            r.InR_DateFinRepos = L.DateFinRepos;
             break;
-        case 10: r.DateFinDT = r.DateDeb + L.Duree; break;
+        case 10: r.InR_DateFinDT = r.InR_DateDeb + L.Duree; break;
         case 11:
         case 15:
-            r.NormeTXT.clear();
-            r.NormeVAL = 0;
-            r.TypeData = -1;
+            r.InR_NormeTXT.clear();
+            r.InR_NormeVAL = 0;
+            r.InR_TypeData = -1;
             break;
-        case 16: r.DateFinDT = L.DHDebut + L.Duree; break;
+        case 16: r.InR_DateFinDT = L.DHDebut + L.Duree; break;
         case 19: {
-            const TDateTime norme = r.NormeVAL;
-            r.DateDebutRepos = L.DateDebutRepos;
+            const TDateTime norme = r.InR_NormeVAL;
+            r.InR_DateDebutRepos = L.DateDebutRepos;
             ValeursEntieres(r, std::trunc(L.Duree), std::trunc(L.Norme));
-            if (!L.NonInfraction) r.NormeVAL = norme;
+            if (!L.NonInfraction) r.InR_NormeVAL = norme;
             break;
         }
         case 30:
             if (L.Norme == 1) {
-                r.NormeTXT = "- " + L.Col2;
-                r.NormeVAL = 0;
-                r.TypeData = -1;
+                r.InR_NormeTXT = "- " + L.Col2;
+                r.InR_NormeVAL = 0;
+                r.InR_TypeData = -1;
             } else if (Sup(L.Duree, 90 * kOneHour)) {
-                r.NormeTXT = Texte(E, 158);
-                r.NormeVAL = 90 * kOneHour;
+                r.InR_NormeTXT = Texte(E, 158);
+                r.InR_NormeVAL = 90 * kOneHour;
             } else {
-                r.NormeTXT = "+ " + L.Col2;
-                r.NormeVAL = 0;
-                r.TypeData = -1;
+                r.InR_NormeTXT = "+ " + L.Col2;
+                r.InR_NormeVAL = 0;
+                r.InR_TypeData = -1;
             }
             break;
         case 40:
-        case 41: r.DateFinDT = FinSelonDuree(r, L); break;
+        case 41: r.InR_DateFinDT = FinSelonDuree(r, L); break;
         case 50:
             ValeursEntieres(r, static_cast<double>(DelphiRound(L.Duree)),
                             static_cast<double>(DelphiRound(L.Norme)));
@@ -199,26 +173,19 @@ void ValeursParCode(const TEtatSuisse2011& E, const TLigneResultat& L, TResultat
 void AjouteResultat(TEtatSuisse2011& E, const TLigneResultat& L) {
     if (E.Resultats == nullptr || HorsPeriode(E, L)) return;
     const bool cinquieme = EstCinquiemeClasse(E, L.Code, L.Duree, L.Norme);
-    TResultat r;
-    r.CodeInf = L.Code == 15 ? 11 : L.Code;
-    r.DateDeb = L.DHDebut;
-    r.DateFinDT = L.DHFin;
-    r.Infrac = L.NonInfraction ? "N" : "O";
-    r.Titre = Texte(E, EntreeTitre(r.CodeInf));
-    r.Comment = Commentaire(E, L);
-    if (L.Duree != -1) {
-        r.DureeTXT = DureeToHHMM(L.Duree);
-        r.DureeVAL = L.Duree;
-    }
-    if (L.Norme != -1) {
-        r.NormeTXT = DureeToHHMM(L.Norme);
-        r.NormeVAL = L.Norme;
-    }
-    r.Point = L.Points;
+    TLigneInfraction r;
+    r.InR_CodeInf = L.Code == 15 ? 11 : L.Code;
+    r.InR_DateDeb = L.DHDebut;
+    r.InR_DateFinDT = L.DHFin;
+    r.InR_Infrac = L.NonInfraction ? "N" : "O";
+    r.InR_Titre = Texte(E, EntreeTitre(r.InR_CodeInf));
+    r.InR_Comment = Commentaire(E, L);
+    ValeurEtNorme(L, r);
+    r.InR_Point = L.Points;
     ValeursParCode(E, L, r);
-    if (cinquieme) r.CinqCL = Texte(E, 159);
-    r.CodeLigne = E.CompteurLignes != nullptr ? (*E.CompteurLignes)++ : 0;
-    E.Resultats->Ajoute(std::move(r));
+    if (cinquieme) r.InR_CinqCL = Texte(E, 159);
+    r.InR_CodeLigne = E.CompteurLignes != nullptr ? (*E.CompteurLignes)++ : 0;
+    E.Resultats->Ajoute(AuxLargeurs(std::move(r)));
 }
 
 }  // namespace karvelon::suisse2011

@@ -88,8 +88,8 @@ TEST(GraviteCodeEU, FollowsTheTable) {
     for (const auto& [code, gravite] : cases) EXPECT_EQ(GraviteCodeEU(code), gravite) << code;
 }
 
-TLigneInfractionEU Ligne(int code, TDateTime debut) {
-    TLigneInfractionEU l;
+TLigneInfraction Ligne(int code, TDateTime debut) {
+    TLigneInfraction l;
     l.InR_CodeInf = code;
     l.InR_DateDeb = debut;
     return l;

@@ -27,7 +27,7 @@ protected:
         TEcritureInfractionEU(p_, textes_, table_, etat_, lignes_).Ajoute(l);
     }
     // Writes and returns the new row (valid until the next write).
-    const TLigneInfractionEU& Ecrit(const TLigneResultat& l) {
+    const TLigneInfraction& Ecrit(const TLigneResultat& l) {
         const int avant = table_.Count();
         Ajoute(l);
         EXPECT_EQ(table_.Count(), avant + 1);
@@ -79,7 +79,7 @@ TEST_F(EcritureTest, CrewDailyRestBecomesCode17WithTheTextsOf6) {
     p_.ReplaceCodInf6_17 = true;
     TLigneResultat l = Ligne(6, kJour + Hours(6), Hours(7, 30), Hours(9));
     l.Equipage = true;
-    const TLigneInfractionEU& r = Ecrit(l);
+    const TLigneInfraction& r = Ecrit(l);
     EXPECT_EQ(r.InR_CodeInf, 17);
     EXPECT_EQ(r.InR_CodeInf_EU, "");
     EXPECT_EQ(r.InR_Titre, textes_[139]);
@@ -87,7 +87,7 @@ TEST_F(EcritureTest, CrewDailyRestBecomesCode17WithTheTextsOf6) {
 
 TEST_F(EcritureTest, TextsAndFieldsByCode) {
     etat_.FinFenetreHebdo = kJour + 2;
-    const TLigneInfractionEU& r13 = Ecrit(Ligne(13, kJour, Hours(30), Hours(45)));
+    const TLigneInfraction& r13 = Ecrit(Ligne(13, kJour, Hours(30), Hours(45)));
     EXPECT_EQ(r13.InR_CodeInf, 13);
     EXPECT_EQ(r13.InR_Titre, textes_[143]);
     EXPECT_EQ(r13.InR_Comment, textes_[144] + "30:00" + textes_[145] + "48:00" + textes_[146]);
@@ -95,21 +95,21 @@ TEST_F(EcritureTest, TextsAndFieldsByCode) {
     TLigneResultat l30 = Ligne(30, kJour + 1, Hours(15), 1);
     l30.Col2 = "H";
     l30.DateFinRepos = kJour + 20 + Hours(23, 59);
-    const TLigneInfractionEU& r30 = Ecrit(l30);
+    const TLigneInfraction& r30 = Ecrit(l30);
     EXPECT_EQ(r30.InR_NormeTXT, "- H");
     EXPECT_EQ(r30.InR_TypeData, -1);
     EXPECT_EQ(r30.InR_Comment, "-> 24/03/2024 23:59");
 
-    const TLigneInfractionEU& r8 = Ecrit(Ligne(8, kJour + 2, 7, 6));
+    const TLigneInfraction& r8 = Ecrit(Ligne(8, kJour + 2, 7, 6));
     EXPECT_EQ(r8.InR_DureeTXT, "7");
     EXPECT_EQ(r8.InR_NormeTXT, "6");
     EXPECT_EQ(r8.InR_TypeData, 1);
 
-    const TLigneInfractionEU& r7 = Ecrit(Ligne(7, kJour + 3, Hours(9, 30), Hours(11)));
+    const TLigneInfraction& r7 = Ecrit(Ligne(7, kJour + 3, Hours(9, 30), Hours(11)));
     EXPECT_EQ(r7.InR_Comment.find("XX"), std::string::npos);
     EXPECT_EQ(r7.InR_TypeData, -1);
 
-    const TLigneInfractionEU& r25 = Ecrit(Ligne(25, kJour + 4, Hours(700), Hours(689)));
+    const TLigneInfraction& r25 = Ecrit(Ligne(25, kJour + 4, Hours(700), Hours(689)));
     EXPECT_EQ(r25.InR_Titre, textes_[226]);
     EXPECT_NEAR(r25.InR_DateFinDT, kJour + 4 + Hours(1) - kOneSecond, 1e-9);
 }

@@ -10,6 +10,21 @@ namespace testing {
 
 TDateTime At(int y, int m, int d, int h, int mi) { return EncodeDateTime(y, m, d, h, mi); }
 
+TActivite De(char lettre) {
+    switch (lettre) {
+        case 'C':
+            return aConduite;
+        case 'T':
+            return aTravail;
+        case 'D':
+            return aDispo;
+        case 'R':
+            return aRepos;
+        default:
+            return aInconnue;
+    }
+}
+
 std::string EngineDataFolder() { return std::string(KARVELON_ENGINE_DATA) + "/"; }
 
 FormatSettingsGuard::FormatSettingsGuard() {
@@ -83,7 +98,7 @@ void TZemModuleInfractionSuisseTest::Prepare(TDateTime debut, TDateTime fin, int
     m_.ChargeFichierTexte();
     m_.option1_ = option == 1;
     m_.codeLigne_ = 0;
-    m_.infractions_ = std::make_unique<TTableInfractionsSuisse>();
+    m_.infractions_ = std::make_unique<TTableInfractions>();
     m_.reposAvecService_ = std::make_unique<TReposAndServiceList>();
     m_.mode_ = mode;
     m_.debutPeriode_ = DateOf(debut);

@@ -15,6 +15,15 @@ namespace karvelon {
 namespace testing {
 
 TDateTime At(int y, int m, int d, int h = 0, int mi = 0);
+// The Monday 06:00 most scenarios start on.
+inline const TDateTime kLundi = At(2024, 3, 4, 6);
+
+// One step of a day: an activity letter and its length in minutes.
+struct Pas {
+    char lettre;  // C T D R, or I for an activity of no known kind
+    int minutes;
+};
+TActivite De(char lettre);
 // The folder of the project's rule text file, with its trailing separator.
 std::string EngineDataFolder();
 
@@ -96,7 +105,11 @@ public:
                         TDateTime norme) const {
         return m_.Ligne(code, 0, debut, fin, valeur, norme);
     }
-    std::vector<TLigneInfractionSuisse> Rows() const { return m_.infractions_->LignesTriees(); }
+    std::vector<TLigneInfraction> Rows() const {
+        std::vector<TLigneInfraction> rows;
+        for (const TLigneInfraction* r : m_.infractions_->Ordonnees()) rows.push_back(*r);
+        return rows;
+    }
     void Deliver() { m_.Livre(0); }
     void AddCompensation(const std::string& type, TDateTime debut, TDateTime fin, TDateTime montant,
                          int marque) {

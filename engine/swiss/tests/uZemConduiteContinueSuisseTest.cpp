@@ -6,17 +6,7 @@
 namespace karvelon {
 namespace {
 
-using testing::At;
-using testing::Hours;
-using testing::SwissScenario;
-
-const TDateTime kLundi = At(2024, 3, 4, 6);
-
-// One step of a day: an activity letter and its length in minutes.
-struct Pas {
-    char lettre;
-    int minutes;
-};
+using namespace testing;  // At, Hours, kLundi, Pas, De, the scenario types
 
 struct Cas {
     const char* nom;
@@ -27,19 +17,6 @@ struct Cas {
     std::vector<int> points;
     std::vector<std::string> segments;  // "NbSegmentConduite=" values
 };
-
-TActivite De(char lettre) {
-    switch (lettre) {
-        case 'C':
-            return aConduite;
-        case 'T':
-            return aTravail;
-        case 'D':
-            return aDispo;
-        default:
-            return aRepos;
-    }
-}
 
 testing::SwissResult Joue(const Cas& c) {
     SwissScenario s(kLundi);
@@ -164,7 +141,7 @@ TEST(SwissContinuousDriving, BreakTableMergesContiguousBreaksAndKeepsOrder) {
     TLigneResultat l = t.Line(1, kLundi, kLundi + Hours(6), Hours(5), Hours(4, 30));
     t.Add(l);
     ASSERT_EQ(t.Rows().size(), 1u);
-    EXPECT_EQ(t.Rows()[0].Comment, "Pauses : 0:15 - 0:12 - 0:12");
+    EXPECT_EQ(t.Rows()[0].InR_Comment, "Pauses : 0:15 - 0:12 - 0:12");
 }
 
 TEST(SwissContinuousDriving, PeriodEndingBeforeTheAnalysedPeriodIsNotReported) {

@@ -10,12 +10,7 @@
 namespace karvelon {
 namespace {
 
-using testing::At;
-using testing::Hours;
-using testing::SwissResult;
-using testing::SwissScenario;
-
-const TDateTime kLundi = At(2024, 3, 4, 6);
+using namespace testing;  // At, Hours, kLundi, Pas, De, the scenario types
 
 struct Attendu {
     int code;

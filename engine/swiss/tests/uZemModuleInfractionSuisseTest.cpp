@@ -10,11 +10,7 @@
 namespace karvelon {
 namespace {
 
-using testing::At;
-using testing::Hours;
-using testing::SwissScenario;
-
-const TDateTime kLundi = At(2024, 3, 4, 6);  // a Monday
+using namespace testing;  // At, Hours, kLundi, Pas, De, the scenario types
 
 TEST(SwissModuleParameters, ConstructorStoresItsValuesAndTheWorkingSetItsBuiltInOnes) {
     TZemModuleInfractionSuisse module;
@@ -84,7 +80,7 @@ TEST(SwissActivityTable, CutCodesGiveTheThreeMarks) {
         a.Activite = aRepos;
         a.ActiviteOrigine = aTravail;
         a.LieuRepos = 1;
-        const auto l = TLigneActiviteSuisse::De(a);
+        const auto l = LigneActivite(a);
         EXPECT_EQ(l.ReposH, c.h) << c.cut;
         EXPECT_EQ(l.ReposI, c.i) << c.cut;
         EXPECT_EQ(l.ReposJ, c.j) << c.cut;

@@ -6,11 +6,7 @@
 namespace karvelon {
 namespace {
 
-using testing::At;
-using testing::Hours;
-using testing::SwissScenario;
-
-const TDateTime kLundi = At(2024, 3, 4, 6);
+using namespace testing;  // At, Hours, kLundi, Pas, De, the scenario types
 
 // Prepares a run over the scenario's activities and returns its segments.
 std::vector<TZemModuleInfractionSuisseTest::Segment> SegmentsDe(SwissScenario& s) {

@@ -6,12 +6,7 @@
 namespace karvelon {
 namespace {
 
-using testing::At;
-using testing::Hours;
-using testing::SwissResult;
-using testing::SwissScenario;
-
-const TDateTime kLundi = At(2024, 3, 4, 6);
+using namespace testing;  // At, Hours, kLundi, Pas, De, the scenario types
 
 void Journee(testing::SyntheticActivities& a, const std::string& coupure, TDateTime repos) {
     a.Conduite(Hours(4));
@@ -187,13 +182,13 @@ TEST(SwissWeeklyRest, CompensationListIsFilteredMergedAndReported) {
     t.ProcessCompensations();
     const auto rows = t.Rows();
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_DOUBLE_EQ(rows[0].DateDeb, j + Hours(10));
-    EXPECT_EQ(rows[0].NormeTXT, "- H");
-    EXPECT_DOUBLE_EQ(rows[1].DateDeb, j + Hours(20));
-    EXPECT_DOUBLE_EQ(rows[1].DateFinDT, j + Hours(50));
-    EXPECT_EQ(rows[1].DureeTXT, "08:00");
-    EXPECT_EQ(rows[1].NormeTXT, "+ R");
-    EXPECT_EQ(rows[2].NormeTXT, "- R");
+    EXPECT_DOUBLE_EQ(rows[0].InR_DateDeb, j + Hours(10));
+    EXPECT_EQ(rows[0].InR_NormeTXT, "- H");
+    EXPECT_DOUBLE_EQ(rows[1].InR_DateDeb, j + Hours(20));
+    EXPECT_DOUBLE_EQ(rows[1].InR_DateFinDT, j + Hours(50));
+    EXPECT_EQ(rows[1].InR_DureeTXT, "08:00");
+    EXPECT_EQ(rows[1].InR_NormeTXT, "+ R");
+    EXPECT_EQ(rows[2].InR_NormeTXT, "- R");
 }
 
 }  // namespace

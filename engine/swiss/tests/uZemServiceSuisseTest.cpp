@@ -6,32 +6,7 @@
 namespace karvelon {
 namespace {
 
-using testing::At;
-using testing::Hours;
-using testing::SwissResult;
-using testing::SwissScenario;
-
-const TDateTime kLundi = At(2024, 3, 4, 6);
-
-struct Pas {
-    char lettre;  // C T D R, or I for an activity of no known kind
-    int minutes;
-};
-
-TActivite De(char lettre) {
-    switch (lettre) {
-        case 'C':
-            return aConduite;
-        case 'T':
-            return aTravail;
-        case 'D':
-            return aDispo;
-        case 'R':
-            return aRepos;
-        default:
-            return aInconnue;
-    }
-}
+using namespace testing;  // At, Hours, kLundi, Pas, De, the scenario types
 
 SwissResult Joue(const char* reglementation, const std::vector<Pas>& pas) {
     SwissScenario s(kLundi);

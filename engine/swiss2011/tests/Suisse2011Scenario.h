@@ -77,10 +77,20 @@ struct Passe {
         };
         TTableActivites t;
         for (const TDonneesActivite& a : Activites.Activities)
-            if (CompareDateTime(a.DHDebut, a.DHFin) != 0) t.Ajoute(LigneDepuisActivite(a));
+            if (CompareDateTime(a.DHDebut, a.DHFin) != 0) t.Insere(LigneDepuisActivite(a));
         t.AjouteSentinelle();
         return CalculPeriode(e, t, 0, debut, fin, detection);
     }
 };
+
+using Activites = karvelon::testing::SyntheticActivities;
+
+// Eight hours of driving in two halves with a 45 min break (8 h 45 of service), then the rest.
+inline void Journee(Activites& a, TDateTime repos, const char* coupure = "J1") {
+    a.Conduite(Hours(4));
+    a.Repos(Hours(0, 45));
+    a.Conduite(Hours(4));
+    a.Repos(repos, coupure);
+}
 
 }  // namespace karvelon::suisse2011::essai

@@ -179,17 +179,17 @@ TEST(Suisse2011Module, DeliversByCodeThenStartThenCreationAndNumbersRowsAcrossRu
 TEST(Suisse2011Module, RowsOfEqualCodeAndStartComeInCreationOrder) {
     TTableResultats table;
     auto ajoute = [&](int code, TDateTime debut, int ligne) {
-        TResultat r;
-        r.CodeInf = code;
-        r.DateDeb = debut;
-        r.CodeLigne = ligne;
+        TLigneInfraction r;
+        r.InR_CodeInf = code;
+        r.InR_DateDeb = debut;
+        r.InR_CodeLigne = ligne;
         table.Ajoute(r);
     };
     for (int l : {5, 3, 4}) ajoute(1, Jour(0), l);
     ajoute(1, Jour(0) - Hours(1), 9);
     ajoute(0, Jour(3), 10);
     std::vector<int> ordre;
-    for (const TResultat* r : table.Ordonnes()) ordre.push_back(r->CodeLigne);
+    for (const TLigneInfraction* r : table.Ordonnees()) ordre.push_back(r->InR_CodeLigne);
     EXPECT_EQ(ordre, (std::vector<int>{10, 9, 3, 4, 5}));
 }
 

@@ -8,16 +8,6 @@
 namespace karvelon::suisse2011::essai {
 namespace {
 
-using Activites = karvelon::testing::SyntheticActivities;
-
-// Eight hours of driving in two halves with a 45 min break, then the daily rest.
-void Journee(Activites& a, TDateTime repos, const char* coupure = "J1") {
-    a.Conduite(Hours(4));
-    a.Repos(Hours(0, 45));
-    a.Conduite(Hours(4));
-    a.Repos(repos, coupure);
-}
-
 // A day of the given driving in stretches of at most 4 h 15 with 45 min breaks, then 11 h rest.
 void JourneeDeConduite(Activites& a, TDateTime conduite) {
     while (conduite > kOneMilliSecond) {

@@ -9,8 +9,6 @@
 namespace karvelon::suisse2011::essai {
 namespace {
 
-using Activites = karvelon::testing::SyntheticActivities;
-
 struct Rangee {
     std::string duree, commentaire;
 };

@@ -7,16 +7,6 @@
 namespace karvelon::suisse2011::essai {
 namespace {
 
-using Activites = karvelon::testing::SyntheticActivities;
-
-// Eight hours of driving in two halves with a 45 min break (8 h 45 of service), then the rest.
-void Journee(Activites& a, TDateTime repos, const char* coupure = "J1") {
-    a.Conduite(Hours(4));
-    a.Repos(Hours(0, 45));
-    a.Conduite(Hours(4));
-    a.Repos(repos, coupure);
-}
-
 void Journees(Activites& a, int n, TDateTime repos) {
     for (int i = 0; i < n; ++i) Journee(a, repos);
 }

@@ -22,7 +22,7 @@ protected:
         E.P.INTER_45 = Hours(0, 45);
     }
 
-    const TResultat& Ecrit(const TLigneResultat& l) {
+    const TLigneInfraction& Ecrit(const TLigneResultat& l) {
         const std::size_t avant = table_.Lignes().size();
         AjouteResultat(E, l);
         EXPECT_EQ(table_.Lignes().size(), avant + 1) << "row dropped";
@@ -63,24 +63,24 @@ TEST_F(Ecrivain, PeriodFilterKeepsA26WeekRowEndingInsideThePeriod) {
 TEST_F(Ecrivain, RecoveryNoticeShowsItsSignOrTheNinetyHourCap) {
     TLigneResultat deficit = Ligne(30, 0, Jour(1), Jour(2), Hours(5), 1, false, true);
     deficit.Col2 = "H";
-    const TResultat& a = Ecrit(deficit);
-    EXPECT_EQ(a.NormeTXT, "- H");
-    EXPECT_EQ(a.NormeVAL, 0);
-    EXPECT_EQ(a.TypeData, -1);
-    EXPECT_EQ(a.DureeTXT, "05:00");
-    EXPECT_EQ(a.Infrac, "N");
-    EXPECT_EQ(a.Titre, "T153");
+    const TLigneInfraction& a = Ecrit(deficit);
+    EXPECT_EQ(a.InR_NormeTXT, "- H");
+    EXPECT_EQ(a.InR_NormeVAL, 0);
+    EXPECT_EQ(a.InR_TypeData, -1);
+    EXPECT_EQ(a.InR_DureeTXT, "05:00");
+    EXPECT_EQ(a.InR_Infrac, "N");
+    EXPECT_EQ(a.InR_Titre, "T153");
 
     TLigneResultat grand = Ligne(30, 0, Jour(1), Jour(5), Hours(91), 0, false, true);
     grand.Col2 = "H";
-    const TResultat& b = Ecrit(grand);
-    EXPECT_EQ(b.NormeTXT, "T158");
-    EXPECT_DOUBLE_EQ(b.NormeVAL, Hours(90));
-    EXPECT_EQ(b.TypeData, 0);
+    const TLigneInfraction& b = Ecrit(grand);
+    EXPECT_EQ(b.InR_NormeTXT, "T158");
+    EXPECT_DOUBLE_EQ(b.InR_NormeVAL, Hours(90));
+    EXPECT_EQ(b.InR_TypeData, 0);
 
     TLigneResultat surplus = Ligne(30, 0, Jour(1), Jour(2), Hours(2), 0, false, true);
     surplus.Col2 = "R";
-    EXPECT_EQ(Ecrit(surplus).NormeTXT, "+ R");
+    EXPECT_EQ(Ecrit(surplus).InR_NormeTXT, "+ R");
 }
 
 TEST_F(Ecrivain, ContinuousDrivingCommentListsTheShortBreaksUnderRuleVariant2) {
@@ -94,14 +94,14 @@ TEST_F(Ecrivain, ContinuousDrivingCommentListsTheShortBreaksUnderRuleVariant2) {
         Ligne(1, 2, Jour(1, 6), Jour(1, 12), Hours(5, 10), Hours(4, 30), false);
 
     E.P.TYPEREGLEMENTATION = 1;
-    EXPECT_EQ(Ecrit(l).Comment, "T214");
+    EXPECT_EQ(Ecrit(l).InR_Comment, "T214");
     E.P.TYPEREGLEMENTATION = 2;
-    const TResultat& r = Ecrit(l);
-    EXPECT_EQ(r.Comment, "T2140:15 - 0:20");
-    EXPECT_EQ(r.Titre, "T132");
-    EXPECT_EQ(r.Point, 2);
-    EXPECT_EQ(r.NormeTXT, "04:30");
-    EXPECT_EQ(r.CodeLigne, 1);
+    const TLigneInfraction& r = Ecrit(l);
+    EXPECT_EQ(r.InR_Comment, "T2140:15 - 0:20");
+    EXPECT_EQ(r.InR_Titre, "T132");
+    EXPECT_EQ(r.InR_Point, 2);
+    EXPECT_EQ(r.InR_NormeTXT, "04:30");
+    EXPECT_EQ(r.InR_CodeLigne, 1);
 }
 
 TEST_F(Ecrivain, FifthClassFollowsTheCodesRule) {
@@ -123,58 +123,62 @@ TEST_F(Ecrivain, FifthClassFollowsTheCodesRule) {
         {12, -1, -1, false},
     };
     for (const Cas& c : cas) {
-        const TResultat& r = Ecrit(Ligne(c.code, 0, Jour(1), Jour(2), c.duree, c.norme, false));
-        EXPECT_EQ(r.CinqCL, c.cinquieme ? "T159" : "") << c.code << " " << c.duree;
+        const TLigneInfraction& r =
+            Ecrit(Ligne(c.code, 0, Jour(1), Jour(2), c.duree, c.norme, false));
+        EXPECT_EQ(r.InR_CinqCL, c.cinquieme ? "T159" : "") << c.code << " " << c.duree;
     }
     E.P.REGLEMENTATION = "AETR";
-    EXPECT_EQ(Ecrit(Ligne(3, 0, Jour(1), Jour(2), 3, 2, false)).CinqCL, "");
+    EXPECT_EQ(Ecrit(Ligne(3, 0, Jour(1), Jour(2), 3, 2, false)).InR_CinqCL, "");
 }
 
 TEST_F(Ecrivain, PerCodeValuesAndComments) {
     TLigneResultat trois = Ligne(3, 1, Jour(1), Jour(2), 3.7, 2, false);
     trois.Col2 = "0";
-    const TResultat& a = Ecrit(trois);
-    EXPECT_EQ(a.DureeTXT, "3");
-    EXPECT_EQ(a.NormeTXT, "2");
-    EXPECT_DOUBLE_EQ(a.DureeVAL, 3);
-    EXPECT_EQ(a.TypeData, 1);
-    EXPECT_EQ(a.Comment, "T134");
-    EXPECT_EQ(a.Col2, "0");
+    const TLigneInfraction& a = Ecrit(trois);
+    EXPECT_EQ(a.InR_DureeTXT, "3");
+    EXPECT_EQ(a.InR_NormeTXT, "2");
+    EXPECT_DOUBLE_EQ(a.InR_DureeVAL, 3);
+    EXPECT_EQ(a.InR_TypeData, 1);
+    EXPECT_EQ(a.InR_Comment, "T134");
+    EXPECT_EQ(a.InR_Col2, "0");
 
-    const TResultat& b = Ecrit(Ligne(50, 0, Jour(1), Jour(1, 2), 92.5, 90, false, true));
-    EXPECT_EQ(b.DureeTXT, "92");
-    EXPECT_EQ(b.NormeTXT, "90");
-    EXPECT_EQ(b.Titre, "T231");
+    const TLigneInfraction& b = Ecrit(Ligne(50, 0, Jour(1), Jour(1, 2), 92.5, 90, false, true));
+    EXPECT_EQ(b.InR_DureeTXT, "92");
+    EXPECT_EQ(b.InR_NormeTXT, "90");
+    EXPECT_EQ(b.InR_Titre, "T231");
 
-    const TResultat& c = Ecrit(Ligne(15, 0, Jour(1), Jour(2), Hours(2), Jour(13, 23, 59), false));
-    EXPECT_EQ(c.CodeInf, 11);
-    EXPECT_EQ(c.Comment, "T13117/03");
-    EXPECT_EQ(c.Titre, "T150");
-    EXPECT_EQ(c.NormeTXT, "");
-    EXPECT_EQ(c.TypeData, -1);
-    EXPECT_EQ(Ecrit(Ligne(11, 0, Jour(1), Jour(2), Hours(2), Jour(13), false, true)).Comment,
+    const TLigneInfraction& c =
+        Ecrit(Ligne(15, 0, Jour(1), Jour(2), Hours(2), Jour(13, 23, 59), false));
+    EXPECT_EQ(c.InR_CodeInf, 11);
+    EXPECT_EQ(c.InR_Comment, "T13117/03");
+    EXPECT_EQ(c.InR_Titre, "T150");
+    EXPECT_EQ(c.InR_NormeTXT, "");
+    EXPECT_EQ(c.InR_TypeData, -1);
+    EXPECT_EQ(Ecrit(Ligne(11, 0, Jour(1), Jour(2), Hours(2), Jour(13), false, true)).InR_Comment,
               "T23017/03");
-    EXPECT_EQ(Ecrit(Ligne(11, 0, Jour(1), Jour(2), Hours(2), Jour(13), false)).Comment,
+    EXPECT_EQ(Ecrit(Ligne(11, 0, Jour(1), Jour(2), Hours(2), Jour(13), false)).InR_Comment,
               "T13017/03");
 
-    const TResultat& d = Ecrit(Ligne(40, 0, Jour(4, 20), Jour(5, 8), Hours(12), Hours(13), false));
-    EXPECT_EQ(d.Comment, "T20612:00");
-    EXPECT_DOUBLE_EQ(d.DateFinDT, Jour(5, 8));
-    const TResultat& e = Ecrit(Ligne(10, 0, Jour(1), Jour(8), Hours(150), Hours(144), false));
-    EXPECT_DOUBLE_EQ(e.DateFinDT, Jour(1) + Hours(150));
-    EXPECT_EQ(e.NormeTXT, "144:00");
+    const TLigneInfraction& d =
+        Ecrit(Ligne(40, 0, Jour(4, 20), Jour(5, 8), Hours(12), Hours(13), false));
+    EXPECT_EQ(d.InR_Comment, "T20612:00");
+    EXPECT_DOUBLE_EQ(d.InR_DateFinDT, Jour(5, 8));
+    const TLigneInfraction& e =
+        Ecrit(Ligne(10, 0, Jour(1), Jour(8), Hours(150), Hours(144), false));
+    EXPECT_DOUBLE_EQ(e.InR_DateFinDT, Jour(1) + Hours(150));
+    EXPECT_EQ(e.InR_NormeTXT, "144:00");
 
     TLigneResultat trenteEtUn = Ligne(31, 0, Jour(1), Jour(1, 7), Hours(7), Hours(6), false);
     trenteEtUn.Col2 = "00:15:00";
-    EXPECT_EQ(Ecrit(trenteEtUn).Comment, "00:15:00");
+    EXPECT_EQ(Ecrit(trenteEtUn).InR_Comment, "00:15:00");
 
     TLigneResultat dixNeuf = Ligne(19, 0, Jour(1), Jour(6), 5, 3, false, true);
     dixNeuf.DateDebutRepos = Jour(1);
     E.Textes = nullptr;
-    const TResultat& f = Ecrit(dixNeuf);
-    EXPECT_EQ(f.DureeTXT, "5");
-    EXPECT_EQ(f.Titre, "");
-    EXPECT_DOUBLE_EQ(f.DateDebutRepos, Jour(1));
+    const TLigneInfraction& f = Ecrit(dixNeuf);
+    EXPECT_EQ(f.InR_DureeTXT, "5");
+    EXPECT_EQ(f.InR_Titre, "");
+    EXPECT_DOUBLE_EQ(f.InR_DateDebutRepos, Jour(1));
 }
 
 }  // namespace
