@@ -1,7 +1,6 @@
 #include "engine/frame/uZemDsFile.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -11,25 +10,6 @@ namespace karvelon {
 namespace {
 
 constexpr char kSeparateurTexte = static_cast<char>(0xB2);  // "²" in Windows-1252
-
-// Code points of the bytes 0x80..0x9F; 0 where the code page defines nothing.
-constexpr std::uint16_t kPlage80[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-void AjouteUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 bool FichierExiste(const std::string& nom) {
     std::error_code ec;
@@ -65,21 +45,6 @@ bool LitLigne(std::istream& in, std::string& ligne) {
 }
 
 }  // namespace
-
-std::string Cp1252ToUtf8(const std::string& bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80 && b < 0xA0) {
-            const std::uint16_t cp = kPlage80[b - 0x80];
-            AjouteUtf8(out, cp != 0 ? cp : 0xFFFD);
-        } else {
-            AjouteUtf8(out, b);
-        }
-    }
-    return out;
-}
 
 int TDsFile::Load(const std::string& Section, TFIArray& Table, int Maxi, int Mini) const {
     if (!FichierExiste(nomFichier_)) return 2;

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "tacho/download/zemCodePage.h"  // Cp1252ToUtf8, the text decoding
+
 namespace karvelon {
 
 // Numbered rule texts 0 to 300, each at most 80 characters (UTF-8), all empty when created.
@@ -15,9 +17,6 @@ using TFIArray = std::array<std::string, kTailleFIArray>;
 // Default name of the rule text file and of its section.
 inline constexpr const char* kNomFichierTexte = "DSFRENCH.INI";
 inline constexpr const char* kNomSectionTexte = "FrmEdGene";
-
-// Windows-1252 text to UTF-8; the five bytes the code page leaves undefined become U+FFFD.
-std::string Cp1252ToUtf8(const std::string& bytes);
 
 class TDsFile {
 public:

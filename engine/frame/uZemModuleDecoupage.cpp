@@ -279,6 +279,25 @@ TNGSegment* TListNGSegment::Suivant() {
 
 // ---- passes ----
 
+TReglesPasse LitReglesPasse(const TZemDictionnaireDonnee& Parametres, TModuleMoteur Module,
+                            bool Hebdo) {
+    const TZemDictionnaireDonnee& p = Parametres;
+    const auto reel = [&p, Module](const char* cle) {
+        return p.LitReel(cle, DefautParametre(cle, Module).AsFloat());
+    };
+    TReglesPasse r;
+    r.Hebdo = Hebdo;
+    r.Rmini = reel("RMINI");
+    r.Rrepos = reel(Hebdo ? "RHEBDO" : "RJOUR");
+    r.Rmax24 = reel("RMAX24");
+    r.Rmax30 = reel("RMAX30");
+    r.Pasavant = reel("PASAVANT");
+    r.Revient = static_cast<int>(p.LitEntier("REVIENTSURREPOS", 0));
+    r.Option = p.LitBooleen(Hebdo ? "OPTIONREPOS45H" : "OPTIONREPOS8H", false);
+    r.Typeregl = static_cast<int>(p.LitEntier("TYPEREGLEMENTATION", 1));
+    return r;
+}
+
 void DecoupePeriodes(TListNGSegment& Segments, const TReglesPasse& Regles, TDateTime DHDebut) {
     if (Segments.Empty()) return;
     TPasse(Segments, Regles).Execute(DHDebut);
@@ -326,37 +345,40 @@ void ReposHorsChamps(TListNGSegment& Segments) {
     }
 }
 
-// ---- TZemModuleDecoupage ----
+// ---- TZemModuleDecoupageCommun ----
 
-TZemModuleDecoupage::TZemModuleDecoupage() { StockeDefautsParametres(mmCUT, Parametres()); }
-
-void TZemModuleDecoupage::StartModuleCalcul() {
-    if (OnNeedParametrage)
-        DemandeParametres(ClesDemandees(), mmCUT, Parametres(), OnNeedParametrage);
+void TZemModuleDecoupageCommun::StartModuleCalcul() {
+    if (OnNeedParametrage) DemandeParametres(cles_, module_, Parametres(), OnNeedParametrage);
     MarqueDemarre(true);
 }
 
-void TZemModuleDecoupage::TerminateModuleCalcul() { MarqueDemarre(false); }
+void TZemModuleDecoupageCommun::TerminateModuleCalcul() { MarqueDemarre(false); }
+
+void TZemModuleDecoupageCommun::Decoupe(int Identifiant, bool UtiliseActivite, TDateTime DHDebut,
+                                        TDateTime DHFin, const TFiltreRecherche& Filtre,
+                                        const std::function<void(TListNGSegment&)>& Passes) {
+    DemarreSiNecessaire();
+    TListNGSegment segments;
+    if (!ChargeSegments(*this, Identifiant, UtiliseActivite, DHDebut, DHFin, Filtre, segments))
+        return;
+    Passes(segments);
+    if (OnDecoupage) Rapporte(Identifiant, segments);
+    segments.Clear();
+    if (OnEndModuleCalcul) OnEndModuleCalcul(Identifiant);
+}
+
+// ---- TZemModuleDecoupage ----
+
+TZemModuleDecoupage::TZemModuleDecoupage() : TZemModuleDecoupageCommun(mmCUT, ClesDemandees()) {
+    StockeDefautsParametres(mmCUT, Parametres());
+}
 
 bool TZemModuleDecoupage::FiltreReposHebdo(TActivite TypeActivite, TDateTime Duree) {
     return TypeActivite == aRepos && CompareDateTime(Duree, kReposHebdo) >= 0;
 }
 
 TReglesPasse TZemModuleDecoupage::Regles(bool Hebdo) const {
-    const TZemDictionnaireDonnee& p = Parametres();
-    const auto reel = [&p](const char* cle) {
-        return p.LitReel(cle, DefautParametre(cle, mmCUT).AsFloat());
-    };
-    TReglesPasse r;
-    r.Hebdo = Hebdo;
-    r.Rmini = reel("RMINI");
-    r.Rrepos = reel(Hebdo ? "RHEBDO" : "RJOUR");
-    r.Rmax24 = reel("RMAX24");
-    r.Rmax30 = reel("RMAX30");
-    r.Pasavant = reel("PASAVANT");
-    r.Revient = static_cast<int>(p.LitEntier("REVIENTSURREPOS", 0));
-    r.Option = p.LitBooleen(Hebdo ? "OPTIONREPOS45H" : "OPTIONREPOS8H", false);
-    r.Typeregl = static_cast<int>(p.LitEntier("TYPEREGLEMENTATION", 1));
+    TReglesPasse r = LitReglesPasse(Parametres(), mmCUT, Hebdo);
     if (Hebdo)
         r.Rmax24 = r.Rmax30 = 7.0;
     else if (r.Option)
@@ -366,20 +388,15 @@ TReglesPasse TZemModuleDecoupage::Regles(bool Hebdo) const {
 
 void TZemModuleDecoupage::CalculDecoupage(int Identifiant, bool UtiliseActivite, TDateTime DHDebut,
                                           TDateTime DHFin, int Genre) {
-    DemarreSiNecessaire();
-    TListNGSegment segments;
-    if (!ChargeSegments(*this, Identifiant, UtiliseActivite, DHDebut, DHFin, FiltreReposHebdo,
-                        segments))
-        return;
-    ReposHorsChamps(segments);
-    if (Genre != 2) DecoupePeriodes(segments, Regles(false), DHDebut);
-    if (Genre != 1) {
-        InsereCodesJournee(Identifiant, segments);
-        DecoupePeriodes(segments, Regles(true), DHDebut);
-    }
-    if (OnDecoupage) Rapporte(Identifiant, segments);
-    segments.Clear();
-    if (OnEndModuleCalcul) OnEndModuleCalcul(Identifiant);
+    Decoupe(Identifiant, UtiliseActivite, DHDebut, DHFin, FiltreReposHebdo,
+            [&](TListNGSegment& segments) {
+                ReposHorsChamps(segments);
+                if (Genre != 2) DecoupePeriodes(segments, Regles(false), DHDebut);
+                if (Genre != 1) {
+                    InsereCodesJournee(Identifiant, segments);
+                    DecoupePeriodes(segments, Regles(true), DHDebut);
+                }
+            });
 }
 
 void TZemModuleDecoupage::InsereCodesJournee(int Identifiant, TListNGSegment& Segments) {

@@ -6,11 +6,14 @@
 //
 // The unit also holds the rest-with-service records filled by the Swiss rule module.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/frame/uZemEnregistrements.h"
 #include "engine/frame/uZemListeObjets.h"
 #include "engine/frame/uZemModuleCalcul.h"
+#include "engine/frame/uZemParametresInfraction.h"
 #include "tacho/model/zemDates.h"
 
 namespace karvelon {
@@ -87,13 +90,18 @@ struct TReglesPasse {
     bool Suisse = false;
 };
 
+// The rules of a pass read from a cutting module's parameters (defaults of Module), before the
+// module's own adjustments.
+TReglesPasse LitReglesPasse(const TZemDictionnaireDonnee& Parametres, TModuleMoteur Module,
+                            bool Hebdo);
+
 // One pass over the segments: finds the starting weekly rest, then cuts period after period.
 void DecoupePeriodes(TListNGSegment& Segments, const TReglesPasse& Regles, TDateTime DHDebut);
 
-class TZemModuleDecoupage : public TZemModuleCalculActivite {
+// What the cuttings share: their events, the request of their keys at start and the frame of
+// a cutting.
+class TZemModuleDecoupageCommun : public TZemModuleCalculActivite {
 public:
-    TZemModuleDecoupage();
-
     TOnDecoupage OnDecoupage;
     TOnEndModuleCalcul OnEndModuleCalcul;
     bool GestionForceActif = false;  // no effect on the cutting
@@ -101,6 +109,28 @@ public:
     // Asks the cutting keys when OnNeedParametrage is assigned; fires no event.
     void StartModuleCalcul() override;
     void TerminateModuleCalcul() override;
+
+protected:
+    // Cles: the keys asked at start, with the defaults of Module.
+    TZemModuleDecoupageCommun(TModuleMoteur Module, const std::vector<std::string>& Cles)
+        : module_(Module), cles_(Cles) {}
+
+    // Starts when needed, loads the segments with Filtre (nothing more when an activity callback
+    // is missing), runs Passes over them, reports them when OnDecoupage is assigned, then fires
+    // OnEndModuleCalcul.
+    void Decoupe(int Identifiant, bool UtiliseActivite, TDateTime DHDebut, TDateTime DHFin,
+                 const TFiltreRecherche& Filtre,
+                 const std::function<void(TListNGSegment&)>& Passes);
+    virtual void Rapporte(int Identifiant, const TListNGSegment& Segments) const = 0;
+
+private:
+    TModuleMoteur module_;
+    const std::vector<std::string>& cles_;
+};
+
+class TZemModuleDecoupage : public TZemModuleDecoupageCommun {
+public:
+    TZemModuleDecoupage();
 
     // Genre 0: day and week pass, 1: day pass only, 2: week pass only. UtiliseActivite takes each
     // activity's Activite, else its ActiviteOrigine.
@@ -114,10 +144,8 @@ public:
     TReglesPasse Regles(bool Hebdo) const;
 
 private:
-    bool LitSegments(int Identifiant, bool UtiliseActivite, TDateTime DHDebut, TDateTime DHFin,
-                     TListNGSegment& Segments);
     void InsereCodesJournee(int Identifiant, TListNGSegment& Segments);
-    void Rapporte(int Identifiant, const TListNGSegment& Segments) const;
+    void Rapporte(int Identifiant, const TListNGSegment& Segments) const override;
 };
 
 // Builds the segments from the activity callbacks (shared with the Swiss cutting): false when a

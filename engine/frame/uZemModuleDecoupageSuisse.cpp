@@ -11,16 +11,6 @@ namespace {
 
 constexpr TDateTime kReposHebdo = 45 * kOneHour;
 
-const std::vector<std::string>& ClesCreation() {
-    static const std::vector<std::string> cles = {
-        "RMINI", "RJOUR", "RMAX24", "RMAX30", "PASAVANT", "REVIENTSURREPOS",
-        "GESTIONAFFICHAGEALERTE", "TXTALERTEAMPLI", "SEUILMINI", "SEUILMAXISEMAINE",
-        "SEUILMAXISAMEDIDIMANCHE", "MAXIMUM", "AFFICHAGEACCEPTE", "OPTIONREPOS8H",
-        "OPTIONREPOS45H", "REGLEMENTATION", "TYPECONDUCTEURINTER", "TYPECONDUCTEUROCCAS",
-        "TYPEACTIVITE", "TYPEREGLEMENTATION", "TYPECONDUCTEURINDEP"};
-    return cles;
-}
-
 const std::vector<std::string>& ClesDemandees() {
     static const std::vector<std::string> cles = {
         "RMINI", "RJOUR", "RHEBDO", "RMAX24", "RMAX30", "PASAVANT", "REVIENTSURREPOS",
@@ -33,39 +23,20 @@ const std::vector<std::string>& ClesDemandees() {
 
 }  // namespace
 
-TZemModuleDecoupageSuisse::TZemModuleDecoupageSuisse() {
-    for (const std::string& cle : ClesCreation())
-        Parametres().SetValue(cle, DefautParametre(cle, mmCUTCH));
+TZemModuleDecoupageSuisse::TZemModuleDecoupageSuisse()
+    : TZemModuleDecoupageCommun(mmCUTCH, ClesDemandees()) {
+    for (const std::string& cle : ClesDemandees())
+        if (cle != "RHEBDO")  // asked, but given no default on creation
+            Parametres().SetValue(cle, DefautParametre(cle, mmCUTCH));
 }
-
-void TZemModuleDecoupageSuisse::StartModuleCalcul() {
-    if (OnNeedParametrage)
-        DemandeParametres(ClesDemandees(), mmCUTCH, Parametres(), OnNeedParametrage);
-    MarqueDemarre(true);
-}
-
-void TZemModuleDecoupageSuisse::TerminateModuleCalcul() { MarqueDemarre(false); }
 
 bool TZemModuleDecoupageSuisse::FiltreReposHebdo(TActivite TypeActivite, TDateTime Duree) {
     return TypeActivite == aRepos && Duree >= kReposHebdo;
 }
 
 TReglesPasse TZemModuleDecoupageSuisse::Regles(bool Hebdo) const {
-    const TZemDictionnaireDonnee& p = Parametres();
-    const auto reel = [&p](const char* cle) {
-        return p.LitReel(cle, DefautParametre(cle, mmCUTCH).AsFloat());
-    };
-    TReglesPasse r;
+    TReglesPasse r = LitReglesPasse(Parametres(), mmCUTCH, Hebdo);
     r.Suisse = true;
-    r.Hebdo = Hebdo;
-    r.Rmini = reel("RMINI");
-    r.Rrepos = reel(Hebdo ? "RHEBDO" : "RJOUR");
-    r.Rmax24 = reel("RMAX24");
-    r.Rmax30 = reel("RMAX30");
-    r.Pasavant = reel("PASAVANT");
-    r.Revient = static_cast<int>(p.LitEntier("REVIENTSURREPOS", 0));
-    r.Option = p.LitBooleen(Hebdo ? "OPTIONREPOS45H" : "OPTIONREPOS8H", false);
-    r.Typeregl = static_cast<int>(p.LitEntier("TYPEREGLEMENTATION", 1));
     if (Hebdo)
         r.Rmax24 = r.Rmax30 = r.Option ? 693.0 : 7.0;
     else if (r.Option)
@@ -75,20 +46,15 @@ TReglesPasse TZemModuleDecoupageSuisse::Regles(bool Hebdo) const {
 
 void TZemModuleDecoupageSuisse::CalculDecoupage(int Identifiant, bool UtiliseActivite,
                                                 TDateTime DHDebut, TDateTime DHFin) {
-    DemarreSiNecessaire();
-    TListNGSegment segments;
-    if (!ChargeSegments(*this, Identifiant, UtiliseActivite, DHDebut, DHFin, FiltreReposHebdo,
-                        segments))
-        return;
-    for (auto& s : segments) {
-        s->ActiviteFerryTrain = false;
-        s->HorsChamps = false;
-    }
-    DecoupePeriodes(segments, Regles(false), DHDebut);
-    DecoupePeriodes(segments, Regles(true), DHDebut);
-    if (OnDecoupage) Rapporte(Identifiant, segments);
-    segments.Clear();
-    if (OnEndModuleCalcul) OnEndModuleCalcul(Identifiant);
+    Decoupe(Identifiant, UtiliseActivite, DHDebut, DHFin, FiltreReposHebdo,
+            [&](TListNGSegment& segments) {
+                for (auto& s : segments) {
+                    s->ActiviteFerryTrain = false;
+                    s->HorsChamps = false;
+                }
+                DecoupePeriodes(segments, Regles(false), DHDebut);
+                DecoupePeriodes(segments, Regles(true), DHDebut);
+            });
 }
 
 void TZemModuleDecoupageSuisse::Rapporte(int Identifiant, const TListNGSegment& Segments) const {

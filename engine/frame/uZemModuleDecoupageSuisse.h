@@ -6,17 +6,11 @@
 
 namespace karvelon {
 
-class TZemModuleDecoupageSuisse : public TZemModuleCalculActivite {
+// OnDecoupage (a TOnDecoupageSuisse), OnEndModuleCalcul and the start with the Swiss cutting
+// keys come from TZemModuleDecoupageCommun.
+class TZemModuleDecoupageSuisse : public TZemModuleDecoupageCommun {
 public:
     TZemModuleDecoupageSuisse();
-
-    TOnDecoupageSuisse OnDecoupage;
-    TOnEndModuleCalcul OnEndModuleCalcul;
-    bool GestionForceActif = false;  // no effect on the cutting
-
-    // Asks the Swiss cutting keys when OnNeedParametrage is assigned; fires no event.
-    void StartModuleCalcul() override;
-    void TerminateModuleCalcul() override;
 
     // The day pass, then the week pass.
     void CalculDecoupage(int Identifiant, bool UtiliseActivite, TDateTime DHDebut, TDateTime DHFin);
@@ -27,7 +21,7 @@ public:
     TReglesPasse Regles(bool Hebdo) const;
 
 private:
-    void Rapporte(int Identifiant, const TListNGSegment& Segments) const;
+    void Rapporte(int Identifiant, const TListNGSegment& Segments) const override;
 };
 
 }  // namespace karvelon

@@ -248,6 +248,15 @@ constexpr std::array<std::uint16_t, 128> kKoi8RUpper = {
         0x042C, 0x042B, 0x0417, 0x0428, 0x042D, 0x0429, 0x0427, 0x042A,
 };
 
+// Bytes 0x80-0x9F of Windows-1252 (its other bytes are those of ISO 8859-1); 0xFFFD marks a
+// byte it leaves undefined.
+constexpr std::array<std::uint16_t, 32> kCp1252Range80 = {
+        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+        0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
+};
+
 void AppendUtf8(std::string& out, char32_t code) {
     if (code < 0x80) {
         out += static_cast<char>(code);
@@ -270,6 +279,18 @@ char32_t DecodeByte(std::uint8_t byte, std::uint8_t codePage) {
     return kIsoUpperHalves[static_cast<std::size_t>(part)][byte - 0xA0];
 }
 
+char32_t DecodeCp1252Byte(std::uint8_t byte) {
+    return byte >= 0x80 && byte < 0xA0 ? kCp1252Range80[byte - 0x80] : byte;
+}
+
+template <typename Decode>
+std::string ToUtf8(const std::string& bytes, Decode decode) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char c : bytes) AppendUtf8(out, decode(static_cast<std::uint8_t>(c)));
+    return out;
+}
+
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
 bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -277,11 +298,10 @@ bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 }  // namespace
 
 std::string CodePageToUtf8(const std::string& bytes, std::uint8_t codePage) {
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (const char c : bytes) AppendUtf8(out, DecodeByte(static_cast<std::uint8_t>(c), codePage));
-    return out;
+    return ToUtf8(bytes, [codePage](std::uint8_t byte) { return DecodeByte(byte, codePage); });
 }
+
+std::string Cp1252ToUtf8(const std::string& bytes) { return ToUtf8(bytes, DecodeCp1252Byte); }
 
 std::string Latin1ToUtf8(const std::string& bytes) {
     return CodePageToUtf8(bytes, kCodePageLatin1);
@@ -303,6 +323,19 @@ std::string Utf8Left(const std::string& text, std::size_t maxChars) {
         ++chars;
     }
     return text;
+}
+
+std::string Utf8Fit(const std::string& text, std::size_t width, char pad) {
+    std::string result;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size() && count < width; ++count) {
+        std::size_t length = 1;
+        while (i + length < text.size() && IsUtf8Continuation(text[i + length])) ++length;
+        result.append(text, i, length);
+        i += length;
+    }
+    result.append(width - count, pad);
+    return result;
 }
 
 }  // namespace karvelon

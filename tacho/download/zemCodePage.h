@@ -15,11 +15,18 @@ constexpr std::uint8_t kCodePageKoi8R = 85;
 // becomes U+FFFD.
 std::string CodePageToUtf8(const std::string& bytes, std::uint8_t codePage);
 std::string Latin1ToUtf8(const std::string& bytes);
+// Windows-1252 text (8-bit text files, not card data) to UTF-8; the five bytes the code page
+// leaves undefined become U+FFFD.
+std::string Cp1252ToUtf8(const std::string& bytes);
 
 // Removes leading and trailing blanks and control characters (bytes 0x00-0x20).
 std::string TrimControls(const std::string& text);
 
 // The first maxChars characters of a UTF-8 text; never cuts inside a multi-byte sequence.
 std::string Utf8Left(const std::string& text, std::size_t maxChars);
+
+// The text cut to width characters or padded with pad up to them; a character is a byte and the
+// continuation bytes that follow it (never split).
+std::string Utf8Fit(const std::string& text, std::size_t width, char pad);
 
 }  // namespace karvelon

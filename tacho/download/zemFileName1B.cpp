@@ -183,13 +183,7 @@ std::string FormatDateNomFichierCourt(TDateTime date) {
            Format2(d.minute);
 }
 
-std::string PadField(const std::string& text, std::size_t n) {
-    auto chars = Utf8Chars(text);
-    chars.resize(n, "_");
-    std::string result;
-    for (const auto& c : chars) result += c;
-    return result;
-}
+std::string PadField(const std::string& text, std::size_t n) { return Utf8Fit(text, n, '_'); }
 
 std::string CleanFileNamePart(const std::string& text) { return ReplaceEach(text, " ?*", "_"); }
 

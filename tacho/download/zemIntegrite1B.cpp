@@ -11,6 +11,7 @@
 #include "tacho/download/zemCodePage.h"
 #include "tacho/download/zemFileName1B.h"
 #include "tacho/download/zemIntegriteSignature.h"
+#include "tacho/download/zemVuBlocks1B.h"
 #include "tacho/model/zemExceptions.h"
 
 namespace karvelon {
@@ -19,15 +20,6 @@ namespace {
 
 constexpr TDateTime kZeroDate = 25569.0;  // 1970-01-01, the initial value of every date
 
-constexpr std::uint16_t kVuOverview = 0x7601;
-constexpr std::uint16_t kVuActivities = 0x7602;
-constexpr std::uint16_t kVuEventsFaults = 0x7603;
-constexpr std::uint16_t kVuTechnicalData = 0x7605;
-constexpr std::uint16_t kVuCardDownload = 0x7606;
-constexpr std::uint16_t kVuMemberStateCertificate = 0x7700;
-constexpr std::uint16_t kVuCertificate = 0x7800;
-constexpr std::size_t kCertificateSize = 194;
-constexpr std::size_t kVuSignatureSize = 128;
 
 // A record or block that runs past the end of the bytes.
 class ReadPastEnd : public std::exception {
@@ -498,7 +490,7 @@ void TIntegrite1B::WalkVuBlock(Cursor& cursor, std::uint16_t tag, TListEF& block
             cursor.NeedSkip(cursor.Need(1) * 31);
             cursor.NeedSkip(cursor.Need(1) * 98);
             break;
-        case 0x7604:
+        case kVuDetailedSpeed:
             cursor.NeedSkip(cursor.Need(2) * 64);
             break;
         default:  // technical data
@@ -519,17 +511,17 @@ void TIntegrite1B::WalkVuBlock(Cursor& cursor, std::uint16_t tag, TListEF& block
         return blocks.Add(std::move(ef));
     };
     if (tag == kVuOverview) {
-        entry(kVuMemberStateCertificate, start, start + kCertificateSize);
-        entry(kVuCertificate, start + kCertificateSize, start + 2 * kCertificateSize);
+        entry(kVuMemberStateCertificate, start, start + kVuCertificateSize);
+        entry(kVuCertificate, start + kVuCertificateSize, start + 2 * kVuCertificateSize);
     }
     // The overview's certificates are not signed: its signed data begins after them.
-    TEFFile* block = entry(tag, tag == kVuOverview ? start + 2 * kCertificateSize : start, end);
+    TEFFile* block = entry(tag, tag == kVuOverview ? start + 2 * kVuCertificateSize : start, end);
     block->Signature = std::move(signature);
     block->HasSignature = true;
 }
 
 void TIntegrite1B::ReadVuOverview(Cursor& cursor) {
-    cursor.NeedSkip(2 * kCertificateSize);
+    cursor.NeedSkip(2 * kVuCertificateSize);
     const auto vin = cursor.NeedBytes(17);
     vehicleIdentificationNumber_ = Latin1ToUtf8(std::string(vin.begin(), vin.end()));
     vehicleRegistrationNation_ = static_cast<std::uint8_t>(cursor.Need(1));

@@ -6,6 +6,7 @@
 
 #include "tacho/download/zemCrypto.h"
 #include "tacho/download/zemEtatSignature.h"
+#include "tacho/download/zemVuBlocks1B.h"
 #include "tacho/model/zemIntegerList.h"
 
 namespace karvelon {
@@ -13,8 +14,6 @@ namespace {
 
 constexpr std::uint16_t kCardCACertificate = 0xC108;
 constexpr std::uint16_t kCardCertificate = 0xC100;
-constexpr std::uint16_t kVUMemberStateCertificate = 0x7700;
-constexpr std::uint16_t kVUCertificate = 0x7800;
 
 TIntegerList ParseList(std::string_view text) {
     TIntegerList list;
@@ -108,7 +107,7 @@ bool CheckIntegriteCardSignatures(const TListEF& efs,
 
 bool CheckIntegriteVUSignatures(const TListEF& blocks, std::string& report,
                                 TCertificat1BList& list) {
-    if (!CheckIntegriteSignatures(blocks, kVUMemberStateCertificate, kVUCertificate,
+    if (!CheckIntegriteSignatures(blocks, kVuMemberStateCertificate, kVuCertificate,
                                   kVUSignatureListText, report, list))
         return false;
     report = CompactVUSignatureText(report);

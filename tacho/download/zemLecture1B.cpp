@@ -249,11 +249,7 @@ void TZEMLecture1B::DecodeCardData(bool checkSignatures) {
         // The next record starts where this one's length says, whatever its decoder read.
         buffer_.SetPosition(start + length);
     }
-    if (checkSignatures) CheckCardSignatures(0xC108, 0xC100);
-    LinkCardIWRecords(0);
-    LinkCardIWRecords(1);
-    JoinVehiclesUsed();
-    HandOverTempLists();
+    FinishDecoding(checkSignatures, 0xC108, 0xC100);
 }
 
 void TZEMLecture1B::DecodeCardEF(std::uint16_t tag, std::size_t start, std::size_t length) {
@@ -543,6 +539,14 @@ void TZEMLecture1B::JoinVehiclesUsed() {
             continue;
         a->SetendDateGMT(bStart);
     }
+}
+
+void TZEMLecture1B::FinishDecoding(bool checkSignatures, int caCertificate, int cardCertificate) {
+    if (checkSignatures) CheckCardSignatures(caCertificate, cardCertificate);
+    LinkCardIWRecords(0);
+    LinkCardIWRecords(1);
+    JoinVehiclesUsed();
+    HandOverTempLists();
 }
 
 void TZEMLecture1B::HandOverTempLists() {

@@ -136,6 +136,9 @@ private:
                                    std::size_t structureLength);
     void JoinVehiclesUsed();
     void HandOverTempLists();
+    // End of a card or VU decoding: the signature report when asked (certificates of the two
+    // entries), the insertion records linked, the vehicles joined, the temporary lists handed over.
+    void FinishDecoding(bool checkSignatures, int caCertificate, int cardCertificate);
     // ---- vehicle units ----
     void DecodeVUData(bool checkSignatures);
     void DecodeVuBlock(std::uint16_t tag);

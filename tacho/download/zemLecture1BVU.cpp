@@ -5,19 +5,13 @@
 #include "tacho/download/zemFileName1B.h"
 #include "tacho/download/zemID1B.h"
 #include "tacho/download/zemLecture1B.h"
+#include "tacho/download/zemVuBlocks1B.h"
 
 namespace karvelon {
 
 namespace {
 
 constexpr TDateTime kTimeRealZero = 25569.0;  // 1970-01-01 00:00
-constexpr std::size_t kCertificateSize = 194;
-constexpr std::size_t kSignatureSize = 128;
-constexpr std::uint16_t kVuOverview = 0x7601;
-constexpr std::uint16_t kVuActivities = 0x7602;
-constexpr std::uint16_t kVuEventsFaults = 0x7603;
-constexpr std::uint16_t kVuDetailedSpeed = 0x7604;
-constexpr std::uint16_t kVuTechnicalData = 0x7605;
 constexpr double kLastSecond = 86399.0 / 86400.0;  // 23:59:59
 
 TActiviteType ActivityOfBits(std::uint16_t word) {
@@ -52,11 +46,7 @@ void TZEMLecture1B::DecodeVUData(bool checkSignatures) {
         const std::uint16_t tag = buffer_.ReadWord();
         if (tag >= kVuOverview && tag <= kVuTechnicalData) DecodeVuBlock(tag);
     }
-    if (checkSignatures) CheckCardSignatures(0x7700, 0x7800);
-    LinkCardIWRecords(0);
-    LinkCardIWRecords(1);
-    JoinVehiclesUsed();
-    HandOverTempLists();
+    FinishDecoding(checkSignatures, kVuMemberStateCertificate, kVuCertificate);
 }
 
 // One block: its entry records where its data starts, what the decoder consumed and where the
@@ -67,11 +57,11 @@ void TZEMLecture1B::DecodeVuBlock(std::uint16_t tag) {
     switch (tag) {
         case kVuOverview:
             // The certificates are not signed: the signed data begins with the VIN.
-            efList_.Add(0x7700)->DataPosition = start;
-            efList_.Add(0x7800)->DataPosition = start + kCertificateSize;
+            efList_.Add(kVuMemberStateCertificate)->DataPosition = start;
+            efList_.Add(kVuCertificate)->DataPosition = start + kVuCertificateSize;
             for (std::size_t i = efList_.GetCount() - 2; i < efList_.GetCount(); ++i)
-                efList_.GetItem(i)->DataLength = kCertificateSize;
-            Skip(buffer_, 2 * kCertificateSize);
+                efList_.GetItem(i)->DataLength = kVuCertificateSize;
+            Skip(buffer_, 2 * kVuCertificateSize);
             start = buffer_.Position();
             DecodeVuOverview();
             break;
@@ -83,9 +73,9 @@ void TZEMLecture1B::DecodeVuBlock(std::uint16_t tag) {
     entry->DataPosition = start;
     entry->DataLength = buffer_.Position() - start;
     entry->SignaturePosition = buffer_.Position();
-    entry->SignatureLength = kSignatureSize;
+    entry->SignatureLength = kVuSignatureSize;
     entry->HasSignature = true;
-    Skip(buffer_, kSignatureSize);
+    Skip(buffer_, kVuSignatureSize);
 }
 
 void TZEMLecture1B::DecodeVuOverview() {

@@ -6,58 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "tacho/model/zemBitSet.h"
 #include "tacho/model/zemDates.h"
 #include "tacho/model/zemLocalisation.h"
 
 namespace karvelon {
-
-// Set of an enumeration of at most eight members, stored in one byte (bit n = ordinal n).
-template <typename E>
-class TByteSet {
-public:
-    constexpr TByteSet() = default;
-    constexpr TByteSet(std::initializer_list<E> members) {
-        for (E member : members) Include(member);
-    }
-
-    static constexpr TByteSet FromByte(std::uint8_t bits) {
-        TByteSet set;
-        set.bits_ = bits;
-        return set;
-    }
-    constexpr std::uint8_t ToByte() const { return bits_; }
-
-    constexpr bool Contains(E member) const { return (bits_ & Bit(member)) != 0; }
-    constexpr bool Empty() const { return bits_ == 0; }
-    constexpr TByteSet& Include(E member) {
-        bits_ = static_cast<std::uint8_t>(bits_ | Bit(member));
-        return *this;
-    }
-    constexpr TByteSet& Exclude(E member) {
-        bits_ = static_cast<std::uint8_t>(bits_ & ~Bit(member));
-        return *this;
-    }
-
-    friend constexpr bool operator==(TByteSet a, TByteSet b) { return a.bits_ == b.bits_; }
-    friend constexpr TByteSet operator|(TByteSet a, TByteSet b) {
-        return FromByte(static_cast<std::uint8_t>(a.bits_ | b.bits_));
-    }
-    friend constexpr TByteSet operator&(TByteSet a, TByteSet b) {
-        return FromByte(static_cast<std::uint8_t>(a.bits_ & b.bits_));
-    }
-    friend constexpr TByteSet operator-(TByteSet a, TByteSet b) {
-        return FromByte(static_cast<std::uint8_t>(a.bits_ & ~b.bits_));
-    }
-
-private:
-    // Ordinals of 8 and more have no bit: they are never members.
-    static constexpr std::uint8_t Bit(E member) {
-        const auto ordinal = static_cast<unsigned>(member);
-        return ordinal < 8 ? static_cast<std::uint8_t>(1U << ordinal) : std::uint8_t{0};
-    }
-
-    std::uint8_t bits_ = 0;
-};
 
 // Activity kind of a reading event.
 enum TActiviteType : std::uint8_t {

@@ -1,6 +1,7 @@
 #include "tacho/model/zemEventFilters.h"
 
 #include <typeinfo>
+#include <utility>
 
 #include "tacho/model/zemEvents.h"
 
@@ -81,6 +82,19 @@ std::int32_t TZemEventFilterAcceptDonneesBrutes::accept(const TEventZEM& event) 
     const auto* activite = dynamic_cast<const TEventActivite*>(&event);
     if (activite == nullptr) return kFilterRejete;
     return Result(brutes_ ? activite->IsVersionBrute() : activite->IsVersionCourante());
+}
+
+TZemEventFilterRef FiltreSlot(std::int32_t slot) {
+    return std::make_shared<TZemEventFilterAcceptSlotNumber>(slot);
+}
+
+TZemEventFilterRef FiltreVersion(bool brutes) {
+    return std::make_shared<TZemEventFilterAcceptDonneesBrutes>(brutes);
+}
+
+TZemEventFilterRef FiltreEt(TZemEventFilterRef a, TZemEventFilterRef b) {
+    return std::make_shared<TZemEventFilterAnd>(
+        std::vector<TZemEventFilterRef>{std::move(a), std::move(b)});
 }
 
 }  // namespace karvelon

@@ -143,4 +143,9 @@ private:
     bool brutes_;
 };
 
+// Shorthands for the filters the event list builds.
+TZemEventFilterRef FiltreSlot(std::int32_t slot);
+TZemEventFilterRef FiltreVersion(bool brutes);  // accepts raw activities, else current ones
+TZemEventFilterRef FiltreEt(TZemEventFilterRef a, TZemEventFilterRef b);
+
 }  // namespace karvelon

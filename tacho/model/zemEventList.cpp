@@ -19,22 +19,10 @@ constexpr TDateTime kQuinzeMinutes = 0.010416666666666666;
 TDateTime DebutRemplissage() { return EncodeDate(1970, 1, 1); }
 TDateTime FinRemplissage() { return EncodeDate(3000, 1, 1); }
 
-TZemEventFilterRef FiltreSlot(std::int32_t slot) {
-    return std::make_shared<TZemEventFilterAcceptSlotNumber>(slot);
-}
-
-TZemEventFilterRef FiltreVersion(bool brutes) {
-    return std::make_shared<TZemEventFilterAcceptDonneesBrutes>(brutes);
-}
-
-TZemEventFilterRef Et(TZemEventFilterRef a, TZemEventFilterRef b) {
-    return std::make_shared<TZemEventFilterAnd>(std::vector<TZemEventFilterRef>{std::move(a), std::move(b)});
-}
-
 // Every activity except the rests without an inserted card.
 TZemEventFilterRef FiltreActiviteCertaine() {
     static const TZemEventFilterRef filter = std::make_shared<TZemEventFilterNot>(
-        Et(std::make_shared<TZemEventFilterAcceptActiviteType>(atRepos),
+        FiltreEt(std::make_shared<TZemEventFilterAcceptActiviteType>(atRepos),
            std::make_shared<TZemEventFilterAcceptActiviteIncertaine>()));
     return filter;
 }
@@ -263,7 +251,7 @@ void TEventList::LinkActivites(std::int32_t slot) {
     const auto chain = [&](bool brutes, Link precedent, Link suivant) {
         TFindEvent find;
         TEventActivite* previous = nullptr;
-        for (auto* a = FindFirstOf<TEventActivite>(find, Et(FiltreVersion(brutes), FiltreSlot(slot)));
+        for (auto* a = FindFirstOf<TEventActivite>(find, FiltreEt(FiltreVersion(brutes), FiltreSlot(slot)));
              a != nullptr; a = FindNextOf<TEventActivite>(find)) {
             a->*precedent = previous;
             a->*suivant = nullptr;
@@ -369,28 +357,35 @@ TEventZEM* TEventList::SearchPrior(TFindEvent& find, TEventClass EventClass,
 // ---------------------------------------------------------------------------------------------
 // Dates
 
+namespace {
+
+using TDateEvenement = TDateTime (TEventZEM::*)() const;
+
+// The date of the event, 0 without one.
+TDateTime DateOuZero(const TEventZEM* event, TDateEvenement date) {
+    return event != nullptr ? (event->*date)() : 0;
+}
+
+}  // namespace
+
 TDateTime TEventList::GetFirstEventStart(TEventClass EventClass) const {
     TFindEvent find;
-    const TEventZEM* event = FindFirst(find, EventClass);
-    return event != nullptr ? event->GetstartDateGMT() : 0;
+    return DateOuZero(FindFirst(find, EventClass), &TEventZEM::GetstartDateGMT);
 }
 
 TDateTime TEventList::GetFirstEventStartLocal(TEventClass EventClass) const {
     TFindEvent find;
-    const TEventZEM* event = FindFirst(find, EventClass);
-    return event != nullptr ? event->GetstartDateLocal() : 0;
+    return DateOuZero(FindFirst(find, EventClass), &TEventZEM::GetstartDateLocal);
 }
 
 TDateTime TEventList::GetLastEventEnd(TEventClass EventClass) const {
     TFindEvent find;
-    const TEventZEM* event = FindLast(find, EventClass);
-    return event != nullptr ? event->GetendDateGMT() : 0;
+    return DateOuZero(FindLast(find, EventClass), &TEventZEM::GetendDateGMT);
 }
 
 TDateTime TEventList::GetLastEventEndLocal(TEventClass EventClass) const {
     TFindEvent find;
-    const TEventZEM* event = FindLast(find, EventClass);
-    return event != nullptr ? event->GetendDateLocal() : 0;
+    return DateOuZero(FindLast(find, EventClass), &TEventZEM::GetendDateLocal);
 }
 
 TDateTime TEventList::GetFirstEventDate() const { return GetFirstEventStart(kTous); }
@@ -437,12 +432,12 @@ TDateTime TEventList::GetActivityEndDateLocal() const {
 
 TDateTime TEventList::GetActivityEndDateSlots(std::int32_t slot) const {
     if (slot == -1) return GetActivityEndDate();
-    const TEventActivite* slot0 = LastActiviteEnd(Et(FiltreActiviteCertaine(), FiltreSlot(0)));
+    const TEventActivite* slot0 = LastActiviteEnd(FiltreEt(FiltreActiviteCertaine(), FiltreSlot(0)));
     if (slot0 == nullptr) {
         const TEventActivite* last = LastActiviteEnd(nullptr);
         return last != nullptr ? last->GetendDateGMT() : 0;
     }
-    const TEventActivite* slot1 = LastActiviteEnd(Et(FiltreActiviteCertaine(), FiltreSlot(1)));
+    const TEventActivite* slot1 = LastActiviteEnd(FiltreEt(FiltreActiviteCertaine(), FiltreSlot(1)));
     return slot1 != nullptr ? std::max(slot0->GetendDateGMT(), slot1->GetendDateGMT()) : slot0->GetendDateGMT();
 }
 

@@ -20,18 +20,6 @@ constexpr TDateTime kHuitHeures = 0.3333333333333333;
 constexpr TDateTime kTreizeMinutes = 0.009027777777777777;
 constexpr std::int32_t kCoupureAlimentation = 8;  // event/fault type: power-supply interruption
 
-TZemEventFilterRef FiltreSlot(std::int32_t slot) {
-    return std::make_shared<TZemEventFilterAcceptSlotNumber>(slot);
-}
-
-TZemEventFilterRef FiltreVersion(bool brutes) {
-    return std::make_shared<TZemEventFilterAcceptDonneesBrutes>(brutes);
-}
-
-TZemEventFilterRef Et(TZemEventFilterRef a, TZemEventFilterRef b) {
-    return std::make_shared<TZemEventFilterAnd>(std::vector<TZemEventFilterRef>{std::move(a), std::move(b)});
-}
-
 bool EstRepos(const TEventActivite& a) { return a.GetTypeActivite() == atRepos; }
 
 bool DebutAMinuit(const TEventActivite& a) {
@@ -292,7 +280,7 @@ void TEventList::RemoveDoublonsActivite(std::int32_t slot, bool Brutes) {
 }
 
 void TEventList::MarkCardSessions(std::int32_t slot, bool Brutes) {
-    const TZemEventFilterRef filtre = Et(FiltreSlot(slot), FiltreVersion(Brutes));
+    const TZemEventFilterRef filtre = FiltreEt(FiltreSlot(slot), FiltreVersion(Brutes));
     TFindEvent find;
     TEventActivite* a = FindFirstOf<TEventActivite>(find, filtre);
     TEventActivite* b = a != nullptr ? FindNextOf<TEventActivite>(find) : nullptr;
@@ -365,7 +353,7 @@ void TEventList::ShiftOverlapsOneHour(std::int32_t slot) {
 
 void TEventList::CompleteActiviteDurations(std::int32_t slot, bool Brutes, TDateTime EndDate) {
     const TZemEventFilterRef filtre =
-        slot == -1 ? FiltreVersion(Brutes) : Et(FiltreVersion(Brutes), FiltreSlot(slot));
+        slot == -1 ? FiltreVersion(Brutes) : FiltreEt(FiltreVersion(Brutes), FiltreSlot(slot));
     TFindEvent find;
     TEventActivite* a = FindFirstOf<TEventActivite>(find, filtre);
     while (a != nullptr) {
@@ -432,7 +420,7 @@ void TEventList::CutAtPowerInterruptions(std::int32_t slot) {
             e = dynamic_cast<const TEventVuEvent*>(event);
         if (e != nullptr && e->EventFaultType == kCoupureAlimentation) coupures.push_back(e);
     }
-    const TZemEventFilterRef filtre = Et(FiltreSlot(slot), FiltreVersion(false));
+    const TZemEventFilterRef filtre = FiltreEt(FiltreSlot(slot), FiltreVersion(false));
     for (const TEventEventFaultAncetre* e : coupures) {
         const TDateTime debut = e->GetstartDateLocal();
         TFindEvent find;

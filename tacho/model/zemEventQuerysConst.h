@@ -1,7 +1,8 @@
 #pragma once
 // Options of an event query and the kinds of hand modification of an activity.
 #include <cstdint>
-#include <initializer_list>
+
+#include "tacho/model/zemBitSet.h"
 
 namespace karvelon {
 
@@ -19,35 +20,7 @@ enum TzemEventQueryOption : std::uint8_t {
 };
 
 // Set of query options stored in 16 bits, option N being bit N.
-class TzemEventQueryOptions {
-public:
-    constexpr TzemEventQueryOptions() = default;
-    constexpr TzemEventQueryOptions(std::initializer_list<TzemEventQueryOption> options) {
-        for (TzemEventQueryOption option : options) Include(option);
-    }
-    static constexpr TzemEventQueryOptions FromWord(std::uint16_t bits) {
-        TzemEventQueryOptions set;
-        set.bits_ = bits;
-        return set;
-    }
-    constexpr std::uint16_t ToWord() const { return bits_; }
-    constexpr bool Contains(TzemEventQueryOption option) const { return (bits_ & Bit(option)) != 0; }
-    constexpr TzemEventQueryOptions& Include(TzemEventQueryOption option) {
-        bits_ = static_cast<std::uint16_t>(bits_ | Bit(option));
-        return *this;
-    }
-    constexpr TzemEventQueryOptions& Exclude(TzemEventQueryOption option) {
-        bits_ = static_cast<std::uint16_t>(bits_ & ~Bit(option));
-        return *this;
-    }
-    friend constexpr bool operator==(TzemEventQueryOptions, TzemEventQueryOptions) = default;
-
-private:
-    static constexpr std::uint16_t Bit(TzemEventQueryOption option) {
-        return static_cast<std::uint16_t>(1u << option);
-    }
-    std::uint16_t bits_ = 0;
-};
+using TzemEventQueryOptions = TBitSet<TzemEventQueryOption, std::uint16_t>;
 
 // Kind of hand modification, with the value the views send for it.
 enum TTypeModif : std::uint8_t {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "tacho/download/zemCodePage.h"
 #include "tacho/download/zemIntegrite1B.h"
 #include "tacho/model/zemExceptions.h"
 
@@ -10,21 +11,6 @@ namespace karvelon {
 namespace {
 
 using enum TPropKind;
-
-// The text cut or blank-padded to width characters (UTF-8 characters, never split).
-std::string Ajuster(const std::string& text, std::size_t width) {
-    std::string result;
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size() && count < width; ++count) {
-        std::size_t length = 1;
-        while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
-            ++length;
-        result.append(text, i, length);
-        i += length;
-    }
-    result.append(width - count, ' ');
-    return result;
-}
 
 const std::vector<std::string>& EtatActiviteNames() {
     static const std::vector<std::string> names{"eaInconnu", "eaOk", "eaChevauchement", "eaErreurIntegrite"};
@@ -136,7 +122,7 @@ std::string TsourceSpecificInfoCarte1B::GetLibelle() const { return holderSurnam
 std::string TsourceSpecificInfoCarte1B::GetfullCardNumber() const {
     char nation[3];
     std::snprintf(nation, sizeof nation, "%02X", cardIssuingMemberState);
-    return Ajuster(typeOfTachographCardId, 2) + nation + Ajuster(cardNumber, 16);
+    return Utf8Fit(typeOfTachographCardId, 2, ' ') + nation + Utf8Fit(cardNumber, 16, ' ');
 }
 
 // ---------------------------------------------------------------------------------------------

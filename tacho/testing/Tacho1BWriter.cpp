@@ -30,15 +30,20 @@ void WriteSlots(ByteSink& sink, const std::vector<Record>& records, std::size_t 
     sink.Fill((slots - used) * recordSize);
 }
 
+// A count or record pointer in 1 or 2 bytes.
+void WriteNumber(ByteSink& sink, std::size_t value, std::size_t bytes) {
+    if (bytes == 1) {
+        sink.U8(static_cast<std::uint32_t>(value));
+    } else {
+        sink.U16(static_cast<std::uint32_t>(value));
+    }
+}
+
 // Records preceded by their count in countBytes bytes.
 template <class Record, class WriteFn>
 void WriteCounted(ByteSink& sink, const std::vector<Record>& records, std::size_t countBytes,
                   WriteFn write) {
-    if (countBytes == 1) {
-        sink.U8(static_cast<std::uint32_t>(records.size()));
-    } else {
-        sink.U16(static_cast<std::uint32_t>(records.size()));
-    }
+    WriteNumber(sink, records.size(), countBytes);
     for (const auto& record : records) write(sink, record);
 }
 
@@ -93,14 +98,21 @@ std::size_t WriteCyclicSlots(ByteVector& out, const std::vector<Record>& records
     return newest;
 }
 
-ByteVector PlacesEF(const CardFileSpec& spec) {
-    ByteVector records;
-    const std::size_t newest = WriteCyclicSlots(
-        records, spec.places, spec.placeRecords, spec.placesOldestSlot, 10,
-        [](ByteSink& s, const PlaceRecord& p) { p.Write(s); });
+// A cyclic EF: the newest-record pointer in pointerBytes bytes, then the records in their slots.
+template <class Record, class WriteFn>
+ByteVector CyclicEF(const std::vector<Record>& records, std::size_t slots, std::size_t oldest,
+                    std::size_t recordSize, std::size_t pointerBytes, WriteFn write) {
+    ByteVector area;
+    const std::size_t newest = WriteCyclicSlots(area, records, slots, oldest, recordSize, write);
     ByteSink sink;
-    sink.U8(static_cast<std::uint32_t>(newest)).Raw(records);
+    WriteNumber(sink, newest, pointerBytes);
+    sink.Raw(area);
     return sink.Take();
+}
+
+ByteVector PlacesEF(const CardFileSpec& spec) {
+    return CyclicEF(spec.places, spec.placeRecords, spec.placesOldestSlot, 10, 1,
+                    [](ByteSink& s, const PlaceRecord& p) { p.Write(s); });
 }
 
 ByteVector SpecificConditionsEF(const CardFileSpec& spec) {
@@ -112,13 +124,8 @@ ByteVector SpecificConditionsEF(const CardFileSpec& spec) {
 
 // 0x050C and 0x050D: newest-record pointer, then the records in their slots.
 ByteVector ActivityRecordsEF(const CardFileSpec& spec, std::size_t slots) {
-    ByteVector records;
-    const std::size_t newest = WriteCyclicSlots(
-        records, spec.activityRecords, slots, spec.activityRecordsOldestSlot, 46,
-        [](ByteSink& s, const CardActivityRecord46& r) { r.Write(s); });
-    ByteSink sink;
-    sink.U16(static_cast<std::uint32_t>(newest)).Raw(records);
-    return sink.Take();
+    return CyclicEF(spec.activityRecords, slots, spec.activityRecordsOldestSlot, 46, 2,
+                    [](ByteSink& s, const CardActivityRecord46& r) { r.Write(s); });
 }
 
 // Workshop cards: calibration records (0x050A: total, newest pointer, 105-byte records, here

@@ -53,5 +53,12 @@ TEST(Utf8Left, CutsAtWholeCharacters) {
     EXPECT_EQ(Utf8Left("ABCDEF", 3), "ABC");
 }
 
+TEST(Utf8Fit, CutsOrPadsToWholeCharacters) {
+    EXPECT_EQ(Utf8Fit("Łódź", 2, ' '), "Łó");
+    EXPECT_EQ(Utf8Fit("Łó", 4, '_'), "Łó__");
+    EXPECT_EQ(Utf8Fit("", 2, ' '), "  ");
+    EXPECT_EQ(Utf8Fit("ABC", 0, ' '), "");
+}
+
 }  // namespace
 }  // namespace karvelon

@@ -5,14 +5,12 @@
 #include <ostream>
 #include <string>
 
+#include "tacho/download/tests/zemLecture1BTestSupport.h"
+
 namespace karvelon {
 namespace {
 
-std::string Lines(std::initializer_list<const char*> lines) {
-    std::string text;
-    for (const char* line : lines) text += std::string(line) + "\r\n";
-    return text;
-}
+using decodetest::Lines;
 
 struct EtatCase {
     const char* name;

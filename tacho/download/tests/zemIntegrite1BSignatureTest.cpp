@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "tacho/download/tests/zemLecture1BTestSupport.h"
 #include "tacho/download/zemEtatSignature.h"
 #include "tacho/download/zemIntegrite1B.h"
 #include "tacho/model/zemDates.h"
@@ -17,6 +18,7 @@
 namespace karvelon {
 namespace {
 
+using decodetest::Lines;
 using testing::ByteVector;
 using testing::CardKind;
 using testing::TTestCertificateChain;
@@ -24,12 +26,6 @@ using testing::TTestCertificateChain;
 const TDateTime kVuDownload = EncodeDateTime(2006, 12, 1, 10, 15, 30);
 
 const TTestCertificateChain& Chain() { return TTestCertificateChain::Get(); }
-
-std::string Lines(std::initializer_list<std::string> lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    return text;
-}
 
 std::string Line(std::uint16_t fid, const char* status) { return SignatureStatusLine(fid, status); }
 
@@ -44,11 +40,7 @@ protected:
     Integrite1BSignature() { GetDateSettings() = DateSettings{}; }
 
     static testing::CardFileSpec SignedSpec(CardKind kind) {
-        testing::CardFileSpec spec = testing::TypicalCardSpec(kind);
-        spec.caCertificate = Chain().CACertificate();
-        spec.cardCertificate = Chain().CardCertificate();
-        spec.signer = Chain().CardSigner();
-        return spec;
+        return decodetest::SignedCardSpec(kind);
     }
     static testing::CardFileBuilder SignedCard(CardKind kind = CardKind::Driver) {
         return testing::MakeCardFile(SignedSpec(kind));
@@ -190,10 +182,7 @@ TEST_F(Integrite1BSignature, CheckOffLeavesTheReportEmpty) {
 class Integrite1BVuSignature : public Integrite1BSignature {
 protected:
     static testing::VuTransferSpec SignedVu(int days) {
-        testing::VuTransferSpec spec = testing::TypicalVuSpec(kVuDownload);
-        spec.overview.memberStateCertificate = Chain().CACertificate();
-        spec.overview.vuCertificate = Chain().VUCertificate();
-        spec.signer = Chain().VUSigner();
+        testing::VuTransferSpec spec = decodetest::SignedVuSpec(kVuDownload);
         const testing::VuActivityDay model = spec.days.front();
         spec.days.clear();
         for (int back = days; back >= 1; --back) {

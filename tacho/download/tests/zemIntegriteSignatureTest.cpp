@@ -7,22 +7,18 @@
 #include <initializer_list>
 #include <string>
 
+#include "tacho/download/tests/zemLecture1BTestSupport.h"
 #include "tacho/download/zemEtatSignature.h"
 #include "tacho/testing/TestCertificates.h"
 
 namespace karvelon {
 namespace {
 
+using decodetest::Lines;
 using testing::TBytes;
 using testing::TTestCertificateChain;
 
 const TTestCertificateChain& Chain() { return TTestCertificateChain::Get(); }
-
-std::string Lines(std::initializer_list<const char*> lines) {
-    std::string text;
-    for (const char* line : lines) text += std::string(line) + "\r\n";
-    return text;
-}
 
 TBytes DataOf(std::uint16_t fid) {
     TBytes data(40 + fid % 17);

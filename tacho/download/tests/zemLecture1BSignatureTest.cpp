@@ -15,6 +15,8 @@ namespace karvelon {
 namespace {
 
 using decodetest::DecodeBytes;
+using decodetest::Lines;
+using decodetest::SignedCardSpec;
 using testing::ByteVector;
 using testing::CardKind;
 using testing::TTestCertificateChain;
@@ -23,27 +25,7 @@ const TDateTime kDownload = EncodeDateTime(2006, 12, 1, 10, 0, 30);
 
 const TTestCertificateChain& Chain() { return TTestCertificateChain::Get(); }
 
-std::string Lines(std::initializer_list<std::string> lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    return text;
-}
-
-testing::CardFileSpec SignedCardSpec(CardKind kind) {
-    testing::CardFileSpec spec = testing::TypicalCardSpec(kind);
-    spec.caCertificate = Chain().CACertificate();
-    spec.cardCertificate = Chain().CardCertificate();
-    spec.signer = Chain().CardSigner();
-    return spec;
-}
-
-testing::VuTransferSpec SignedVuSpec() {
-    testing::VuTransferSpec spec = testing::TypicalVuSpec(kDownload);
-    spec.overview.memberStateCertificate = Chain().CACertificate();
-    spec.overview.vuCertificate = Chain().VUCertificate();
-    spec.signer = Chain().VUSigner();
-    return spec;
-}
+testing::VuTransferSpec SignedVuSpec() { return decodetest::SignedVuSpec(kDownload); }
 
 ByteVector SignedCard(CardKind kind) { return testing::MakeCardFile(SignedCardSpec(kind)).Build(); }
 
