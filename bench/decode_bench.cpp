@@ -29,32 +29,32 @@ std::vector<std::uint16_t> WorkingDay(int slot, bool cardNotInserted) {
 }
 
 t::ByteVector DriverCard28Days() {
-    t::CardFileSpec spec = t::TypicalCardSpec(t::CardKind::Driver);
-    spec.validityBegin = karvelon::EncodeDate(2005, 1, 1);
-    spec.vehicleRecords = 84;
-    spec.placeRecords = 112;
-    spec.activity.days.clear();
-    spec.vehicles.clear();
-    spec.places.clear();
+    t::CardFileContent contenu = t::TypicalCardContent(t::CardKind::Driver);
+    contenu.validityBegin = karvelon::EncodeDate(2005, 1, 1);
+    contenu.vehicleRecords = 84;
+    contenu.placeRecords = 112;
+    contenu.activity.days.clear();
+    contenu.vehicles.clear();
+    contenu.places.clear();
     for (int d = 0; d < 28; ++d) {
         const TDateTime day = kFirstDay + d;
         t::CardDailyRecord record;
         record.date = day;
         record.changes = WorkingDay(0, false);
-        spec.activity.days.push_back(record);
+        contenu.activity.days.push_back(record);
         const auto odometer = static_cast<std::uint32_t>(100000 + 500 * d);
-        spec.vehicles.push_back({odometer, odometer + 450, day + 0.25, day + 0.75, 0x11,
+        contenu.vehicles.push_back({odometer, odometer + 450, day + 0.25, day + 0.75, 0x11,
                                  d % 2 ? "AB-123-CD" : "EF-456-GH", 1});
-        spec.places.push_back({day + 0.25, 0, 0x11, 0, odometer});
-        spec.places.push_back({day + 0.75, 1, 0x11, 0, odometer + 450});
+        contenu.places.push_back({day + 0.25, 0, 0x11, 0, odometer});
+        contenu.places.push_back({day + 0.75, 1, 0x11, 0, odometer + 450});
     }
-    return t::MakeCardFile(spec).Build();
+    return t::MakeCardFile(contenu).Build();
 }
 
 t::ByteVector VuDownload30Days() {
     const TDateTime download = kFirstDay + 30 + 0.4;
-    t::VuTransferSpec spec = t::TypicalVuSpec(download);
-    spec.days.clear();
+    t::VuTransferContent contenu = t::TypicalVuContent(download);
+    contenu.days.clear();
     for (int d = 0; d < 30; ++d) {
         t::VuActivityDay day;
         day.date = kFirstDay + d;
@@ -70,18 +70,18 @@ t::ByteVector VuDownload30Days() {
         day.changes.insert(day.changes.end(), coDriver.begin(), coDriver.end());
         day.places.push_back({card.card, {card.insertion, 0, 0x11, 0, card.odometerAtInsertion}});
         day.places.push_back({card.card, {card.withdrawal, 1, 0x11, 0, card.odometerAtWithdrawal}});
-        spec.days.push_back(day);
+        contenu.days.push_back(day);
     }
     // A day of detailed speed: one block per minute.
-    spec.speed->clear();
+    contenu.speed->clear();
     for (int m = 0; m < 1440; ++m) {
         t::VuSpeedBlock block;
         block.begin = kFirstDay + 29 + m / 1440.0;
         for (std::size_t s = 0; s < block.speeds.size(); ++s)
             block.speeds[s] = static_cast<std::uint8_t>((m * 7 + s) % 90);
-        spec.speed->push_back(block);
+        contenu.speed->push_back(block);
     }
-    return t::MakeVuTransfer(spec).Build();
+    return t::MakeVuTransfer(contenu).Build();
 }
 
 void Decode(benchmark::State& state, const t::ByteVector& bytes) {

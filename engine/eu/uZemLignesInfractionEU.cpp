@@ -225,15 +225,6 @@ void TEcritureInfractionEU::DatesRepos(int code, const TLigneResultat& L,
 void TEcritureInfractionEU::ChampsParCode(int code, const TLigneResultat& L,
                                           TLigneInfraction& r) const {
     const TDateTime an2050 = EncodeDate(2050, 1, 1);
-    auto entiers = [&](bool norme) {
-        r.InR_DureeTXT = EntierTexte(L.Duree);
-        r.InR_DureeVAL = std::trunc(L.Duree);
-        if (norme) {
-            r.InR_NormeTXT = EntierTexte(L.Norme);
-            r.InR_NormeVAL = std::trunc(L.Norme);
-        }
-        r.InR_TypeData = 1;
-    };
     switch (code) {
         case 1:
         case 2:
@@ -244,15 +235,17 @@ void TEcritureInfractionEU::ChampsParCode(int code, const TLigneResultat& L,
             break;
         case 3:
             r.InR_Col2 = L.Col2;
-            if (p_.MODE_SUISSE) entiers(true);
+            if (p_.MODE_SUISSE) ValeursEntieres(r, L.Duree, L.Norme);
             break;
         case 8:
         case 34:
-            entiers(true);
+            ValeursEntieres(r, L.Duree, L.Norme);
             break;
-        case 19:
-            entiers(false);
+        case 19:  // whole numbers, the norm's value stays as set
+            r.InR_DureeTXT = EntierTexte(L.Duree);
+            r.InR_DureeVAL = std::trunc(L.Duree);
             r.InR_NormeTXT = EntierTexte(L.Norme);
+            r.InR_TypeData = 1;
             break;
         case 7:
             r.InR_TypeData = -1;
@@ -281,16 +274,10 @@ void TEcritureInfractionEU::ChampsParCode(int code, const TLigneResultat& L,
             r.InR_NormeVAL = 0;
             r.InR_TypeData = -1;
             break;
-        case 50: {
-            const auto duree = DelphiRound(L.Duree);
-            const auto norme = DelphiRound(L.Norme);
-            r.InR_DureeTXT = std::to_string(duree);
-            r.InR_NormeTXT = std::to_string(norme);
-            r.InR_DureeVAL = static_cast<double>(duree);
-            r.InR_NormeVAL = static_cast<double>(norme);
-            r.InR_TypeData = 1;
+        case 50:
+            ValeursEntieres(r, static_cast<double>(DelphiRound(L.Duree)),
+                            static_cast<double>(DelphiRound(L.Norme)));
             break;
-        }
         default:
             break;
     }

@@ -80,11 +80,7 @@ int TZemModuleInfraction::CalculInfractionPeriode(TRun& run, bool premierePasse)
     const bool parametrage = static_cast<bool>(OnNeedParametrage);
     const TZemDictionnaireDonnee& dico = Parametres();
     if (!textes_) textes_ = std::make_unique<TFIArray>();
-    textes_->fill(std::string());
-    LoadFichierTexte(
-        0, parametrage ? dico.LitTexte("REPFICHIERTEXTE", "") : "",
-        parametrage ? dico.LitTexte("NOMFICHIERTEXTE", kNomFichierTexte) : kNomFichierTexte, 300, 0,
-        *textes_, parametrage ? dico.LitTexte("NOMSECTION", kNomSectionTexte) : kNomSectionTexte);
+    ChargeTextesRegles(dico, parametrage, *textes_);
     if (!OnNeedInfoActivite || !OnNeedActivite) return 0;
     ChargeParametresModule(p_, 0, dico, parametrage);
 

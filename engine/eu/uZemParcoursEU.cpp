@@ -1,7 +1,5 @@
 #include "engine/eu/uZemParcoursEU.h"
 
-#include <cstdlib>
-
 #include "engine/eu/uZemReglesConduiteEU.h"
 #include "engine/eu/uZemReglesHebdoEU.h"
 #include "engine/eu/uZemReglesReposEU.h"
@@ -15,8 +13,6 @@ namespace {
 
 bool AuMoins(TDateTime a, TDateTime b) { return CompareDateTime(a, b) >= 0; }
 bool Avant(TDateTime a, TDateTime b) { return CompareDateTime(a, b) < 0; }
-
-TDateTime AuMinute(TDateTime d) { return static_cast<double>(DelphiRound(d * 1440)) / 1440.0; }
 
 }  // namespace
 
@@ -95,7 +91,7 @@ void TParcoursEU::LitSegment(int& pos) {
         const TLigneActivite& l = t_[pos];
         if (l.CoupureJournaliere()) s.Coupure = 1;
         if (l.CoupureHebdomadaire()) s.Coupure = 2;
-        if (!l.SI4.empty()) s.Lieu = std::atoi(l.SI4.c_str());
+        if (!l.SI4.empty()) s.Lieu = l.Lieu();
         fin = l.DHFin;
         if (lettre == 'C' && l.Kms > 0) s.Km += l.Kms;
         if (e_.SecondePasse && Lettre(l) == 'R')
@@ -108,8 +104,8 @@ void TParcoursEU::LitSegment(int& pos) {
         if (suivante != lettre && !(p.CONDUITE_SEULE && lettre != 'C' && suivante != 'C')) break;
     }
     if (e_.SecondePasse) FusionneRepos(e_.ReposSecondePasse);
-    s.Debut = AuMinute(s.Debut);
-    s.Fin = AuMinute(fin);
+    s.Debut = RoundToMinute(s.Debut);
+    s.Fin = RoundToMinute(fin);
     s.Duree = s.Fin - s.Debut;
     s.Activite = CharToActivite(lettre);
     if (p.CONDUITE_SEULE && s.Activite != aConduite) s.Activite = aRepos;

@@ -228,10 +228,8 @@ void ControlesSemaines(TEtatEU& E) {
 
 void ControleConduiteDimanche(TEtatEU& E) {
     const TSegmentEU& s = E.Seg;
-    TDateTime samedi = DateOf(s.Fin);
-    while (DayOfWeekIso(samedi) != 6) samedi -= 1;
-    TDateTime dimanche = DateOf(s.Debut);
-    while (DayOfWeekIso(dimanche) != 7) dimanche += 1;
+    const TDateTime samedi = JourSemaineAvant(DateOf(s.Fin), 6);
+    const TDateTime dimanche = JourSemaineApres(DateOf(s.Debut), 7);
     const TDateTime w1 = samedi + 22 * kOneHour;
     const TDateTime w2 = dimanche + 22 * kOneHour;
     const bool fenetre =

@@ -89,4 +89,16 @@ int LoadFichierTexte(int Genre, const std::string& Dossier, std::string NomFichi
     return TDsFile(Dossier + NomFichier).Load(Section, Table, Maxi, Mini);
 }
 
+int ChargeTextesRegles(const TZemDictionnaireDonnee& Dico, bool LireDictionnaire,
+                       TFIArray& Table) {
+    std::string dossier, nom = kNomFichierTexte, section = kNomSectionTexte;
+    if (LireDictionnaire) {
+        dossier = Dico.LitTexte("REPFICHIERTEXTE", dossier);
+        nom = Dico.LitTexte("NOMFICHIERTEXTE", nom);
+        section = Dico.LitTexte("NOMSECTION", section);
+    }
+    Table.fill(std::string());
+    return LoadFichierTexte(0, dossier, nom, kTailleFIArray - 1, 0, Table, section);
+}
+
 }  // namespace karvelon

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/frame/uzemDictionnaireDonnee.h"
 #include "tacho/download/zemCodePage.h"  // Cp1252ToUtf8, the text decoding
 
 namespace karvelon {
@@ -47,5 +48,11 @@ private:
 // exist the name is cleared. Then the section is read into Table; the result is TDsFile::Load's.
 int LoadFichierTexte(int Genre, const std::string& Dossier, std::string NomFichier, int Maxi,
                      int Mini, TFIArray& Table, const std::string& Section);
+
+// A rule module's texts 0..300: Table is emptied, then filled from the folder, file and section
+// of REPFICHIERTEXTE, NOMFICHIERTEXTE and NOMSECTION in Dico when LireDictionnaire is set (else
+// no folder, "DSFRENCH.INI" and "FrmEdGene"). The result is LoadFichierTexte's.
+int ChargeTextesRegles(const TZemDictionnaireDonnee& Dico, bool LireDictionnaire,
+                       TFIArray& Table);
 
 }  // namespace karvelon

@@ -88,9 +88,7 @@ constexpr TDateTime kMinuit = 1 - kOneMinute;  // 23:59 of a day
 TDateTime EcheanceRecup(const std::string& typeRepos, TDateTime debut, TDateTime fin,
                         bool hebdomadaire, int option) {
     if (typeRepos == "R") {
-        TDateTime echeance = DateOf(fin) + kMinuit + 7;
-        while (DayOfWeekIso(echeance) != 7) echeance += 1;
-        return echeance;
+        return JourSemaineApres(DateOf(fin) + kMinuit + 7, 7);
     }
     if (!hebdomadaire && option == 1) return DateOf(fin) + kMinuit + 21;
     return LundiDeLaSemaine(debut) + 28 - kOneMinute;

@@ -102,14 +102,10 @@ private:
                 --k;
                 continue;
             }
-            int debut = k, fin = k;
+            int debut = k;
             while (debut > 0 && DansRun(debut - 1)) --debut;
-            while (fin + 1 < n_ && DansRun(fin + 1)) ++fin;
             TDateTime somme = 0;
-            for (int j = debut; j <= fin; ++j) {
-                Marque(j, false);
-                somme += DureeComptee(j);
-            }
+            const int fin = ParcourtRun(debut, somme);
             if (Compare(somme, kReposHebdo) >= 0) return fin;
             k = debut - 1;
         }

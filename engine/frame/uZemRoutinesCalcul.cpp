@@ -77,6 +77,14 @@ int CalculNbPoint(int Genre, TDateTime Valeur, TDateTime Norme) {
 
 TDateTime DureePeriodeReference(bool Equipage) { return Equipage ? 1.25 : 1.0; }
 
+TDateTime JourSemaineAvant(TDateTime Date, int JourIso) {
+    return Date - (DayOfWeekIso(Date) - JourIso + 7) % 7;
+}
+
+TDateTime JourSemaineApres(TDateTime Date, int JourIso) {
+    return Date + (JourIso - DayOfWeekIso(Date) + 7) % 7;
+}
+
 TDateTime LundiDeLaSemaine(TDateTime Date) {
     const TDateTime day = DateOf(Date);
     return day - (DayOfWeekIso(day) - 1);

@@ -30,6 +30,10 @@ TDateTime DureePeriodeReference(bool Equipage);
 
 // Monday 00:00 of the week of Date.
 TDateTime LundiDeLaSemaine(TDateTime Date);
+// The nearest date on or before (Avant) / on or after (Apres) Date falling on the ISO day of
+// week JourIso (1 Monday .. 7 Sunday); the time of day is kept.
+TDateTime JourSemaineAvant(TDateTime Date, int JourIso);
+TDateTime JourSemaineApres(TDateTime Date, int JourIso);
 // Date when Garder is set; else the Monday on or before Reference.
 TDateTime ChoixDebutSemaine(bool Garder, TDateTime Reference, TDateTime Date);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/frame/uZemEngineState.h"
+#include "engine/frame/uZemRoutinesCalcul.h"
 
 namespace karvelon {
 
@@ -43,8 +44,7 @@ void TZemInfractionService26Semaines::AjoutePeriodeService(TDateTime Debut, TDat
 void TZemInfractionService26Semaines::Calcule26Semaines(int N, TDateTime Seuil, TDateTime Fin) {
     if (jours_.Empty() || N <= 0) return;
     const TDateTime premier = DateOf(jours_[0].Jour);
-    TDateTime dimanche = DateOf(Fin);
-    while (DayOfWeekIso(dimanche) != 7) dimanche -= 1;
+    const TDateTime dimanche = JourSemaineAvant(DateOf(Fin), 7);
     const TDateTime fenetre = 7.0 * N;
     if (dimanche - premier <= fenetre - 7) return;  // not enough history
 

@@ -1,6 +1,7 @@
 #include "engine/frame/uZemTablesCalcul.h"
 
 #include <algorithm>
+#include <charconv>
 #include <tuple>
 
 #include "engine/frame/uZemRoutinesCalcul.h"
@@ -13,6 +14,12 @@ namespace {
 bool DebutAvant(const TLigneActivite& l, TDateTime d) { return l.DHDebut < d; }
 
 }  // namespace
+
+int TLigneActivite::Lieu() const {
+    int lieu = 0;
+    const auto [fin, erreur] = std::from_chars(SI4.data(), SI4.data() + SI4.size(), lieu);
+    return erreur == std::errc() ? lieu : 0;
+}
 
 std::string MarqueCoupure(const std::string& Decoupage) {
     if (Decoupage.empty() || Decoupage[0] == 'X') return "-";

@@ -26,6 +26,8 @@ struct TLigneActivite {
 
     bool CoupureJournaliere() const { return !ReposJ.empty() && ReposJ[0] == 'A'; }
     bool CoupureHebdomadaire() const { return !ReposH.empty() && ReposH[0] == 'A'; }
+    // The rest place of SI4 (its leading decimal digits); 0 when there are none.
+    int Lieu() const;
 };
 
 // "A" + the crew digit of a cut code ("J1" -> "A1"), "-" for "X" or no code.

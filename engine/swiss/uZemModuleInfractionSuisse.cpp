@@ -71,17 +71,10 @@ int TZemModuleInfractionSuisse::CalculInfractionModule(int Identifiant, int Mode
 }
 
 void TZemModuleInfractionSuisse::ChargeFichierTexte() {
-    std::string dossier, nom = kNomFichierTexte, section = kNomSectionTexte;
-    groupeActivite_ = "00";
-    if (OnNeedParametrage) {
-        dossier = Parametres().LitTexte("REPFICHIERTEXTE", dossier);
-        nom = Parametres().LitTexte("NOMFICHIERTEXTE", nom);
-        section = Parametres().LitTexte("NOMSECTION", section);
-        groupeActivite_ = Parametres().LitTexte("TYPEACTIVITE", groupeActivite_);
-    }
+    const bool parametrage = static_cast<bool>(OnNeedParametrage);
+    groupeActivite_ = parametrage ? Parametres().LitTexte("TYPEACTIVITE", "00") : "00";
     if (!textes_) textes_ = std::make_unique<TFIArray>();
-    textes_->fill(std::string());
-    LoadFichierTexte(0, dossier, nom, kTailleFIArray - 1, 0, *textes_, section);
+    ChargeTextesRegles(Parametres(), parametrage, *textes_);
 }
 
 const std::string& TZemModuleInfractionSuisse::Texte(int Numero) const {

@@ -1,6 +1,5 @@
 // Walk of the Swiss rule module over the activity table: segments, days, crew state, week list,
 // and the calls of the rule families in their fixed order.
-#include <charconv>
 
 #include "engine/frame/uZemRoutinesCalcul.h"
 #include "engine/swiss/uZemModuleInfractionSuisse.h"
@@ -13,19 +12,11 @@ constexpr TDateTime kReposVirtuel = 3.625;  // 87 h
 
 bool CommenceParA(const std::string& s) { return !s.empty() && s[0] == 'A'; }
 
-std::int64_t Minute(TDateTime t) { return DelphiRound(t * 1440.0); }
-
-int LitEntier(const std::string& texte) {
-    int valeur = 0;
-    const auto [ptr, ec] = std::from_chars(texte.data(), texte.data() + texte.size(), valeur);
-    return ec == std::errc() ? valeur : 0;
-}
-
 bool EstOTR(const std::string& r) { return r == "OTR1" || r == "OTR2"; }
 
 // A row that decides the crew state under Option 1.
 bool LigneEquipageSignificative(const TLigneActivite& l, char lettre) {
-    const TDateTime debutMinute = static_cast<double>(Minute(l.DHDebut)) / 1440.0;
+    const TDateTime debutMinute = RoundToMinute(l.DHDebut);
     return lettre != 'R' && CompareDateTime(l.DHFin - debutMinute, kOneHour) > 0 &&
            CompareDateTime(l.DHFin - l.DHDebut, 5 * kOneMinute) > 0;
 }
@@ -111,14 +102,14 @@ TZemModuleInfractionSuisse::TSegment TZemModuleInfractionSuisse::ConstruitSegmen
     if (p_.ConduiteSeule && s.Code != 1) s.Code = 4;
     s.Equipier = !premiere.CodeEquipier.empty();
     s.Regulier = premiere.Regulier == "O";
-    const std::int64_t debut = Minute(premiere.DHDebut);
+    const std::int64_t debut = MinutesDe(premiere.DHDebut);
     TDateTime fin = premiere.DHFin;
     int i = Index;
     for (;;) {
         const TLigneActivite& l = (*activites_)[i];
         if (AvecMarques && CommenceParA(l.ReposJ)) s.MarqueFin = 1;
         if (AvecMarques && CommenceParA(l.ReposH)) s.MarqueFin = 2;
-        if (!l.SI4.empty()) s.Lieu = LitEntier(l.SI4);
+        if (!l.SI4.empty()) s.Lieu = l.Lieu();
         fin = l.DHFin;
         if (s.Lettre == 'C' && l.Kms > 0) s.Distance += l.Kms;
         if (++i >= Limite) break;
@@ -128,7 +119,7 @@ TZemModuleInfractionSuisse::TSegment TZemModuleInfractionSuisse::ConstruitSegmen
         if (!memeSegment) break;
     }
     if (AvecMarques && i >= activites_->Count() && !p_.UseDecoupEnreg) s.MarqueFin = 2;
-    const std::int64_t finMinute = Minute(fin);
+    const std::int64_t finMinute = MinutesDe(fin);
     s.Debut = static_cast<double>(debut) / 1440.0;
     s.Fin = static_cast<double>(finMinute) / 1440.0;
     s.Duree = static_cast<double>(finMinute - debut) / 1440.0;

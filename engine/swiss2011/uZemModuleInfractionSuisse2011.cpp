@@ -16,8 +16,6 @@ using namespace suisse2011;
 
 namespace {
 
-constexpr int kMaxiTextes = 300;
-
 // Codes an independent driver is not told about.
 bool CacheIndependant(int code) {
     return (code >= 20 && code <= 25) || code == 28 || code == 31 || code == 32 || code == 36;
@@ -27,9 +25,7 @@ bool CacheIndependant(int code) {
 // on.
 TDateTime DebutDemande(TDateTime DHDebut, bool service26Semaines) {
     if (!service26Semaines) return DHDebut;
-    TDateTime debut = DHDebut;
-    while (DayOfWeekIso(debut) != 6) debut -= 1;
-    return debut - 182;
+    return JourSemaineAvant(DHDebut, 6) - 182;
 }
 
 }  // namespace
@@ -66,15 +62,8 @@ bool TZemModuleInfractionSuisse2011::FiltreReposLong(TActivite Activite, TDateTi
 }
 
 void TZemModuleInfractionSuisse2011::ChargeTextes() {
-    std::string dossier, nom = kNomFichierTexte, section = kNomSectionTexte;
-    if (OnNeedParametrage) {
-        dossier = Parametres().LitTexte("REPFICHIERTEXTE", dossier);
-        nom = Parametres().LitTexte("NOMFICHIERTEXTE", nom);
-        section = Parametres().LitTexte("NOMSECTION", section);
-    }
     if (!textes_) textes_ = std::make_unique<TFIArray>();
-    *textes_ = TFIArray{};
-    LoadFichierTexte(0, dossier, nom, kMaxiTextes, 0, *textes_, section);
+    ChargeTextesRegles(Parametres(), static_cast<bool>(OnNeedParametrage), *textes_);
 }
 
 void TZemModuleInfractionSuisse2011::LitActivites(int Identifiant, TDateTime DHDebut,

@@ -1,7 +1,5 @@
 #include "engine/swiss2011/uZemSuisse2011Parcours.h"
 
-#include <cstdlib>
-
 #include "engine/frame/uZemService26Semaines.h"
 #include "engine/swiss2011/uZemSuisse2011ConduiteContinue.h"
 #include "engine/swiss2011/uZemSuisse2011FinService.h"
@@ -12,14 +10,6 @@
 namespace karvelon::suisse2011 {
 
 namespace {
-
-TDateTime ArrondiMinute(TDateTime t) {
-    return static_cast<double>(DelphiRound(t * 1440)) / 1440;
-}
-
-int LitEntier(const std::string& texte) {
-    return texte.empty() ? 0 : static_cast<int>(std::strtol(texte.c_str(), nullptr, 10));
-}
 
 bool Avant22h(TDateTime t) {
     int h = 0, m = 0, s = 0, ms = 0;
@@ -76,7 +66,7 @@ private:
     void DetermineEquipage() {
         if (E.ModeEquipage != -1) return;
         const TDateTime limite = E.FinPeriode + 7;
-        const TDateTime debut = ArrondiMinute(T[pos_].DHDebut);
+        const TDateTime debut = RoundToMinute(T[pos_].DHDebut);
         int i = pos_;
         for (; i < T.Count(); ++i) {
             const TLigneActivite& l = T[i];
@@ -348,12 +338,12 @@ TBloc LitBloc(const TEtatSuisse2011& E, const TTableActivites& T, int Position, 
             b.Coupure = 2;
         else if (l.CoupureJournaliere())
             b.Coupure = 1;
-        if (!l.SI4.empty()) b.Lieu = LitEntier(l.SI4);
+        if (!l.SI4.empty()) b.Lieu = l.Lieu();
         if (lettre == 'C' && l.Kms > 0) b.Distance += l.Kms;
     }
     if (fin + 1 == T.Count()) b.Coupure = 2;
-    b.Debut = ArrondiMinute(T[Position].DHDebut);
-    b.Fin = ArrondiMinute(T[fin].DHFin);
+    b.Debut = RoundToMinute(T[Position].DHDebut);
+    b.Fin = RoundToMinute(T[fin].DHFin);
     b.Duree = b.Fin - b.Debut;
     b.Type = CharToActivite(lettre);
     if (E.P.CONDUITE_SEULE && b.Type != aConduite) b.Type = aRepos;

@@ -3,19 +3,15 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/frame/uZemRoutinesCalcul.h"
+
 namespace karvelon::testing {
 
 namespace {
 
-constexpr TDateTime kMs = 1.0 / 86400000.0;
+constexpr TDateTime kMs = kOneMilliSecond;
 
 bool Over(TDateTime value, TDateTime limit) { return value > limit + kMs; }
-
-TDateTime Monday(TDateTime d) {
-    TDateTime day = DateOf(d);
-    while (DayOfWeekIso(day) != 1) day -= 1;
-    return day;
-}
 
 bool EndsDay(const TDonneesActivite& a) {
     return a.Activite == aRepos && !a.Decoupage.empty() &&
@@ -68,8 +64,8 @@ struct Walk {
     }
 
     void AddWeekDriving(TDateTime debut, TDateTime fin) {
-        const TDateTime a = Monday(debut);
-        const TDateTime b = Monday(fin);
+        const TDateTime a = LundiDeLaSemaine(debut);
+        const TDateTime b = LundiDeLaSemaine(fin);
         if (a != b) {
             weekDriving[a] += b - debut;
             debut = b;
@@ -79,7 +75,7 @@ struct Walk {
 
     void EndDay() {
         if (dayFirst >= 0 && Over(dayDriving, L.ConduiteJour)) {
-            const int n = ++extendedDays[Monday(dayLast)];
+            const int n = ++extendedDays[LundiDeLaSemaine(dayLast)];
             if (n > L.JoursEtendusParSemaine)
                 Add(3, dayFirst, dayLast, dayDriving, L.ConduiteJour);
             else if (Over(dayDriving, L.ConduiteJourEtendue))
@@ -226,9 +222,7 @@ struct RestWalk {
     // week, by a rest of at least 9 h (a weekly rest beyond its 45 h) carrying the shortfall.
     void Compensations() {
         for (const Debt& debt : debts) {
-            TDateTime monday = DateOf(debt.rest.debut);
-            while (DayOfWeekIso(monday) != 1) monday -= 1;
-            const TDateTime deadline = monday + 28 - 1.0 / 1440;
+            const TDateTime deadline = LundiDeLaSemaine(debt.rest.debut) + 28 - kOneMinute;
             auto carries = [&](const Part& r, TDateTime base) {
                 return r.debut >= debt.rest.fin - kMs && r.debut < deadline - kMs &&
                        std::min(r.fin, deadline) - r.debut - base >= debt.amount - kMs;

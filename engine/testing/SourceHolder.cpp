@@ -44,7 +44,7 @@ void SourceHolder::Attach() {
     query.SetzemEventBase(&base);
 }
 
-bool SourceHolder::FromCard(CardFileSpec card, const std::vector<TDonneesActivite>& activities) {
+bool SourceHolder::FromCard(CardFileContent card, const std::vector<TDonneesActivite>& activities) {
     const TDateTime end = WriteActivityDays(card, activities);
     const ByteVector bytes = MakeCardFile(card).Build();
     std::istringstream stream(std::string(bytes.begin(), bytes.end()));
@@ -94,8 +94,8 @@ int Minute(TDateTime instant, TDateTime jour) {
 
 }  // namespace
 
-CardFileSpec EmptyDriverCard() {
-    CardFileSpec card = TypicalCardSpec(CardKind::Driver);
+CardFileContent EmptyDriverCard() {
+    CardFileContent card = TypicalCardContent(CardKind::Driver);
     card.events.clear();
     card.faults.clear();
     card.vehicles.clear();
@@ -105,7 +105,7 @@ CardFileSpec EmptyDriverCard() {
     return card;
 }
 
-TDateTime WriteActivityDays(CardFileSpec& card, const std::vector<TDonneesActivite>& activities) {
+TDateTime WriteActivityDays(CardFileContent& card, const std::vector<TDonneesActivite>& activities) {
     std::vector<CardDailyRecord>& days = card.activity.days;
     days.clear();
     if (activities.empty()) return 0;

@@ -35,7 +35,7 @@ public:
     // Writes the activities into the card (WriteActivityDays), fills the reading from the card
     // through the analysis (the 1B file source reading a stream; the last activity ends where it
     // ends) and merges it (Attach). False when the analysis gives no reading.
-    bool FromCard(CardFileSpec card, const std::vector<TDonneesActivite>& activities);
+    bool FromCard(CardFileContent card, const std::vector<TDonneesActivite>& activities);
     // Activity of the merged list at the index.
     TEventActivite& Merged(int index);
     // Stores each cut that the source reports on its activity, as the business model does.
@@ -52,13 +52,13 @@ public:
 
 // A driver card with the typical identification and nothing else recorded (no events, faults,
 // vehicles, places, specific conditions or days).
-CardFileSpec EmptyDriverCard();
+CardFileContent EmptyDriverCard();
 
 // Writes the activities (following one another, whole minutes, crew when Equipier is set) into
 // the driver card as its activity days; the day of the first one is rest before it. Returns the
 // end of the last one, which the card only holds as its start: the end to give FromCard.
 // The analysis drops the rest a card holds before its first other activity: the reading starts
 // with the first driving, work or availability.
-TDateTime WriteActivityDays(CardFileSpec& card, const std::vector<TDonneesActivite>& activities);
+TDateTime WriteActivityDays(CardFileContent& card, const std::vector<TDonneesActivite>& activities);
 
 }  // namespace karvelon::testing

@@ -11,18 +11,12 @@ namespace karvelon {
 
 namespace {
 
-constexpr double kUnixEpoch = 25569.0;  // 1970-01-01 as a date-time
 constexpr std::uint32_t kSecondsPerDay = 86400;
 constexpr std::uint32_t kNoTimeReal = 0xFFFFFFFF;
 
 // Makes a stream usable again after a short read; a bad stream stays bad.
 void RecoverAfterShortRead(std::istream& stream) {
     if (!stream.bad()) stream.clear();
-}
-
-bool IsPrintableByte(char c) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    return (byte >= 0x20 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE);
 }
 
 // Reads up to buffer.size() bytes; zero-fills the rest and recovers the stream when it ends first.
@@ -56,7 +50,7 @@ bool ReadBigEndianFromStream(std::istream& stream, std::uint32_t& value) {
 }  // namespace
 
 TDateTime TimeRealToDate(std::uint32_t seconds) {
-    return kUnixEpoch + seconds / kSecondsPerDay +
+    return kTimeRealZero + seconds / kSecondsPerDay +
            static_cast<double>(seconds % kSecondsPerDay) / kSecondsPerDay;
 }
 
@@ -64,10 +58,7 @@ bool TBufferMemoire::LoadBuffer(std::istream& stream) {
     try {
         RecoverAfterShortRead(stream);
         if (!stream.seekg(0, std::ios::beg)) return false;
-        std::vector<std::uint8_t> bytes;
-        std::array<char, 65536> chunk{};
-        while (stream.read(chunk.data(), chunk.size()) || stream.gcount() > 0)
-            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + stream.gcount());
+        std::vector<std::uint8_t> bytes = ReadToEnd(stream);
         if (stream.bad()) return false;
         RecoverAfterShortRead(stream);
         data_ = std::move(bytes);
@@ -117,7 +108,7 @@ std::uint32_t TBufferMemoire::ReadLong() { return ReadBigEndian(4); }
 TDateTime TBufferMemoire::ReadTimeReal() { return TimeRealToDate(ReadLong()); }
 
 TDateTime TBufferMemoire::ReadTimeRealDate() {
-    return kUnixEpoch + ReadLong() / kSecondsPerDay;
+    return kTimeRealZero + ReadLong() / kSecondsPerDay;
 }
 
 TDateTime TBufferMemoire::ReadTimeRealMinute() {
@@ -147,9 +138,7 @@ std::string TBufferMemoire::ReadText(std::size_t n) {
 }
 
 std::string TBufferMemoire::ReadPrintableText(std::size_t n) {
-    std::string text = TrimControls(ReadRaw(n));
-    std::erase_if(text, [](char c) { return !IsPrintableByte(c); });
-    return Latin1ToUtf8(text);
+    return Latin1ToUtf8(KeepPrintableBytes(TrimControls(ReadRaw(n))));
 }
 
 std::size_t TBufferMemoire::ReadBytes(std::span<std::uint8_t> dest, std::size_t n) {
@@ -180,6 +169,14 @@ bool ReadBytes(std::istream& stream, std::vector<std::uint8_t>& bytes, std::size
         }
     }
     return true;
+}
+
+std::vector<std::uint8_t> ReadToEnd(std::istream& stream) {
+    std::vector<std::uint8_t> bytes;
+    std::array<char, 65536> chunk{};
+    while (stream.read(chunk.data(), chunk.size()) || stream.gcount() > 0)
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + stream.gcount());
+    return bytes;
 }
 
 bool ReadByte(std::istream& stream, std::uint8_t& value) {

@@ -12,6 +12,9 @@
 
 namespace karvelon {
 
+// TimeReal 0: 1970-01-01 00:00 UTC as a date-time.
+constexpr TDateTime kTimeRealZero = 25569.0;
+
 // A TimeReal (unsigned seconds since 1970-01-01 00:00 UTC) as a date-time, to the second.
 TDateTime TimeRealToDate(std::uint32_t seconds);
 
@@ -53,6 +56,8 @@ public:
     std::string ReadText(std::size_t n);
     // As ReadText, then keeps only bytes 0x20-0x7E and 0x80-0xFE.
     std::string ReadPrintableText(std::size_t n);
+    // n raw bytes, zero past the end of the buffer.
+    std::string ReadRaw(std::size_t n);
     // Copies n raw bytes into dest (zero past the end of the buffer); returns the number read.
     // Raises std::out_of_range, reading nothing, when dest holds fewer than n bytes.
     std::size_t ReadBytes(std::span<std::uint8_t> dest, std::size_t n);
@@ -62,7 +67,6 @@ public:
 
 private:
     std::uint32_t ReadBigEndian(std::size_t byteCount);
-    std::string ReadRaw(std::size_t n);
 
     std::vector<std::uint8_t> data_;
     std::size_t position_ = 0;
@@ -77,5 +81,7 @@ bool ReadLongBE(std::istream& stream, std::uint32_t& value);
 bool ReadBytes(std::istream& stream, std::span<std::uint8_t> buffer);
 // Reads count bytes into bytes; when the stream ends first, bytes holds only those read.
 bool ReadBytes(std::istream& stream, std::vector<std::uint8_t>& bytes, std::size_t count);
+// Every byte from the position to the end of the stream (or to a read error).
+std::vector<std::uint8_t> ReadToEnd(std::istream& stream);
 
 }  // namespace karvelon

@@ -1,7 +1,10 @@
 #include "tacho/download/zemCardIdent1B.h"
 
+#include <algorithm>
+
 #include "tacho/download/zemBufferMemoire.h"
 #include "tacho/download/zemCodePage.h"
+#include "tacho/download/zemCrypto.h"
 
 namespace karvelon {
 
@@ -31,15 +34,12 @@ std::string ExtractCardString(std::span<const std::uint8_t> bytes, std::size_t s
     return Latin1ToUtf8(TrimControls(raw));
 }
 
-int BCDToInt(std::uint8_t value) { return (value >> 4) * 10 + (value & 0x0F); }
+int BCDToInt(std::uint8_t value) { return TBufferMemoire::BcdValue(value); }
 
 void BytesToHex(std::string& text, std::span<const std::uint8_t> bytes, std::size_t start,
                 std::size_t count) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    for (std::size_t i = start; i < bytes.size() && i - start < count; ++i) {
-        text += kDigits[bytes[i] >> 4];
-        text += kDigits[bytes[i] & 0x0F];
-    }
+    if (start >= bytes.size()) return;
+    text += BytesToHexText(bytes.subspan(start, std::min(count, bytes.size() - start)));
 }
 
 void TEF_ICC::LoadFromStream(std::istream& stream) {

@@ -315,6 +315,14 @@ std::string TrimControls(const std::string& text) {
     return text.substr(first, last - first);
 }
 
+std::string KeepPrintableBytes(std::string text) {
+    std::erase_if(text, [](char c) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        return !((byte >= 0x20 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE));
+    });
+    return text;
+}
+
 std::string Utf8Left(const std::string& text, std::size_t maxChars) {
     std::size_t chars = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {

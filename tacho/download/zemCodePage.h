@@ -21,6 +21,8 @@ std::string Cp1252ToUtf8(const std::string& bytes);
 
 // Removes leading and trailing blanks and control characters (bytes 0x00-0x20).
 std::string TrimControls(const std::string& text);
+// Keeps only the bytes 0x20-0x7E and 0x80-0xFE of an 8-bit text.
+std::string KeepPrintableBytes(std::string text);
 
 // The first maxChars characters of a UTF-8 text; never cuts inside a multi-byte sequence.
 std::string Utf8Left(const std::string& text, std::size_t maxChars);

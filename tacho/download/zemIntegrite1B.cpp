@@ -8,6 +8,7 @@
 #include <streambuf>
 #include <utility>
 
+#include "tacho/download/zemBufferMemoire.h"
 #include "tacho/download/zemCodePage.h"
 #include "tacho/download/zemFileName1B.h"
 #include "tacho/download/zemIntegriteSignature.h"
@@ -18,8 +19,8 @@ namespace karvelon {
 
 namespace {
 
-constexpr TDateTime kZeroDate = 25569.0;  // 1970-01-01, the initial value of every date
-
+// The initial value of every date.
+constexpr TDateTime kZeroDate = kTimeRealZero;
 
 // A record or block that runs past the end of the bytes.
 class ReadPastEnd : public std::exception {

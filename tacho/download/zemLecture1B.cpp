@@ -15,7 +15,6 @@ namespace karvelon {
 
 namespace {
 
-constexpr TDateTime kTimeRealZero = 25569.0;    // 1970-01-01 00:00
 constexpr TDateTime kFirstEventDate = 25571.0;  // 1970-01-03 00:00
 constexpr std::size_t kCertificateSize = 194;
 constexpr std::size_t kSpecificConditionRecords = 56;
@@ -25,12 +24,6 @@ std::string HexText(std::uint64_t value, int digits) {
     std::snprintf(text.data(), text.size(), "%0*llX", digits,
                   static_cast<unsigned long long>(value));
     return text.data();
-}
-
-std::string ReadRawText(TBufferMemoire& buffer, std::size_t n) {
-    std::string bytes(n, '\0');
-    buffer.Read(bytes.data(), n);
-    return bytes;
 }
 
 // EFs and certificates downloaded without a signature: no report line. The card download EFs
@@ -60,12 +53,6 @@ bool IsCardEF(std::uint16_t tag) {
     return tag == 0x0002 || tag == 0x0005 ||
            (tag >= 0x0501 && tag <= 0x050E && !IsSkippedCardEF(tag)) ||
            (tag >= 0x0520 && tag <= 0x0522) || tag == 0xC100 || tag == 0xC108;
-}
-
-TActiviteType ActivityOfBits(std::uint16_t word) {
-    static constexpr std::array<TActiviteType, 4> kKinds = {atRepos, atDispo, atTravail,
-                                                            atConduite};
-    return kKinds[(word >> 11) & 3];
 }
 
 bool IsTimeOfDay(TDateTime date, int hour, int minute) {
@@ -107,17 +94,12 @@ T* Shared(TEventList& list, std::unique_ptr<T> identity) {
 
 std::string ReadCodePageText(TBufferMemoire& buffer, std::size_t n) {
     const std::uint8_t codePage = buffer.ReadByte();
-    return CodePageToUtf8(TrimControls(ReadRawText(buffer, n - 1)), codePage);
+    return CodePageToUtf8(TrimControls(buffer.ReadRaw(n - 1)), codePage);
 }
 
 std::string ReadPrintableCodePageText(TBufferMemoire& buffer, std::size_t n) {
     const std::uint8_t codePage = buffer.ReadByte();
-    std::string text = TrimControls(ReadRawText(buffer, n - 1));
-    std::erase_if(text, [](char c) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        return !((byte >= 0x20 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE));
-    });
-    return CodePageToUtf8(text, codePage);
+    return CodePageToUtf8(KeepPrintableBytes(TrimControls(buffer.ReadRaw(n - 1))), codePage);
 }
 
 std::string FormatDateTime1B(TDateTime date) {
@@ -127,6 +109,12 @@ std::string FormatDateTime1B(TDateTime date) {
     std::array<char, 32> text{};
     std::snprintf(text.data(), text.size(), "%04d/%02d/%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
     return text.data();
+}
+
+TActiviteType ActivityOfBits1B(std::uint16_t word) {
+    static constexpr std::array<TActiviteType, 4> kKinds = {atRepos, atDispo, atTravail,
+                                                            atConduite};
+    return kKinds[(word >> 11) & 3];
 }
 
 // ---- TEFFileList ----
@@ -287,7 +275,7 @@ void TZEMLecture1B::DecodeICC(TBufferMemoire& r) {
     card_->cardExtendedSerialNumber = HexText(serial, 16);
     card_->cardApprovalNumber = r.ReadText(8);
     card_->cardPersonaliserID = HexText(r.ReadByte(), 2);
-    card_->embedderIcAssemblerID = Latin1ToUtf8(ReadRawText(r, 5));
+    card_->embedderIcAssemblerID = Latin1ToUtf8(r.ReadRaw(5));
     card_->icIdentifier = r.ReadWord();
 }
 
@@ -505,7 +493,7 @@ void TZEMLecture1B::DecodeDailyActivityRecord(TCircularStream& stream, std::size
         const bool bit14 = (w & 0x4000) != 0;
         const bool notInserted = (w & 0x2000) != 0;
         const std::int32_t slot = (w >> 15) & 1;
-        TActiviteType kind = ActivityOfBits(w);
+        TActiviteType kind = ActivityOfBits1B(w);
         if (notInserted && !bit14) kind = atRepos;
         const TDateTime start = TruncateSeconds(date + (w & 0x7FF) * kOneMinute);
         auto activite = std::make_unique<TEventActivite>(

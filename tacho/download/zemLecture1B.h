@@ -71,6 +71,8 @@ std::string ReadCodePageText(TBufferMemoire& buffer, std::size_t n);
 std::string ReadPrintableCodePageText(TBufferMemoire& buffer, std::size_t n);
 // "yyyy/mm/dd hh:nn:ss".
 std::string FormatDateTime1B(TDateTime date);
+// Activity of a card or vehicle-unit activity-change word (bits 11-12).
+TActiviteType ActivityOfBits1B(std::uint16_t word);
 
 class TZEMLecture1B {
 public:
@@ -151,7 +153,7 @@ private:
     void DecodeVuTechnicalData();
     void DecodeVuCalibrations();
     void LinkCardIWRecords(std::int32_t slot);
-    // True while count more records can start inside the buffer.
+    // True while the read position is inside the buffer: the record loops stop at its end.
     bool MoreRecords() const { return buffer_.Position() < buffer_.Size(); }
     // ---- signatures ----
     bool CheckEFSignature(const TEFFileLecture1B& entry, const std::string& modulus,

@@ -11,14 +11,7 @@ namespace karvelon {
 
 namespace {
 
-constexpr TDateTime kTimeRealZero = 25569.0;  // 1970-01-01 00:00
 constexpr double kLastSecond = 86399.0 / 86400.0;  // 23:59:59
-
-TActiviteType ActivityOfBits(std::uint16_t word) {
-    static constexpr std::array<TActiviteType, 4> kKinds = {atRepos, atDispo, atTravail,
-                                                            atConduite};
-    return kKinds[(word >> 11) & 3];
-}
 
 void Skip(TBufferMemoire& buffer, std::size_t count) {
     buffer.SetPosition(std::min(buffer.Size(), buffer.Position() + count));
@@ -129,7 +122,7 @@ void TZEMLecture1B::DecodeVuActivities() {
     events_.Add(std::move(odometer));
     for (int i = 0; i < changes && MoreRecords(); ++i) {
         const std::uint16_t w = b.ReadWord();
-        const TActiviteType kind = ActivityOfBits(w);
+        const TActiviteType kind = ActivityOfBits1B(w);
         auto activite = std::make_unique<TEventActivite>(
             kind, TruncateSeconds(day + (w & 0x7FF) * kOneMinute), (w & 0x2000) != 0 ? 2 : 1,
             kind, (w & 0x4000) != 0, 0, (w >> 15) & 1, "", "");

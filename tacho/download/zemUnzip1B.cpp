@@ -3,10 +3,11 @@
 #include <zlib.h>
 
 #include <array>
-#include <iterator>
 #include <mutex>
 #include <string_view>
+#include <utility>
 
+#include "tacho/download/zemBufferMemoire.h"
 #include "tacho/download/zemCRC.h"
 
 namespace karvelon {
@@ -128,9 +129,8 @@ void UnzipTachoFile(std::istream& file, std::vector<std::uint8_t>& memory, std::
     file.clear();
     file.seekg(0);
     file.clear();
-    const std::vector<std::uint8_t> raw((std::istreambuf_iterator<char>(file)),
-                                        std::istreambuf_iterator<char>());
-    if (!InflateWithSetting(raw, memory)) memory = raw;
+    std::vector<std::uint8_t> raw = ReadToEnd(file);
+    if (!InflateWithSetting(raw, memory)) memory = std::move(raw);
     RemoveHeader(memory);
     UnzippedFileName(fileName);
 }

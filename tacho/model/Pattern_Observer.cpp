@@ -34,8 +34,7 @@ std::int32_t TGestionObserver::GetObserverCount() const {
 }
 
 IObserver* TGestionObserver::GetObserver(std::int32_t Index) const {
-    if (Index < 0 || Index >= GetObserverCount())
-        throw EListError("Index de liste hors limites (" + std::to_string(Index) + ")");
+    CheckListIndex(Index, GetObserverCount());
     return observers_[static_cast<std::size_t>(Index)]->GetObject();
 }
 

@@ -27,11 +27,15 @@ struct FormatItem {
 // Platform tokens of one C conversion; composite conversions are expanded into items.
 void AppendConversion(char conversion, std::vector<FormatItem>& items);
 
+void AppendLiteral(char c, std::vector<FormatItem>& items) {
+    if (items.empty() || items.back().field) items.push_back({false, ""});
+    items.back().text += c;
+}
+
 void ParseCFormat(const std::string& cFormat, std::vector<FormatItem>& items) {
     for (std::size_t i = 0; i < cFormat.size(); ++i) {
         if (cFormat[i] != '%') {
-            if (items.empty() || items.back().field) items.push_back({false, ""});
-            items.back().text += cFormat[i];
+            AppendLiteral(cFormat[i], items);
             continue;
         }
         ++i;
@@ -60,8 +64,8 @@ void AppendConversion(char conversion, std::vector<FormatItem>& items) {
         case 'T': ParseCFormat("%H:%M:%S", items); break;
         case 'R': ParseCFormat("%H:%M", items); break;
         case 'r': ParseCFormat("%I:%M:%S %p", items); break;
-        case 'n': case 't': ParseCFormat(" ", items); break;
-        case '%': ParseCFormat("\"%\"", items); break;
+        case 'n': case 't': AppendLiteral(' ', items); break;
+        case '%': AppendLiteral('%', items); break;
         default: break;  // names, week and day numbers: not part of the platform formats
     }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <istream>
@@ -12,6 +11,7 @@
 #include <unordered_set>
 
 #include "tacho/download/zemID1B.h"
+#include "tacho/model/zemUtils.h"
 
 namespace karvelon {
 
@@ -120,22 +120,6 @@ bool IsAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// "[a, b]" into its members.
-std::vector<std::string> SetMembers(const std::string& text) {
-    std::vector<std::string> members;
-    std::string current;
-    auto flush = [&] {
-        if (!current.empty()) members.push_back(current);
-        current.clear();
-    };
-    for (char c : text) {
-        if (c == '[' || c == ']' || c == ',') flush();
-        else if (!std::isspace(static_cast<unsigned char>(c))) current += c;
-    }
-    flush();
-    return members;
-}
-
 void WriteInteger(std::ostream& os, std::int64_t value) {
     if (value >= INT8_MIN && value <= INT8_MAX) {
         WriteByte(os, vaInt8);
@@ -153,18 +137,15 @@ void WriteInteger(std::ostream& os, std::int64_t value) {
 }
 
 void WriteText(std::ostream& os, const std::string& text) {
-    if (!IsAscii(text)) {
-        WriteByte(os, vaUTF8String);
-        WriteLE(os, static_cast<std::int32_t>(text.size()));
-        WriteBytes(os, text.data(), text.size());
-    } else if (text.size() > 255) {
-        WriteByte(os, vaLString);
-        WriteLE(os, static_cast<std::int32_t>(text.size()));
-        WriteBytes(os, text.data(), text.size());
-    } else {
+    const bool ascii = IsAscii(text);
+    if (ascii && text.size() <= 255) {
         WriteByte(os, vaString);
         WriteShortString(os, text);
+        return;
     }
+    WriteByte(os, ascii ? vaLString : vaUTF8String);
+    WriteLE(os, static_cast<std::int32_t>(text.size()));
+    WriteBytes(os, text.data(), text.size());
 }
 
 // Writes one property unless it holds its default (empty text, zero number); integers,
@@ -192,7 +173,7 @@ void WriteProperty(std::ostream& os, const TPropInfo& info, const TVariant& valu
         case TPropKind::pkSet:
             WriteShortString(os, info.Name);
             WriteByte(os, vaSet);
-            for (const std::string& member : SetMembers(value.AsString())) WriteShortString(os, member);
+            for (const std::string& member : SetTextMembers(value.AsString())) WriteShortString(os, member);
             WriteByte(os, 0);
             break;
         case TPropKind::pkFloat:
@@ -274,10 +255,10 @@ TVariant ReadValue(std::istream& is, std::uint8_t type, TPropKind kind) {
         case vaLString:
         case vaUTF8String: return TVariant(ReadLongString(is));
         case vaSet: {
-            std::string text = "[";
+            std::vector<std::string> members;
             for (std::string member = ReadShortString(is); !member.empty(); member = ReadShortString(is))
-                text += (text.size() > 1 ? "," : "") + member;
-            return TVariant(text + "]");
+                members.push_back(std::move(member));
+            return TVariant(SetText(members));
         }
         case vaExtended:
         case vaDate: {
@@ -319,12 +300,6 @@ std::unique_ptr<TObjectSerializable> ReadComponent(std::istream& is, TObjectSeri
 }
 
 // ---- factory ----
-
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
 
 std::map<std::string, TObjectSerializableCreator>& Registry() {
     static std::map<std::string, TObjectSerializableCreator> registry = [] {
@@ -449,7 +424,7 @@ TObjectSerializableList::~TObjectSerializableList() {
 }
 
 TObjectSerializable* TObjectSerializableList::GetItem(int index) const {
-    if (index < 0 || index >= GetCount()) throw EListError("Indice de liste hors limites");
+    CheckListIndex(index, GetCount());
     return items_[static_cast<std::size_t>(index)];
 }
 
@@ -592,7 +567,7 @@ TObjectSerializable* TObjectSerializableSpace::FindByID(std::int32_t id) const {
 }
 
 TObjectSerializable* TObjectSerializableSpace::GetItem(int index) const {
-    if (index < 0 || index >= GetCount()) throw EListError("Indice de liste hors limites");
+    CheckListIndex(index, GetCount());
     return objects_[static_cast<std::size_t>(index)].get();
 }
 

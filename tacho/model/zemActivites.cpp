@@ -43,6 +43,12 @@ bool IsKnownInfraction(TzemInfractionType value) {
 
 }  // namespace
 
+const std::vector<std::string>& TypeProprietaireNames() {
+    static const std::vector<std::string> names{"tpInconnu", "tpConducteur", "tpVehicule", "tpEntreprise",
+                                                "tpControleur"};
+    return names;
+}
+
 std::string ActiviteTypeToStr(TActiviteType value) {
     static constexpr std::array<const char*, 5> kTexts = {"inconnue", "conduite", "repos",
                                                           "travail", "dispo"};

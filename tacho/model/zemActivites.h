@@ -120,6 +120,9 @@ using TOnListChange = std::function<void(std::int32_t ItemIndex)>;
 // Colour in the platform layout: low byte red, then green, then blue.
 using TColor = std::int32_t;
 
+// Identifiers of the holder kinds by ordinal, as their published enumeration shows them.
+const std::vector<std::string>& TypeProprietaireNames();
+
 std::string ActiviteTypeToStr(TActiviteType value);
 char ActiviteTypeToChar(TActiviteType value);
 std::string ActiviteTypeToLettre(TActiviteType value);

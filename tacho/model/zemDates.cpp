@@ -57,8 +57,12 @@ void SummerWindowUtc(TDateTime date, TDateTime& start, TDateTime& end) {
 }  // namespace
 
 std::int64_t DelphiRound(double value) {
+    // -2^63 and the last double below 2^63: both convert to a 64-bit integer.
+    constexpr double kLowest = -0x1p63;
+    constexpr double kHighest = 0x1p63 - 1024.0;
+    if (std::isnan(value)) return 0;
     // The default floating-point rounding mode rounds halves to even.
-    return static_cast<std::int64_t>(std::nearbyint(value));
+    return static_cast<std::int64_t>(std::nearbyint(std::clamp(value, kLowest, kHighest)));
 }
 
 int DaysInMonth(int year, int month) {
@@ -226,5 +230,7 @@ TDateTime TruncateSeconds(TDateTime date) {
 TDateTime RoundToMinute(TDateTime date) {
     return static_cast<double>(DelphiRound(date * 1440)) / 1440.0;
 }
+
+std::int32_t MinuteNumber(TDateTime date) { return static_cast<std::int32_t>(DelphiRound(date * 1440)); }
 
 }  // namespace karvelon

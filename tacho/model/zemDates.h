@@ -14,6 +14,7 @@ constexpr double kOneSecond = 1.0 / 86400.0;
 constexpr double kOneMilliSecond = 1.0 / 86400000.0;
 
 // Round to the nearest integer, halves to the even neighbour (the system's only rounding rule).
+// Values beyond the 64-bit range give its nearest end, NaN gives 0: damaged numbers stay defined.
 std::int64_t DelphiRound(double value);
 
 // Calendar helpers (proleptic Gregorian, like the platform's date routines).
@@ -65,5 +66,7 @@ int GetWeekNumber(TDateTime date);
 std::string DureeToStr(int width, const std::string& separator, double duree);
 TDateTime TruncateSeconds(TDateTime date);
 TDateTime RoundToMinute(TDateTime date);
+// Whole minutes since 1899-12-30 (DelphiRound), kept to 32 bits: the number an event is known by.
+std::int32_t MinuteNumber(TDateTime date);
 
 }  // namespace karvelon

@@ -53,8 +53,8 @@ void TzemEventBase::SelectEvents(TEventClass eventClass, TEventList& dest, TDate
     if (list == nullptr) return;
     std::vector<TZemEventFilterRef> filters;
     if (filter) filters.push_back(filter);
-    filters.push_back(std::make_shared<TZemEventFilterAcceptDonneesBrutes>(DonneesBrutes));
-    if (FiltrageSlot) filters.push_back(std::make_shared<TZemEventFilterAcceptSlotNumber>(IndexEventsSelected));
+    filters.push_back(FiltreVersion(DonneesBrutes));
+    if (FiltrageSlot) filters.push_back(FiltreSlot(IndexEventsSelected));
     const TZemEventFilterRef combined =
         filters.size() == 1 ? filters.front() : std::make_shared<TZemEventFilterAnd>(std::move(filters));
     list->CopyPeriodEvents(eventClass, dest, start, end, combined);

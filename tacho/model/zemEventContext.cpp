@@ -67,7 +67,7 @@ TSubContext* TEventContext::FindSubContext(TID1BClass identityClass,
 }
 
 TSubContext* TEventContext::GetItem(int index) const {
-    if (index < 0 || index >= GetCount()) throw EListError("indice de sous-contexte hors limites");
+    CheckListIndex(index, GetCount());
     return subContexts_[static_cast<std::size_t>(index)].get();
 }
 
@@ -99,7 +99,7 @@ void TPointKilometrageList::Sort() {
 }
 
 const TPointKilometre& TPointKilometrageList::GetItem(int index) const {
-    if (index < 0 || index >= GetCount()) throw EListError("indice de point kilométrique hors limites");
+    CheckListIndex(index, GetCount());
     return points_[static_cast<std::size_t>(index)];
 }
 

@@ -73,11 +73,6 @@ TEventList::TEntry TEventList::Refer(TEventZEM* event) const {
     return TEntry(event, TEventHold{ownsObjects_});
 }
 
-void TEventList::CheckIndex(int index, int count) const {
-    if (index < 0 || index >= count)
-        throw EListError("Index de liste hors limites (" + std::to_string(index) + ")");
-}
-
 void TEventList::AddOwned(std::unique_ptr<TEventZEM> event) {
     items_.push_back(Adopt(std::move(event)));
     sorted_ = false;
@@ -89,29 +84,29 @@ void TEventList::Add(TEventZEM* event) {
 }
 
 void TEventList::Insert(int index, std::unique_ptr<TEventZEM> event) {
-    CheckIndex(index, GetCount() + 1);
+    CheckListIndex(index, GetCount() + 1);
     items_.insert(items_.begin() + index, Adopt(std::move(event)));
     sorted_ = false;
 }
 
 void TEventList::Insert(int index, TEventZEM* event) {
-    CheckIndex(index, GetCount() + 1);
+    CheckListIndex(index, GetCount() + 1);
     items_.insert(items_.begin() + index, Refer(event));
     sorted_ = false;
 }
 
 void TEventList::SetItem(int index, std::unique_ptr<TEventZEM> event) {
-    CheckIndex(index, GetCount());
+    CheckListIndex(index, GetCount());
     items_[static_cast<std::size_t>(index)] = Adopt(std::move(event));
 }
 
 void TEventList::SetItem(int index, TEventZEM* event) {
-    CheckIndex(index, GetCount());
+    CheckListIndex(index, GetCount());
     items_[static_cast<std::size_t>(index)] = Refer(event);
 }
 
 TEventZEM* TEventList::GetItem(int index) const {
-    CheckIndex(index, GetCount());
+    CheckListIndex(index, GetCount());
     return items_[static_cast<std::size_t>(index)].get();
 }
 
@@ -136,7 +131,7 @@ void TEventList::Clear() {
 }
 
 void TEventList::Delete(int index) {
-    CheckIndex(index, GetCount());
+    CheckListIndex(index, GetCount());
     TEntry doomed = std::move(items_[static_cast<std::size_t>(index)]);
     items_.erase(items_.begin() + index);
 }
@@ -418,25 +413,23 @@ TEventActivite* TEventList::LastActiviteEnd(const TZemEventFilterRef& filter) co
     return FindLastOf<TEventActivite>(find, filter);
 }
 
+const TEventActivite* TEventList::LastActiviteCertaine() const {
+    if (const TEventActivite* last = LastActiviteEnd(FiltreActiviteCertaine())) return last;
+    return LastActiviteEnd(nullptr);
+}
+
 TDateTime TEventList::GetActivityEndDate() const {
-    const TEventActivite* last = LastActiviteEnd(FiltreActiviteCertaine());
-    if (last == nullptr) last = LastActiviteEnd(nullptr);
-    return last != nullptr ? last->GetendDateGMT() : 0;
+    return DateOuZero(LastActiviteCertaine(), &TEventZEM::GetendDateGMT);
 }
 
 TDateTime TEventList::GetActivityEndDateLocal() const {
-    const TEventActivite* last = LastActiviteEnd(FiltreActiviteCertaine());
-    if (last == nullptr) last = LastActiviteEnd(nullptr);
-    return last != nullptr ? last->GetendDateLocal() : 0;
+    return DateOuZero(LastActiviteCertaine(), &TEventZEM::GetendDateLocal);
 }
 
 TDateTime TEventList::GetActivityEndDateSlots(std::int32_t slot) const {
     if (slot == -1) return GetActivityEndDate();
     const TEventActivite* slot0 = LastActiviteEnd(FiltreEt(FiltreActiviteCertaine(), FiltreSlot(0)));
-    if (slot0 == nullptr) {
-        const TEventActivite* last = LastActiviteEnd(nullptr);
-        return last != nullptr ? last->GetendDateGMT() : 0;
-    }
+    if (slot0 == nullptr) return DateOuZero(LastActiviteEnd(nullptr), &TEventZEM::GetendDateGMT);
     const TEventActivite* slot1 = LastActiviteEnd(FiltreEt(FiltreActiviteCertaine(), FiltreSlot(1)));
     return slot1 != nullptr ? std::max(slot0->GetendDateGMT(), slot1->GetendDateGMT()) : slot0->GetendDateGMT();
 }

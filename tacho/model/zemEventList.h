@@ -214,10 +214,11 @@ private:
     void AddOwned(std::unique_ptr<TEventZEM> event);
     TEntry Adopt(std::unique_ptr<TEventZEM> event);  // checks the list owns; sets Owner
     TEntry Refer(TEventZEM* event) const;            // checks the list is a scratch list
-    void CheckIndex(int index, int count) const;
     TEventZEM* Search(TFindEvent& find, const TEventClass& EventClass,
                       const TZemEventFilterRef& filter, int step) const;
     TEventActivite* LastActiviteEnd(const TZemEventFilterRef& filter) const;
+    // The last activity other than a rest without card, else the last activity.
+    const TEventActivite* LastActiviteCertaine() const;
     void TakeOver(TEventList& source);
 
     bool ownsObjects_;

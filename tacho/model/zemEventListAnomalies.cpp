@@ -16,7 +16,6 @@ namespace karvelon {
 namespace {
 
 constexpr TDateTime kCinqMinutes = 5.0 / 1440.0;
-constexpr TDateTime kUneHeure = 1.0 / 24.0;
 constexpr TDateTime kTroisHeures = 3.0 / 24.0;
 constexpr TDateTime kSeptHeures = 7.0 / 24.0;
 constexpr TDateTime kNeufHeures = 9.0 / 24.0;
@@ -37,7 +36,7 @@ struct TActiviteIndexee {
 std::vector<TActiviteIndexee> ActivitesCourantes(const TEventList& list) {
     std::vector<TActiviteIndexee> activites;
     TFindEvent find;
-    const auto courantes = std::make_shared<TZemEventFilterAcceptDonneesBrutes>(false);
+    const TZemEventFilterRef courantes = FiltreVersion(false);
     for (auto* a = list.FindFirstOf<TEventActivite>(find, courantes); a != nullptr;
          a = list.FindNextOf<TEventActivite>(find))
         activites.push_back({find.Index, a});
@@ -138,7 +137,7 @@ bool TFerryTrain::Equipage(int from, TDateTime finRepos) const {
     bool any = false;
     for (int q = from; q < Count() && At(q).GetReposType() == kReposTypeAucun; ++q) {
         const TEventActivite& a = At(q);
-        if (Repos(q) || CompareDateTime(a.GetendDateGMT(), finRepos + kUneHeure) != 1 ||
+        if (Repos(q) || CompareDateTime(a.GetendDateGMT(), finRepos + kOneHour) != 1 ||
             CompareDateTime(a.GetDureeBloc(), kCinqMinutes) != 1)
             continue;
         if (!a.Equipage) return false;
@@ -184,7 +183,7 @@ std::vector<int> TFerryTrain::ReposFractionnes(int from, TDateTime E) const {
 std::array<TCandidat, 5> TFerryTrain::Candidats(const TPassage& p1, const TPassage& p2, const TPassage& p3,
                                                 const TPassage& p4, TDateTime S0) {
     const auto candidat = [](TDateTime interruption, TDateTime total, std::vector<int> liste) {
-        if (CompareDateTime(interruption, kUneHeure) == 1) return TCandidat{0, interruption, {}};
+        if (CompareDateTime(interruption, kOneHour) == 1) return TCandidat{0, interruption, {}};
         return TCandidat{total, interruption, std::move(liste)};
     };
     return {

@@ -14,8 +14,6 @@ namespace karvelon {
 
 namespace {
 
-constexpr TDateTime kUneMinute = 1.0 / 1440.0;
-constexpr TDateTime kUneHeure = 1.0 / 24.0;
 constexpr TDateTime kHuitHeures = 0.3333333333333333;
 constexpr TDateTime kTreizeMinutes = 0.009027777777777777;
 constexpr std::int32_t kCoupureAlimentation = 8;  // event/fault type: power-supply interruption
@@ -26,8 +24,6 @@ bool DebutAMinuit(const TEventActivite& a) {
     const TDateTime start = a.GetstartDateGMT();
     return start - std::trunc(start) == 0;
 }
-
-std::int32_t MinutesDe(TDateTime date) { return static_cast<std::int32_t>(DelphiRound(date * 1440)); }
 
 // Sorted ascending; of two neighbours less than 1 ms apart the later one is dropped.
 std::vector<TDateTime> InstantsUniques(std::vector<TDateTime> instants) {
@@ -101,20 +97,20 @@ void DecalerChevauchement(const TEventList& list, TFindEvent find, TEventActivit
     while (c != nullptr && CompareDateTime(s, 0) == 1) {
         c->SetstartDateGMT(c->GetstartDateGMT() + s);
         c->DecalageChevauchement = s;
-        c->ID = MinutesDe(c->GetstartDateGMT());
+        c->ID = MinuteNumber(c->GetstartDateGMT());
         TEventActivite* n = list.FindNextOf<TEventActivite>(find);
         const bool laissePlace = EstRepos(*c) || (c->GetTypeActivite() == atTravail && c->EtatCarte == 2);
         if (laissePlace && n != nullptr) {
             const TDateTime g = n->GetstartDateGMT() - c->GetstartDateGMT();
             const bool courte =
-                CompareDateTime(g, kUneMinute) == 1 && CompareDateTime(g, kTreizeMinutes) != 1;
+                CompareDateTime(g, kOneMinute) == 1 && CompareDateTime(g, kTreizeMinutes) != 1;
             if (courte || CompareDateTime(g, (45 + s) / 1440) != -1) {
                 switch (CompareDateTime(g, s)) {
                     case -1:
-                        s = s - g + kUneMinute;
+                        s = s - g + kOneMinute;
                         break;
                     case 0:
-                        s = kUneMinute;
+                        s = kOneMinute;
                         break;
                     default:
                         s = 0;
@@ -320,8 +316,8 @@ TEtatActivite TEventList::ComputeEtatActivite(std::int32_t slot) {
         } else if (result == eaOk || result == eaChevauchement) {
             result = eaErreurIntegrite;
         }
-        TDateTime s = a->GetstartDateGMT() - b->GetstartDateGMT() + kUneMinute;
-        if (s > kUneHeure) {
+        TDateTime s = a->GetstartDateGMT() - b->GetstartDateGMT() + kOneMinute;
+        if (s > kOneHour) {
             if (!CollecterJusqua(*this, find, a, b, a->GetstartDateGMT(), doomed)) return eaErreurIntegrite;
             s = 0;
         }
@@ -341,7 +337,7 @@ void TEventList::ShiftOverlapsOneHour(std::int32_t slot) {
         if (CompareDateTime(a->GetstartDateLocal(), b->GetstartDateLocal()) != -1) {
             while (a != nullptr && b != nullptr) {
                 if (b->GetstartDateGMT() - a->GetstartDateGMT() > kHuitHeures && EstRepos(*a)) break;
-                b->SetstartDateGMT(b->GetstartDateGMT() + kUneHeure);
+                b->SetstartDateGMT(b->GetstartDateGMT() + kOneHour);
                 a = b;
                 b = FindNextOf<TEventActivite>(find);
             }

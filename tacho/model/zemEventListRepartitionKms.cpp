@@ -3,6 +3,7 @@
 // contexts of the sessions.
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -20,8 +21,8 @@ constexpr std::int32_t kEcartMaximal = 5000;  // km; a larger or negative differ
 std::int32_t Arrondi(double value) { return static_cast<std::int32_t>(DelphiRound(value)); }
 
 std::int32_t Ecart(std::int32_t debut, std::int32_t fin) {
-    const std::int32_t d = fin - debut;
-    return d < 0 || d > kEcartMaximal ? 0 : d;
+    const std::int64_t d = std::int64_t{fin} - debut;  // 64 bits: any two odometer values
+    return d < 0 || d > kEcartMaximal ? 0 : static_cast<std::int32_t>(d);
 }
 
 // Driving, or crew availability: the activities that carry a share of the distance.
@@ -227,7 +228,8 @@ const std::shared_ptr<IEventContext>& ContexteSession(TEventList& list, TSession
 void DistribuerSession(const TSession& s) {
     if (s.premier < 0 || s.somme <= 0) return;
     const double ratio =
-        (s.record.vehicleOdometerValueAtWithdrawal - s.record.vehicleOdometerValueAtInsertion) / s.somme;
+        (static_cast<double>(s.record.vehicleOdometerValueAtWithdrawal) - s.record.vehicleOdometerValueAtInsertion) /
+        s.somme;
     for (TEventActivite* a : s.comptees) {
         a->SetKms(Arrondi(a->duration * ratio));
         a->SetAvecKms(false);

@@ -11,36 +11,24 @@ namespace karvelon {
 
 namespace {
 
-
 std::string OptionsToText(const TzemEventQueryOptions& options) {
-    std::string text = "[";
     const auto& names = EventQueryOptionNames();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (!options.Contains(static_cast<TzemEventQueryOption>(i))) continue;
-        if (text.size() > 1) text += ",";
-        text += names[i];
-    }
-    return text + "]";
+    std::vector<std::string> members;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (options.Contains(static_cast<TzemEventQueryOption>(i))) members.push_back(names[i]);
+    return SetText(members);
 }
 
 // "[eqoA, eqoB]": unknown identifiers raise EPropertyError.
 TzemEventQueryOptions TextToOptions(const std::string& text) {
     TzemEventQueryOptions options;
     const auto& names = EventQueryOptionNames();
-    std::string member;
-    auto flush = [&] {
-        if (member.empty()) return;
+    for (const std::string& member : SetTextMembers(text)) {
         const auto found = std::find_if(names.begin(), names.end(),
                                         [&](const std::string& name) { return SameTextAscii(name, member); });
         if (found == names.end()) throw EPropertyError("option inconnue : " + member);
         options.Include(static_cast<TzemEventQueryOption>(found - names.begin()));
-        member.clear();
-    };
-    for (char c : text) {
-        if (c == '[' || c == ']' || c == ',') flush();
-        else if (c != ' ') member += c;
     }
-    flush();
     return options;
 }
 

@@ -19,8 +19,6 @@ using enum TPropKind;
 // Earliest representable date, 0100-01-01 00:00.
 constexpr TDateTime kDateMinimale = -657434.0;
 
-std::int32_t MinutesOf(TDateTime date) { return static_cast<std::int32_t>(DelphiRound(date * 1440)); }
-
 void PutDouble(std::array<char, 18>& buffer, std::size_t at, double value) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
@@ -82,11 +80,11 @@ TEventZEM::TEventZEM(bool isGMT, TDateTime start, TDateTime end)
         else
             TEventZEM::SetendDateLocal(end);
     }
-    ID = MinutesOf(start_);
+    ID = MinuteNumber(start_);
 }
 
 TEventZEM::TEventZEM(const TEventZEM& other)
-    : TPublished(other), duration(other.duration), ID(MinutesOf(other.start_)), start_(other.start_) {}
+    : TPublished(other), duration(other.duration), ID(MinuteNumber(other.start_)), start_(other.start_) {}
 
 const TPublishedInfo& TEventZEM::PublishedInfo() {
     static const TPublishedInfo info =

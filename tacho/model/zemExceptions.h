@@ -16,6 +16,12 @@ public:
     using std::out_of_range::out_of_range;
 };
 
+// EListError unless 0 <= index < count.
+inline void CheckListIndex(int index, int count) {
+    if (index < 0 || index >= count)
+        throw EListError("Index de liste hors limites (" + std::to_string(index) + ")");
+}
+
 // Raised by a date conversion of a day, month or time that does not exist.
 class EConvertError : public std::invalid_argument {
 public:

@@ -12,7 +12,6 @@ namespace karvelon {
 namespace {
 
 constexpr std::size_t kCardNumberKey = 14;
-constexpr TDateTime kOneSecondDay = 1.0 / 86400;
 
 const TEventList* MergedList(const TzemLectureManager* manager) {
     if (manager == nullptr || manager->GetEventListCount() == 0) return nullptr;
@@ -38,7 +37,7 @@ double MetresInside(const TEventVitesse& record, TDateTime start, TDateTime end)
     const auto seconds = std::min<std::size_t>(static_cast<std::size_t>(std::max(record.NbSecondes, 0)),
                                                record.Distances.size());
     for (std::size_t i = 0; i < seconds; ++i) {
-        const TDateTime t = record.GetstartDateGMT() + static_cast<double>(i) * kOneSecondDay;
+        const TDateTime t = record.GetstartDateGMT() + static_cast<double>(i) * kOneSecond;
         if (CompareDateTime(t, start) >= 0 && CompareDateTime(t, end) < 0) metres += record.Distances[i];
     }
     return metres;

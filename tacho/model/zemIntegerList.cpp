@@ -13,8 +13,7 @@ void TIntegerList::AddList(const TIntegerList& other) {
 }
 
 void TIntegerList::CheckIndex(int index) const {
-    if (index < 0 || index >= GetCount())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    CheckListIndex(index, GetCount());
 }
 
 std::int32_t TIntegerList::GetItem(int index) const {

@@ -17,12 +17,6 @@ const std::vector<std::string>& EtatActiviteNames() {
     return names;
 }
 
-const std::vector<std::string>& TypeProprietaireNames() {
-    static const std::vector<std::string> names{"tpInconnu", "tpConducteur", "tpVehicule", "tpEntreprise",
-                                                "tpControleur"};
-    return names;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -134,8 +128,7 @@ TPreModifyPeriod* TPreModifyPeriodList::Add(std::unique_ptr<TPreModifyPeriod> pe
 }
 
 TPreModifyPeriod* TPreModifyPeriodList::GetItem(int index) const {
-    if (index < 0 || index >= GetCount())
-        throw EListError("Index de liste hors limites (" + std::to_string(index) + ")");
+    CheckListIndex(index, GetCount());
     return items_[static_cast<std::size_t>(index)].get();
 }
 

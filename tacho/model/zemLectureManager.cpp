@@ -11,25 +11,12 @@ namespace karvelon {
 
 namespace {
 
-TZemEventFilterRef And(std::vector<TZemEventFilterRef> filters) {
-    return std::make_shared<TZemEventFilterAnd>(std::move(filters));
-}
-
 // Slot-0 (or any-slot) activities of the raw versions: the walk of TrimKnownPeriod.
-TZemEventFilterRef Slot0Brutes() {
-    return And({std::make_shared<TZemEventFilterAcceptSlotNumber>(0),
-                std::make_shared<TZemEventFilterAcceptDonneesBrutes>(true)});
-}
+TZemEventFilterRef Slot0Brutes() { return FiltreEt(FiltreSlot(0), FiltreVersion(true)); }
 
 TDateTime LargestDate() { return EncodeDateTime(9999, 12, 31, 23, 59, 59); }
 
 bool IsRepos(const TEventActivite& activite) { return activite.GetTypeActivite() == atRepos; }
-
-const std::vector<std::string>& TypeProprietaireNames() {
-    static const std::vector<std::string> names{"tpInconnu", "tpConducteur", "tpVehicule",
-                                                "tpEntreprise", "tpControleur"};
-    return names;
-}
 
 template <class E>
 E* Next(const TEventList& list, TFindEvent& find) {
@@ -60,8 +47,7 @@ struct TSpan {
 // Current activities that are not rests, of the list, overlapping the UTC period.
 std::vector<TSpan> WorkSpans(const TEventList& list, TDateTime start, TDateTime end) {
     TEventList selection(false);
-    list.CopyPeriodEvents(TEventClass::Of<TEventActivite>(), selection, start, end,
-                          std::make_shared<TZemEventFilterAcceptDonneesBrutes>(false));
+    list.CopyPeriodEvents(TEventClass::Of<TEventActivite>(), selection, start, end, FiltreVersion(false));
     std::vector<TSpan> spans;
     for (int i = 0; i < selection.GetCount(); ++i) {
         const auto& activite = static_cast<const TEventActivite&>(*selection.GetItem(i));
@@ -172,7 +158,7 @@ int TzemLectureManager::AddSubLectureObject(std::unique_ptr<TzemSubLecture> subL
 }
 
 TzemSubLecture* TzemLectureManager::GetSubLecture(int index) const {
-    if (index < 0 || index >= GetSubLectureCount()) throw EListError("Indice de liste hors limites");
+    CheckListIndex(index, GetSubLectureCount());
     return subLectures_[static_cast<std::size_t>(index)].get();
 }
 
@@ -204,7 +190,7 @@ void TzemLectureManager::Rebuild(bool fillGaps) {
 }
 
 TEventList& TzemLectureManager::GetEventList(int index) const {
-    if (index < 0 || index >= GetEventListCount()) throw EListError("Indice de liste hors limites");
+    CheckListIndex(index, GetEventListCount());
     return *eventLists_[static_cast<std::size_t>(index)];
 }
 
@@ -301,7 +287,7 @@ void TzemLectureManager::TrimWithSubLecture(const TzemLecture& lecture, TzemSubL
     auto* a = mine.FindFirstOf<TEventActivite>(findA, walk);
     if (a == nullptr) return;
     auto* b = theirs.FindFirstOf<TEventActivite>(
-        findB, And({walk, std::make_shared<TZemEventFilterAcceptID>(a->ID)}));
+        findB, FiltreEt(walk, std::make_shared<TZemEventFilterAcceptID>(a->ID)));
     if (b == nullptr) return;
     findB.Filter = walk;
     while (a != nullptr && b != nullptr) {
@@ -360,7 +346,7 @@ void TzemLectureManager::FindReposEncadrant(const TEventActivite& activite) {
     const TEventList& list = GetEventList(0);
     TEventActivite* found = list.FindActiviteByID(activite.ID);
     if (found == nullptr) return;
-    const auto courantes = std::make_shared<TZemEventFilterAcceptDonneesBrutes>(false);
+    const auto courantes = FiltreVersion(false);
     const TEventClass activites = TEventClass::Of<TEventActivite>();
 
     DateDebutReposAvant = found->GetstartDateLocal();

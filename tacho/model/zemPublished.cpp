@@ -16,6 +16,27 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string SetText(const std::vector<std::string>& members) {
+    std::string text = "[";
+    for (const std::string& member : members) text += (text.size() > 1 ? "," : "") + member;
+    return text + "]";
+}
+
+std::vector<std::string> SetTextMembers(std::string_view text) {
+    std::vector<std::string> members;
+    std::string current;
+    auto flush = [&] {
+        if (!current.empty()) members.push_back(current);
+        current.clear();
+    };
+    for (char c : text) {
+        if (c == '[' || c == ']' || c == ',') flush();
+        else if (!std::isspace(static_cast<unsigned char>(c))) current += c;
+    }
+    flush();
+    return members;
+}
+
 int EnumOrdinalFromVariant(const std::vector<std::string>& names, const TVariant& value) {
     int ordinal = -1;
     if (value.Kind() == TVariantKind::Text) {
@@ -38,7 +59,7 @@ TPublishedInfo::TPublishedInfo(const TPublishedInfo* parent, std::vector<TPropIn
 }
 
 const TPropInfo& TPublishedInfo::GetItem(int index) const {
-    if (index < 0 || index >= GetCount()) throw EListError("indice de propriété hors limites");
+    CheckListIndex(index, GetCount());
     return *all_[static_cast<std::size_t>(index)];
 }
 

@@ -94,6 +94,9 @@ protected:
 };
 
 bool SameTextAscii(std::string_view a, std::string_view b);  // ASCII letters without case
+// Text of a set property: "[a,b]", and back to its identifiers (blanks dropped, empty ones skipped).
+std::string SetText(const std::vector<std::string>& members);
+std::vector<std::string> SetTextMembers(std::string_view text);
 // Ordinal of an enumeration value given as an identifier (any case) or a number; EPropertyError.
 int EnumOrdinalFromVariant(const std::vector<std::string>& names, const TVariant& value);
 

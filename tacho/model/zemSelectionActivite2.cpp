@@ -82,11 +82,10 @@ void TzemSelectionActiviteEvent::SelectEvent(TEventZEM* event, TMouseButton butt
 // From the current activity with from's ID forwards to to's ID: adds the run when found.
 bool TzemSelectionActiviteEvent::AddWalk(TEventZEM* from, TEventZEM* to, TEventList& list) {
     if (from == nullptr || to == nullptr) return false;
-    const auto courantes = std::make_shared<TZemEventFilterAcceptDonneesBrutes>(false);
+    const TZemEventFilterRef courantes = FiltreVersion(false);
     TFindEvent find;
     auto* activite = list.FindFirstOf<TEventActivite>(
-        find, std::make_shared<TZemEventFilterAnd>(std::vector<TZemEventFilterRef>{
-                  courantes, std::make_shared<TZemEventFilterAcceptID>(from->ID)}));
+        find, FiltreEt(courantes, std::make_shared<TZemEventFilterAcceptID>(from->ID)));
     find.Filter = courantes;
     std::vector<TEventActivite*> run;
     for (; activite != nullptr; activite = list.FindNextOf<TEventActivite>(find)) {

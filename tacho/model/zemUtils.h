@@ -2,6 +2,7 @@
 // Small text, date and file-name routines.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "tacho/model/zemDates.h"
 
@@ -22,6 +23,8 @@ std::string DateToStrOuEspace(TDateTime date);
 
 // A to Z turned into a to z; every other character unchanged.
 char LowerChar(char c);
+// The text with LowerChar applied to every character.
+std::string LowerAscii(std::string_view text);
 
 // count decimal digits drawn uniformly; empty for a count of 0 or less.
 std::string RandomDigits(std::int32_t count);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemUtils.h"
 
 namespace karvelon {
 
@@ -17,11 +18,6 @@ std::string Trimmed(const std::string& text) {
     while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
     while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
     return text.substr(b, e - b);
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 [[noreturn]] void CannotConvert(const std::string& text, const char* kind) {
@@ -94,7 +90,7 @@ std::int64_t TVariant::AsInteger() const {
 bool TVariant::AsBoolean() const {
     if (const auto* b = std::get_if<bool>(&value_)) return *b;
     if (const auto* t = std::get_if<std::string>(&value_)) {
-        const std::string l = Lower(Trimmed(*t));
+        const std::string l = LowerAscii(Trimmed(*t));
         if (l == "true") return true;
         if (l == "false") return false;
     }

@@ -1,9 +1,8 @@
 #include "tacho/sources/uZemSource1B.h"
 
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
+#include "tacho/download/zemBufferMemoire.h"
 #include "tacho/download/zemCertificat1B.h"
 #include "tacho/download/zemUnzip1B.h"
 #include "tacho/sources/zemBase64.h"
@@ -33,11 +32,7 @@ void SetZemFileChooser(IZemFileChooser* chooser) { gFileChooser = chooser; }
 std::vector<std::uint8_t> ReadWholeStream(std::istream& stream) {
     stream.clear();
     stream.seekg(0);
-    std::vector<std::uint8_t> bytes;
-    char buffer[65536];
-    while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0)
-        bytes.insert(bytes.end(), buffer, buffer + stream.gcount());
-    return bytes;
+    return ReadToEnd(stream);
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {

@@ -119,7 +119,6 @@ void ReadActivityRecords(const pugi::xml_node& root, TzemLecture& lecture,
 
 // Nation (17 when it is not a number of 0 to 255) and registration of a context.
 void ReadSourceContext(const pugi::xml_node& context, std::uint8_t& nation, std::string& registration) {
-    [[maybe_unused]] const std::string_view fullCardNumber = Trim(Text(context, "fullCardNumber"));
     std::int32_t value = 0;
     const bool valid = TryStrToInt(Text(context, "vehicleRegistrationNation"), value) && value >= 0 && value <= 255;
     nation = valid ? static_cast<std::uint8_t>(value) : kNationParDefaut;

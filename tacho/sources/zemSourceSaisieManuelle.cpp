@@ -172,9 +172,7 @@ bool TzemSourceSaisieManuelle::ReadData(bool Forcer, TzemReadTarget target, TDat
 }
 
 void TzemSourceSaisieManuelle::GetDataBase64(std::string& text) {
-    AppendBase64(std::span(reinterpret_cast<const std::uint8_t*>(lastDocument_.data()),
-                           lastDocument_.size()),
-                 text);
+    text += EncodeBase64(lastDocument_);
 }
 
 }  // namespace karvelon

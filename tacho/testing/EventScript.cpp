@@ -259,7 +259,7 @@ public:
 private:
     void Activite(const TEventActivite& a) {
         out_ << ' ' << Lettre(a.GetTypeActivite()) << ' ' << int(a.EtatCarte) << ' ' << a.Slot;
-        if (a.ID != static_cast<std::int32_t>(DelphiRound(a.GetstartDateGMT() * 1440)))
+        if (a.ID != MinuteNumber(a.GetstartDateGMT()))
             out_ << " id=" << a.ID;
         if (a.TypeActiviteOrigine != a.GetTypeActivite()) out_ << " orig=" << Lettre(a.TypeActiviteOrigine);
         if (a.Equipage) out_ << " crew";

@@ -66,10 +66,10 @@ ByteVector GroupedEventsEF(const std::vector<CardEventRecord>& records, std::siz
     return sink.Take();
 }
 
-ByteVector VehiclesUsedEF(const CardFileSpec& spec) {
+ByteVector VehiclesUsedEF(const CardFileContent& content) {
     ByteSink sink;
-    sink.U16(spec.vehicles.empty() ? 0 : static_cast<std::uint32_t>(spec.vehicles.size() - 1));
-    WriteSlots(sink, spec.vehicles, spec.vehicleRecords, 31,
+    sink.U16(content.vehicles.empty() ? 0 : static_cast<std::uint32_t>(content.vehicles.size() - 1));
+    WriteSlots(sink, content.vehicles, content.vehicleRecords, 31,
                [](ByteSink& s, const CardVehicleRecord& v) {
                    s.U24(v.odometerBegin).U24(v.odometerEnd).TimeReal(v.firstUse);
                    s.TimeReal(v.lastUse).U8(v.nation).CodePageText(v.registration, 14);
@@ -110,42 +110,42 @@ ByteVector CyclicEF(const std::vector<Record>& records, std::size_t slots, std::
     return sink.Take();
 }
 
-ByteVector PlacesEF(const CardFileSpec& spec) {
-    return CyclicEF(spec.places, spec.placeRecords, spec.placesOldestSlot, 10, 1,
+ByteVector PlacesEF(const CardFileContent& content) {
+    return CyclicEF(content.places, content.placeRecords, content.placesOldestSlot, 10, 1,
                     [](ByteSink& s, const PlaceRecord& p) { p.Write(s); });
 }
 
-ByteVector SpecificConditionsEF(const CardFileSpec& spec) {
+ByteVector SpecificConditionsEF(const CardFileContent& content) {
     ByteSink sink;
-    WriteSlots(sink, spec.specificConditions, spec.kind == CardKind::Workshop ? 2 : 56, 5,
+    WriteSlots(sink, content.specificConditions, content.kind == CardKind::Workshop ? 2 : 56, 5,
                [](ByteSink& s, const SpecificConditionRecord& r) { r.Write(s); });
     return sink.Take();
 }
 
 // 0x050C and 0x050D: newest-record pointer, then the records in their slots.
-ByteVector ActivityRecordsEF(const CardFileSpec& spec, std::size_t slots) {
-    return CyclicEF(spec.activityRecords, slots, spec.activityRecordsOldestSlot, 46, 2,
+ByteVector ActivityRecordsEF(const CardFileContent& content, std::size_t slots) {
+    return CyclicEF(content.activityRecords, slots, content.activityRecordsOldestSlot, 46, 2,
                     [](ByteSink& s, const CardActivityRecord46& r) { r.Write(s); });
 }
 
 // Workshop cards: calibration records (0x050A: total, newest pointer, 105-byte records, here
 // empty) and sensor installation data (0x050B, 16 bytes).
-ByteVector WorkshopCalibrationEF(const CardFileSpec& spec) {
+ByteVector WorkshopCalibrationEF(const CardFileContent& content) {
     ByteSink sink;
-    sink.U16(0).U8(0).Fill(static_cast<std::size_t>(spec.calibrationRecords) * 105);
+    sink.U16(0).U8(0).Fill(static_cast<std::size_t>(content.calibrationRecords) * 105);
     return sink.Take();
 }
 
-ByteVector IccEF(const CardFileSpec& spec) {
+ByteVector IccEF(const CardFileContent& content) {
     ByteSink sink;
-    sink.U8(0).Raw(spec.extendedSerialNumber).Text(spec.approvalNumber, 8).U8(0xA1);
+    sink.U8(0).Raw(content.extendedSerialNumber).Text(content.approvalNumber, 8).U8(0xA1);
     sink.Raw(std::array<std::uint8_t, 5>{0x01, 0x02, 0x03, 0x04, 0x05}).U16(0x0102);
     return sink.Take();
 }
 
-ByteVector IcEF(const CardFileSpec& spec) {
+ByteVector IcEF(const CardFileContent& content) {
     ByteSink sink;
-    sink.U32(spec.icSerialNumber).U32(0x0A0B0C0D);
+    sink.U32(content.icSerialNumber).U32(0x0A0B0C0D);
     return sink.Take();
 }
 
@@ -155,18 +155,18 @@ ByteVector TimeEF(TDateTime time) {
     return sink.Take();
 }
 
-ByteVector CurrentUsageEF(const CardFileSpec& spec) {
+ByteVector CurrentUsageEF(const CardFileContent& content) {
     ByteSink sink;
     const std::string registration =
-        spec.vehicles.empty() ? std::string() : spec.vehicles.back().registration;
-    sink.TimeReal(spec.lastCardDownload).U8(0x11).CodePageText(registration, 14);
+        content.vehicles.empty() ? std::string() : content.vehicles.back().registration;
+    sink.TimeReal(content.lastCardDownload).U8(0x11).CodePageText(registration, 14);
     return sink.Take();
 }
 
-ByteVector DrivingLicenceEF(const CardFileSpec& spec) {
+ByteVector DrivingLicenceEF(const CardFileContent& content) {
     ByteSink sink;
-    sink.CodePageText(spec.licenceAuthority, 36).U8(spec.licenceNation);
-    sink.Text(spec.licenceNumber, 16);
+    sink.CodePageText(content.licenceAuthority, 36).U8(content.licenceNation);
+    sink.Text(content.licenceNumber, 16);
     return sink.Take();
 }
 
@@ -182,36 +182,36 @@ ByteVector SignatureOf(const std::function<ByteVector(std::uint16_t, std::span<c
 }
 
 // The EFs of a card after its identification, by kind.
-std::vector<std::pair<std::uint16_t, ByteVector>> KindEFs(const CardFileSpec& spec) {
-    switch (spec.kind) {
+std::vector<std::pair<std::uint16_t, ByteVector>> KindEFs(const CardFileContent& content) {
+    switch (content.kind) {
         case CardKind::Control:
-            return {{0x050C, ActivityRecordsEF(spec, spec.controlActivityRecords)}};
+            return {{0x050C, ActivityRecordsEF(content, content.controlActivityRecords)}};
         case CardKind::Company:
-            return {{0x050D, ActivityRecordsEF(spec, spec.companyActivityRecords)}};
+            return {{0x050D, ActivityRecordsEF(content, content.companyActivityRecords)}};
         default:
             break;
     }
     ByteSink lastControl;
-    spec.lastControl.Write(lastControl);
+    content.lastControl.Write(lastControl);
     std::vector<std::pair<std::uint16_t, ByteVector>> efs;
-    if (spec.kind == CardKind::Driver) {
-        efs.emplace_back(0x0521, DrivingLicenceEF(spec));
-        efs.emplace_back(0x050E, TimeEF(spec.lastCardDownload));
+    if (content.kind == CardKind::Driver) {
+        efs.emplace_back(0x0521, DrivingLicenceEF(content));
+        efs.emplace_back(0x050E, TimeEF(content.lastCardDownload));
     } else {
         ByteSink calibrations;
-        calibrations.U16(spec.calibrationsSinceDownload);
+        calibrations.U16(content.calibrationsSinceDownload);
         efs.emplace_back(0x0509, calibrations.Take());
-        efs.emplace_back(0x050A, WorkshopCalibrationEF(spec));
+        efs.emplace_back(0x050A, WorkshopCalibrationEF(content));
         efs.emplace_back(0x050B, ByteVector(16, 0x5E));
     }
-    efs.emplace_back(0x0502, GroupedEventsEF(spec.events, 6, spec.eventsPerType));
-    efs.emplace_back(0x0503, GroupedEventsEF(spec.faults, 2, spec.faultsPerType));
-    efs.emplace_back(0x0504, CardActivityEF(spec.activity));
-    efs.emplace_back(0x0505, VehiclesUsedEF(spec));
-    efs.emplace_back(0x0506, PlacesEF(spec));
-    efs.emplace_back(0x0507, CurrentUsageEF(spec));
+    efs.emplace_back(0x0502, GroupedEventsEF(content.events, 6, content.eventsPerType));
+    efs.emplace_back(0x0503, GroupedEventsEF(content.faults, 2, content.faultsPerType));
+    efs.emplace_back(0x0504, CardActivityEF(content.activity));
+    efs.emplace_back(0x0505, VehiclesUsedEF(content));
+    efs.emplace_back(0x0506, PlacesEF(content));
+    efs.emplace_back(0x0507, CurrentUsageEF(content));
     efs.emplace_back(0x0508, lastControl.Take());
-    efs.emplace_back(0x0522, SpecificConditionsEF(spec));
+    efs.emplace_back(0x0522, SpecificConditionsEF(content));
     return efs;
 }
 
@@ -340,46 +340,46 @@ ByteVector CardFileBuilder::Build() const {
 
 // ---- Card EFs ----------------------------------------------------------------------------------
 
-ByteVector ApplicationIdentificationEF(const CardFileSpec& spec) {
+ByteVector ApplicationIdentificationEF(const CardFileContent& content) {
     ByteSink sink;
-    sink.U8(static_cast<std::uint8_t>(spec.kind)).U16(spec.structureVersion);
-    switch (spec.kind) {
+    sink.U8(static_cast<std::uint8_t>(content.kind)).U16(content.structureVersion);
+    switch (content.kind) {
         case CardKind::Control:
-            sink.U16(spec.controlActivityRecords);
+            sink.U16(content.controlActivityRecords);
             break;
         case CardKind::Company:
-            sink.U16(spec.companyActivityRecords);
+            sink.U16(content.companyActivityRecords);
             break;
         default: {
-            ByteVector activity = CardActivityEF(spec.activity);
-            sink.U8(spec.eventsPerType).U8(spec.faultsPerType);
+            ByteVector activity = CardActivityEF(content.activity);
+            sink.U8(content.eventsPerType).U8(content.faultsPerType);
             sink.U16(static_cast<std::uint32_t>(activity.size() - 4));
-            sink.U16(spec.vehicleRecords).U8(spec.placeRecords);
-            if (spec.kind == CardKind::Workshop) sink.U8(spec.calibrationRecords);
+            sink.U16(content.vehicleRecords).U8(content.placeRecords);
+            if (content.kind == CardKind::Workshop) sink.U8(content.calibrationRecords);
             break;
         }
     }
     return sink.Take();
 }
 
-ByteVector IdentificationEF(const CardFileSpec& spec) {
+ByteVector IdentificationEF(const CardFileContent& content) {
     ByteSink sink;
-    sink.U8(spec.issuingNation).Text(spec.cardNumber, 16).CodePageText(spec.issuingAuthority, 36);
-    sink.TimeReal(spec.issueDate).TimeReal(spec.validityBegin).TimeReal(spec.expiryDate);
-    switch (spec.kind) {
+    sink.U8(content.issuingNation).Text(content.cardNumber, 16).CodePageText(content.issuingAuthority, 36);
+    sink.TimeReal(content.issueDate).TimeReal(content.validityBegin).TimeReal(content.expiryDate);
+    switch (content.kind) {
         case CardKind::Driver:
-            sink.CodePageText(spec.surname, 36).CodePageText(spec.firstNames, 36);
-            sink.BcdDate(spec.birthDate[0], spec.birthDate[1], spec.birthDate[2]);
+            sink.CodePageText(content.surname, 36).CodePageText(content.firstNames, 36);
+            sink.BcdDate(content.birthDate[0], content.birthDate[1], content.birthDate[2]);
             break;
         case CardKind::Company:
-            sink.CodePageText(spec.bodyName, 36).CodePageText(spec.bodyAddress, 36);
+            sink.CodePageText(content.bodyName, 36).CodePageText(content.bodyAddress, 36);
             break;
         default:  // workshop and control cards
-            sink.CodePageText(spec.bodyName, 36).CodePageText(spec.bodyAddress, 36);
-            sink.CodePageText(spec.surname, 36).CodePageText(spec.firstNames, 36);
+            sink.CodePageText(content.bodyName, 36).CodePageText(content.bodyAddress, 36);
+            sink.CodePageText(content.surname, 36).CodePageText(content.firstNames, 36);
             break;
     }
-    sink.Text(spec.preferredLanguage, 2);
+    sink.Text(content.preferredLanguage, 2);
     return sink.Take();
 }
 
@@ -410,48 +410,48 @@ ByteVector CardActivityEF(const CardActivityData& activity) {
     return sink.Take();
 }
 
-CardFileBuilder MakeCardFile(const CardFileSpec& spec) {
+CardFileBuilder MakeCardFile(const CardFileContent& content) {
     std::vector<std::pair<std::uint16_t, ByteVector>> efs = {
-        {0x0002, IccEF(spec)},
-        {0x0005, IcEF(spec)},
-        {0xC100, OrFiller(spec.cardCertificate, kCertificateSize, kCertificateFiller)},
-        {0xC108, OrFiller(spec.caCertificate, kCertificateSize, kCertificateFiller)},
-        {0x0501, ApplicationIdentificationEF(spec)},
-        {0x0520, IdentificationEF(spec)},
+        {0x0002, IccEF(content)},
+        {0x0005, IcEF(content)},
+        {0xC100, OrFiller(content.cardCertificate, kCertificateSize, kCertificateFiller)},
+        {0xC108, OrFiller(content.caCertificate, kCertificateSize, kCertificateFiller)},
+        {0x0501, ApplicationIdentificationEF(content)},
+        {0x0520, IdentificationEF(content)},
     };
-    for (auto& ef : KindEFs(spec)) efs.push_back(std::move(ef));
+    for (auto& ef : KindEFs(content)) efs.push_back(std::move(ef));
     CardFileBuilder builder;
     for (auto& [tag, data] : efs) {
-        const bool sign = spec.signEFs && IsSignedCardEF(tag);
-        ByteVector signature = sign ? SignatureOf(spec.signer, tag, data) : ByteVector();
+        const bool sign = content.signEFs && IsSignedCardEF(tag);
+        ByteVector signature = sign ? SignatureOf(content.signer, tag, data) : ByteVector();
         builder.AddEF(tag, std::move(data));
         if (sign) builder.AddSignature(tag, std::move(signature));
     }
     return builder;
 }
 
-CardFileSpec TypicalCardSpec(CardKind kind) {
-    CardFileSpec spec;
-    spec.kind = kind;
-    spec.issueDate = EncodeDate(2005, 1, 10);
-    spec.validityBegin = EncodeDate(2005, 1, 10);
-    spec.expiryDate = EncodeDate(2010, 1, 9);
-    spec.lastCardDownload = EncodeDateTime(2006, 12, 1, 15, 30);
+CardFileContent TypicalCardContent(CardKind kind) {
+    CardFileContent content;
+    content.kind = kind;
+    content.issueDate = EncodeDate(2005, 1, 10);
+    content.validityBegin = EncodeDate(2005, 1, 10);
+    content.expiryDate = EncodeDate(2010, 1, 9);
+    content.lastCardDownload = EncodeDateTime(2006, 12, 1, 15, 30);
     switch (kind) {
         case CardKind::Driver:
             break;
         case CardKind::Workshop:
-            spec.cardNumber = "W000000123456700";
-            spec.bodyName = "GARAGE TEST";
-            spec.eventsPerType = 3;
-            spec.faultsPerType = 6;
+            content.cardNumber = "W000000123456700";
+            content.bodyName = "GARAGE TEST";
+            content.eventsPerType = 3;
+            content.faultsPerType = 6;
             break;
         case CardKind::Control:
-            spec.cardNumber = "K000000123456700";
-            spec.bodyName = "CONTROLE TEST";
+            content.cardNumber = "K000000123456700";
+            content.bodyName = "CONTROLE TEST";
             break;
         case CardKind::Company:
-            spec.cardNumber = "C000000123456700";
+            content.cardNumber = "C000000123456700";
             break;
     }
     if (kind == CardKind::Control || kind == CardKind::Company) {
@@ -463,13 +463,13 @@ CardFileSpec TypicalCardSpec(CardKind kind) {
             record.registration = "AB-123-CD";
             record.periodBegin = EncodeDate(2006, 10, 1);
             record.periodEnd = record.time;
-            spec.activityRecords.push_back(record);
+            content.activityRecords.push_back(record);
         }
-        return spec;
+        return content;
     }
-    spec.events.push_back({0, 0x03, EncodeDateTime(2006, 11, 28, 6, 0),
+    content.events.push_back({0, 0x03, EncodeDateTime(2006, 11, 28, 6, 0),
                            EncodeDateTime(2006, 11, 28, 6, 1), 0x11, "AB-123-CD"});
-    spec.faults.push_back({1, 0x35, EncodeDateTime(2006, 11, 29, 12, 0),
+    content.faults.push_back({1, 0x35, EncodeDateTime(2006, 11, 29, 12, 0),
                            EncodeDateTime(2006, 11, 29, 12, 5), 0x11, "AB-123-CD"});
     for (int d = 28; d <= 30; ++d) {
         CardDailyRecord day;
@@ -479,16 +479,16 @@ CardFileSpec TypicalCardSpec(CardKind kind) {
         day.changes = {ActivityChange(0, false, false, 0, 0), ActivityChange(0, false, false, 3, 360),
                        ActivityChange(0, false, false, 2, 600), ActivityChange(0, false, false, 3, 660),
                        ActivityChange(0, false, false, 0, 1020)};
-        spec.activity.days.push_back(day);
+        content.activity.days.push_back(day);
     }
-    spec.vehicles.push_back({100000, 100750, EncodeDateTime(2006, 11, 28, 6, 0),
+    content.vehicles.push_back({100000, 100750, EncodeDateTime(2006, 11, 28, 6, 0),
                              EncodeDateTime(2006, 11, 30, 17, 0), 0x11, "AB-123-CD", 3});
-    spec.places.push_back({EncodeDateTime(2006, 11, 28, 6, 0), 0, 0x11, 0, 100000});
-    spec.places.push_back({EncodeDateTime(2006, 11, 30, 17, 0), 1, 0x11, 0, 100750});
-    spec.specificConditions.push_back({EncodeDateTime(2006, 11, 29, 20, 0), 1});
-    spec.lastControl = {0x80, EncodeDateTime(2006, 11, 20, 10, 0), 3, 0x11, "K000000123456700",
+    content.places.push_back({EncodeDateTime(2006, 11, 28, 6, 0), 0, 0x11, 0, 100000});
+    content.places.push_back({EncodeDateTime(2006, 11, 30, 17, 0), 1, 0x11, 0, 100750});
+    content.specificConditions.push_back({EncodeDateTime(2006, 11, 29, 20, 0), 1});
+    content.lastControl = {0x80, EncodeDateTime(2006, 11, 20, 10, 0), 3, 0x11, "K000000123456700",
                         0x11, "AB-123-CD", EncodeDate(2006, 10, 20), EncodeDate(2006, 11, 20)};
-    return spec;
+    return content;
 }
 
 // ---- Vehicle-unit blocks -----------------------------------------------------------------------
@@ -628,7 +628,7 @@ ByteVector VuTransferBuilder::Build() const {
     return s.Take();
 }
 
-VuTransferBuilder MakeVuTransfer(const VuTransferSpec& spec) {
+VuTransferBuilder MakeVuTransfer(const VuTransferContent& content) {
     VuTransferBuilder builder;
     const auto add = [&](std::uint16_t tag, ByteVector data) {
         // The overview's two certificates are not signed: its signature covers the VIN onwards.
@@ -636,26 +636,26 @@ VuTransferBuilder MakeVuTransfer(const VuTransferSpec& spec) {
             tag == 0x7601 ? std::min(data.size(), 2 * kCertificateSize) : 0;
         const ByteVector covered(data.begin() + static_cast<std::ptrdiff_t>(certificates),
                                  data.end());
-        ByteVector signature = SignatureOf(spec.signer, tag, covered);
+        ByteVector signature = SignatureOf(content.signer, tag, covered);
         builder.Add({tag, std::move(data), std::move(signature)});
     };
-    add(0x7601, VuOverviewBlock(spec.overview));
-    for (const auto& day : spec.days) add(0x7602, VuActivitiesBlock(day));
-    if (spec.eventsFaults) add(0x7603, VuEventsFaultsBlock(*spec.eventsFaults));
-    if (spec.speed) add(0x7604, VuDetailedSpeedBlock(*spec.speed));
-    if (spec.technical) add(0x7605, VuTechnicalDataBlock(*spec.technical));
+    add(0x7601, VuOverviewBlock(content.overview));
+    for (const auto& day : content.days) add(0x7602, VuActivitiesBlock(day));
+    if (content.eventsFaults) add(0x7603, VuEventsFaultsBlock(*content.eventsFaults));
+    if (content.speed) add(0x7604, VuDetailedSpeedBlock(*content.speed));
+    if (content.technical) add(0x7605, VuTechnicalDataBlock(*content.technical));
     return builder;
 }
 
-VuTransferSpec TypicalVuSpec(TDateTime downloadDate) {
-    VuTransferSpec spec;
+VuTransferContent TypicalVuContent(TDateTime downloadDate) {
+    VuTransferContent content;
     const TDateTime today = std::floor(downloadDate);
-    spec.overview.currentDateTime = downloadDate;
-    spec.overview.downloadingTime = downloadDate;
-    spec.overview.downloadablePeriodBegin = today - 2;
-    spec.overview.downloadablePeriodEnd = downloadDate;
-    spec.overview.companyOrWorkshopName = "CONTROLE TEST";
-    spec.overview.controls.push_back(
+    content.overview.currentDateTime = downloadDate;
+    content.overview.downloadingTime = downloadDate;
+    content.overview.downloadablePeriodBegin = today - 2;
+    content.overview.downloadablePeriodEnd = downloadDate;
+    content.overview.companyOrWorkshopName = "CONTROLE TEST";
+    content.overview.controls.push_back(
         {0xC0, downloadDate, {3, 0x11, "K000000123456700"}, today - 2, downloadDate});
     for (int back = 2; back >= 1; --back) {
         VuActivityDay day;
@@ -671,23 +671,23 @@ VuTransferSpec TypicalVuSpec(TDateTime downloadDate) {
                        ActivityChange(0, false, false, 2, 600), ActivityChange(0, false, false, 0, 1020),
                        ActivityChange(1, false, true, 0, 0)};
         day.places.push_back({card.card, {card.insertion, 0, 0x11, 0, card.odometerAtInsertion}});
-        spec.days.push_back(day);
+        content.days.push_back(day);
     }
     VuFaultEvent fault;
     fault.type = 0x31;
     fault.begin = today - 1 + 8.0 / 24;
     fault.end = fault.begin + 1.0 / 1440;
-    spec.eventsFaults->faults.push_back(fault);
+    content.eventsFaults->faults.push_back(fault);
     VuCalibration calibration;
     calibration.oldTime = EncodeDate(2006, 1, 10);
     calibration.newTime = EncodeDate(2006, 1, 10);
     calibration.nextCalibration = EncodeDate(2008, 1, 10);
-    spec.technical->calibrations.push_back(calibration);
+    content.technical->calibrations.push_back(calibration);
     VuSpeedBlock speed;
     speed.begin = today - 1 + 7.0 / 24;
     std::fill(speed.speeds.begin(), speed.speeds.begin() + 40, std::uint8_t{72});
-    spec.speed = std::vector<VuSpeedBlock>{speed};
-    return spec;
+    content.speed = std::vector<VuSpeedBlock>{speed};
+    return content;
 }
 
 // ---- Variants ----------------------------------------------------------------------------------

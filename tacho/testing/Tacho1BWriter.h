@@ -159,7 +159,7 @@ struct CardActivityData {
 };
 
 // A card file with its typical EFs and valid content. Counts are kept small.
-struct CardFileSpec {
+struct CardFileContent {
     CardKind kind = CardKind::Driver;
 
     // EF ICC and IC
@@ -227,16 +227,16 @@ struct CardFileSpec {
     bool signEFs = true;
 };
 
-// A spec with sensible content for the kind: one or two events, vehicles, places and days.
-CardFileSpec TypicalCardSpec(CardKind kind);
+// Sensible content for the kind: one or two events, vehicles, places and days.
+CardFileContent TypicalCardContent(CardKind kind);
 
 // The records of a card file in download order: ICC, IC, certificates, application
 // identification, identification, then the EFs of the kind.
-CardFileBuilder MakeCardFile(const CardFileSpec& spec);
+CardFileBuilder MakeCardFile(const CardFileContent& content);
 
 // Content of single EFs, for tests that assemble files by hand.
-ByteVector ApplicationIdentificationEF(const CardFileSpec& spec);
-ByteVector IdentificationEF(const CardFileSpec& spec);
+ByteVector ApplicationIdentificationEF(const CardFileContent& content);
+ByteVector IdentificationEF(const CardFileContent& content);
 ByteVector CardActivityEF(const CardActivityData& activity);
 
 // ---- Vehicle-unit transfers ------------------------------------------------------------------
@@ -412,7 +412,7 @@ ByteVector VuEventsFaultsBlock(const VuEventsFaultsData& data);
 ByteVector VuDetailedSpeedBlock(const std::vector<VuSpeedBlock>& blocks);
 ByteVector VuTechnicalDataBlock(const VuTechnicalData& data);
 
-struct VuTransferSpec {
+struct VuTransferContent {
     VuOverviewData overview;
     std::vector<VuActivityDay> days;
     std::optional<VuEventsFaultsData> eventsFaults = VuEventsFaultsData{};
@@ -423,10 +423,10 @@ struct VuTransferSpec {
     std::function<ByteVector(std::uint16_t, std::span<const std::uint8_t>)> signer;
 };
 
-// A spec with an overview downloaded on the given day and two activity days before it.
-VuTransferSpec TypicalVuSpec(TDateTime downloadDate);
+// Content with an overview downloaded on the given day and two activity days before it.
+VuTransferContent TypicalVuContent(TDateTime downloadDate);
 // Overview, days, events and faults, detailed speed, technical data.
-VuTransferBuilder MakeVuTransfer(const VuTransferSpec& spec);
+VuTransferBuilder MakeVuTransfer(const VuTransferContent& content);
 
 // ---- Variants --------------------------------------------------------------------------------
 

@@ -156,6 +156,26 @@ TEST(LoadFichierTexte, ChoosesTheFileAsGenreAndNameSay) {
     }
 }
 
+TEST(ChargeTextesRegles, ReadsTheDictionaryKeysOnlyWhenAsked) {
+    TempFolder folder;
+    folder.WriteFile("AUTRE.INI", ToCp1252("[Section]\n001=²autre²\n300=²dernier²\n"));
+    TZemDictionnaireDonnee dico;
+    dico.SetValue("REPFICHIERTEXTE", TVariant(folder.Path()));
+    dico.SetValue("NOMFICHIERTEXTE", TVariant("AUTRE.INI"));
+    dico.SetValue("NOMSECTION", TVariant("Section"));
+
+    TFIArray table;
+    table[2] = "ancien";
+    EXPECT_EQ(ChargeTextesRegles(dico, true, table), 1);
+    EXPECT_EQ(table[1], "autre");
+    EXPECT_EQ(table[300], "dernier");
+    EXPECT_EQ(table[2], "");  // emptied first
+
+    // Without the dictionary: no folder, the default name; here no such file, the table empty.
+    EXPECT_EQ(ChargeTextesRegles(dico, false, table), 2);
+    EXPECT_EQ(table[1], "");
+}
+
 #ifdef KARVELON_ENGINE_DATA
 TEST(ProjectRuleTexts, HoldEveryEntryTheRuleModulesUse) {
     TFIArray table;

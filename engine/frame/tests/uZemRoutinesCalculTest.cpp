@@ -64,6 +64,19 @@ TEST(LundiDeLaSemaine, GoesBackToMondayMidnight) {
     EXPECT_DOUBLE_EQ(ChoixDebutSemaine(false, lundi + 3.5, 12345.5), lundi);
 }
 
+TEST(JourSemaine, NearestDayOfWeekKeepsTheTime) {
+    const TDateTime mercredi = EncodeDateTime(2024, 1, 3, 22, 15);  // a Wednesday
+    EXPECT_DOUBLE_EQ(JourSemaineAvant(mercredi, 3), mercredi);
+    EXPECT_DOUBLE_EQ(JourSemaineApres(mercredi, 3), mercredi);
+    EXPECT_DOUBLE_EQ(JourSemaineAvant(mercredi, 6), mercredi - 4);  // Saturday before
+    EXPECT_DOUBLE_EQ(JourSemaineAvant(mercredi, 7), mercredi - 3);  // Sunday before
+    EXPECT_DOUBLE_EQ(JourSemaineApres(mercredi, 7), mercredi + 4);  // Sunday after
+    EXPECT_DOUBLE_EQ(JourSemaineApres(mercredi, 1), mercredi + 5);  // Monday after
+    const TDateTime dimanche = EncodeDate(2024, 1, 7);
+    EXPECT_DOUBLE_EQ(JourSemaineAvant(dimanche, 6), dimanche - 1);
+    EXPECT_DOUBLE_EQ(JourSemaineApres(dimanche, 6), dimanche + 6);
+}
+
 struct ServiceCase {
     TActivite activite;
     bool equipage;

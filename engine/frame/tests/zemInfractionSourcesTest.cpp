@@ -474,7 +474,7 @@ TEST(InfractionSourceCutTest, CutsOfTheQueryActivitiesAreHandedOn) {
 // Tuesday, inside the weekly rest.
 TEST(InfractionSourceCutTest, CutsOfADecodedDriverCard) {
     using namespace karvelon::testing;
-    CardFileSpec carte = TypicalCardSpec(CardKind::Driver);
+    CardFileContent carte = TypicalCardContent(CardKind::Driver);
     const auto jour = [](TDateTime date, std::vector<std::uint16_t> changes) {
         CardDailyRecord d;
         d.date = date;

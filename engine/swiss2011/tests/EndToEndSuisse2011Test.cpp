@@ -41,7 +41,7 @@ struct Titulaire {
     explicit Titulaire(const Conducteur& c) {
         testing::SyntheticActivities script(kLundi - 4);
         testing::AddScript(script, c.Jours);
-        testing::CardFileSpec carte = testing::EmptyDriverCard();
+        testing::CardFileContent carte = testing::EmptyDriverCard();
         carte.surname = c.Nom;
         carte.cardNumber = c.Carte;
         Lue = h.FromCard(carte, script.Activities);

@@ -34,19 +34,19 @@ int main(int argc, char** argv) {
     const char* kinds[] = {"driver", "workshop", "control", "company"};
     std::vector<ByteVector> files;
     for (int kind = 1; kind <= 4; ++kind) {
-        auto spec = t::TypicalCardSpec(static_cast<t::CardKind>(kind));
-        spec.eventsPerType = 1;
-        spec.faultsPerType = 1;
-        spec.vehicleRecords = 1;
-        spec.placeRecords = 2;
-        files.push_back(t::MakeCardFile(spec).Build());
+        auto contenu = t::TypicalCardContent(static_cast<t::CardKind>(kind));
+        contenu.eventsPerType = 1;
+        contenu.faultsPerType = 1;
+        contenu.vehicleRecords = 1;
+        contenu.placeRecords = 2;
+        files.push_back(t::MakeCardFile(contenu).Build());
         Write(folder, std::string(kinds[kind - 1]) + ".bin", 0, files.back());
     }
     const ByteVector vu =
-        t::MakeVuTransfer(t::TypicalVuSpec(karvelon::EncodeDateTime(2006, 12, 1, 10, 0))).Build();
+        t::MakeVuTransfer(t::TypicalVuContent(karvelon::EncodeDateTime(2006, 12, 1, 10, 0))).Build();
     Write(folder, "vu.bin", 0, vu);
     Write(folder, "vu-card.bin", 0, t::VuTransferBuilder().Add(t::MakeVuTransfer(
-        t::TypicalVuSpec(0)).Blocks().front()).AddCardDownload(files[0]).Build());
+        t::TypicalVuContent(0)).Blocks().front()).AddCardDownload(files[0]).Build());
     Write(folder, "prefixed.bin", 1, t::Prefixed(files[0], {1, 2, 3}));
     Write(folder, "packed.bin", 1, t::PackTacho1B(files[3], "fuzz phrase - test"));
     return 0;

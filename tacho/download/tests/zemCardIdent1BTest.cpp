@@ -11,7 +11,7 @@ namespace karvelon {
 namespace {
 
 using testing::ByteVector;
-using testing::CardFileSpec;
+using testing::CardFileContent;
 using testing::CardKind;
 
 std::istringstream StreamOf(const ByteVector& bytes) {
@@ -29,13 +29,13 @@ TEST(CardIdentObjects, ApplicationIdentificationReadsTheFieldsOfEachCardType) {
                           Case{CardKind::Workshop, 2, 3, 0, 0, 7},
                           Case{CardKind::Control, 0, 0, 230, 0, 0},
                           Case{CardKind::Company, 0, 0, 0, 200, 0}}) {
-        CardFileSpec spec = testing::TypicalCardSpec(c.kind);
-        spec.eventsPerType = 2;
-        spec.faultsPerType = 3;
-        spec.controlActivityRecords = 230;
-        spec.companyActivityRecords = 200;
-        spec.calibrationRecords = 7;
-        auto stream = StreamOf(testing::ApplicationIdentificationEF(spec));
+        CardFileContent contenu = testing::TypicalCardContent(c.kind);
+        contenu.eventsPerType = 2;
+        contenu.faultsPerType = 3;
+        contenu.controlActivityRecords = 230;
+        contenu.companyActivityRecords = 200;
+        contenu.calibrationRecords = 7;
+        auto stream = StreamOf(testing::ApplicationIdentificationEF(contenu));
         TCardAplicationIdentification app;
         app.LoadFromStream(stream);
         SCOPED_TRACE(static_cast<int>(c.kind));
@@ -54,18 +54,18 @@ TEST(CardIdentObjects, ApplicationIdentificationReadsTheFieldsOfEachCardType) {
 }
 
 TEST(CardIdentObjects, DriverIdentificationGivesNumberNamesAndBirthDate) {
-    CardFileSpec spec = testing::TypicalCardSpec(CardKind::Driver);
-    spec.cardNumber = "1000000123456700";
-    spec.surname = "M\xDCLLER";  // ISO 8859-1
-    spec.firstNames = "ANNE MARIE";
-    auto stream = StreamOf(testing::IdentificationEF(spec));
+    CardFileContent contenu = testing::TypicalCardContent(CardKind::Driver);
+    contenu.cardNumber = "1000000123456700";
+    contenu.surname = "M\xDCLLER";  // ISO 8859-1
+    contenu.firstNames = "ANNE MARIE";
+    auto stream = StreamOf(testing::IdentificationEF(contenu));
     TCardIdentification card;
     TDriverCardHolderIdentification holder;
     card.LoadFromStream(stream);
     holder.LoadFromStream(stream);
     EXPECT_EQ(card.cardIssuingMemberState, 0x11);
     EXPECT_EQ(card.GetCardNumber(), "1000000123456700");
-    EXPECT_EQ(card.cardValidityBegin, testing::ToTimeReal(spec.validityBegin));
+    EXPECT_EQ(card.cardValidityBegin, testing::ToTimeReal(contenu.validityBegin));
     EXPECT_EQ(holder.GetHolderSurname(), "M\xC3\x9CLLER");
     EXPECT_EQ(holder.GetHolderFirstNames(), "ANNE MARIE");
     EXPECT_EQ(holder.GetBirthDate(), EncodeDate(1970, 5, 17));
@@ -75,14 +75,14 @@ TEST(CardIdentObjects, DriverIdentificationGivesNumberNamesAndBirthDate) {
 }
 
 TEST(CardIdentObjects, WorkshopIdentificationKeepsItsHolder) {
-    CardFileSpec spec = testing::TypicalCardSpec(CardKind::Workshop);
-    spec.surname = "MARTIN";
-    auto stream = StreamOf(testing::IdentificationEF(spec));
+    CardFileContent contenu = testing::TypicalCardContent(CardKind::Workshop);
+    contenu.surname = "MARTIN";
+    auto stream = StreamOf(testing::IdentificationEF(contenu));
     TCardIdentification card;
     TWorkshopCardHolderIdentification holder;
     card.LoadFromStream(stream);
     holder.LoadFromStream(stream);
-    EXPECT_EQ(card.GetCardNumber(), spec.cardNumber);
+    EXPECT_EQ(card.GetCardNumber(), contenu.cardNumber);
     EXPECT_EQ(holder.GetHolderSurname(), "MARTIN");
     EXPECT_EQ(stream.peek(), std::char_traits<char>::eof());  // 211 bytes, all read
 }

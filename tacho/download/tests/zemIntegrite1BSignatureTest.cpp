@@ -39,11 +39,11 @@ protected:
 
     Integrite1BSignature() { GetDateSettings() = DateSettings{}; }
 
-    static testing::CardFileSpec SignedSpec(CardKind kind) {
-        return decodetest::SignedCardSpec(kind);
+    static testing::CardFileContent SignedContent(CardKind kind) {
+        return decodetest::SignedCardContent(kind);
     }
     static testing::CardFileBuilder SignedCard(CardKind kind = CardKind::Driver) {
-        return testing::MakeCardFile(SignedSpec(kind));
+        return testing::MakeCardFile(SignedContent(kind));
     }
 
     const TIntegrite1B& Parse(ByteVector bytes, bool check = true) {
@@ -134,13 +134,13 @@ TEST_F(Integrite1BSignature, CAOfAnUnknownRootGivesECLines) {
     const auto foreignCA = testing::TTestRSAKey::Generate();
     const testing::TKeyID rootId = {0xFD, 0x58, 0x58, 0x58, 0x00, 0xFF, 0xFF, 0x01};
     const testing::TKeyID caId = {0x11, 0x58, 0x58, 0x58, 0x07, 0xFF, 0xFF, 0x01};
-    testing::CardFileSpec spec = SignedSpec(CardKind::Driver);
-    spec.caCertificate =
+    testing::CardFileContent contenu = SignedContent(CardKind::Driver);
+    contenu.caCertificate =
         testing::MakeCertificate(foreignRoot, {.CAR = rootId, .CHR = caId}, foreignCA);
-    spec.cardCertificate = testing::MakeCertificate(
+    contenu.cardCertificate = testing::MakeCertificate(
         foreignCA, {.CAR = caId, .EquipmentType = 1, .CHR = TTestCertificateChain::kCardKeyID},
         Chain().Card());
-    auto builder = testing::MakeCardFile(spec);
+    auto builder = testing::MakeCardFile(contenu);
 
     const TIntegrite1B& i = Parse(builder.Build());
     std::string expected = Lines({"F_C108_ER", "F_C100_ER"});
@@ -181,17 +181,17 @@ TEST_F(Integrite1BSignature, CheckOffLeavesTheReportEmpty) {
 
 class Integrite1BVuSignature : public Integrite1BSignature {
 protected:
-    static testing::VuTransferSpec SignedVu(int days) {
-        testing::VuTransferSpec spec = decodetest::SignedVuSpec(kVuDownload);
-        const testing::VuActivityDay model = spec.days.front();
-        spec.days.clear();
+    static testing::VuTransferContent SignedVu(int days) {
+        testing::VuTransferContent contenu = decodetest::SignedVuContent(kVuDownload);
+        const testing::VuActivityDay model = contenu.days.front();
+        contenu.days.clear();
         for (int back = days; back >= 1; --back) {
             testing::VuActivityDay day = model;
             day.date = std::floor(kVuDownload) - back;
-            spec.days.push_back(day);
+            contenu.days.push_back(day);
         }
-        spec.speed = std::vector<testing::VuSpeedBlock>(2);
-        return spec;
+        contenu.speed = std::vector<testing::VuSpeedBlock>(2);
+        return contenu;
     }
 };
 
@@ -223,9 +223,9 @@ TEST_F(Integrite1BVuSignature, TamperedDayAndUnsignedBlock) {
 }
 
 TEST_F(Integrite1BVuSignature, IncompleteTransferIsNotChecked) {
-    testing::VuTransferSpec spec = SignedVu(2);
-    spec.eventsFaults.reset();
-    const TIntegrite1B& i = Parse(testing::MakeVuTransfer(spec).Build());
+    testing::VuTransferContent contenu = SignedVu(2);
+    contenu.eventsFaults.reset();
+    const TIntegrite1B& i = Parse(testing::MakeVuTransfer(contenu).Build());
     EXPECT_EQ(i.EtatDonnees(), edError);
     EXPECT_TRUE(i.SignatureTXT().empty());
 }

@@ -12,7 +12,7 @@ namespace karvelon {
 namespace {
 
 using testing::ByteVector;
-using testing::CardFileSpec;
+using testing::CardFileContent;
 using testing::CardKind;
 
 const TDateTime kZeroDate = EncodeDate(1970, 1, 1);
@@ -34,10 +34,10 @@ protected:
     }
 
     static ByteVector Card(CardKind kind) {
-        return testing::MakeCardFile(testing::TypicalCardSpec(kind)).Build();
+        return testing::MakeCardFile(testing::TypicalCardContent(kind)).Build();
     }
     static testing::VuTransferBuilder Vu() {
-        return testing::MakeVuTransfer(testing::TypicalVuSpec(kVuDownload));
+        return testing::MakeVuTransfer(testing::TypicalVuContent(kVuDownload));
     }
 
     DateSettingsGuard guard_;
@@ -86,7 +86,7 @@ TEST_F(Integrite1B, CardFilesOfEachKind) {
                   static_cast<int>(c.kind));
         ASSERT_NE(i.CardIdentification(), nullptr);
         EXPECT_EQ(i.CardIdentification()->GetCardNumber(),
-                  testing::TypicalCardSpec(c.kind).cardNumber);
+                  testing::TypicalCardContent(c.kind).cardNumber);
         EXPECT_EQ(i.DriverCardHolderIdentification() != nullptr, c.kind == CardKind::Driver);
         EXPECT_EQ(i.WorkshopCardHolderIdentification() != nullptr, c.kind == CardKind::Workshop);
         EXPECT_EQ(i.CardDrivingLicenceInformation() != nullptr, c.kind == CardKind::Driver);
@@ -109,18 +109,18 @@ TEST_F(Integrite1B, DriverCardHolderObjects) {
 TEST_F(Integrite1B, ControlAndCompanyCardsKeepTheirIdentificationRecord) {
     for (const CardKind kind : {CardKind::Control, CardKind::Company}) {
         // The identification record stands between records the walk must still reach.
-        auto builder = testing::MakeCardFile(testing::TypicalCardSpec(kind));
+        auto builder = testing::MakeCardFile(testing::TypicalCardContent(kind));
         builder.MoveBefore(0x0520, kind == CardKind::Control ? 0x050C : 0x050D);
         const auto& i = Parse(builder.Build());
         ExpectSound(i);
         EXPECT_EQ(i.TypeProprietaire(), kind == CardKind::Company ? tpEntreprise : tpConducteur);
         EXPECT_EQ(i.CardIdentification()->GetCardNumber(),
-                  testing::TypicalCardSpec(kind).cardNumber);
+                  testing::TypicalCardContent(kind).cardNumber);
     }
 }
 
 TEST_F(Integrite1B, IdentificationOfAnUnknownCardTypeStopsWithADataError) {
-    auto builder = testing::MakeCardFile(testing::TypicalCardSpec(CardKind::Company));
+    auto builder = testing::MakeCardFile(testing::TypicalCardContent(CardKind::Company));
     builder.FindEF(0x0501)->bytes = {5, 0x01, 0x00};  // a card type without further fields
     const auto& i = Parse(builder.Build());
     EXPECT_EQ(i.EtatStructureFichier(), esfOk);
@@ -132,7 +132,7 @@ TEST_F(Integrite1B, IdentificationOfAnUnknownCardTypeStopsWithADataError) {
 TEST_F(Integrite1B, RecordsNeedingTheApplicationIdentificationBeforeIt) {
     for (const std::uint16_t tag : {0x0504, 0x0520}) {
         SCOPED_TRACE(tag);
-        auto builder = testing::MakeCardFile(testing::TypicalCardSpec(CardKind::Driver));
+        auto builder = testing::MakeCardFile(testing::TypicalCardContent(CardKind::Driver));
         builder.MoveBefore(tag, 0x0501);
         const auto& i = Parse(builder.Build());
         EXPECT_EQ(i.EtatStructureFichier(), esfError);
@@ -143,7 +143,7 @@ TEST_F(Integrite1B, RecordsNeedingTheApplicationIdentificationBeforeIt) {
 }
 
 TEST_F(Integrite1B, UnknownTagEndsTheWalkWithAStructureError) {
-    auto builder = testing::MakeCardFile(testing::TypicalCardSpec(CardKind::Driver));
+    auto builder = testing::MakeCardFile(testing::TypicalCardContent(CardKind::Driver));
     builder.InsertBefore(0x0520, {0x0510, 0, ByteVector(10, 1), std::nullopt});
     const auto& i = Parse(builder.Build());
     EXPECT_EQ(i.EtatStructureFichier(), esfError);
@@ -205,17 +205,17 @@ TEST_F(Integrite1B, AFourByteStreamIsAStructureError) {
     EXPECT_EQ(Parse({}).EtatStructureFichier(), esfError);
 }
 
-CardFileSpec WrappedActivitySpec(std::uint16_t oldestOffset) {
-    auto spec = testing::TypicalCardSpec(CardKind::Driver);
-    spec.activity.structureLength = 82;  // three records of 22 bytes and 16 free
-    spec.activity.oldestOffset = oldestOffset;
-    return spec;
+CardFileContent WrappedActivityContent(std::uint16_t oldestOffset) {
+    auto contenu = testing::TypicalCardContent(CardKind::Driver);
+    contenu.activity.structureLength = 82;  // three records of 22 bytes and 16 free
+    contenu.activity.oldestOffset = oldestOffset;
+    return contenu;
 }
 
 TEST_F(Integrite1B, ActivityPeriodOfACyclicBufferThatWraps) {
     for (const std::uint16_t offset : {0, 60, 75, 79, 81}) {
         SCOPED_TRACE(offset);
-        const auto& i = Parse(testing::MakeCardFile(WrappedActivitySpec(offset)).Build());
+        const auto& i = Parse(testing::MakeCardFile(WrappedActivityContent(offset)).Build());
         ExpectSound(i);
         EXPECT_EQ(CompareDateTime(i.FirstActivityDate(), EncodeDate(2006, 11, 28)), 0);
         EXPECT_EQ(CompareDateTime(i.LastActivityDate(), EncodeDateTime(2006, 11, 30, 17, 0)), 0);
@@ -231,7 +231,7 @@ TEST_F(Integrite1B, DamagedActivityBufferStopsWithADataError) {
                           Case{"newest pointer past the buffer", 0, 83},
                           Case{"newest record never reached", 0, 5}}) {
         SCOPED_TRACE(c.what);
-        auto builder = testing::MakeCardFile(WrappedActivitySpec(0));
+        auto builder = testing::MakeCardFile(WrappedActivityContent(0));
         auto& ef = builder.FindEF(0x0504)->bytes;
         if (std::string(c.what) == "newest record never reached") {
             std::fill(ef.begin() + 4, ef.end(), 0);  // record lengths of 0
@@ -248,9 +248,9 @@ TEST_F(Integrite1B, DamagedActivityBufferStopsWithADataError) {
 }
 
 TEST_F(Integrite1B, ActivityBufferOfLengthZero) {
-    auto spec = testing::TypicalCardSpec(CardKind::Driver);
-    spec.activity.days.clear();
-    auto builder = testing::MakeCardFile(spec);
+    auto contenu = testing::TypicalCardContent(CardKind::Driver);
+    contenu.activity.days.clear();
+    auto builder = testing::MakeCardFile(contenu);
     builder.FindEF(0x0501)->bytes[5] = 0;  // activity structure length 0
     builder.FindEF(0x0501)->bytes[6] = 0;
     const auto& i = Parse(builder.Build());

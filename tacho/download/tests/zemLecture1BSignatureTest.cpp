@@ -16,7 +16,7 @@ namespace {
 
 using decodetest::DecodeBytes;
 using decodetest::Lines;
-using decodetest::SignedCardSpec;
+using decodetest::SignedCardContent;
 using testing::ByteVector;
 using testing::CardKind;
 using testing::TTestCertificateChain;
@@ -25,9 +25,9 @@ const TDateTime kDownload = EncodeDateTime(2006, 12, 1, 10, 0, 30);
 
 const TTestCertificateChain& Chain() { return TTestCertificateChain::Get(); }
 
-testing::VuTransferSpec SignedVuSpec() { return decodetest::SignedVuSpec(kDownload); }
+testing::VuTransferContent SignedVuContent() { return decodetest::SignedVuContent(kDownload); }
 
-ByteVector SignedCard(CardKind kind) { return testing::MakeCardFile(SignedCardSpec(kind)).Build(); }
+ByteVector SignedCard(CardKind kind) { return testing::MakeCardFile(SignedCardContent(kind)).Build(); }
 
 class Lecture1BSignature : public ::testing::Test {
 protected:
@@ -62,7 +62,7 @@ TEST_F(Lecture1BSignature, NoCheckNoReport) {
 }
 
 TEST_F(Lecture1BSignature, ChangedDataGivesAnErrorLine) {
-    testing::CardFileBuilder builder = testing::MakeCardFile(SignedCardSpec(CardKind::Driver));
+    testing::CardFileBuilder builder = testing::MakeCardFile(SignedCardContent(CardKind::Driver));
     builder.FindEF(0x0506)->bytes.back() ^= 0x01;
     auto decoder = DecodeBytes(builder.Build(), true);
     std::string expected = kDriverReport;
@@ -72,7 +72,7 @@ TEST_F(Lecture1BSignature, ChangedDataGivesAnErrorLine) {
 
 // Mended: a recovered block that merely ends with the digest is not taken for a signature.
 TEST_F(Lecture1BSignature, BlockEndingWithTheDigestIsNoSignature) {
-    testing::CardFileBuilder builder = testing::MakeCardFile(SignedCardSpec(CardKind::Driver));
+    testing::CardFileBuilder builder = testing::MakeCardFile(SignedCardContent(CardKind::Driver));
     const ByteVector& data = builder.FindEF(0x0501)->bytes;
     const TSHA1Digest digest = ComputeSHA1(data);
     TRSABlock forged{};
@@ -87,9 +87,9 @@ TEST_F(Lecture1BSignature, BlockEndingWithTheDigestIsNoSignature) {
 }
 
 TEST_F(Lecture1BSignature, WorkshopCardShortRecordsKeepTheirSignatures) {
-    testing::CardFileSpec spec = SignedCardSpec(CardKind::Workshop);
-    spec.specificConditions = {{EncodeDateTime(2006, 11, 28, 20, 0), 1}};
-    auto decoder = DecodeBytes(testing::MakeCardFile(spec).Build(), true);
+    testing::CardFileContent contenu = SignedCardContent(CardKind::Workshop);
+    contenu.specificConditions = {{EncodeDateTime(2006, 11, 28, 20, 0), 1}};
+    auto decoder = DecodeBytes(testing::MakeCardFile(contenu).Build(), true);
     EXPECT_EQ(decoder->SignatureTXT(),
               Lines({"F_C108_OC", "F_C100_OC", "F_0501_CT", "F_0520_CT", "F_0502_CT",
                      "F_0503_CT", "F_0504_CT", "F_0505_CT", "F_0506_CT", "F_0507_CT",
@@ -103,29 +103,29 @@ TEST_F(Lecture1BSignature, ControlCardReport) {
 }
 
 TEST_F(Lecture1BSignature, UnknownCertificatesGiveErrorLines) {
-    testing::CardFileSpec spec = testing::TypicalCardSpec(CardKind::Company);
-    spec.signer = Chain().CardSigner();  // filler certificates
-    auto decoder = DecodeBytes(testing::MakeCardFile(spec).Build(), true);
+    testing::CardFileContent contenu = testing::TypicalCardContent(CardKind::Company);
+    contenu.signer = Chain().CardSigner();  // filler certificates
+    auto decoder = DecodeBytes(testing::MakeCardFile(contenu).Build(), true);
     EXPECT_EQ(decoder->SignatureTXT(), Lines({"F_C108_ER", "F_C100_ER", "F_0501_EC", "F_0520_EC",
                                               "F_050D_EC"}));
 }
 
 TEST_F(Lecture1BSignature, UnsignedEFsGetNoSignatureLines) {
-    testing::CardFileSpec spec = SignedCardSpec(CardKind::Company);
-    spec.signEFs = false;
-    auto decoder = DecodeBytes(testing::MakeCardFile(spec).Build(), true);
+    testing::CardFileContent contenu = SignedCardContent(CardKind::Company);
+    contenu.signEFs = false;
+    auto decoder = DecodeBytes(testing::MakeCardFile(contenu).Build(), true);
     EXPECT_EQ(decoder->SignatureTXT(), Lines({"F_C108_OC", "F_C100_OC", "F_0501_NS", "F_0520_NS",
                                               "F_050D_NS"}));
 }
 
 TEST_F(Lecture1BSignature, SignedVuTransferReport) {
-    auto decoder = DecodeBytes(testing::MakeVuTransfer(SignedVuSpec()).Build(), true);
+    auto decoder = DecodeBytes(testing::MakeVuTransfer(SignedVuContent()).Build(), true);
     EXPECT_EQ(decoder->SignatureTXT(), Lines({"F_7700_OC", "F_7800_OC", "F_7601_CT", "F_7603_CT",
                                               "F_7604_CT", "F_7605_CT", "F_7602_CT0002"}));
 }
 
 TEST_F(Lecture1BSignature, OverviewOnlyTransfer) {
-    testing::VuTransferBuilder builder = testing::MakeVuTransfer(SignedVuSpec());
+    testing::VuTransferBuilder builder = testing::MakeVuTransfer(SignedVuContent());
     auto& blocks = builder.Blocks();
     blocks.erase(blocks.begin() + 1, blocks.end());
     auto decoder = DecodeBytes(builder.Build(), true);
@@ -137,7 +137,7 @@ TEST_F(Lecture1BSignature, OverviewOnlyTransfer) {
 
 // The overview's signature covers its data from the VIN on, not the two certificates before it.
 TEST_F(Lecture1BSignature, OverviewSignatureLeavesTheCertificatesOut) {
-    testing::VuTransferBuilder builder = testing::MakeVuTransfer(SignedVuSpec());
+    testing::VuTransferBuilder builder = testing::MakeVuTransfer(SignedVuContent());
     testing::VuBlock& overview = builder.Blocks().front();
     const TRSABlock block = MakePKCS1SHA1Block(ComputeSHA1(overview.data));
     const TRSABlock withCertificates = Chain().VU().PrivateOperation(block);
@@ -147,7 +147,7 @@ TEST_F(Lecture1BSignature, OverviewSignatureLeavesTheCertificatesOut) {
 }
 
 TEST_F(Lecture1BSignature, DamagedDayCountedAsError) {
-    testing::VuTransferBuilder builder = testing::MakeVuTransfer(SignedVuSpec());
+    testing::VuTransferBuilder builder = testing::MakeVuTransfer(SignedVuContent());
     builder.Blocks()[1].signature[5] ^= 0x40;
     auto decoder = DecodeBytes(builder.Build(), true);
     EXPECT_EQ(decoder->SignatureTXT(),

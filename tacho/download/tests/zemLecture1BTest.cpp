@@ -18,7 +18,7 @@ using decodetest::EventsOf;
 using testing::ActivityChange;
 using testing::ByteVector;
 using testing::CardDailyRecord;
-using testing::CardFileSpec;
+using testing::CardFileContent;
 using testing::CardKind;
 
 const TDateTime kDay = EncodeDate(2006, 11, 28);
@@ -33,10 +33,10 @@ std::uint16_t Change(int activity, int minute, bool notInserted = false, bool cr
 }
 
 // A driver card whose activity buffer holds the given daily records only.
-CardFileSpec DriverWithDays(std::vector<CardDailyRecord> days) {
-    CardFileSpec spec = testing::TypicalCardSpec(CardKind::Driver);
-    spec.activity.days = std::move(days);
-    return spec;
+CardFileContent DriverWithDays(std::vector<CardDailyRecord> days) {
+    CardFileContent contenu = testing::TypicalCardContent(CardKind::Driver);
+    contenu.activity.days = std::move(days);
+    return contenu;
 }
 
 CardDailyRecord Day(TDateTime date, std::vector<std::uint16_t> changes) {
@@ -60,10 +60,10 @@ DecodedCard Decode(const ByteVector& bytes, bool check = false) {
     return result;
 }
 
-DecodedCard Decode(const CardFileSpec& spec) { return Decode(testing::MakeCardFile(spec).Build()); }
+DecodedCard Decode(const CardFileContent& contenu) { return Decode(testing::MakeCardFile(contenu).Build()); }
 
 testing::CardFileBuilder TypicalBuilder(CardKind kind) {
-    return testing::MakeCardFile(testing::TypicalCardSpec(kind));
+    return testing::MakeCardFile(testing::TypicalCardContent(kind));
 }
 
 ByteVector TypicalFile(CardKind kind) { return TypicalBuilder(kind).Build(); }
@@ -71,7 +71,7 @@ ByteVector TypicalFile(CardKind kind) { return TypicalBuilder(kind).Build(); }
 // ---- a typical driver card ----
 
 TEST(Lecture1BCard, DriverCardIdentificationData) {
-    DecodedCard d = Decode(testing::TypicalCardSpec(CardKind::Driver));
+    DecodedCard d = Decode(testing::TypicalCardContent(CardKind::Driver));
     ASSERT_NE(d.card, nullptr);
     EXPECT_EQ(d.decoder->CardType(), 1);
     EXPECT_EQ(d.card->typeOfTachographCardId, "01");
@@ -155,9 +155,9 @@ TEST(Lecture1BCard, DriverCardEvents) {
 
 // Result-list order: what the EFs add as they come, then the temporary lists (vehicles used).
 TEST(Lecture1BCard, DriverCardGoldenDump) {
-    CardFileSpec spec = testing::TypicalCardSpec(CardKind::Driver);
-    spec.activity.days.resize(1);
-    DecodedCard d = Decode(spec);
+    CardFileContent contenu = testing::TypicalCardContent(CardKind::Driver);
+    contenu.activity.days.resize(1);
+    DecodedCard d = Decode(contenu);
     EXPECT_EQ(testing::DumpEvents(d.Events(), kDay),
               "CardEvent 06:00 06:01 - - - type=3\n"
               "CardFault 1/12:00 1/12:05 - - - type=53\n"
@@ -191,9 +191,9 @@ class Lecture1BDailyRecord : public ::testing::TestWithParam<DayCase> {};
 
 TEST_P(Lecture1BDailyRecord, KeepsAndFixes) {
     const DayCase& c = GetParam();
-    CardFileSpec spec = DriverWithDays({Day(kDay, c.changes)});
-    if (c.validityBegin != 0) spec.validityBegin = c.validityBegin;
-    DecodedCard d = Decode(spec);
+    CardFileContent contenu = DriverWithDays({Day(kDay, c.changes)});
+    if (c.validityBegin != 0) contenu.validityBegin = c.validityBegin;
+    DecodedCard d = Decode(contenu);
     const auto activites = EventsOf<TEventActivite>(d.Events());
     ASSERT_EQ(activites.size(), c.kept.size());
     for (std::size_t i = 0; i < c.kept.size(); ++i) {
@@ -258,10 +258,10 @@ TEST(Lecture1BCard, CyclicBufferReadAcrossItsEnd) {
     // Two records; the second starts 3 bytes before the end of the buffer and wraps.
     CardDailyRecord first = Day(kDay, {Change(3, 60), Change(0, 120)});        // 16 bytes
     CardDailyRecord second = Day(kDay + 1, {Change(2, 300), Change(0, 400)});  // 16 bytes
-    CardFileSpec spec = DriverWithDays({first, second});
-    spec.activity.structureLength = 40;
-    spec.activity.oldestOffset = 21;  // first at 21..36, second at 37..39 then 0..12
-    DecodedCard d = Decode(spec);
+    CardFileContent contenu = DriverWithDays({first, second});
+    contenu.activity.structureLength = 40;
+    contenu.activity.oldestOffset = 21;  // first at 21..36, second at 37..39 then 0..12
+    DecodedCard d = Decode(contenu);
     const auto activites = EventsOf<TEventActivite>(d.Events());
     ASSERT_EQ(activites.size(), 4u);
     EXPECT_EQ(activites[2]->GetstartDateGMT(), At(1, 5, 0));
@@ -275,8 +275,8 @@ TEST(Lecture1BCard, OldestEqualsNewestDecodesOneRecord) {
 }
 
 TEST(Lecture1BCard, ActivityLengthZeroYieldsNoActivity) {
-    CardFileSpec spec = DriverWithDays({});
-    testing::CardFileBuilder builder = testing::MakeCardFile(spec);
+    CardFileContent contenu = DriverWithDays({});
+    testing::CardFileBuilder builder = testing::MakeCardFile(contenu);
     // Application identification with an activity structure length of 0.
     ByteVector& app = builder.FindEF(0x0501)->bytes;
     app[5] = 0;
@@ -289,25 +289,25 @@ TEST(Lecture1BCard, ActivityLengthZeroYieldsNoActivity) {
 // ---- events, vehicles, places ----
 
 TEST(Lecture1BCard, EventBeginTimesBeforeJanuaryThirdAreSkipped) {
-    CardFileSpec spec = testing::TypicalCardSpec(CardKind::Driver);
-    spec.events = {{0, 1, EncodeDate(1970, 1, 3), EncodeDate(1970, 1, 3) + kOneHour, 0x11, "X1"},
+    CardFileContent contenu = testing::TypicalCardContent(CardKind::Driver);
+    contenu.events = {{0, 1, EncodeDate(1970, 1, 3), EncodeDate(1970, 1, 3) + kOneHour, 0x11, "X1"},
                    {1, 2, EncodeDate(1970, 1, 2), EncodeDate(1970, 1, 4), 0x11, "X2"},
                    {2, 3, 0, 0, 0, ""}};
-    DecodedCard d = Decode(spec);
+    DecodedCard d = Decode(contenu);
     const auto events = EventsOf<TEventCardEvent>(d.Events());
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]->EventFaultType, 1);
 }
 
 TEST(Lecture1BCard, VehiclesUsedFilterAndJoinAtMidnight) {
-    CardFileSpec spec = testing::TypicalCardSpec(CardKind::Driver);
-    spec.vehicles = {
+    CardFileContent contenu = testing::TypicalCardContent(CardKind::Driver);
+    contenu.vehicles = {
         {1000, 1200, At(0, 18, 30), At(0, 23, 59), 0x11, "AB-123-CD", 1},
         {1200, 1300, At(1, 0, 0), At(1, 7, 0), 0x11, "AB-123-CD", 2},
         {5000, 5000, At(1, 8, 0), At(1, 8, 0), 0x11, "ZZ-999-ZZ", 3},  // first use = last use
         {0, 0, 0, 0, 0, "", 0},
     };
-    DecodedCard d = Decode(spec);
+    DecodedCard d = Decode(contenu);
     const auto vehicles = EventsOf<TEventVehicleUsed>(d.Events());
     ASSERT_EQ(vehicles.size(), 2u);
     EXPECT_EQ(vehicles[0]->GetendDateGMT(), At(1, 0, 0));
@@ -316,10 +316,10 @@ TEST(Lecture1BCard, VehiclesUsedFilterAndJoinAtMidnight) {
 }
 
 TEST(Lecture1BCard, VehiclesNotJoinedWhenOdometersDiffer) {
-    CardFileSpec spec = testing::TypicalCardSpec(CardKind::Driver);
-    spec.vehicles = {{1000, 1200, At(0, 18, 30), At(0, 23, 59), 0x11, "AB-123-CD", 1},
+    CardFileContent contenu = testing::TypicalCardContent(CardKind::Driver);
+    contenu.vehicles = {{1000, 1200, At(0, 18, 30), At(0, 23, 59), 0x11, "AB-123-CD", 1},
                      {1250, 1300, At(1, 0, 0), At(1, 7, 0), 0x11, "AB-123-CD", 2}};
-    DecodedCard d = Decode(spec);
+    DecodedCard d = Decode(contenu);
     const auto vehicles = EventsOf<TEventVehicleUsed>(d.Events());
     ASSERT_EQ(vehicles.size(), 2u);
     EXPECT_EQ(vehicles[0]->GetendDateGMT(), At(0, 23, 59));
@@ -328,13 +328,13 @@ TEST(Lecture1BCard, VehiclesNotJoinedWhenOdometersDiffer) {
 // Mended: once the cyclic place buffer has wrapped, the places after the newest one are the
 // oldest ones and are read too, oldest first.
 TEST(Lecture1BCard, PlacesOfAWrappedBufferAllReadInOrder) {
-    CardFileSpec spec = testing::TypicalCardSpec(CardKind::Driver);
-    spec.placeRecords = 6;
-    spec.places.clear();
+    CardFileContent contenu = testing::TypicalCardContent(CardKind::Driver);
+    contenu.placeRecords = 6;
+    contenu.places.clear();
     for (int i = 0; i < 8; ++i)
-        spec.places.push_back({At(0, 6 + i, 0), static_cast<std::uint8_t>(i % 2), 0x11, 0,
+        contenu.places.push_back({At(0, 6 + i, 0), static_cast<std::uint8_t>(i % 2), 0x11, 0,
                                static_cast<std::uint32_t>(1000 + i)});
-    DecodedCard d = Decode(spec);  // places 2..7 remain; the newest pointer is 1
+    DecodedCard d = Decode(contenu);  // places 2..7 remain; the newest pointer is 1
     const auto places = EventsOf<TEventPlaceRecord>(d.Events());
     ASSERT_EQ(places.size(), 6u);
     for (int i = 0; i < 6; ++i) {
@@ -344,13 +344,13 @@ TEST(Lecture1BCard, PlacesOfAWrappedBufferAllReadInOrder) {
 }
 
 TEST(Lecture1BCard, PlacesPointerFourWithEightRecordsReadsEveryUsedRecord) {
-    CardFileSpec spec = testing::TypicalCardSpec(CardKind::Driver);
-    spec.placeRecords = 8;
-    spec.placesOldestSlot = 5;
-    spec.places.clear();
+    CardFileContent contenu = testing::TypicalCardContent(CardKind::Driver);
+    contenu.placeRecords = 8;
+    contenu.placesOldestSlot = 5;
+    contenu.places.clear();
     for (int i = 0; i < 8; ++i)
-        spec.places.push_back({At(0, 6 + i, 0), 0, 0x11, 0, static_cast<std::uint32_t>(i)});
-    DecodedCard d = Decode(spec);  // slots 5,6,7,0,..,4: newest pointer 4
+        contenu.places.push_back({At(0, 6 + i, 0), 0, 0x11, 0, static_cast<std::uint32_t>(i)});
+    DecodedCard d = Decode(contenu);  // slots 5,6,7,0,..,4: newest pointer 4
     EXPECT_EQ(EventsOf<TEventPlaceRecord>(d.Events()).size(), 8u);
 }
 
@@ -363,16 +363,16 @@ TEST(Lecture1BCard, CardDownloadOfThreeBytesIsSkipped) {
 }
 
 TEST(Lecture1BCard, Latin1TextsBecomeUtf8) {
-    CardFileSpec spec = testing::TypicalCardSpec(CardKind::Driver);
-    spec.surname = "DUPR\xC9";
-    DecodedCard d = Decode(spec);
+    CardFileContent contenu = testing::TypicalCardContent(CardKind::Driver);
+    contenu.surname = "DUPR\xC9";
+    DecodedCard d = Decode(contenu);
     EXPECT_EQ(d.card->holderSurname, "DUPR\xC3\x89");
 }
 
 TEST(Lecture1BCard, ImpossibleBirthDateDoesNotRaise) {
-    CardFileSpec spec = testing::TypicalCardSpec(CardKind::Driver);
-    spec.birthDate = {1970, 2, 31};
-    DecodedCard d = Decode(spec);
+    CardFileContent contenu = testing::TypicalCardContent(CardKind::Driver);
+    contenu.birthDate = {1970, 2, 31};
+    DecodedCard d = Decode(contenu);
     EXPECT_EQ(d.card->cardHolderBirthDate, 0);
     EXPECT_EQ(d.card->cardHolderPreferredLanguage, "fr");
     EXPECT_EQ(EventsOf<TEventActivite>(d.Events()).size(), 12u);
@@ -381,9 +381,9 @@ TEST(Lecture1BCard, ImpossibleBirthDateDoesNotRaise) {
 // ---- workshop, control and company cards (mended record boundaries) ----
 
 TEST(Lecture1BCard, WorkshopCardDecodesPastItsShortRecords) {
-    CardFileSpec spec = testing::TypicalCardSpec(CardKind::Workshop);
-    spec.specificConditions = {{At(0, 20, 0), 1}, {At(1, 5, 0), 2}};
-    testing::CardFileBuilder builder = testing::MakeCardFile(spec);
+    CardFileContent contenu = testing::TypicalCardContent(CardKind::Workshop);
+    contenu.specificConditions = {{At(0, 20, 0), 1}, {At(1, 5, 0), 2}};
+    testing::CardFileBuilder builder = testing::MakeCardFile(contenu);
     // The 10-byte conditions EF before the events, the 2-byte 0x0509 before the identification.
     builder.MoveBefore(0x0522, 0x0502);
     builder.MoveBefore(0x0509, 0x0520);
@@ -405,10 +405,10 @@ TEST(Lecture1BCard, WorkshopCardDecodesPastItsShortRecords) {
 }
 
 TEST(Lecture1BCard, ControlCardRecordsAllReadIncludingNewestAndWrapped) {
-    CardFileSpec spec = testing::TypicalCardSpec(CardKind::Control);
-    spec.controlActivityRecords = 4;
-    spec.activityRecordsOldestSlot = 2;
-    spec.activityRecords.clear();
+    CardFileContent contenu = testing::TypicalCardContent(CardKind::Control);
+    contenu.controlActivityRecords = 4;
+    contenu.activityRecordsOldestSlot = 2;
+    contenu.activityRecords.clear();
     const std::uint8_t types[] = {0x80, 0x40, 0x30};
     for (int i = 0; i < 3; ++i) {
         testing::CardActivityRecord46 record;
@@ -418,9 +418,9 @@ TEST(Lecture1BCard, ControlCardRecordsAllReadIncludingNewestAndWrapped) {
         record.registration = "AB-123-CD";
         record.periodBegin = At(i - 20, 0, 0);
         record.periodEnd = At(i, 9, 0);
-        spec.activityRecords.push_back(record);
+        contenu.activityRecords.push_back(record);
     }
-    DecodedCard d = Decode(spec);  // slots 2, 3, 0; newest pointer 0
+    DecodedCard d = Decode(contenu);  // slots 2, 3, 0; newest pointer 0
     EXPECT_EQ(d.card->noOfControlActivityRecords, 4);
     const auto records = EventsOf<TEventZEMControlActivityRecord>(d.Events());
     ASSERT_EQ(records.size(), 3u);
@@ -437,16 +437,16 @@ TEST(Lecture1BCard, ControlCardRecordsAllReadIncludingNewestAndWrapped) {
 }
 
 TEST(Lecture1BCard, CompanyCardRecordKinds) {
-    CardFileSpec spec = testing::TypicalCardSpec(CardKind::Company);
-    spec.activityRecords.clear();
+    CardFileContent contenu = testing::TypicalCardContent(CardKind::Company);
+    contenu.activityRecords.clear();
     for (int type = 1; type <= 4; ++type) {
         testing::CardActivityRecord46 record;
         record.type = static_cast<std::uint8_t>(type);
         record.time = At(type, 9, 0);
         record.cardNumber = "C000000123456700";
-        spec.activityRecords.push_back(record);
+        contenu.activityRecords.push_back(record);
     }
-    DecodedCard d = Decode(spec);  // the identification EF (139 bytes) comes first
+    DecodedCard d = Decode(contenu);  // the identification EF (139 bytes) comes first
     EXPECT_EQ(d.card->cardNumber, "C000000123456700");
     const auto records = EventsOf<TEventZEMCompanyActivityRecord>(d.Events());
     ASSERT_EQ(records.size(), 4u);

@@ -40,23 +40,23 @@ inline TsourceSpecificInfoCarte1B* CardInfo(TZEMLecture1B& decoder,
 }
 
 // The typical card of that kind with the certificates and signer of the test chain.
-inline testing::CardFileSpec SignedCardSpec(testing::CardKind kind) {
+inline testing::CardFileContent SignedCardContent(testing::CardKind kind) {
     const testing::TTestCertificateChain& chain = testing::TTestCertificateChain::Get();
-    testing::CardFileSpec spec = testing::TypicalCardSpec(kind);
-    spec.caCertificate = chain.CACertificate();
-    spec.cardCertificate = chain.CardCertificate();
-    spec.signer = chain.CardSigner();
-    return spec;
+    testing::CardFileContent contenu = testing::TypicalCardContent(kind);
+    contenu.caCertificate = chain.CACertificate();
+    contenu.cardCertificate = chain.CardCertificate();
+    contenu.signer = chain.CardSigner();
+    return contenu;
 }
 
 // The typical VU transfer with the certificates and signer of the test chain.
-inline testing::VuTransferSpec SignedVuSpec(TDateTime download) {
+inline testing::VuTransferContent SignedVuContent(TDateTime download) {
     const testing::TTestCertificateChain& chain = testing::TTestCertificateChain::Get();
-    testing::VuTransferSpec spec = testing::TypicalVuSpec(download);
-    spec.overview.memberStateCertificate = chain.CACertificate();
-    spec.overview.vuCertificate = chain.VUCertificate();
-    spec.signer = chain.VUSigner();
-    return spec;
+    testing::VuTransferContent contenu = testing::TypicalVuContent(download);
+    contenu.overview.memberStateCertificate = chain.CACertificate();
+    contenu.overview.vuCertificate = chain.VUCertificate();
+    contenu.signer = chain.VUSigner();
+    return contenu;
 }
 
 // Signature report lines, each ended by CR LF.

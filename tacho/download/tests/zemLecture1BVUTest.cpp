@@ -20,7 +20,7 @@ using testing::ActivityChange;
 using testing::ByteVector;
 using testing::VuActivityDay;
 using testing::VuCardIWRecord;
-using testing::VuTransferSpec;
+using testing::VuTransferContent;
 
 const TDateTime kDownload = EncodeDateTime(2006, 12, 1, 10, 0, 30);
 const TDateTime kToday = EncodeDate(2006, 12, 1);
@@ -30,7 +30,7 @@ TDateTime At(int dayOffset, int hour, int minute) {
     return kToday + dayOffset + EncodeTime(hour, minute, 0);
 }
 
-ByteVector Build(const VuTransferSpec& spec) { return testing::MakeVuTransfer(spec).Build(); }
+ByteVector Build(const VuTransferContent& contenu) { return testing::MakeVuTransfer(contenu).Build(); }
 
 VuActivityDay EmptyDay(int dayOffset, std::uint32_t odometer) {
     VuActivityDay day;
@@ -51,10 +51,10 @@ VuCardIWRecord CardRecord(TDateTime insertion, TDateTime withdrawal, std::uint32
 }
 
 // A transfer of the given days without the typical content.
-VuTransferSpec SpecWithDays(std::vector<VuActivityDay> days) {
-    VuTransferSpec spec = testing::TypicalVuSpec(kDownload);
-    spec.days = std::move(days);
-    return spec;
+VuTransferContent SpecWithDays(std::vector<VuActivityDay> days) {
+    VuTransferContent contenu = testing::TypicalVuContent(kDownload);
+    contenu.days = std::move(days);
+    return contenu;
 }
 
 std::string Dump(const std::vector<TeventVuCardIWRecord*>& records) {
@@ -65,7 +65,7 @@ std::string Dump(const std::vector<TeventVuCardIWRecord*>& records) {
 
 TEST(Lecture1BVU, TypicalTransfer) {
     TzemLecture lecture;
-    auto decoder = DecodeBytes(Build(testing::TypicalVuSpec(kDownload)), false, &lecture);
+    auto decoder = DecodeBytes(Build(testing::TypicalVuContent(kDownload)), false, &lecture);
     EXPECT_EQ(decoder->CardType(), TZEMLecture1B::kCardTypeVU);
     EXPECT_EQ(decoder->VIN(), "VF1ABCDEF12345678");
     EXPECT_EQ(decoder->DownloadDate(), kDownload);
@@ -146,10 +146,10 @@ TEST(Lecture1BVU, TypicalTransfer) {
 }
 
 TEST(Lecture1BVU, RegistrationReadWithItsCodePage) {
-    VuTransferSpec spec = testing::TypicalVuSpec(kDownload);
-    spec.overview.codePage = 7;  // ISO 8859-7
-    spec.overview.registration = "\xC1\xC2 1234";
-    auto decoder = DecodeBytes(Build(spec));
+    VuTransferContent contenu = testing::TypicalVuContent(kDownload);
+    contenu.overview.codePage = 7;  // ISO 8859-7
+    contenu.overview.registration = "\xC1\xC2 1234";
+    auto decoder = DecodeBytes(Build(contenu));
     auto holder = decoder->ExtractSourceSpecificInfo();
     auto* vu = dynamic_cast<TsourceSpecificInfoTachy*>(holder.get());
     ASSERT_NE(vu, nullptr);
@@ -241,16 +241,16 @@ TEST(Lecture1BVU, IdenticalPlacesOfDifferentDaysGiveOnePlace) {
 }
 
 TEST(Lecture1BVU, SpeedBlocks) {
-    VuTransferSpec spec = testing::TypicalVuSpec(kDownload);
+    VuTransferContent contenu = testing::TypicalVuContent(kDownload);
     testing::VuSpeedBlock zeros;
     zeros.begin = At(-1, 8, 0);
     testing::VuSpeedBlock last;
     last.begin = At(-1, 9, 0);
     last.speeds[0] = 10;
     last.speeds[59] = 5;
-    spec.speed->push_back(zeros);
-    spec.speed->push_back(last);
-    auto decoder = DecodeBytes(Build(spec));
+    contenu.speed->push_back(zeros);
+    contenu.speed->push_back(last);
+    auto decoder = DecodeBytes(Build(contenu));
     const auto speeds = EventsOf<TEventVitesse>(decoder->GetEvents());
     ASSERT_EQ(speeds.size(), 2u);
     EXPECT_EQ(speeds[1]->GetNbSecondes(), 60);
@@ -258,12 +258,12 @@ TEST(Lecture1BVU, SpeedBlocks) {
 }
 
 TEST(Lecture1BVU, CalibrationTimes) {
-    VuTransferSpec spec = testing::TypicalVuSpec(kDownload);
+    VuTransferContent contenu = testing::TypicalVuContent(kDownload);
     testing::VuCalibration never;
     never.oldTime = EncodeDate(2005, 3, 1);
     never.newTime = 0;  // written below as the largest TimeReal
-    spec.technical->calibrations.push_back(never);
-    ByteVector bytes = Build(spec);
+    contenu.technical->calibrations.push_back(never);
+    ByteVector bytes = Build(contenu);
     // The new time of the last calibration: 12 bytes before its end, 8 before the next date.
     const std::size_t signature = 128;
     const std::size_t newTime = bytes.size() - signature - 8;
@@ -276,8 +276,8 @@ TEST(Lecture1BVU, CalibrationTimes) {
 }
 
 TEST(Lecture1BVU, CompanyLocksAndEvents) {
-    VuTransferSpec spec = testing::TypicalVuSpec(kDownload);
-    spec.overview.companyLocks.push_back(
+    VuTransferContent contenu = testing::TypicalVuContent(kDownload);
+    contenu.overview.companyLocks.push_back(
         {At(-30, 8, 0), At(-1, 18, 0), "TRANSPORTS TEST", "4 RUE DU FRET",
          {4, 0x11, "C000000123456700"}});
     testing::VuFaultEvent event;
@@ -285,16 +285,16 @@ TEST(Lecture1BVU, CompanyLocksAndEvents) {
     event.begin = At(-1, 3, 0);
     event.end = At(-1, 3, 10);
     event.similarEvents = 4;
-    spec.eventsFaults->events.push_back(event);
+    contenu.eventsFaults->events.push_back(event);
     testing::VuOverSpeedingEvent over;
     over.begin = At(-1, 11, 0);
     over.end = At(-1, 11, 2);
     over.maxSpeed = 101;
     over.averageSpeed = 95;
     over.similarEvents = 2;
-    spec.eventsFaults->overSpeedingEvents.push_back(over);
-    spec.eventsFaults->timeAdjustments.push_back({});
-    auto decoder = DecodeBytes(Build(spec));
+    contenu.eventsFaults->overSpeedingEvents.push_back(over);
+    contenu.eventsFaults->timeAdjustments.push_back({});
+    auto decoder = DecodeBytes(Build(contenu));
     TEventList& events = decoder->GetEvents();
     const auto locks = EventsOf<TEventCompanyLock>(events);
     ASSERT_EQ(locks.size(), 1u);
@@ -317,7 +317,7 @@ TEST(Lecture1BVU, CompanyLocksAndEvents) {
 }
 
 TEST(Lecture1BVU, UnknownTagsArePassedOver) {
-    testing::VuTransferBuilder builder = testing::MakeVuTransfer(testing::TypicalVuSpec(kDownload));
+    testing::VuTransferBuilder builder = testing::MakeVuTransfer(testing::TypicalVuContent(kDownload));
     auto& blocks = builder.Blocks();
     blocks.insert(blocks.begin() + 1, {0x1234, {}, {}});
     blocks.insert(blocks.begin() + 2, {0x7606, {0x00, 0x02}, {}});
@@ -327,7 +327,7 @@ TEST(Lecture1BVU, UnknownTagsArePassedOver) {
 }
 
 TEST(Lecture1BVU, TruncatedTransfersNeverRaise) {
-    const ByteVector bytes = Build(testing::TypicalVuSpec(kDownload));
+    const ByteVector bytes = Build(testing::TypicalVuContent(kDownload));
     for (std::size_t keep = 5; keep < bytes.size(); keep += 37) {
         SCOPED_TRACE(keep);
         auto decoder = DecodeBytes(testing::Truncated(bytes, keep), true);
@@ -338,7 +338,7 @@ TEST(Lecture1BVU, TruncatedTransfersNeverRaise) {
 
 // A count whose records are cut off by the end of the transfer yields no zero-filled records.
 TEST(Lecture1BVU, CountsPastTheEndGiveNoPhantomRecords) {
-    testing::VuTransferBuilder builder = testing::MakeVuTransfer(testing::TypicalVuSpec(kDownload));
+    testing::VuTransferBuilder builder = testing::MakeVuTransfer(testing::TypicalVuContent(kDownload));
     auto& blocks = builder.Blocks();
     blocks.erase(blocks.begin() + 1, blocks.end());
     blocks.push_back({0x7603, {200}, {}});  // 200 faults announced, none there
@@ -350,7 +350,7 @@ TEST(Lecture1BVU, CountsPastTheEndGiveNoPhantomRecords) {
 }
 
 TEST(Lecture1BVU, BlockEntries) {
-    auto decoder = DecodeBytes(Build(testing::TypicalVuSpec(kDownload)));
+    auto decoder = DecodeBytes(Build(testing::TypicalVuContent(kDownload)));
     const TEFFileList& list = decoder->EFList();
     std::vector<int> ids;
     for (std::size_t i = 0; i < list.GetCount(); ++i) ids.push_back(list.GetItem(i)->Identifier);

@@ -28,11 +28,11 @@ private:
 };
 
 ByteVector CardFile() {
-    return testing::MakeCardFile(testing::TypicalCardSpec(testing::CardKind::Driver)).Build();
+    return testing::MakeCardFile(testing::TypicalCardContent(testing::CardKind::Driver)).Build();
 }
 
 ByteVector VuFile() {
-    return testing::MakeVuTransfer(testing::TypicalVuSpec(EncodeDateTime(2006, 12, 1, 10, 0)))
+    return testing::MakeVuTransfer(testing::TypicalVuContent(EncodeDateTime(2006, 12, 1, 10, 0)))
         .Build();
 }
 

@@ -263,12 +263,6 @@ TEST(ObserverRegistryDestruction, ExceptionOfAnObserverIsSwallowed) {
     EXPECT_EQ(log, (std::vector<std::string>{"b:removed"}));
 }
 
-}  // namespace
-}  // namespace karvelon
-
-namespace karvelon {
-namespace {
-
 TEST(ObserverRegistryDestruction, ObserverMayDetachOnRemoval) {
     std::vector<std::string> log;
     RecordingObserver a{"a", log}, b{"b", log};

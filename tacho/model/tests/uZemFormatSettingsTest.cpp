@@ -132,6 +132,8 @@ TEST(ConvertCFormat, LocaleFormatsBecomePlatformTokens) {
         {"%Hh%M", ':', "hh:nn", "h"},
         {"%H h %M", ':', "hh:nn", " h "},
         {"%d/%m %H:%M", '/', "dd/mm hh\":\"nn", "/"},
+        {"%H%%", ':', "hh%", "?"},
+        {"%H%n%M", ':', "hh:nn", " "},
     };
     for (const Case& c : cases) {
         std::string separator = "?";

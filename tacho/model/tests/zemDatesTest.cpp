@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <ostream>
 
 #include "tacho/model/zemExceptions.h"
@@ -24,6 +26,13 @@ TEST(DelphiRound, HalvesGoToEven) {
     EXPECT_EQ(DelphiRound(-0.5), 0);
     EXPECT_EQ(DelphiRound(-1.5), -2);
     EXPECT_EQ(DelphiRound(2.4999), 2);
+}
+
+TEST(DelphiRound, OutOfRangeSaturates) {
+    EXPECT_EQ(DelphiRound(1e300), INT64_MAX - 1023);
+    EXPECT_EQ(DelphiRound(std::numeric_limits<double>::infinity()), INT64_MAX - 1023);
+    EXPECT_EQ(DelphiRound(-1e300), INT64_MIN);
+    EXPECT_EQ(DelphiRound(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
 TEST(Calendar, EncodeDecodeRoundTrip) {
@@ -174,6 +183,8 @@ TEST(MinuteRounding, TruncateAndRound) {
     EXPECT_DOUBLE_EQ(TruncateSeconds(At(2026, 5, 1, 10, 15, 59, 999)), At(2026, 5, 1, 10, 15));
     EXPECT_EQ(CompareDateTime(RoundToMinute(At(2026, 5, 1, 10, 15, 30, 1)), At(2026, 5, 1, 10, 16)), 0);
     EXPECT_EQ(CompareDateTime(RoundToMinute(At(2026, 5, 1, 10, 15, 29, 999)), At(2026, 5, 1, 10, 15)), 0);
+    EXPECT_EQ(MinuteNumber(At(1899, 12, 30, 1, 2, 30)), 62);  // a half minute goes to the even one
+    EXPECT_EQ(MinuteNumber(At(1899, 12, 29, 23, 59, 29)), -1);
 }
 
 }  // namespace

@@ -117,5 +117,13 @@ TEST(PublishedValues, RefusedWritesRaise) {
     EXPECT_TRUE(object.GetPropValue("Parent").IsEmpty());
 }
 
+TEST(SetTexts, JoinedAndSplitBack) {
+    EXPECT_EQ(SetText({}), "[]");
+    EXPECT_EQ(SetText({"atConduite", "atRepos"}), "[atConduite,atRepos]");
+    EXPECT_EQ(SetTextMembers("[ atConduite,\tatRepos ,]"), (std::vector<std::string>{"atConduite", "atRepos"}));
+    EXPECT_TRUE(SetTextMembers("[]").empty());
+    EXPECT_TRUE(SetTextMembers("").empty());
+}
+
 }  // namespace
 }  // namespace karvelon

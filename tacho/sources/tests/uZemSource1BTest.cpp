@@ -39,7 +39,7 @@ protected:
         savedPhrase_ = GetZip1BPassPhrase();
         SetZip1BPassPhrase(kPhrase);
         source.FileChooser = &chooser;
-        card = testing::MakeCardFile(testing::TypicalCardSpec(testing::CardKind::Driver)).Build();
+        card = testing::MakeCardFile(testing::TypicalCardContent(testing::CardKind::Driver)).Build();
     }
     void TearDown() override { SetZip1BPassPhrase(savedPhrase_); }
 

@@ -30,19 +30,19 @@ const TDateTime kDownload = EncodeDateTime(2006, 12, 1, 10, 0, 30);
 const TTestCertificateChain& Chain() { return TTestCertificateChain::Get(); }
 
 Bytes SignedCard() {
-    testing::CardFileSpec spec = testing::TypicalCardSpec(testing::CardKind::Driver);
-    spec.caCertificate = Chain().CACertificate();
-    spec.cardCertificate = Chain().CardCertificate();
-    spec.signer = Chain().CardSigner();
-    return testing::MakeCardFile(spec).Build();
+    testing::CardFileContent contenu = testing::TypicalCardContent(testing::CardKind::Driver);
+    contenu.caCertificate = Chain().CACertificate();
+    contenu.cardCertificate = Chain().CardCertificate();
+    contenu.signer = Chain().CardSigner();
+    return testing::MakeCardFile(contenu).Build();
 }
 
 Bytes SignedVu() {
-    testing::VuTransferSpec spec = testing::TypicalVuSpec(kDownload);
-    spec.overview.memberStateCertificate = Chain().CACertificate();
-    spec.overview.vuCertificate = Chain().VUCertificate();
-    spec.signer = Chain().VUSigner();
-    return testing::MakeVuTransfer(spec).Build();
+    testing::VuTransferContent contenu = testing::TypicalVuContent(kDownload);
+    contenu.overview.memberStateCertificate = Chain().CACertificate();
+    contenu.overview.vuCertificate = Chain().VUCertificate();
+    contenu.signer = Chain().VUSigner();
+    return testing::MakeVuTransfer(contenu).Build();
 }
 
 class Analyse1B : public ::testing::Test {
