@@ -16,9 +16,12 @@ TDonneesActivite& SyntheticActivities::Add(TActivite activite, TDateTime duree,
 }
 
 void SyntheticActivities::Wire(TZemModuleCalculActivite& module) {
-    module.OnNeedInfoActivite = [this](int, TDateTime, TDateTime, int& count,
-                                       const TFiltreRecherche&) {
+    module.OnNeedInfoActivite = [this](int, TDateTime debut, TDateTime fin, int& count,
+                                       const TFiltreRecherche& filtre) {
         ++InfoCalls;
+        DemandeDebut = debut;
+        DemandeFin = fin;
+        DemandeFiltre = filtre;
         count = static_cast<int>(Activities.size());
     };
     module.OnNeedActivite = [this](int, int index, TDonneesActivite& activite) {

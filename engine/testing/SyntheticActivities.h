@@ -35,6 +35,10 @@ public:
 
     std::vector<TDonneesActivite> Activities;
     int InfoCalls = 0;
+    // The last request of OnNeedInfoActivite: its window and its filter.
+    TDateTime DemandeDebut = 0;
+    TDateTime DemandeFin = 0;
+    TFiltreRecherche DemandeFiltre;
 
 private:
     TDateTime next_;

@@ -181,19 +181,12 @@ TEST(ModuleInfraction, FerryTrainListLastsThroughTheSecondPassAndIsEmptiedAfter)
 TEST(ModuleInfraction, AsksTheActivitiesOfTheSearchWindow) {
     EURun run;
     run.Script("R6:00 C4:00 J20:00");
-    TDateTime debut = 0, fin = 0;
-    TFiltreRecherche filtre;
     run.Activities.Wire(run.Module);
-    const TOnNeedInfoActivite info = run.Module.OnNeedInfoActivite;
-    run.Module.OnNeedInfoActivite = [&](int id, TDateTime d, TDateTime f, int& count,
-                                        const TFiltreRecherche& fr) {
-        debut = d;
-        fin = f;
-        filtre = fr;
-        info(id, d, f, count, fr);
-    };
     run.Module.OnNeedParametrage = run.Answers.Handler();
     run.Module.CalculInfraction(0, 0, kLundi + Hours(5), kLundi + 2, 0);
+    const TDateTime debut = run.Activities.DemandeDebut;
+    const TDateTime fin = run.Activities.DemandeFin;
+    const TFiltreRecherche& filtre = run.Activities.DemandeFiltre;
     EXPECT_EQ(debut, EncodeDate(2024, 1, 1));  // the quarter holding the period start
     EXPECT_EQ(fin, kLundi + 2 + 8 + 7 * 12);   // 8 days and DOUZE_SEMAINES weeks after
     ASSERT_TRUE(filtre);

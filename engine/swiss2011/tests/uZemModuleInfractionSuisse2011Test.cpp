@@ -20,19 +20,12 @@ void JourneeAvecConduiteContinue(karvelon::testing::SyntheticActivities& a) {
 TEST(Suisse2011Module, AsksTheActivitiesUpToEightDaysAfterThePeriodWithTheLongRestFilter) {
     Scenario s;
     JourneeAvecConduiteContinue(s.Activites);
-    TDateTime debutDemande = 0, finDemande = 0;
-    TFiltreRecherche filtre;
     s.Activites.Wire(s.Module);
-    const auto reponse = s.Module.OnNeedInfoActivite;
-    s.Module.OnNeedInfoActivite = [&](int id, TDateTime d, TDateTime f, int& n,
-                                      const TFiltreRecherche& fr) {
-        debutDemande = d;
-        finDemande = f;
-        filtre = fr;
-        reponse(id, d, f, n, fr);
-    };
     s.Module.OnInfraction = s.Trouvees.Receiver();
     EXPECT_EQ(s.Module.CalculInfraction(1, 0, Jour(0, 10), Jour(6, 10), 0), 1);
+    const TDateTime debutDemande = s.Activites.DemandeDebut;
+    const TDateTime finDemande = s.Activites.DemandeFin;
+    const TFiltreRecherche& filtre = s.Activites.DemandeFiltre;
     EXPECT_DOUBLE_EQ(debutDemande, Jour(0, 10));
     EXPECT_DOUBLE_EQ(finDemande, Jour(14, 10));
     ASSERT_TRUE(filtre);
@@ -55,16 +48,10 @@ TEST(Suisse2011Module, The26WeekCheckWidensTheRequestTo26WeeksBeforeThePreceding
         Scenario s;
         JourneeAvecConduiteContinue(s.Activites);
         s.Parametres.Answers["SERVICE26SEM_ACTIF"] = true;
-        TDateTime debutDemande = 0;
         s.Activites.Wire(s.Module);
         s.Module.OnNeedParametrage = s.Parametres.Handler();
-        s.Module.OnNeedInfoActivite = [&](int, TDateTime d, TDateTime, int& n,
-                                          const TFiltreRecherche&) {
-            debutDemande = d;
-            n = static_cast<int>(s.Activites.Activities.size());
-        };
         s.Module.CalculInfraction(1, 0, c.debut, Jour(13), 0);
-        EXPECT_DOUBLE_EQ(debutDemande, c.samedi - 182);
+        EXPECT_DOUBLE_EQ(s.Activites.DemandeDebut, c.samedi - 182);
     }
 }
 
