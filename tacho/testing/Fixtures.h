@@ -1,10 +1,10 @@
 #pragma once
-// Location of the shared read-only test data.
+// Location of the project's read-only test data.
 #include <string>
 
 namespace karvelon::testing {
 
-// Folder of the shared fixtures (KARVELON_FIXTURES, else ../shared/fixtures of the project).
+// Folder of the test data (KARVELON_FIXTURES when set, else tacho/testing/data of the project).
 std::string FixturesDir();
 
 }  // namespace karvelon::testing
