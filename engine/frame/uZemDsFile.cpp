@@ -22,7 +22,7 @@ bool EnteteChoisie(const std::string& ligne, const std::string& section) {
     if (ouvre == std::string::npos) return false;
     const std::size_t ferme = ligne.find(']', ouvre + 1);
     if (ferme == std::string::npos) return false;
-    return Cp1252ToUtf8(ligne.substr(ouvre + 1, ferme - ouvre - 1)).find(section) !=
+    return platform::Cp1252ToUtf8(ligne.substr(ouvre + 1, ferme - ouvre - 1)).find(section) !=
            std::string::npos;
 }
 
@@ -72,7 +72,7 @@ int TDsFile::Load(const std::string& Section, TFIArray& Table, int Maxi, int Min
         const std::size_t longueur = (fin == std::string::npos ? ligne.size() : fin) - debut - 1;
         if (numero < kTailleFIArray) {
             Table[static_cast<std::size_t>(numero)] =
-                Cp1252ToUtf8(ligne.substr(debut + 1, std::min(longueur, kLongueurTexteRegle)));
+                platform::Cp1252ToUtf8(ligne.substr(debut + 1, std::min(longueur, kLongueurTexteRegle)));
             stocke = true;
         }
     }

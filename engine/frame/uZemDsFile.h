@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/frame/uzemDictionnaireDonnee.h"
-#include "tacho/download/zemCodePage.h"  // Cp1252ToUtf8, the text decoding
+#include "platform/CodePage.h"  // Cp1252ToUtf8, the text decoding
 
 namespace karvelon {
 

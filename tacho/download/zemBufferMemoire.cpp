@@ -5,7 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "tacho/download/zemCodePage.h"
+#include "tacho/model/zemCodePage.h"
 
 namespace karvelon {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "tacho/download/zemBufferMemoire.h"
-#include "tacho/download/zemCodePage.h"
 #include "tacho/download/zemCrypto.h"
+#include "tacho/model/zemCodePage.h"
 
 namespace karvelon {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tacho/download/zemCodePage.h"
-#include "tacho/download/zemNations.h"
+#include "tacho/model/zemCodePage.h"
+#include "tacho/model/zemNations.h"
 
 namespace karvelon {
 

@@ -9,11 +9,12 @@
 #include <utility>
 
 #include "tacho/download/zemBufferMemoire.h"
-#include "tacho/download/zemCodePage.h"
 #include "tacho/download/zemFileName1B.h"
 #include "tacho/download/zemIntegriteSignature.h"
 #include "tacho/download/zemVuBlocks1B.h"
+#include "tacho/model/zemCodePage.h"
 #include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemLecture.h"
 
 namespace karvelon {
 
@@ -177,6 +178,10 @@ TIntegrite1B::TIntegrite1B(std::string fileName, std::vector<std::uint8_t>& stre
 }
 
 TIntegrite1B::~TIntegrite1B() = default;
+
+const TIntegrite1B* GetIntegrite1B(const TzemLecture& lecture) {
+    return dynamic_cast<const TIntegrite1B*>(lecture.GetIntegrite());
+}
 
 TDateTime TIntegrite1B::GetFirstActivityDateLocal() const {
     return DateGMTToLocal(firstActivityDate_);

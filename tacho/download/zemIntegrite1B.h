@@ -10,8 +10,11 @@
 #include "tacho/download/zemCardIdent1B.h"
 #include "tacho/model/zemActivites.h"
 #include "tacho/model/zemDates.h"
+#include "tacho/model/zemIntegriteFichier.h"
 
 namespace karvelon {
+
+class TzemLecture;
 
 enum TEtatStructureFichier : std::uint8_t { esfOk, esfError };
 enum TEtatDonnees : std::uint8_t { edOk, edError };
@@ -47,14 +50,14 @@ private:
     std::vector<std::unique_ptr<TEFFile>> items_;
 };
 
-class TIntegrite1B {
+class TIntegrite1B : public TIntegriteFichier {
 public:
     // Parses at once. The bytes may be changed: a dropped 0x76 0x06 prefix, cut-off zero
     // padding, or a card download carried in a vehicle-unit transfer replacing the whole
     // content. The bytes are not kept. Nothing is raised: every failure ends in the states.
     TIntegrite1B(std::string fileName, std::vector<std::uint8_t>& stream,
                  bool verificationSignature);
-    ~TIntegrite1B();
+    ~TIntegrite1B() override;
     TIntegrite1B(const TIntegrite1B&) = delete;
     TIntegrite1B& operator=(const TIntegrite1B&) = delete;
 
@@ -150,5 +153,8 @@ private:
     std::uint8_t vehicleRegistrationNation_ = 0;
     std::string vehicleRegistrationNumber_;
 };
+
+// The 1B integrity object the reading keeps, or nullptr (none, or another kind).
+const TIntegrite1B* GetIntegrite1B(const TzemLecture& lecture);
 
 }  // namespace karvelon

@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "tacho/download/zemCertificat1B.h"
-#include "tacho/download/zemCodePage.h"
 #include "tacho/download/zemCrypto.h"
 #include "tacho/download/zemEtatSignature.h"
-#include "tacho/download/zemID1B.h"
+#include "tacho/model/zemCodePage.h"
 #include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemID1B.h"
 
 namespace karvelon {
 

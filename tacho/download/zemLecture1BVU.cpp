@@ -3,9 +3,9 @@
 #include <array>
 
 #include "tacho/download/zemFileName1B.h"
-#include "tacho/download/zemID1B.h"
 #include "tacho/download/zemLecture1B.h"
 #include "tacho/download/zemVuBlocks1B.h"
+#include "tacho/model/zemID1B.h"
 
 namespace karvelon {
 

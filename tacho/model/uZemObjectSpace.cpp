@@ -10,7 +10,7 @@
 #include <ostream>
 #include <unordered_set>
 
-#include "tacho/download/zemID1B.h"
+#include "tacho/model/zemID1B.h"
 #include "tacho/model/zemUtils.h"
 
 namespace karvelon {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "tacho/download/zemID1B.h"
 #include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemID1B.h"
 
 namespace karvelon {
 

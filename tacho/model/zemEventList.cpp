@@ -6,8 +6,8 @@
 #include <typeinfo>
 #include <unordered_set>
 
-#include "tacho/download/zemID1B.h"
 #include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemID1B.h"
 #include "tacho/model/zemVitesseIndex.h"
 
 namespace karvelon {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "tacho/download/zemID1B.h"
 #include "tacho/model/zemEventList.h"
+#include "tacho/model/zemID1B.h"
 #include "tacho/model/zemNotifier.h"
 
 namespace karvelon {

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <typeinfo>
 
-#include "tacho/download/zemID1B.h"
 #include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemID1B.h"
 
 namespace karvelon {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "tacho/download/zemID1B.h"
 #include "tacho/model/zemEventContext.h"
+#include "tacho/model/zemID1B.h"
 
 namespace karvelon {
 

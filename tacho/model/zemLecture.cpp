@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "tacho/download/zemCodePage.h"
-#include "tacho/download/zemIntegrite1B.h"
+#include "tacho/model/zemCodePage.h"
 #include "tacho/model/zemExceptions.h"
 
 namespace karvelon {
@@ -175,7 +174,7 @@ void TzemLecture::Clear() {
     sourceSpecificInfos_.reset();
 }
 
-void TzemLecture::SetIntegrite1B(std::unique_ptr<TIntegrite1B> integrite) { integrite1B_ = std::move(integrite); }
+void TzemLecture::SetIntegrite(std::unique_ptr<TIntegriteFichier> integrite) { integrite_ = std::move(integrite); }
 
 void TzemLecture::SetsourceSpecificInfos(std::unique_ptr<TsourceSpecificInfo> info) {
     sourceSpecificInfos_ = std::move(info);

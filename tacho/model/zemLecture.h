@@ -10,11 +10,10 @@
 #include "tacho/model/zemActivites.h"
 #include "tacho/model/zemDates.h"
 #include "tacho/model/zemEventList.h"
+#include "tacho/model/zemIntegriteFichier.h"
 #include "tacho/model/zemPublished.h"
 
 namespace karvelon {
-
-class TIntegrite1B;
 
 // ---- source-specific information ----
 
@@ -170,8 +169,8 @@ public:
     TEventList& Getevents() { return events_; }
     const TEventList& Getevents() const { return events_; }
 
-    TIntegrite1B* GetIntegrite1B() const { return integrite1B_.get(); }
-    void SetIntegrite1B(std::unique_ptr<TIntegrite1B> integrite);
+    TIntegriteFichier* GetIntegrite() const { return integrite_.get(); }
+    void SetIntegrite(std::unique_ptr<TIntegriteFichier> integrite);
 
     TsourceSpecificInfo* GetsourceSpecificInfos() const { return sourceSpecificInfos_.get(); }
     void SetsourceSpecificInfos(std::unique_ptr<TsourceSpecificInfo> info);
@@ -194,7 +193,7 @@ public:
     TEtatActivite EtatActivite = eaInconnu;
 
 private:
-    std::unique_ptr<TIntegrite1B> integrite1B_;
+    std::unique_ptr<TIntegriteFichier> integrite_;
     TEventList events_{true};
     std::unique_ptr<TsourceSpecificInfo> sourceSpecificInfos_;
     std::string sourceType_ = "__";

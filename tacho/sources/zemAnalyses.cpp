@@ -85,7 +85,7 @@ bool TzemAnalyse::FillLecture1B(TzemSource1bFile& source, TzemLecture& lecture,
     if (!source.LoadBinary(bytes)) return false;
 
     const std::string& name = source.preparedFileName.empty() ? source.binaryFileName : source.preparedFileName;
-    lecture.SetIntegrite1B(
+    lecture.SetIntegrite(
         std::make_unique<TIntegrite1B>(ExtractFileName(name), bytes, source.VerificationSignature));
     decoder.Lecture = &lecture;
     decoder.Decode(bytes, source.VerificationSignature);

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "tacho/download/zemID1B.h"
 #include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemID1B.h"
 #include "tacho/model/zemLecture.h"
 #include "tacho/sources/zemAnalyses.h"
 #include "tacho/sources/zemSourceDocument.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "tacho/download/zemFileName1B.h"
-#include "tacho/download/zemID1B.h"
 #include "tacho/model/zemEventList.h"
+#include "tacho/model/zemID1B.h"
 #include "tacho/model/zemLecture.h"
 #include "tacho/sources/zemBase64.h"
 #include "tacho/sources/zemSourceDocument.h"

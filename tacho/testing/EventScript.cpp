@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "tacho/download/zemID1B.h"
+#include "tacho/model/zemID1B.h"
 
 namespace karvelon::testing {
 

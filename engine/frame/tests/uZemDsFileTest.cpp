@@ -119,13 +119,6 @@ TEST_F(TDsFileTest, NumbersOutsideTheTableAreNotKept) {
     EXPECT_EQ(Load("[FrmEdGene]\n400=²hors table²\n", 999, 0), -1);
 }
 
-TEST(Cp1252ToUtf8, ConvertsTheWholeCodePage) {
-    EXPECT_EQ(Cp1252ToUtf8("abc"), "abc");
-    EXPECT_EQ(Cp1252ToUtf8("\xE9\xB2\xFF"), "é²ÿ");
-    EXPECT_EQ(Cp1252ToUtf8("\x80\x9C\x92"), "€œ’");
-    EXPECT_EQ(Cp1252ToUtf8("\x81"), "\xEF\xBF\xBD");
-}
-
 TEST(LoadFichierTexte, ChoosesTheFileAsGenreAndNameSay) {
     TempFolder folder;
     folder.WriteFile("DSFRENCH.INI", ToCp1252("[FrmEdGene]\n001=²defaut²\n"));

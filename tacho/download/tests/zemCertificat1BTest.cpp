@@ -6,9 +6,9 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "tacho/download/testing/TestCertificates.h"
 #include "tacho/download/zemEuropeanRootKey.h"
 #include "tacho/testing/Fixtures.h"
-#include "tacho/testing/TestCertificates.h"
 
 namespace karvelon {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tacho/testing/TestCertificates.h"
+#include "tacho/download/testing/TestCertificates.h"
 
 namespace karvelon {
 namespace {

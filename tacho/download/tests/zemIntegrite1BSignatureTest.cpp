@@ -8,12 +8,12 @@
 #include <set>
 #include <string>
 
+#include "tacho/download/testing/TestCertificates.h"
 #include "tacho/download/tests/zemLecture1BTestSupport.h"
 #include "tacho/download/zemEtatSignature.h"
 #include "tacho/download/zemIntegrite1B.h"
 #include "tacho/model/zemDates.h"
 #include "tacho/testing/Tacho1BWriter.h"
-#include "tacho/testing/TestCertificates.h"
 
 namespace karvelon {
 namespace {

@@ -7,9 +7,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "tacho/download/testing/TestCertificates.h"
 #include "tacho/download/tests/zemLecture1BTestSupport.h"
 #include "tacho/download/zemEtatSignature.h"
-#include "tacho/testing/TestCertificates.h"
 
 namespace karvelon {
 namespace {

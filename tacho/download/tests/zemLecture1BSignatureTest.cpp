@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <string>
 
+#include "tacho/download/testing/TestCertificates.h"
 #include "tacho/download/tests/zemLecture1BTestSupport.h"
 #include "tacho/download/zemCrypto.h"
 #include "tacho/download/zemEtatSignature.h"
 #include "tacho/download/zemLecture1B.h"
 #include "tacho/testing/Tacho1BWriter.h"
-#include "tacho/testing/TestCertificates.h"
 
 namespace karvelon {
 namespace {

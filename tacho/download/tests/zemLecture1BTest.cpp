@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "tacho/download/tests/zemLecture1BTestSupport.h"
-#include "tacho/download/zemID1B.h"
 #include "tacho/download/zemLecture1B.h"
+#include "tacho/model/zemID1B.h"
 #include "tacho/testing/EventScript.h"
 #include "tacho/testing/Tacho1BWriter.h"
 

@@ -7,9 +7,9 @@
 #include <typeinfo>
 #include <vector>
 
+#include "tacho/download/testing/TestCertificates.h"
 #include "tacho/download/zemLecture1B.h"
 #include "tacho/testing/Tacho1BWriter.h"
-#include "tacho/testing/TestCertificates.h"
 
 namespace karvelon::decodetest {
 

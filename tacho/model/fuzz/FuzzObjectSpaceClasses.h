@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tacho/download/zemID1B.h"
 #include "tacho/model/uZemObjectSpace.h"
+#include "tacho/model/zemID1B.h"
 
 namespace karvelon::fuzz {
 

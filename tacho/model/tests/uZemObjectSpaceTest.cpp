@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tacho/download/zemID1B.h"
+#include "tacho/model/zemID1B.h"
 
 namespace karvelon {
 namespace {

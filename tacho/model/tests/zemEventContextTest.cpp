@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "tacho/download/zemID1B.h"
 #include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemID1B.h"
 
 namespace karvelon {
 namespace {

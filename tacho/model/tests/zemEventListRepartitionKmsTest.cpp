@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "tacho/download/zemID1B.h"
-#include "tacho/testing/GoldenEventCase.h"
 #include "tacho/model/zemEventList.h"
 #include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemID1B.h"
 #include "tacho/model/zemLecture.h"
 #include "tacho/model/zemNotifier.h"
+#include "tacho/testing/GoldenEventCase.h"
 
 namespace karvelon {
 namespace {

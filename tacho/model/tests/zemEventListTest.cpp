@@ -6,9 +6,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "tacho/download/zemID1B.h"
 #include "tacho/model/tests/EventListTestSupport.h"
 #include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemID1B.h"
 
 namespace karvelon {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tacho/download/zemID1B.h"
 #include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemID1B.h"
 
 namespace karvelon {
 namespace {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "tacho/download/zemID1B.h"
 #include "tacho/model/tests/EventListTestSupport.h"
 #include "tacho/model/zemEventContext.h"
+#include "tacho/model/zemID1B.h"
 
 namespace karvelon {
 namespace {

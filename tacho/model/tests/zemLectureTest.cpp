@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "tacho/download/zemIntegrite1B.h"
 #include "tacho/model/tests/EventListTestSupport.h"
 #include "tacho/model/zemExceptions.h"
 
@@ -29,7 +28,7 @@ TEST(ZemLecture, NewReadingDefaults) {
     EXPECT_TRUE(lecture.AnalyseVitesse);
     EXPECT_EQ(lecture.EtatActivite, eaInconnu);
     EXPECT_EQ(lecture.GetsourceSpecificInfos(), nullptr);
-    EXPECT_EQ(lecture.GetIntegrite1B(), nullptr);
+    EXPECT_EQ(lecture.GetIntegrite(), nullptr);
     EXPECT_TRUE(lecture.Getevents().GetOwnsObjects());
     EXPECT_EQ(lecture.Getevents().GetCount(), 0);
     EXPECT_EQ(lecture.GetTypeProprietaire(), tpInconnu);
@@ -89,8 +88,7 @@ TEST(ZemLecture, EmptyReadingDatesAndLocalForms) {
 
 TEST(ZemLecture, ClearKeepsTheOtherProperties) {
     TzemLecture lecture;
-    std::vector<std::uint8_t> bytes;
-    lecture.SetIntegrite1B(std::make_unique<TIntegrite1B>("C_test.DDD", bytes, false));
+    lecture.SetIntegrite(std::make_unique<TIntegriteFichier>());
     lecture.Getevents().Add(Activite(atConduite, At(8), At(9)));
     lecture.SetsourceSpecificInfos(Carte("01"));
     lecture.SetSourceType("C_");
@@ -103,7 +101,7 @@ TEST(ZemLecture, ClearKeepsTheOtherProperties) {
     EXPECT_EQ(lecture.GetSourceType(), "C_");
     EXPECT_EQ(lecture.SignatureTXT, "S_0501_CT");
     EXPECT_EQ(lecture.EtatActivite, eaChevauchement);
-    EXPECT_NE(lecture.GetIntegrite1B(), nullptr);
+    EXPECT_NE(lecture.GetIntegrite(), nullptr);
     EXPECT_EQ(lecture.GetPreModifyPeriods().GetCount(), 1);
 }
 

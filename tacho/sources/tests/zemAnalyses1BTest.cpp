@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tacho/download/testing/TestCertificates.h"
 #include "tacho/download/zemIntegrite1B.h"
 #include "tacho/download/zemUnzip1B.h"
 #include "tacho/model/zemDebugOutput.h"
@@ -16,7 +17,6 @@
 #include "tacho/testing/EventScript.h"
 #include "tacho/testing/Tacho1BWriter.h"
 #include "tacho/testing/TachoZipWriter.h"
-#include "tacho/testing/TestCertificates.h"
 
 namespace karvelon {
 namespace {
@@ -103,10 +103,10 @@ TEST_F(Analyse1B, DriverCardBecomesAPreparedReading) {
     const auto* info = dynamic_cast<const TsourceSpecificInfoCarte1B*>(lecture.GetsourceSpecificInfos());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->holderSurname, "DUPONT");
-    ASSERT_NE(lecture.GetIntegrite1B(), nullptr);
-    EXPECT_EQ(lecture.GetIntegrite1B()->FileName(), "C_TEST.C1B");
-    EXPECT_EQ(lecture.GetIntegrite1B()->EtatStructureFichier(), esfOk);
-    EXPECT_EQ(lecture.GetIntegrite1B()->EtatDonnees(), edOk);
+    ASSERT_NE(GetIntegrite1B(lecture), nullptr);
+    EXPECT_EQ(GetIntegrite1B(lecture)->FileName(), "C_TEST.C1B");
+    EXPECT_EQ(GetIntegrite1B(lecture)->EtatStructureFichier(), esfOk);
+    EXPECT_EQ(GetIntegrite1B(lecture)->EtatDonnees(), edOk);
     EXPECT_EQ(lecture.GetTypeProprietaire(), tpConducteur);
     EXPECT_EQ(lecture.SignatureTXT, kCardReport);
     EXPECT_EQ(lecture.GetactivityStartDate(), EncodeDateTime(2006, 11, 28, 6, 0));
@@ -141,7 +141,7 @@ TEST_F(Analyse1B, ZippedCardGivesTheSameReadingUnderThePlainName) {
     const std::string plain = Dump();
     ASSERT_TRUE(FillFrom("C_PACK.C1Z", testing::PackTacho1B(card, kPhrase)));
     EXPECT_EQ(Dump(), plain);
-    EXPECT_EQ(lecture.GetIntegrite1B()->FileName(), "C_PACK.C1B");
+    EXPECT_EQ(GetIntegrite1B(lecture)->FileName(), "C_PACK.C1B");
     EXPECT_EQ(source.preparedFileName, folder.File("C_PACK.C1B"));
     EXPECT_EQ(lecture.SignatureTXT, kCardReport);
 }
@@ -153,7 +153,7 @@ TEST_F(Analyse1B, VehicleUnitDownloadBecomesAPreparedReading) {
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->vehicleRegistrationNumber, "AB-123-CD");
     EXPECT_EQ(CompareDateTime(info->DateHeureDownload, kDownload), 0);
-    EXPECT_EQ(lecture.GetIntegrite1B()->FileName(), "M_TEST.DDD");
+    EXPECT_EQ(GetIntegrite1B(lecture)->FileName(), "M_TEST.DDD");
     EXPECT_EQ(lecture.GetTypeProprietaire(), tpVehicule);
     EXPECT_EQ(lecture.SignatureTXT,
               "F_7700_OC\r\nF_7800_OC\r\nF_7601_CT\r\nF_7603_CT\r\nF_7604_CT\r\nF_7605_CT\r\nF_7602_CT0002\r\n");
@@ -239,9 +239,9 @@ TEST_F(Analyse1B, MissingFileRaises) {
 TEST_F(Analyse1B, DamagedCardFillsWhatCanBeDecoded) {
     const Bytes card = SignedCard();
     ASSERT_TRUE(FillFrom("C_COUPE.C1B", testing::Truncated(card, card.size() * 2 / 3)));
-    ASSERT_NE(lecture.GetIntegrite1B(), nullptr);
-    EXPECT_TRUE(lecture.GetIntegrite1B()->EtatStructureFichier() == esfError ||
-                lecture.GetIntegrite1B()->FichierTronque());
+    ASSERT_NE(GetIntegrite1B(lecture), nullptr);
+    EXPECT_TRUE(GetIntegrite1B(lecture)->EtatStructureFichier() == esfError ||
+                GetIntegrite1B(lecture)->FichierTronque());
     EXPECT_EQ(lecture.GetSourceType(), "C_");
 }
 
@@ -249,7 +249,7 @@ TEST_F(Analyse1B, GarbageIsNoCrash) {
     Bytes garbage(3000);
     for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<std::uint8_t>(i * 37 + 11);
     EXPECT_TRUE(FillFrom("C_BRUIT.C1B", garbage));
-    ASSERT_NE(lecture.GetIntegrite1B(), nullptr);
+    ASSERT_NE(GetIntegrite1B(lecture), nullptr);
 }
 
 // The stored base64 text rebuilds the reading through the manager's file source in stream mode.
@@ -282,7 +282,7 @@ TEST_F(Analyse1B, Base64TextRebuildsTheSameReading) {
         EXPECT_EQ(testing::DumpEvents(rebuilt.Getevents()), Dump()) << name;
         EXPECT_EQ(rebuilt.GetSourceType(), lecture.GetSourceType());
         EXPECT_EQ(rebuilt.SignatureTXT, lecture.SignatureTXT);
-        EXPECT_EQ(rebuilt.GetIntegrite1B()->FileName(), lecture.GetIntegrite1B()->FileName());
+        EXPECT_EQ(GetIntegrite1B(rebuilt)->FileName(), GetIntegrite1B(lecture)->FileName());
         analyse.SetzemSourceManager(nullptr);
     }
 }

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "tacho/download/zemID1B.h"
 #include "tacho/model/zemEventList.h"
 #include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemID1B.h"
 #include "tacho/model/zemLecture.h"
 #include "tacho/sources/tests/SourcesTestSupport.h"
 #include "tacho/sources/zemAnalyses.h"

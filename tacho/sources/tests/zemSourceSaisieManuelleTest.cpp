@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "tacho/download/zemID1B.h"
 #include "tacho/model/zemEventList.h"
+#include "tacho/model/zemID1B.h"
 #include "tacho/model/zemLecture.h"
 #include "tacho/sources/tests/SourcesTestSupport.h"
 #include "tacho/sources/zemBase64.h"

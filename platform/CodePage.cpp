@@ -1,10 +1,10 @@
 // Code-page tables hold the upper halves only: the lower half is ASCII everywhere, and
 // 0x80-0x9F are the C1 controls in every ISO 8859 part.
-#include "tacho/download/zemCodePage.h"
+#include "platform/CodePage.h"
 
 #include <array>
 
-namespace karvelon {
+namespace karvelon::platform {
 
 namespace {
 
@@ -346,4 +346,4 @@ std::string Utf8Fit(const std::string& text, std::size_t width, char pad) {
     return result;
 }
 
-}  // namespace karvelon
+}  // namespace karvelon::platform

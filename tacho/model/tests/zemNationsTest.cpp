@@ -1,4 +1,4 @@
-#include "tacho/download/zemNations.h"
+#include "tacho/model/zemNations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tacho/download/zemID1B.h"
+#include "tacho/model/zemID1B.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "tacho/download/zemID1B.h"
+#include "tacho/model/zemID1B.h"
 
 #include <algorithm>
 #include <typeinfo>
 
-#include "tacho/download/zemCodePage.h"
-#include "tacho/download/zemNations.h"
+#include "tacho/model/zemCodePage.h"
 #include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemNations.h"
 
 namespace karvelon {
 

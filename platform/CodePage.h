@@ -1,12 +1,13 @@
 #pragma once
-// 8-bit card texts: code-page conversion to UTF-8 and small UTF-8 text helpers.
+// 8-bit texts (tachograph data, Windows text files): code-page conversion to UTF-8, and small
+// UTF-8 text helpers.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-namespace karvelon {
+namespace karvelon::platform {
 
-// Code-page byte of the card and vehicle-unit data.
+// Code-page numbers as tachograph data give them: the ISO/IEC 8859 part, or 85 for KOI8-R.
 constexpr std::uint8_t kCodePageLatin1 = 1;  // 1..16: ISO/IEC 8859-n (there is no 8859-12)
 constexpr std::uint8_t kCodePageKoi8R = 85;
 
@@ -31,4 +32,4 @@ std::string Utf8Left(const std::string& text, std::size_t maxChars);
 // continuation bytes that follow it (never split).
 std::string Utf8Fit(const std::string& text, std::size_t width, char pad);
 
-}  // namespace karvelon
+}  // namespace karvelon::platform

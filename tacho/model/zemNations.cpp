@@ -1,4 +1,4 @@
-#include "tacho/download/zemNations.h"
+#include "tacho/model/zemNations.h"
 
 #include <array>
 #include <string_view>

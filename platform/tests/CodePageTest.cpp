@@ -1,8 +1,8 @@
-#include "tacho/download/zemCodePage.h"
+#include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
 
-namespace karvelon {
+namespace karvelon::platform {
 namespace {
 
 TEST(CodePageToUtf8, ConvertsTheUpperHalfOfEachCodePage) {
@@ -39,6 +39,13 @@ TEST(CodePageToUtf8, KeepsAsciiAndControlsAndMarksUndefinedBytes) {
     EXPECT_EQ(Latin1ToUtf8("caf\xE9"), "café");
 }
 
+TEST(Cp1252ToUtf8, ConvertsTheWholeCodePage) {
+    EXPECT_EQ(Cp1252ToUtf8("abc"), "abc");
+    EXPECT_EQ(Cp1252ToUtf8("\xE9\xB2\xFF"), "é²ÿ");
+    EXPECT_EQ(Cp1252ToUtf8("\x80\x9C\x92"), "€œ’");
+    EXPECT_EQ(Cp1252ToUtf8("\x81"), "\xEF\xBF\xBD");
+}
+
 TEST(TrimControls, RemovesBlanksAndControlsAtBothEnds) {
     EXPECT_EQ(TrimControls(std::string("\x01 ab c\t\0", 8)), "ab c");
     EXPECT_EQ(TrimControls(" \n "), "");
@@ -61,4 +68,4 @@ TEST(Utf8Fit, CutsOrPadsToWholeCharacters) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::platform

@@ -1,4 +1,4 @@
-#include "tacho/testing/TestCertificates.h"
+#include "tacho/download/testing/TestCertificates.h"
 
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
