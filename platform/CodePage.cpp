@@ -347,3 +347,65 @@ std::string Utf8Fit(const std::string& text, std::size_t width, char pad) {
 }
 
 }  // namespace karvelon::platform
+
+namespace karvelon::platform {
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at text[i] and its code point; 0 when malformed.
+std::size_t DecodeUtf8(const std::string& text, std::size_t i, char32_t& code) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                                         : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || i + length > text.size())
+        return 0;
+    code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kMinimum[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+char EncodeCp1252(char32_t code) {
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
+        return static_cast<char>(code);
+    for (std::size_t k = 0; k < kCp1252Range80.size(); ++k)
+        if (kCp1252Range80[k] == code && code != 0xFFFD)
+            return static_cast<char>(0x80 + k);
+    return '?';
+}
+
+}  // namespace
+
+std::string Utf8ToCp1252(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t code = 0;
+        const std::size_t length = DecodeUtf8(text, i, code);
+        out += length == 0 ? '?' : EncodeCp1252(code);
+        i += length == 0 ? 1 : length;
+    }
+    return out;
+}
+
+bool LooksLikeUtf8(const std::string& bytes) {
+    bool multiByte = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        char32_t code = 0;
+        const std::size_t length = DecodeUtf8(bytes, i, code);
+        if (length == 0)
+            return false;
+        multiByte = multiByte || length > 1;
+        i += length;
+    }
+    return multiByte;
+}
+
+}  // namespace karvelon::platform

@@ -33,3 +33,13 @@ std::string Utf8Left(const std::string& text, std::size_t maxChars);
 std::string Utf8Fit(const std::string& text, std::size_t width, char pad);
 
 }  // namespace karvelon::platform
+
+namespace karvelon::platform {
+
+// UTF-8 text to Windows-1252 (for 8-bit text files); a character the code page lacks, or a
+// malformed sequence, becomes "?".
+std::string Utf8ToCp1252(const std::string& text);
+// True when the text is well-formed UTF-8 holding at least one multi-byte character.
+bool LooksLikeUtf8(const std::string& bytes);
+
+}  // namespace karvelon::platform
