@@ -119,7 +119,6 @@ void Scanner::Reset() {
     lastValue_ = 0;
     clockReads_ = 0;
     position_ = scenario_.position;
-    noClock_ = qx7_ = false;
     handCursor_ = 0;
     handKeys_ = 0;
     handActive_ = false;
@@ -324,18 +323,13 @@ std::int32_t Scanner::LptStandby() {
     return Run("lumo7LptStandby", "", [](std::string&) { return 0; });
 }
 
+// The clockless and QX7 modes change nothing the simulator shows but the log.
 std::int32_t Scanner::SetNoClock(std::uint8_t on) {
-    return Run("lumo7SetNoClock", std::to_string(on), [&](std::string&) {
-        noClock_ = on != 0;
-        return 0;
-    });
+    return Run("lumo7SetNoClock", std::to_string(on), [](std::string&) { return 0; });
 }
 
 std::int32_t Scanner::SetQX7(std::uint8_t on) {
-    return Run("lumo7SetQX7", std::to_string(on), [&](std::string&) {
-        qx7_ = on != 0;
-        return 0;
-    });
+    return Run("lumo7SetQX7", std::to_string(on), [](std::string&) { return 0; });
 }
 
 std::uint8_t Scanner::Pixel(int pixel, int minute) const {

@@ -93,8 +93,6 @@ private:
     int lastValue_ = 0;
     long long clockReads_ = 0;
     int position_ = 0;
-    bool noClock_ = false;
-    bool qx7_ = false;
 
     std::size_t handCursor_ = 0;
     int handKeys_ = 0;
