@@ -85,15 +85,6 @@ TEST(Process, RefusesWhatCannotRun) {
     EXPECT_FALSE(Process::Start(inMissingFolder));
 }
 
-// Whether the test's own standard output is the null device, as the child reports it.
-std::string OwnStandardOutput() {
-    struct stat out {};
-    struct stat null {};
-    if (::fstat(1, &out) != 0)
-        return "closed";
-    return ::stat("/dev/null", &null) == 0 && S_ISCHR(out.st_mode) && out.st_rdev == null.st_rdev ? "null" : "other";
-}
-
 TEST(Process, HiddenProgramsWriteNowhereAndInheritNoDescriptor) {
     constexpr int kHeldFd = 200;
     TempFolder folder;
@@ -108,7 +99,7 @@ TEST(Process, HiddenProgramsWriteNowhereAndInheritNoDescriptor) {
         ASSERT_TRUE(process);
         process->Wait();
         auto report = ChildReport(child.Path());
-        EXPECT_EQ(report["stdout"], shown ? OwnStandardOutput() : "null");
+        EXPECT_EQ(report["stdout"], shown ? testing::StandardOutputKind() : "null");
         EXPECT_EQ(report["fd200"], "closed");
     }
     ::close(kHeldFd);

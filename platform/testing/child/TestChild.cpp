@@ -8,7 +8,6 @@
 //   exit N         ends with that code (the end of the lines ends with 0)
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,18 +19,11 @@
 #include <string>
 #include <thread>
 
+#include "platform/testing/TestChild.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string StandardOutput() {
-    struct stat out {};
-    struct stat null {};
-    if (::fstat(1, &out) != 0)
-        return "closed";
-    const bool isNull = ::stat("/dev/null", &null) == 0 && S_ISCHR(out.st_mode) && out.st_rdev == null.st_rdev;
-    return isNull ? "null" : "other";
-}
 
 void WriteReport(int argc, char** argv) {
     std::ofstream arguments("ARGS.TXT", std::ios::binary);
@@ -40,8 +32,9 @@ void WriteReport(int argc, char** argv) {
     errno = 0;
     const int nice = ::getpriority(PRIO_PROCESS, 0);
     std::ofstream report("REPORT.TXT", std::ios::binary);
-    report << "folder=" << fs::current_path().string() << "\nstdout=" << StandardOutput() << "\nnice=" << nice
-           << "\n";
+    report << "folder=" << fs::current_path().string() << "\n"
+           << "stdout=" << karvelon::testing::StandardOutputKind() << "\n"
+           << "nice=" << nice << "\n";
 }
 
 // Follows one line of CHILD.TXT; false when the line ends the program.
