@@ -41,8 +41,14 @@ std::optional<std::int64_t> Entier(std::string_view texte) {
     return valeur;
 }
 
-std::string PremiereLigne(const fs::path& fichier) {
-    std::ifstream in(fichier, std::ios::binary);
+// The first line of a text file (its first bytes at the most); nothing when it can't be opened.
+std::optional<std::string> PremiereLigne(const fs::path& fichier) {
+    std::error_code erreur;
+    std::ifstream in;
+    if (fs::is_regular_file(fichier, erreur))
+        in.open(fichier, std::ios::binary);
+    if (!in.is_open())
+        return std::nullopt;
     std::string octets(kLongueurLigneLue, '\0');
     in.read(octets.data(), static_cast<std::streamsize>(octets.size()));
     octets.resize(static_cast<std::size_t>(in.gcount()));
@@ -154,11 +160,10 @@ std::chrono::milliseconds DelaiAttente(int t) {
 }
 
 bool TLumo7Externe::LoadParametresLecture(const std::string& fileName) {
-    const fs::path fichier = platform::ResolveNoCase(fileName);
-    std::error_code erreur;
-    if (!fs::is_regular_file(fichier, erreur) || !std::ifstream(fichier))
+    const std::optional<std::string> ligne = PremiereLigne(platform::ResolveNoCase(fileName));
+    if (!ligne)
         return false;
-    JeuParametresLecture = LitLigneParametres(PremiereLigne(fichier));
+    JeuParametresLecture = LitLigneParametres(*ligne);
     return true;
 }
 

@@ -35,6 +35,15 @@ std::unique_ptr<Process> StartChild(const TempFolder& folder, const std::string&
     return process;
 }
 
+// Runs the test child to its end in a folder of its own; its report.
+std::map<std::string, std::string> RunChild(const std::string& script, const ProcessStart& start) {
+    TempFolder folder;
+    auto process = StartChild(folder, script, start);
+    if (process)
+        process->Wait();
+    return ChildReport(folder.Path());
+}
+
 TEST(Process, PassesEachArgumentAsItIsAndRunsInTheWorkingFolder) {
     TempFolder folder;
     const std::vector<std::string> arguments{" M=1200  P= U=_", "", "a;b $(id) `id` \"q\" 'r' *", "B K W=fr"};
@@ -92,13 +101,9 @@ TEST(Process, HiddenProgramsWriteNowhereAndInheritNoDescriptor) {
     ASSERT_GE(held, 0);
     ASSERT_EQ(::dup2(held, kHeldFd), kHeldFd);
     for (bool shown : {false, true}) {
-        TempFolder child;
         ProcessStart start;
         start.shown = shown;
-        auto process = StartChild(child, "fd 200\n", start);
-        ASSERT_TRUE(process);
-        process->Wait();
-        auto report = ChildReport(child.Path());
+        auto report = RunChild("fd 200\n", start);
         EXPECT_EQ(report["stdout"], shown ? testing::StandardOutputKind() : "null");
         EXPECT_EQ(report["fd200"], "closed");
     }
@@ -111,13 +116,9 @@ TEST(Process, HighPriorityIsAskedForButNeverLowersThePriority) {
     const int own = ::getpriority(PRIO_PROCESS, 0);
     ASSERT_EQ(errno, 0);
     for (bool high : {false, true}) {
-        TempFolder folder;
         ProcessStart start;
         start.highPriority = high;
-        auto process = StartChild(folder, "sleep 50\n", start);
-        ASSERT_TRUE(process);
-        process->Wait();
-        const int nice = std::stoi(ChildReport(folder.Path())["nice"]);
+        const int nice = std::stoi(RunChild("sleep 50\n", start)["nice"]);
         if (high)
             EXPECT_LE(nice, own);  // raised where the system allows it
         else
