@@ -1,0 +1,222 @@
+#include "platform/Process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+extern char** environ;
+
+namespace karvelon::platform {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kPriorityRaise = 5;  // nice steps above the caller's own priority
+
+// The spawn attributes and file actions of one start, released on every path out.
+class SpawnSetup {
+public:
+    explicit SpawnSetup(const ProcessStart& start) {
+        ::posix_spawn_file_actions_init(&actions_);
+        ::posix_spawnattr_init(&attributes_);
+        if (!start.workingFolder.empty())
+            Check(::posix_spawn_file_actions_addchdir_np(&actions_, start.workingFolder.c_str()));
+        if (!start.shown) {
+            Check(::posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0));
+            Check(::posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0));
+            Check(::posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0));
+        }
+        // Nothing of ours (lock files, sockets, serial ports) is handed down.
+        Check(::posix_spawn_file_actions_addclosefrom_np(&actions_, 3));
+        sigset_t none;
+        sigset_t restored;
+        sigemptyset(&none);
+        sigemptyset(&restored);
+        for (int signal : {SIGPIPE, SIGCHLD, SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2})
+            sigaddset(&restored, signal);
+        Check(::posix_spawnattr_setsigmask(&attributes_, &none));
+        Check(::posix_spawnattr_setsigdefault(&attributes_, &restored));
+        Check(::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
+    }
+    ~SpawnSetup() {
+        ::posix_spawn_file_actions_destroy(&actions_);
+        ::posix_spawnattr_destroy(&attributes_);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    const posix_spawn_file_actions_t* Actions() const { return &actions_; }
+    const posix_spawnattr_t* Attributes() const { return &attributes_; }
+    int Error() const { return error_; }
+
+private:
+    void Check(int result) {
+        if (result != 0 && error_ == 0)
+            error_ = result;
+    }
+
+    posix_spawn_file_actions_t actions_;
+    posix_spawnattr_t attributes_;
+    int error_ = 0;
+};
+
+// Relative program names are taken from the caller's folder, not from the working folder.
+fs::path ProgramPath(const ProcessStart& start) {
+    std::error_code ignored;
+    const fs::path absolute = fs::absolute(start.program, ignored);
+    return absolute.empty() ? start.program : absolute;
+}
+
+void RaisePriority(pid_t pid) {
+    errno = 0;
+    const int own = ::getpriority(PRIO_PROCESS, 0);
+    if (errno == 0)
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), std::max(own - kPriorityRaise, -20));
+}
+
+int OpenPidFd(pid_t pid) {
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
+}
+
+int ExitCodeOf(int status) {
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
+}
+
+void SetError(std::string* error, const std::string& what, int code) {
+    if (error)
+        *error = what + ": " + std::strerror(code);
+}
+
+}  // namespace
+
+std::unique_ptr<Process> Process::Start(const ProcessStart& start, std::string* error) {
+    const fs::path program = ProgramPath(start);
+    SpawnSetup setup(start);
+    if (setup.Error() != 0) {
+        SetError(error, "cannot prepare " + program.string(), setup.Error());
+        return nullptr;
+    }
+    std::string name = program.string();
+    std::vector<std::string> arguments = start.arguments;
+    std::vector<char*> argv{name.data()};
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int result = ::posix_spawn(&pid, name.c_str(), setup.Actions(), setup.Attributes(), argv.data(), environ);
+    if (result != 0) {
+        SetError(error, "cannot start " + name, result);
+        return nullptr;
+    }
+    if (start.highPriority)
+        RaisePriority(pid);
+    return std::make_unique<Process>(Key(), pid, OpenPidFd(pid));
+}
+
+Process::~Process() {
+    if (pidFd_ >= 0)
+        ::close(pidFd_);
+    if (exitCode_)
+        return;
+    try {
+        std::thread([pid = pid_] {
+            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the ended program stays a zombie until we end.
+    }
+}
+
+bool Process::Collect(bool block) {
+    if (exitCode_)
+        return true;
+    int status = 0;
+    pid_t result;
+    do
+        result = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
+    while (result < 0 && errno == EINTR);
+    if (result == 0)
+        return false;
+    // ECHILD: someone else collected it (the caller ignores SIGCHLD); its code is lost.
+    exitCode_ = result == pid_ ? ExitCodeOf(status) : -1;
+    return true;
+}
+
+bool Process::HasEnded() { return Collect(false); }
+
+bool Process::WaitFor(milliseconds timeout) {
+    const steady_clock::time_point deadline = steady_clock::now() + std::min(timeout, milliseconds(INT_MAX));
+    while (!Collect(false)) {
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
+        if (left <= milliseconds::zero())
+            return false;
+        if (pidFd_ >= 0) {
+            pollfd end{pidFd_, POLLIN, 0};
+            ::poll(&end, 1, static_cast<int>(left.count()));
+        } else {
+            std::this_thread::sleep_for(std::min(left, milliseconds(10)));
+        }
+    }
+    return true;
+}
+
+int Process::Wait() {
+    Collect(true);
+    return *exitCode_;
+}
+
+void Process::Kill(int exitCode) {
+    if (Collect(false))
+        return;
+    ::kill(pid_, SIGKILL);  // not collected yet, so the id is still ours
+    int status = 0;
+    pid_t result;
+    do
+        result = ::waitpid(pid_, &status, 0);
+    while (result < 0 && errno == EINTR);
+    const bool killed = result == pid_ && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    exitCode_ = (killed || result != pid_) ? exitCode : ExitCodeOf(status);
+}
+
+int WaitPumping(Process& process, const WaitOptions& options) {
+    const steady_clock::time_point start = steady_clock::now();
+    for (;;) {
+        const bool ended = process.WaitFor(options.step);
+        if (options.pump)
+            options.pump();
+        if (ended)
+            return *process.ExitCode();
+        const bool late = std::chrono::duration_cast<milliseconds>(steady_clock::now() - start) > options.limit;
+        if (late || (options.abort && options.abort()))
+            break;
+    }
+    process.Kill(options.killedExitCode);
+    return *process.ExitCode();
+}
+
+}  // namespace karvelon::platform
