@@ -34,7 +34,7 @@ void MoveToEnd(TBufferMemoire& stream) { stream.SetPosition(stream.Size()); }
 // Up to count bytes (fewer at the end of the download).
 std::vector<std::uint8_t> ReadAvailable(TBufferMemoire& stream, std::size_t count) {
     std::vector<std::uint8_t> bytes(std::min(count, Remaining(stream)));
-    stream.Read(bytes.data(), bytes.size());
+    if (!bytes.empty()) stream.Read(bytes.data(), bytes.size());
     return bytes;
 }
 
