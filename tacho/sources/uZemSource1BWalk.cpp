@@ -1,7 +1,6 @@
 #include "tacho/sources/uZemSource1BWalk.h"
 
 #include <algorithm>
-#include <exception>
 #include <map>
 
 #include "tacho/download/zemBufferMemoire.h"
@@ -123,7 +122,7 @@ bool TzemWalk1B::Run() {
         WalkRecords();
         if (verificationSignature_) CheckSignatures();
         return true;
-    } catch (const std::exception&) {
+    } catch (...) {  // an error of the walk never leaves it
         return false;
     }
 }

@@ -15,25 +15,22 @@ namespace {
 
 constexpr std::int64_t kAbsent = -1;
 
-// A decimal integer with an optional sign; EConvertError for any other text.
-std::int64_t ParseInteger(const std::string& text) {
+// A decimal integer with an optional sign.
+std::optional<std::int64_t> TryParseInteger(const std::string& text) {
     const char* first = text.data();
     const char* last = first + text.size();
     if (first != last && *first == '+') ++first;
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(first, last, value);
-    if (first == last || error != std::errc() || end != last)
-        throw EConvertError("'" + text + "' n'est pas une valeur entière correcte");
+    if (first == last || error != std::errc() || end != last) return std::nullopt;
     return value;
 }
 
-bool IsInteger(const std::string& text) {
-    try {
-        ParseInteger(text);
-        return true;
-    } catch (const EConvertError&) {
-        return false;
-    }
+// The same; EConvertError for any other text.
+std::int64_t ParseInteger(const std::string& text) {
+    const std::optional<std::int64_t> value = TryParseInteger(text);
+    if (!value) throw EConvertError("'" + text + "' n'est pas une valeur entière correcte");
+    return *value;
 }
 
 // The text of a FILE_ID attribute read as a hexadecimal number.
@@ -45,18 +42,6 @@ std::uint16_t ParseFileId(const char* text) {
         value > std::numeric_limits<std::uint16_t>::max())
         throw EConvertError("'$" + std::string(digits) + "' n'est pas une valeur entière correcte");
     return static_cast<std::uint16_t>(value);
-}
-
-template <class T>
-T& ItemOf(const std::vector<std::unique_ptr<T>>& items, std::size_t index) {
-    CheckListIndex(static_cast<int>(index), static_cast<int>(items.size()));
-    return *items[index];
-}
-
-template <class T>
-T& InsertInto(std::vector<std::unique_ptr<T>>& items, std::size_t index, std::unique_ptr<T> item) {
-    CheckListIndex(static_cast<int>(index), static_cast<int>(items.size()) + 1);
-    return **items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
 }
 
 // Lays values out one after the other from offset on, over the EF's bytes; returns their size.
@@ -99,6 +84,36 @@ std::unique_ptr<TXMLEFType> ReadEF(const pugi::xml_node& node, TXMLMFType* owner
 
 }  // namespace
 
+// ---- TXMLValueList ----
+
+TXMLValueList::TXMLValueList() = default;
+TXMLValueList::~TXMLValueList() = default;
+
+TXMLVALUEType& TXMLValueList::Item(std::size_t index) const {
+    CheckListIndex(static_cast<int>(index), static_cast<int>(values_.size()));
+    return *values_[index];
+}
+
+TXMLVALUEType& TXMLValueList::AddValue(std::unique_ptr<TXMLVALUEType> value) {
+    values_.push_back(std::move(value));
+    return *values_.back();
+}
+
+TXMLVALUEType& TXMLValueList::InsertValue(std::size_t index, std::unique_ptr<TXMLVALUEType> value) {
+    CheckListIndex(static_cast<int>(index), static_cast<int>(values_.size()) + 1);
+    return **values_.insert(values_.begin() + static_cast<std::ptrdiff_t>(index), std::move(value));
+}
+
+TXMLVALUEType* TXMLValueList::FindAmongValues(std::string_view name) const {
+    for (const auto& value : values_)
+        if (TXMLVALUEType* found = value->FindValue(name)) return found;
+    return nullptr;
+}
+
+void TXMLValueList::CopyValuesTo(TXMLValueList& copy, TXMLMFType* ownerMF) const {
+    for (const auto& value : values_) copy.values_.push_back(value->CopyFor(ownerMF));
+}
+
 // ---- TXMLVALUEType ----
 
 std::unique_ptr<TXMLVALUEType> TXMLVALUEType::CopyFor(TXMLMFType* ownerMF) const {
@@ -108,7 +123,7 @@ std::unique_ptr<TXMLVALUEType> TXMLVALUEType::CopyFor(TXMLMFType* ownerMF) const
     copy->type_ = type_;
     copy->ref_ = ref_;
     copy->ownerMF_ = ownerMF;
-    for (const auto& child : children_) copy->children_.push_back(child->CopyFor(ownerMF));
+    CopyValuesTo(*copy, ownerMF);
     return copy;
 }
 
@@ -132,26 +147,15 @@ std::int64_t TXMLVALUEType::LEN() {
 std::int64_t TXMLVALUEType::NB() {
     if (!nbAttribute_) return kAbsent;
     if (nbText_.empty()) nbText_ = *nbAttribute_;
-    if (!IsInteger(nbText_) && ownerMF_ != nullptr)
+    if (!TryParseInteger(nbText_) && ownerMF_ != nullptr)
         if (const std::string* reference = ownerMF_->FindReference(nbText_)) nbText_ = *reference;
     return ParseInteger(nbText_);
 }
 
-TXMLVALUEType& TXMLVALUEType::Item(std::size_t index) const { return ItemOf(children_, index); }
-
-TXMLVALUEType& TXMLVALUEType::AddValue(std::unique_ptr<TXMLVALUEType> value) {
-    children_.push_back(std::move(value));
-    return *children_.back();
-}
-
-TXMLVALUEType& TXMLVALUEType::InsertValue(std::size_t index, std::unique_ptr<TXMLVALUEType> value) {
-    return InsertInto(children_, index, std::move(value));
-}
-
 std::int64_t TXMLVALUEType::ComputeSize() {
     std::int64_t size = LEN();
-    if (size == 0 && !children_.empty()) {
-        size = LayOut(children_, ef_, offset_, NoStep);
+    if (size == 0 && !values_.empty()) {
+        size = LayOut(values_, ef_, offset_, NoStep);
         const std::int64_t nb = NB();
         if (nb != kAbsent) size *= nb;
     }
@@ -167,15 +171,12 @@ std::int64_t TXMLVALUEType::GetItemLength() {
 }
 
 void TXMLVALUEType::Evaluate() {
-    LayOut(children_, ef_, offset_, [](TXMLVALUEType& child) { child.Evaluate(); });
+    LayOut(values_, ef_, offset_, [](TXMLVALUEType& child) { child.Evaluate(); });
     if (ref_ == "1" && ownerMF_ != nullptr) ownerMF_->SetReference(name_, GetValueText(0, 0));
 }
 
 TXMLVALUEType* TXMLVALUEType::FindValue(std::string_view name) {
-    if (SameTextAscii(name_, name)) return this;
-    for (const auto& child : children_)
-        if (TXMLVALUEType* found = child->FindValue(name)) return found;
-    return nullptr;
+    return SameTextAscii(name_, name) ? this : FindAmongValues(name);
 }
 
 std::string TXMLVALUEType::GetValueText(std::int64_t occurrence, std::int64_t itemLength) {
@@ -201,19 +202,8 @@ std::string TXMLVALUEType::GetValueTextByName(std::string_view name, std::int64_
 
 std::unique_ptr<TXMLEFType> TXMLEFType::CopyFor(TXMLMFType* ownerMF) const {
     auto copy = std::make_unique<TXMLEFType>(name_, fileId_);
-    for (const auto& value : values_) copy->values_.push_back(value->CopyFor(ownerMF));
+    CopyValuesTo(*copy, ownerMF);
     return copy;
-}
-
-TXMLVALUEType& TXMLEFType::Item(std::size_t index) const { return ItemOf(values_, index); }
-
-TXMLVALUEType& TXMLEFType::AddValue(std::unique_ptr<TXMLVALUEType> value) {
-    values_.push_back(std::move(value));
-    return *values_.back();
-}
-
-TXMLVALUEType& TXMLEFType::InsertValue(std::size_t index, std::unique_ptr<TXMLVALUEType> value) {
-    return InsertInto(values_, index, std::move(value));
 }
 
 void TXMLEFType::AppendDataRaw(std::span<const std::uint8_t> bytes) {
@@ -243,12 +233,6 @@ void TXMLEFType::WriteRecord(std::ostream& file) {
         const auto index = static_cast<std::size_t>(i);
         file.put(static_cast<char>(index < data_.size() ? data_[index] : 0));
     }
-}
-
-TXMLVALUEType* TXMLEFType::FindValue(std::string_view name) const {
-    for (const auto& value : values_)
-        if (TXMLVALUEType* found = value->FindValue(name)) return found;
-    return nullptr;
 }
 
 std::string TXMLEFType::GetValueTextByName(std::string_view name) const {

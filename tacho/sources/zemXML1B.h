@@ -24,11 +24,34 @@ namespace karvelon {
 
 class TXMLEFType;
 class TXMLMFType;
+class TXMLVALUEType;
+
+// The VALUE children of an EF or of a group, in document order.
+class TXMLValueList {
+public:
+    TXMLValueList();
+    ~TXMLValueList();
+    TXMLValueList(const TXMLValueList&) = delete;
+    TXMLValueList& operator=(const TXMLValueList&) = delete;
+
+    std::size_t Count() const { return values_.size(); }
+    TXMLVALUEType& Item(std::size_t index) const;  // EListError
+    TXMLVALUEType& AddValue(std::unique_ptr<TXMLVALUEType> value);
+    TXMLVALUEType& InsertValue(std::size_t index, std::unique_ptr<TXMLVALUEType> value);
+
+protected:
+    // The first match among the values, depth first; nullptr when none.
+    TXMLVALUEType* FindAmongValues(std::string_view name) const;
+    // Adds a copy of each value to copy, owned by ownerMF.
+    void CopyValuesTo(TXMLValueList& copy, TXMLMFType* ownerMF) const;
+
+    std::vector<std::unique_ptr<TXMLVALUEType>> values_;
+};
 
 // A field, or a group of fields (a VALUE with children). Sizes and offsets count bytes from the
 // first byte of the EF's data; the children's offsets describe the first occurrence of a
 // repeated group.
-class TXMLVALUEType {
+class TXMLVALUEType : public TXMLValueList {
 public:
     explicit TXMLVALUEType(std::string name) : name_(std::move(name)) {}
     TXMLVALUEType(const TXMLVALUEType&) = delete;
@@ -62,11 +85,6 @@ public:
     void SetOffset(std::int64_t offset) { offset_ = offset; }
     bool SizeComputed() const { return sizeComputed_; }
 
-    std::size_t Count() const { return children_.size(); }
-    TXMLVALUEType& Item(std::size_t index) const;  // EListError
-    TXMLVALUEType& AddValue(std::unique_ptr<TXMLVALUEType> value);
-    TXMLVALUEType& InsertValue(std::size_t index, std::unique_ptr<TXMLVALUEType> value);
-
     // LEN when not 0; else the children's sizes summed (times NB when present), kept as LEN.
     std::int64_t ComputeSize();
     // The size of one occurrence: 0 when NB is 0, LEN when NB is absent, else LEN div NB.
@@ -98,11 +116,10 @@ private:
     TXMLEFType* ef_ = nullptr;
     std::int64_t offset_ = 0;
     bool sizeComputed_ = false;
-    std::vector<std::unique_ptr<TXMLVALUEType>> children_;
 };
 
 // An elementary file: its fields and, in the data MF, its bytes and signature state.
-class TXMLEFType {
+class TXMLEFType : public TXMLValueList {
 public:
     static constexpr std::size_t kSignatureSize = 128;
     using TSignature = std::array<std::uint8_t, kSignatureSize>;
@@ -120,11 +137,6 @@ public:
     bool signable() const { return signable_; }
     void SetNAME(std::string value) { name_ = std::move(value); }
     void SetFILE_ID(std::uint16_t value) { fileId_ = value; }
-
-    std::size_t Count() const { return values_.size(); }
-    TXMLVALUEType& Item(std::size_t index) const;  // EListError
-    TXMLVALUEType& AddValue(std::unique_ptr<TXMLVALUEType> value);
-    TXMLVALUEType& InsertValue(std::size_t index, std::unique_ptr<TXMLVALUEType> value);
 
     const std::vector<std::uint8_t>& Data() const { return data_; }
     // Sets the bytes without laying them out.
@@ -151,7 +163,7 @@ public:
     // the data is shorter).
     void WriteRecord(std::ostream& file);
 
-    TXMLVALUEType* FindValue(std::string_view name) const;
+    TXMLVALUEType* FindValue(std::string_view name) const { return FindAmongValues(name); }
     // The text of the first VALUE of that name at occurrence 0; empty when none.
     std::string GetValueTextByName(std::string_view name) const;
 
@@ -159,7 +171,6 @@ private:
     std::string name_;
     std::uint16_t fileId_ = 0;
     bool signable_ = false;
-    std::vector<std::unique_ptr<TXMLVALUEType>> values_;
     std::vector<std::uint8_t> data_;
     std::int64_t cachedSize_ = 0;
     bool complete_ = false;
