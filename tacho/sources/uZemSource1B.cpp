@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "tacho/download/zemBufferMemoire.h"
-#include "tacho/download/zemCertificat1B.h"
 #include "tacho/download/zemUnzip1B.h"
 #include "tacho/sources/uZem1BStruct.h"
 #include "tacho/sources/uZemSource1BWalk.h"
