@@ -7,7 +7,7 @@
 
 #include "platform/FileNames.h"
 #include "platform/FileOps.h"
-#include "tacho/download/zemCodePage.h"
+#include "platform/CodePage.h"
 
 namespace karvelon {
 
@@ -42,7 +42,7 @@ TPeriodeDisque PeriodeLue(std::string_view enregistrement) {
     periode.Debut = GetNumberFromDbfField(enregistrement, 7, 2) * 60 + GetNumberFromDbfField(enregistrement, 9, 2);
     periode.Fin = GetNumberFromDbfField(enregistrement, 11, 2) * 60 + GetNumberFromDbfField(enregistrement, 13, 2);
     periode.Km = GetNumberFromDbfField(enregistrement, 15, 4);
-    periode.Texte = Cp1252ToUtf8(std::string(enregistrement.substr(kDebutTexte, kLongueurTexte)));
+    periode.Texte = platform::Cp1252ToUtf8(std::string(enregistrement.substr(kDebutTexte, kLongueurTexte)));
     return periode;
 }
 

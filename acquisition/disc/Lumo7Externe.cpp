@@ -7,7 +7,7 @@
 
 #include "platform/FileNames.h"
 #include "platform/Process.h"
-#include "tacho/download/zemCodePage.h"
+#include "platform/CodePage.h"
 
 namespace karvelon {
 
@@ -26,7 +26,7 @@ std::string Colonnes(std::string_view ligne, std::size_t premiere, std::size_t d
     if (premiere > ligne.size())
         return {};
     const std::string octets(ligne.substr(premiere - 1, std::min(derniere - premiere + 1, kLongueurChamp)));
-    return Cp1252ToUtf8(octets);
+    return platform::Cp1252ToUtf8(octets);
 }
 
 // A whole number written with optional leading blanks and sign, nothing else.

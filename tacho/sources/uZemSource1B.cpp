@@ -1,10 +1,12 @@
 #include "tacho/sources/uZemSource1B.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "tacho/download/zemBufferMemoire.h"
-#include "tacho/download/zemCertificat1B.h"
 #include "tacho/download/zemUnzip1B.h"
+#include "tacho/sources/uZem1BStruct.h"
+#include "tacho/sources/uZemSource1BWalk.h"
 #include "tacho/sources/zemBase64.h"
 
 namespace karvelon {
@@ -77,9 +79,43 @@ std::string TzemSource1bFile::FilterFor(char TypeFichier1B) {
     }
 }
 
-bool TzemSource1bFile::ReadData(bool, TzemReadTarget, TDateTime, TDateTime, TsourceSpecificInfo*,
-                                TDateTime&) {
-    return false;
+bool TzemSource1bFile::ReadData(bool Forcer, TzemReadTarget target, TDateTime PeriodBegin,
+                                TDateTime PeriodEnd, TsourceSpecificInfo* sourceInfo,
+                                TDateTime& DateSaisie) {
+    if (target.Structure == nullptr && target.Stream == nullptr) return false;
+    std::vector<std::uint8_t> bytes;
+    if (!LoadBinary(bytes)) return false;
+    std::unique_ptr<T1BStruct> dumped;
+    T1BStruct* structure = target.Structure;
+    if (structure == nullptr) {
+        dumped = std::make_unique<T1BStruct>();
+        structure = dumped.get();
+    }
+    const std::string& name = preparedFileName.empty() ? binaryFileName : preparedFileName;
+    structure->SetIntegrite(std::make_unique<TIntegrite1B>(
+        std::filesystem::path(name).filename().string(), bytes, false));
+    if (structure->Integrite()->EtatStructureFichier() == esfError) return false;
+
+    bool result = WalkDownload(*structure, std::move(bytes));
+    if (result && target.Structure == nullptr)
+        result = !structure->IsVehicleUnit() && structure->ExportXMLOut(*target.Stream);
+    if (target.Structure == nullptr)
+        TzemSource1B::ReadData(Forcer, target, PeriodBegin, PeriodEnd, sourceInfo, DateSaisie);
+    return result;
+}
+
+bool TzemSource1bFile::WalkDownload(T1BStruct& structure, std::vector<std::uint8_t> bytes) {
+    cardCertificate_ = nullptr;
+    memberStateCertificate_ = nullptr;
+    TBufferMemoire download(std::move(bytes));
+    structure.SetStream(&download);
+    TzemWalk1B walk(structure, VerificationSignature);
+    const bool result = walk.Run();
+    structure.SetStream(nullptr);
+    cardCertificate_ = walk.CardCertificate();
+    memberStateCertificate_ = walk.MemberStateCertificate();
+    if (walk.Identifiant()) identifiant_ = *walk.Identifiant();
+    return result;
 }
 
 bool TzemSource1bFile::AskFileName() {

@@ -58,15 +58,15 @@ public:
     virtual void CopyBinaryTo(std::ostream& stream) = 0;
 
     // The card's or vehicle unit's certificate and the member-state certificate of the last
-    // walk; nullptr when none was met.
-    const TCertificat1B* CardCertificate() const { return cardCertificate_.get(); }
-    const TCertificat1B* MemberStateCertificate() const { return memberStateCertificate_.get(); }
+    // walk, as the decoder's certificate list keeps them; nullptr when none was met.
+    const TCertificat1B* CardCertificate() const { return cardCertificate_; }
+    const TCertificat1B* MemberStateCertificate() const { return memberStateCertificate_; }
 
     std::string XmlDumpFileName;  // empty: no copy of the dump
 
 protected:
-    std::unique_ptr<TCertificat1B> cardCertificate_;
-    std::unique_ptr<TCertificat1B> memberStateCertificate_;
+    const TCertificat1B* cardCertificate_ = nullptr;          // owned by the certificate list
+    const TCertificat1B* memberStateCertificate_ = nullptr;  // owned by the certificate list
 };
 
 enum TTypeSourceBinaire : std::uint8_t { tsbFile, tsbStream };
@@ -89,8 +89,12 @@ public:
     std::string GetDetail() const override { return detail_; }
     std::string GetLibelle() const override { return "Import binaire"; }
     bool IsAvailable() const override { return true; }
-    // Walking the download into a decoded structure is not available in this build: nothing
-    // is written and the result is false.
+    // Loads the download, checks its structure and walks it over the card and vehicle-unit
+    // description into target.Structure, or into a new structure whose dump goes to
+    // target.Stream (cards only; then copied to XmlDumpFileName). Registers the certificates
+    // met and, with VerificationSignature, checks the signatures. False when the user cancelled
+    // the open dialog, the structure is in error, the walk failed, or for a vehicle-unit dump.
+    // The loading errors of LoadBinary reach the caller.
     bool ReadData(bool Forcer, TzemReadTarget target, TDateTime PeriodBegin, TDateTime PeriodEnd,
                   TsourceSpecificInfo* sourceInfo, TDateTime& DateSaisie) override;
     // The bytes as received (a packed download stays packed): the whole BinaryStream from its
@@ -122,6 +126,9 @@ protected:
     TDateTime periodEnd_ = 0;
 
 private:
+    // The walk of the loaded bytes into the structure; sets the certificates and the
+    // identification text.
+    bool WalkDownload(T1BStruct& structure, std::vector<std::uint8_t> bytes);
     bool AskFileName();
     std::vector<std::uint8_t> ReadRaw(bool fromStream) const;
 };
