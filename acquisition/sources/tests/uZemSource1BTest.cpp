@@ -280,11 +280,12 @@ TEST(ThreadHandOver, EndedThreadsAreFreedAndWaitForThreadsTerminatesOnRemoval) {
     EventRecorder owner(source);
     ScriptThread& held = source.Open({dsetIdentified}, true);
     const std::uint32_t heldID = held.SessionID();
-    source.Open({dsetDisconnected});
+    ScriptThread& ended = source.Open({dsetDisconnected});
     ASSERT_TRUE(PumpUntil(ui, [&] { return owner.events.size() == 4; }));
     EXPECT_EQ(source.Sessions().Count(), 1);
     source.RemoveSession(source.FindSession(heldID));  // tells the held thread to stop
     held.WaitFor();
+    ended.WaitFor();
     const int freedBefore = freedThreads;
     source.ReapThreads();
     EXPECT_EQ(freedThreads - freedBefore, 2);
