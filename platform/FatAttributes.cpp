@@ -9,41 +9,33 @@ namespace karvelon::platform {
 
 namespace {
 
-// A read-only descriptor of the file, closed on every path out.
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const std::filesystem::path& file)
-        : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)) {}
-    ~ReadOnlyFile() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
+// Runs ask on a read-only descriptor of the file and closes it; failure when it can't be opened.
+template <class Result, class Ask>
+Result OnReadOnlyFile(const std::filesystem::path& file, Result failure, Ask ask) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return failure;
+    const Result result = ask(fd);
+    ::close(fd);
+    return result;
+}
 
 }  // namespace
 
 std::optional<std::uint32_t> GetFatAttributes(const std::filesystem::path& file) {
-    const ReadOnlyFile fd(file);
-    if (fd.Get() < 0)
-        return std::nullopt;
-    __u32 attributes = 0;
-    if (::ioctl(fd.Get(), FAT_IOCTL_GET_ATTRIBUTES, &attributes) != 0)
-        return std::nullopt;
-    return attributes;
+    return OnReadOnlyFile(file, std::optional<std::uint32_t>(), [](int fd) {
+        __u32 attributes = 0;
+        return ::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attributes) == 0
+                   ? std::optional<std::uint32_t>(attributes)
+                   : std::nullopt;
+    });
 }
 
 bool SetFatAttributes(const std::filesystem::path& file, std::uint32_t attributes) {
-    const ReadOnlyFile fd(file);
-    if (fd.Get() < 0)
-        return false;
-    __u32 value = attributes;
-    return ::ioctl(fd.Get(), FAT_IOCTL_SET_ATTRIBUTES, &value) == 0;
+    return OnReadOnlyFile(file, false, [attributes](int fd) {
+        __u32 value = attributes;
+        return ::ioctl(fd, FAT_IOCTL_SET_ATTRIBUTES, &value) == 0;
+    });
 }
 
 }  // namespace karvelon::platform
