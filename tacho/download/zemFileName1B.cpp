@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -72,20 +73,10 @@ bool DigitsAt(const std::vector<std::string>& chars, std::size_t position, std::
     return true;
 }
 
-// Positions (1 = first) of the fields of a date carried at fixed places.
-struct DateLayout {
-    std::size_t year;
-    std::size_t yearDigits;  // 2: a year of the 2000s
-    std::size_t month;
-    std::size_t day;
-    std::size_t hour;
-    std::size_t minute;
-};
-
 struct FixedNameKind {
     std::string_view extension;
     std::size_t minLength;
-    DateLayout layout;
+    FileNameDateFields layout;
 };
 
 constexpr std::array<FixedNameKind, 5> kFixedNameKinds = {{
@@ -97,20 +88,29 @@ constexpr std::array<FixedNameKind, 5> kFixedNameKinds = {{
     {".V1S", 44, {34, 2, 36, 38, 40, 42}},
 }};
 
-TDateTime DateOrZero(int year, int month, int day, int hour, int minute) {
-    if (!IsValidDate(year, month, day) || hour > 23 || minute > 59) return 0;
+std::optional<TDateTime> ValidDate(int year, int month, int day, int hour, int minute) {
+    if (!IsValidDate(year, month, day) || hour > 23 || minute > 59) return std::nullopt;
     return EncodeDate(year, month, day) + EncodeTime(hour, minute, 0);
 }
 
-TDateTime DateAt(const std::vector<std::string>& chars, const DateLayout& layout) {
+TDateTime DateOrZero(int year, int month, int day, int hour, int minute) {
+    return ValidDate(year, month, day, hour, minute).value_or(0);
+}
+
+std::optional<TDateTime> DateAtChars(const std::vector<std::string>& chars,
+                                     const FileNameDateFields& layout) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
     if (!DigitsAt(chars, layout.year, layout.yearDigits, year) ||
         !DigitsAt(chars, layout.month, 2, month) || !DigitsAt(chars, layout.day, 2, day) ||
         !DigitsAt(chars, layout.hour, 2, hour) || !DigitsAt(chars, layout.minute, 2, minute)) {
-        return 0;
+        return std::nullopt;
     }
     if (layout.yearDigits == 2) year += 2000;
-    return DateOrZero(year, month, day, hour, minute);
+    return ValidDate(year, month, day, hour, minute);
+}
+
+TDateTime DateAt(const std::vector<std::string>& chars, const FileNameDateFields& layout) {
+    return DateAtChars(chars, layout).value_or(0);
 }
 
 // ".TGD": "_" field 3 holds YYYYMMDD, field 4 HHNN followed by the extension.
@@ -295,6 +295,12 @@ std::string GetE1BCardNumber(const std::string& name) {
 }
 
 TDateTime GetE1BDate(const std::string& name) { return GetDateFromFileName(name); }
+
+std::optional<TDateTime> DateAtFields(const std::string& name, const FileNameDateFields& fields) {
+    return DateAtChars(Utf8Chars(name), fields);
+}
+
+std::size_t Utf8Length(const std::string& text) { return Utf8Chars(text).size(); }
 
 std::string SanitizeFileName(const std::string& text, const std::string& replacement) {
     return ReplaceEach(text, "\\/:*?<>|\"", replacement);

@@ -4,6 +4,7 @@
 // Positions and lengths count characters (UTF-8 code points), not bytes.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "tacho/model/zemDates.h"
@@ -35,6 +36,22 @@ void NomFichierVU(int style, std::uint8_t nation, std::string& name, TDateTime d
 // The download date (local) carried by a file name without folder: 0 when the name of a known
 // kind holds no valid date, the current date and time for an unknown extension. Never raises.
 TDateTime GetDateFromFileName(const std::string& name);
+
+// Where the fields of a download date lie in a file name: character positions (1 = first); a
+// year of two digits is one of the 2000s.
+struct FileNameDateFields {
+    std::size_t year;
+    std::size_t yearDigits;  // 4, or 2 for a year of the 2000s
+    std::size_t month;
+    std::size_t day;
+    std::size_t hour;
+    std::size_t minute;
+};
+// The date (seconds 0) those fields of name make; nothing when a field is not all decimal digits
+// or lies outside the name, or the date or time does not exist.
+std::optional<TDateTime> DateAtFields(const std::string& name, const FileNameDateFields& fields);
+// Number of characters of a UTF-8 text.
+std::size_t Utf8Length(const std::string& text);
 
 // Field index (0 = first) of the text split at separator, trimmed; empty when there are fewer.
 std::string ExtractField(const std::string& text, char separator, std::size_t index);

@@ -1,0 +1,13 @@
+#include "platform/TickCount.h"
+
+#include <chrono>
+
+namespace karvelon::platform {
+
+std::uint32_t TickCount() {
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return static_cast<std::uint32_t>(ms);
+}
+
+}  // namespace karvelon::platform
