@@ -6,7 +6,7 @@
 
 #include "tacho/download/zemBufferMemoire.h"
 #include "tacho/download/zemCardIdent1B.h"
-#include "tacho/download/zemCodePage.h"
+#include "tacho/model/zemCodePage.h"
 
 namespace karvelon::acquisition {
 
