@@ -172,6 +172,8 @@ void TModelObject::SetMemberValue(int index, TModelValue value) {
     const TModelMemberInfo& info = class_->Member(index);
     if (info.IsRole()) {
         if (info.IsMultiRole()) throw EModelError(Qualified(info) + " : une liste ne prend pas de valeur");
+        if (!std::holds_alternative<TModelObject*>(value) && !std::holds_alternative<std::monostate>(value))
+            throw EModelError(Qualified(info) + " : un rôle ne prend qu'un objet");
         WriteSingleRole(index, ModelValueAs<TModelObject*>(value));
         return;
     }

@@ -31,6 +31,34 @@ KARVELON_MODEL_DEFINE(KARVELON_MODEL_TRapport)
 KARVELON_MODEL_DEFINE(KARVELON_MODEL_TCategorie)
 KARVELON_MODEL_DEFINE(KARVELON_MODEL_TLienPersonneCategorie)
 
+TDossier& AddToyDossier(TModelSpace& space, int people, int finesEach) {
+    TDossier& dossier = space.Create<TDossier>();
+    const std::int32_t n = dossier.Id();
+    dossier.SetTitre("Contrôle n° " + std::to_string(n));
+    dossier.SetLieuType(n % 4);
+    dossier.SetOuverture(40000.0 + n / 7.0);
+    dossier.SetNote("Observations\r\nsur deux lignes <" + std::to_string(n) + ">");
+    TBureau& bureau = space.Create<TBureau>();
+    bureau.SetNom("Bureau " + std::to_string(n % 10));
+    dossier.SetrBureau(&bureau);
+    for (int p = 0; p < people; ++p) {
+        TPersonne& personne = dossier.GetrPersonne().AddNew();
+        personne.SetNom("Nom" + std::to_string(n * 100 + p));
+        personne.SetPrenom(p % 2 == 0 ? "Élise" : "Jean-Marc");
+        personne.SetNaissance(25000 + p);
+        personne.SetDebut(40000.25 + p / 3.0);
+        personne.SetTaux(p * 0.1);
+        if (p % 3 != 0) personne.SetSolde(TCurrency::FromUnits(n * 10000 + p));
+        for (int f = 0; f < finesEach; ++f) {
+            TAmende& amende = personne.GetrAmende().AddNew();
+            amende.SetCode(f + 1);
+            amende.SetMontant(TCurrency::FromUnits(1350000));
+        }
+        if (p == 0) dossier.SetrResponsable(&personne);
+    }
+    return dossier;
+}
+
 // ---- TDossier ----
 
 void TDossier::CompleteCreate() {

@@ -157,4 +157,8 @@ class TLienPersonneCategorie : public TToyRoot {
     KARVELON_MODEL_MEMBERS(KARVELON_MODEL_TLienPersonneCategorie)
 };
 
+// Adds to an active space a case file with its office and people, each with fines: 2 + people
+// x (1 + fines) objects. Values vary with the case file's number.
+TDossier& AddToyDossier(TModelSpace& space, int people, int finesEach);
+
 }  // namespace karvelon::toy

@@ -110,6 +110,8 @@ TEST_F(ModelRolesTest, WrongObjectsAreRefused) {
     TModelObjectList& untyped = dossier.GetrPersonne();
     EXPECT_THROW(untyped.Add(&amende), EModelError);
     EXPECT_THROW(dossier.M_rBureau().Set(&amende), EModelError);
+    EXPECT_THROW(dossier.SetMemberValue(TDossier::mirBureau, std::string("Bureau.1")), EModelError);
+    EXPECT_THROW(dossier.SetMemberValue(TDossier::mirPersonne, static_cast<TModelObject*>(nullptr)), EModelError);
     TModelSpace other(ToyModel());
     other.Activate();
     EXPECT_THROW(dossier.GetrPersonne().Add(&other.Create<TPersonne>()), EModelError);
