@@ -14,7 +14,7 @@ const TModelClassInfo& ClassNamed(const TModelSpace& space, std::string_view cla
 
 // ---- reference ----
 
-TModelReferenceHandle::TModelReferenceHandle() : observers_(this) {}
+TModelReferenceHandle::TModelReferenceHandle() = default;
 
 TModelReferenceHandle::~TModelReferenceHandle() {
     if (value_ != nullptr) value_->DetachObjectObserver(this);
@@ -25,8 +25,7 @@ void TModelReferenceHandle::SetValue(TModelObject* object) {
     if (value_ != nullptr) value_->DetachObjectObserver(this);
     value_ = object;
     if (value_ != nullptr) value_->AttachObjectObserver(this);
-    TSubjectHasChanged status;
-    observers_.Notify(&status);
+    Changed();
 }
 
 TModelPathResult TModelReferenceHandle::Evaluate(std::string_view path) const {
@@ -36,8 +35,7 @@ TModelPathResult TModelReferenceHandle::Evaluate(std::string_view path) const {
 void TModelReferenceHandle::Update(ISubject*, TSubjectStatus* status) {
     if (dynamic_cast<TSubjectIsBeingRemoved*>(status) != nullptr) {
         value_ = nullptr;  // the object is being destroyed: nothing to detach from
-        TSubjectHasChanged changed;
-        observers_.Notify(&changed);
+        Changed();
     } else if (dynamic_cast<TModelObjectDeleted*>(status) != nullptr) {
         SetValue(nullptr);
     }
@@ -46,7 +44,7 @@ void TModelReferenceHandle::Update(ISubject*, TSubjectStatus* status) {
 // ---- instances ----
 
 TModelInstancesHandle::TModelInstancesHandle(TModelSpace& space, const TModelClassInfo& info)
-    : space_(&space), info_(&info), observers_(this) {
+    : space_(&space), info_(&info) {
     space.InstancesSubject(info).Attach(this);
 }
 
@@ -75,8 +73,7 @@ void TModelInstancesHandle::Update(ISubject*, TSubjectStatus* status) {
     if (dynamic_cast<TSubjectIsBeingRemoved*>(status) != nullptr) space_ = nullptr;
     stale_ = true;
     objects_.clear();
-    TSubjectHasChanged changed;
-    observers_.Notify(&changed);
+    Changed();
 }
 
 }  // namespace karvelon

@@ -10,7 +10,7 @@
 namespace karvelon {
 
 // The current element: one object or none.
-class TModelReferenceHandle final : public ISubject, private IObserver {
+class TModelReferenceHandle final : public TModelSubject, private IObserver {
 public:
     TModelReferenceHandle();
     ~TModelReferenceHandle() override;
@@ -23,22 +23,14 @@ public:
     // The member at the end of the path from the current element; empty without one.
     TModelPathResult Evaluate(std::string_view path) const;
 
-    void Attach(IObserver* observer) override { observers_.Attach(observer); }
-    void Detach(IObserver* observer) override { observers_.Detach(observer); }
-    void Notify(std::unique_ptr<TSubjectStatus> status) override { observers_.Notify(std::move(status)); }
-    void Notify(TSubjectStatus* status) override { observers_.Notify(status); }
-    void BeginUpdate() override { observers_.BeginUpdate(); }
-    void EndUpdate(bool notify) override { observers_.EndUpdate(notify); }
-
 private:
     void Update(ISubject* subject, TSubjectStatus* status) override;
 
     TModelObject* value_ = nullptr;
-    TGestionObserver observers_;
 };
 
 // The instances of a class (with its subclasses) in a space, by increasing identifier.
-class TModelInstancesHandle final : public ISubject, private IObserver {
+class TModelInstancesHandle final : public TModelSubject, private IObserver {
 public:
     TModelInstancesHandle(TModelSpace& space, const TModelClassInfo& info);
     // By model class name; EModelError for a name the space's model lacks.
@@ -52,13 +44,6 @@ public:
     TModelObject* At(int index) const;  // EListError
     const std::vector<TModelObject*>& Objects() const;
 
-    void Attach(IObserver* observer) override { observers_.Attach(observer); }
-    void Detach(IObserver* observer) override { observers_.Detach(observer); }
-    void Notify(std::unique_ptr<TSubjectStatus> status) override { observers_.Notify(std::move(status)); }
-    void Notify(TSubjectStatus* status) override { observers_.Notify(status); }
-    void BeginUpdate() override { observers_.BeginUpdate(); }
-    void EndUpdate(bool notify) override { observers_.EndUpdate(notify); }
-
 private:
     void Update(ISubject* subject, TSubjectStatus* status) override;
 
@@ -66,7 +51,6 @@ private:
     const TModelClassInfo* info_;
     mutable std::vector<TModelObject*> objects_;
     mutable bool stale_ = true;
-    TGestionObserver observers_;
 };
 
 }  // namespace karvelon

@@ -30,6 +30,29 @@ struct TModelInternals;
 // Sent to an object's observers when the object is deleted (it may come back by an undo).
 class TModelObjectDeleted : public TSubjectStatus {};
 
+// A subject whose observers a TGestionObserver keeps (handles, instances of a class).
+class TModelSubject : public ISubject {
+public:
+    TModelSubject() : observers_(this) {}
+    TModelSubject(const TModelSubject&) = delete;
+    TModelSubject& operator=(const TModelSubject&) = delete;
+
+    void Attach(IObserver* observer) override { observers_.Attach(observer); }
+    void Detach(IObserver* observer) override { observers_.Detach(observer); }
+    void Notify(std::unique_ptr<TSubjectStatus> status) override { observers_.Notify(std::move(status)); }
+    void Notify(TSubjectStatus* status) override { observers_.Notify(status); }
+    void BeginUpdate() override { observers_.BeginUpdate(); }
+    void EndUpdate(bool notify) override { observers_.EndUpdate(notify); }
+    // Tells the observers that what the subject stands for changed.
+    void Changed() {
+        TSubjectHasChanged status;
+        observers_.Notify(&status);
+    }
+
+private:
+    TGestionObserver observers_;
+};
+
 // What a space hands to the constructor of a new object; only a space makes one.
 struct TModelObjectInit {
 private:

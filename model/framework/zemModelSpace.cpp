@@ -10,19 +10,7 @@ namespace karvelon {
 IModelPersistence::~IModelPersistence() = default;
 
 // Observers of the instances of one class.
-class TModelSpace::TInstancesSubject final : public ISubject {
-public:
-    TInstancesSubject() : observers_(this) {}
-    void Attach(IObserver* observer) override { observers_.Attach(observer); }
-    void Detach(IObserver* observer) override { observers_.Detach(observer); }
-    void Notify(std::unique_ptr<TSubjectStatus> status) override { observers_.Notify(std::move(status)); }
-    void Notify(TSubjectStatus* status) override { observers_.Notify(status); }
-    void BeginUpdate() override { observers_.BeginUpdate(); }
-    void EndUpdate(bool notify) override { observers_.EndUpdate(notify); }
-
-private:
-    TGestionObserver observers_;
-};
+class TModelSpace::TInstancesSubject final : public TModelSubject {};
 
 namespace {
 
@@ -60,8 +48,7 @@ void TModelSpace::Activate() {
 void TModelSpace::Deactivate() {
     Clear();
     active_ = false;
-    TSubjectHasChanged status;
-    for (auto& [info, subject] : subjects_) subject->Notify(&status);
+    for (auto& [info, subject] : subjects_) subject->Changed();
 }
 
 void TModelSpace::UpdateDatabase() {
@@ -97,8 +84,7 @@ void TModelSpace::Adopt(TModelSpace& loaded) {
     loaded.objects_.clear();
     loaded.byId_.clear();
     for (auto& object : objects_) TModelInternals::SetSpace(*object, *this);
-    TSubjectHasChanged status;
-    for (auto& [info, subject] : subjects_) subject->Notify(&status);
+    for (auto& [info, subject] : subjects_) subject->Changed();
 }
 
 // ---- objects ----
@@ -206,10 +192,9 @@ ISubject& TModelSpace::InstancesSubject(const TModelClassInfo& info) const {
 
 void TModelSpace::InstancesChanged(const TModelClassInfo& info) const {
     if (subjects_.empty()) return;
-    TSubjectHasChanged status;
     for (const TModelClassInfo* c = &info; c != nullptr; c = c->Base()) {
         const auto found = subjects_.find(c);
-        if (found != subjects_.end()) found->second->Notify(&status);
+        if (found != subjects_.end()) found->second->Changed();
     }
 }
 

@@ -20,6 +20,8 @@ namespace karvelon {
 namespace {
 
 constexpr const char* kRootElement = "modelspace";
+// A text made only of blanks is a value too (the only child of its content element).
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
 int IndexIn(const std::vector<TModelObject*>& items, const TModelObject& item) {
     const auto found = std::find(items.begin(), items.end(), &item);
@@ -245,7 +247,7 @@ private:
 void TModelXmlReader::Read(std::string_view text) {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =
-        document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+        document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
     if (!parsed)
         Refuse(std::string("XML illisible (") + parsed.description() + ", octet " + std::to_string(parsed.offset) + ")");
     const pugi::xml_node root = document.document_element();
@@ -343,15 +345,19 @@ void TModelXmlReader::EnterLinkObjects() {
 }
 
 void TModelXmlReader::RestoreOrders() {
-    for (const auto& [key, places] : orders_) {
-        std::vector<TModelObject*> items = TModelInternals::Items(*key.first, key.second);
-        auto before = [&places](TModelObject* a, TModelObject* b) {
-            const auto pa = places.find(a), pb = places.find(b);
-            return (pa == places.end() ? INT_MAX : pa->second) < (pb == places.end() ? INT_MAX : pb->second);
+    for (const auto& order : orders_) {
+        const std::unordered_map<TModelObject*, int>& places = order.second;
+        TModelObject& owner = *order.first.first;
+        const int index = order.first.second;
+        std::vector<TModelObject*> items = TModelInternals::Items(owner, index);
+        auto placeOf = [&places](TModelObject* item) {
+            const auto found = places.find(item);
+            return found == places.end() ? INT_MAX : found->second;
         };
+        auto before = [&placeOf](TModelObject* a, TModelObject* b) { return placeOf(a) < placeOf(b); };
         if (std::is_sorted(items.begin(), items.end(), before)) continue;
         std::stable_sort(items.begin(), items.end(), before);
-        TModelInternals::ListReorder(*key.first, key.second, std::move(items));
+        TModelInternals::ListReorder(owner, index, std::move(items));
     }
 }
 

@@ -140,6 +140,15 @@ TEST_F(ModelXmlTest, EveryMemberStandsOnOneLine) {
     }
 }
 
+TEST_F(ModelXmlTest, TextsOfBlanksAndLineBreaksSurvive) {
+    const std::string texts[] = {" ", "  deux  ", "\t", "\r\n", "\n", "a\rb", "]]>", "é\xFF"};
+    for (const std::string& text : texts) space.Create<TPersonne>().SetNom(text);
+    std::unique_ptr<TModelSpace> loaded = Loaded(SaveModelSpaceToXml(space));
+    std::vector<std::string> read;
+    for (const TPersonne* personne : loaded->AllInstances<TPersonne>()) read.push_back(personne->GetNom());
+    EXPECT_EQ(read, std::vector<std::string>(std::begin(texts), std::end(texts)));
+}
+
 TEST_F(ModelXmlTest, DerivedValuesWrittenAreNotReadBack) {
     space.Create<TDossier>().SetTitre("Abcdef");
     std::string text = SaveModelSpaceToXml(space);
