@@ -6,8 +6,8 @@ identifiers, undo points, and XML persistence.
 
 ==== Declaring a model class ====
 
-1. Forward-declare every class of the model (this also declares TDriverList and the casts the
-   typed accessors use):
+1. Forward-declare every class of the model, in the namespace of the classes (this also declares
+   TDriverList and the casts the typed accessors use):
 
      KARVELON_MODEL_FORWARD(TRootDemo)
      KARVELON_MODEL_FORWARD(TDriver)
@@ -58,13 +58,20 @@ identifiers, undo points, and XML persistence.
    also ReverseDerive<Name>(value); for a single role GetrX()/SetrX()/M_rX(), for a list
    GetrX() (the TModelList<T> that is its member object). It also numbers the members
    (TDriver::miNom ...), inherits the constructor and declares StaticClassInfo(). The macro
-   leaves the access at public.
+   leaves the access at public. A typed list offers Count, GetBoldObject (or []), First, Add
+   (none does nothing), AddNew, Insert, Remove, Clear, IndexOf, Includes, Sort, ToVector and
+   range-for.
 
-4. In one .cpp file: KARVELON_MODEL_DEFINE(KARVELON_MODEL_TDriver), then the derivations:
+4. In one .cpp file, in the classes' namespace (one file may define several classes):
+   KARVELON_MODEL_DEFINE(KARVELON_MODEL_TDriver),
+   then the derivations:
 
      KARVELON_MODEL_DEFINE(KARVELON_MODEL_TDriver)
      std::int32_t TDriver::DeriveNbAmendes() { return GetrFine().Count(); }
-     TDateTime TDriver::DeriveDebutLocal() { return DateGMTToLocal(GetDebut()); }
+     TDateTime TDriver::DeriveDebutLocal() {
+         ReadsOutsideState();  // the date settings are not in the model
+         return DateGMTToLocal(GetDebut());
+     }
      void TDriver::ReverseDeriveDebutLocal(const TDateTime& value) { SetDebut(DateLocalToGMT(value)); }
 
    A derived value is kept until a member its derivation read changes (reads are recorded,
