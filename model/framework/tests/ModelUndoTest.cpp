@@ -1,0 +1,127 @@
+// Undo points, undo and discard: values, created and deleted objects and their links come back.
+#include <gtest/gtest.h>
+
+#include "model/framework/tests/ToyFixture.h"
+
+namespace karvelon::toy {
+namespace {
+
+class ModelUndoTest : public ToyTest {};
+
+TEST_F(ModelUndoTest, ValuesComeBack) {
+    TPersonne& personne = space.Create<TPersonne>();
+    personne.SetNom("Martin");
+    personne.SetSolde(TCurrency::FromUnits(50));
+    space.SetUndoPoint("saisie");
+    personne.SetNom("Durand");
+    personne.M_Solde().SetToNull();
+    personne.SetPhoto(TModelBlob{{1, 2, 3}});
+    EXPECT_TRUE(space.UndoTo("saisie"));
+    EXPECT_EQ(personne.GetNom(), "Martin");
+    EXPECT_EQ(personne.GetSolde().Units(), 50);
+    EXPECT_TRUE(personne.GetPhoto().Bytes.empty());
+    EXPECT_FALSE(space.HasUndoPoint("saisie"));
+    EXPECT_FALSE(space.UndoTo("saisie"));
+}
+
+TEST_F(ModelUndoTest, PointsNestAndTheLatestIsUndoneFirst) {
+    TDossier& dossier = space.Create<TDossier>();
+    space.SetUndoPoint("a");
+    dossier.SetTitre("un");
+    space.SetUndoPoint("b");
+    dossier.SetTitre("deux");
+    EXPECT_TRUE(space.UndoLatest());
+    EXPECT_EQ(dossier.GetTitre(), "un");
+    EXPECT_TRUE(space.HasUndoPoint("a"));
+    EXPECT_TRUE(space.UndoTo("a"));
+    EXPECT_EQ(dossier.GetTitre(), "Nouveau");
+    EXPECT_FALSE(space.UndoLatest());
+}
+
+TEST_F(ModelUndoTest, CreatedObjectsGoAway) {
+    TDossier& dossier = space.Create<TDossier>();
+    space.SetUndoPoint("ajout");
+    TPersonne& personne = dossier.GetrPersonne().AddNew();
+    personne.GetrCategorie().Add(&space.Create<TCategorie>());
+    dossier.SetrResponsable(&personne);
+    EXPECT_EQ(space.Count(), 4);
+    EXPECT_EQ(dossier.GetNbPersonnes(), 1);
+    space.UndoTo("ajout");
+    EXPECT_EQ(space.Count(), 1);
+    EXPECT_EQ(dossier.GetrPersonne().Count(), 0);
+    EXPECT_EQ(dossier.GetrResponsable(), nullptr);
+    EXPECT_EQ(dossier.GetNbPersonnes(), 0);
+    EXPECT_EQ(space.Create<TPersonne>().Id(), 5);  // identifiers are not given twice
+}
+
+TEST_F(ModelUndoTest, DeletedObjectsComeBackWithTheirLinks) {
+    TDossier& dossier = FilledDossier();
+    TPersonne& martin = *dossier.GetrPersonne()[0];
+    TPersonne& durand = *dossier.GetrPersonne()[1];
+    const std::vector<TAmende*> amendes = martin.GetrAmende().ToVector();
+    TCategorie& categorie = space.Create<TCategorie>();
+    martin.GetrCategorie().Add(&categorie);
+    dossier.SetrResponsable(&martin);
+    const int count = space.Count();
+    space.SetUndoPoint("suppression");
+    martin.Delete();
+    EXPECT_EQ(space.Count(), count - 4);  // the person, two fines, one link object
+    space.UndoTo("suppression");
+    EXPECT_EQ(space.Count(), count);
+    EXPECT_FALSE(martin.IsDeleted());
+    EXPECT_EQ(space.FindById(martin.Id()), &martin);
+    EXPECT_EQ(dossier.GetrPersonne().ToVector(), (std::vector<TPersonne*>{&martin, &durand}));
+    EXPECT_EQ(martin.GetrAmende().ToVector(), amendes);
+    EXPECT_EQ(amendes[0]->GetrPersonne(), &martin);
+    EXPECT_EQ(dossier.GetrResponsable(), &martin);
+    EXPECT_EQ(categorie.GetrPersonneCat().First(), &martin);
+    martin.SetNom("encore là");  // usable again
+}
+
+TEST_F(ModelUndoTest, ListOrderComesBack) {
+    TDossier& dossier = FilledDossier();
+    const std::vector<TPersonne*> before = dossier.GetrPersonne().ToVector();
+    space.SetUndoPoint("tri");
+    dossier.GetrPersonne().Sort([](const TPersonne& a, const TPersonne& b) { return a.GetNom().compare(b.GetNom()); });
+    EXPECT_NE(dossier.GetrPersonne().ToVector(), before);
+    space.UndoTo("tri");
+    EXPECT_EQ(dossier.GetrPersonne().ToVector(), before);
+}
+
+TEST_F(ModelUndoTest, DiscardReturnsToTheSavedState) {
+    TDossier& dossier = FilledDossier();
+    space.UpdateDatabase();
+    EXPECT_FALSE(space.HasChanges());
+    dossier.SetTitre("changé");
+    dossier.GetrPersonne()[0]->Delete();
+    space.Create<TBureau>();
+    EXPECT_TRUE(space.HasChanges());
+    space.DiscardChanges();
+    EXPECT_FALSE(space.HasChanges());
+    EXPECT_EQ(dossier.GetTitre(), "Contrôle A");
+    EXPECT_EQ(dossier.GetrPersonne().Count(), 2);
+    EXPECT_EQ(space.AllInstances<TAmende>().size(), 2u);
+    EXPECT_TRUE(space.AllInstances<TBureau>().empty());
+}
+
+TEST_F(ModelUndoTest, SavingFreesTheDeletedObjects) {
+    TPersonne& personne = space.Create<TPersonne>();
+    personne.Delete();
+    EXPECT_EQ(ToyCounters().FreePlainAttributes, 0);
+    space.UpdateDatabase();
+    EXPECT_EQ(ToyCounters().FreePlainAttributes, 1);
+    space.DiscardChanges();
+    EXPECT_EQ(space.Count(), 0);
+}
+
+TEST_F(ModelUndoTest, ObserversHearTheUndo) {
+    TDossier& dossier = space.Create<TDossier>();
+    Watch titre(dossier.M_Titre());
+    space.SetUndoPoint("p");
+    dossier.SetTitre("x");
+    space.UndoTo("p");
+    EXPECT_EQ(titre.Changes, 2);
+}
+
+}  // namespace
+}  // namespace karvelon::toy
