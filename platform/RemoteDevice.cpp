@@ -66,31 +66,7 @@ std::optional<RemoteFindData> ListedEntry(const fs::directory_entry& entry) {
     return data;
 }
 
-char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
-
-bool MatchesDeviceMask(const std::string& name, const std::string& mask) {
-    if (mask == "*.*") return true;
-    std::size_t n = 0, m = 0;
-    std::size_t starMask = std::string::npos, starName = 0;
-    while (n < name.size()) {
-        if (m < mask.size() && (mask[m] == '?' || FoldAscii(mask[m]) == FoldAscii(name[n]))) {
-            ++n;
-            ++m;
-        } else if (m < mask.size() && mask[m] == '*') {
-            starMask = m++;
-            starName = n;
-        } else if (starMask != std::string::npos) {
-            m = starMask + 1;
-            n = ++starName;
-        } else {
-            return false;
-        }
-    }
-    while (m < mask.size() && mask[m] == '*') ++m;
-    return m == mask.size();
-}
 
 std::optional<std::string> RemoteRegistryKey::QueryValue(const std::string& name) const {
     for (const auto& [key, value] : values_)
@@ -126,17 +102,14 @@ std::optional<fs::path> RemoteDevice::Resolve(const std::string& path) const {
     return result;
 }
 
-std::vector<RemoteFindData> RemoteDevice::FindFiles(const std::string& pattern) const {
+std::vector<RemoteFindData> RemoteDevice::FindFiles(const std::string& folder) const {
     std::vector<RemoteFindData> found;
-    const std::size_t cut = pattern.find_last_of("\\/");
-    const std::string mask = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
-    const auto folder = Resolve(cut == std::string::npos ? std::string() : pattern.substr(0, cut));
-    if (mask.empty() || !folder || !fs::is_directory(StatusNoFollow(*folder))) return found;
+    const auto resolved = Resolve(folder);
+    if (!resolved || !fs::is_directory(StatusNoFollow(*resolved))) return found;
     std::error_code error;
-    fs::directory_iterator it(*folder, error);
+    fs::directory_iterator it(*resolved, error);
     for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
-        auto data = ListedEntry(*it);
-        if (data && MatchesDeviceMask(data->Name, mask)) found.push_back(std::move(*data));
+        if (auto data = ListedEntry(*it)) found.push_back(std::move(*data));
     }
     std::sort(found.begin(), found.end(),
               [](const RemoteFindData& a, const RemoteFindData& b) { return a.Name < b.Name; });

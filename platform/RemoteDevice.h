@@ -61,10 +61,9 @@ public:
     // Closes the link; nothing to release.
     void Stop() const {}
 
-    // The entries of a folder matching a mask, given as one path: "\Dir\*.*". The mask takes "*"
-    // and "?", without regard to case; "*.*" takes every name. Sorted by name; empty when the
-    // folder can't be read.
-    std::vector<RemoteFindData> FindFiles(const std::string& pattern) const;
+    // The entries of a folder (what a search for "*.*" in it finds), sorted by name; empty when
+    // the folder can't be read.
+    std::vector<RemoteFindData> FindFiles(const std::string& folder) const;
     // The whole content of a file; nothing when it isn't a readable file or holds more than
     // maxBytes.
     std::optional<std::string> ReadFile(const std::string& path, std::size_t maxBytes) const;
@@ -86,8 +85,5 @@ public:
 private:
     std::filesystem::path root_;
 };
-
-// Whether name matches a device mask of "*" and "?", without regard to ASCII case.
-bool MatchesDeviceMask(const std::string& name, const std::string& mask);
 
 }  // namespace karvelon::platform

@@ -62,7 +62,7 @@ TEST_F(RemoteDeviceTest, PathsThatCouldLeaveTheRootNameNothing) {
 TEST_F(RemoteDeviceTest, ADeviceWithoutRootHasNothing) {
     for (const RemoteDevice& absent : {RemoteDevice(""), RemoteDevice(base.File("none"))}) {
         EXPECT_FALSE(absent.Start());
-        EXPECT_TRUE(absent.FindFiles("\\*.*").empty());
+        EXPECT_TRUE(absent.FindFiles("\\").empty());
         EXPECT_FALSE(absent.OpenRegistryKey("Software\\Apps\\App"));
     }
     EXPECT_FALSE(RemoteDevice("").Resolve("x"));
@@ -71,40 +71,21 @@ TEST_F(RemoteDeviceTest, ADeviceWithoutRootHasNothing) {
 
 TEST_F(RemoteDeviceTest, ListsFilesAndFoldersButNoLinks) {
     base.WriteFile("device/a back\\slash", "x");
-    const auto root = device.FindFiles("\\*.*");
+    const auto root = device.FindFiles("\\");
     EXPECT_EQ(Names(root), (std::vector<std::string>{"Program Files"}));
     EXPECT_EQ(root[0].Attributes, kRemoteAttrDirectory);
 
-    const auto control = device.FindFiles("\\program files\\app\\controle\\2403151045\\*.*");
+    const auto control = device.FindFiles("\\program files\\app\\controle\\2403151045");
     ASSERT_EQ(Names(control), (std::vector<std::string>{"CONTROLE.XML", "C_DRIVER.DDD"}));
     EXPECT_EQ(control[1].Attributes, kRemoteAttrNormal);
     EXPECT_EQ(control[1].Size, 4u);
 }
 
-TEST_F(RemoteDeviceTest, ListingsFollowTheMask) {
-    const std::string folder = "Program Files\\App\\Controle\\2403151045\\";
-    EXPECT_EQ(Names(device.FindFiles(folder + "*.xml")), (std::vector<std::string>{"CONTROLE.XML"}));
-    EXPECT_EQ(Names(device.FindFiles(folder + "c_*")), (std::vector<std::string>{"C_DRIVER.DDD"}));
-    EXPECT_TRUE(device.FindFiles(folder).empty());
-    EXPECT_TRUE(device.FindFiles("\\None\\*.*").empty());
-    EXPECT_TRUE(device.FindFiles("\\LinkOut\\*.*").empty());
-    EXPECT_TRUE(device.FindFiles(folder + "CONTROLE.XML\\*.*").empty());
-}
-
-TEST(RemoteDeviceMask, StarsAndQuestionMarksWithoutRegardToCase) {
-    struct Case {
-        const char* name;
-        const char* mask;
-        bool matches;
-    };
-    const Case cases[] = {
-        {"2403151045", "*.*", true},   {"CONTROLE.XML", "*.*", true}, {"abc", "*", true},
-        {"CONTROLE.XML", "*.xml", true}, {"CONTROLE.XMLX", "*.xml", false},
-        {"a.b.c", "*.c", true},        {"abc", "a?c", true},          {"ac", "a?c", false},
-        {"abc", "ABC", true},          {"abc", "ab", false},          {"", "*", true},
-        {"aXbYc", "a*b*c", true},      {"aXbY", "a*b*c", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(MatchesDeviceMask(c.name, c.mask), c.matches) << c.name << " " << c.mask;
+TEST_F(RemoteDeviceTest, ListingsOfWhatIsNoFolderAreEmpty) {
+    EXPECT_TRUE(device.FindFiles("\\None").empty());
+    EXPECT_TRUE(device.FindFiles("\\LinkOut").empty());
+    EXPECT_TRUE(device.FindFiles("Program Files\\App\\Controle\\2403151045\\CONTROLE.XML").empty());
+    EXPECT_TRUE(device.FindFiles("..").empty());
 }
 
 TEST_F(RemoteDeviceTest, ReadsWholeFilesWithinTheirBound) {
