@@ -198,6 +198,11 @@ TCertificat1B* TCertificat1BList::AddCertificate(std::span<const std::uint8_t> b
     return trusted_.back().get();
 }
 
+void TCertificat1BList::RollBack(const TMark& mark) {
+    if (trusted_.size() > mark.Trusted) trusted_.resize(mark.Trusted);
+    if (unknownCA_.size() > mark.UnknownCA) unknownCA_.resize(mark.UnknownCA);
+}
+
 TCertificat1B* TCertificat1BList::FindByKeyID(const std::string& keyId) const {
     for (const auto& key : trusted_)
         if (key->KeyID() == keyId) return key.get();

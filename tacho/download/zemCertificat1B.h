@@ -129,6 +129,16 @@ public:
     int TrustedCount() const { return static_cast<int>(trusted_.size()); }
     int UnknownCACount() const { return static_cast<int>(unknownCA_.size()); }
 
+    // Where the list stands, and the way back to it: RollBack removes the certificates added
+    // since the mark (tests leave the process's lists as they found them). The test root key is
+    // not concerned: restore it first.
+    struct TMark {
+        std::size_t Trusted = 0;
+        std::size_t UnknownCA = 0;
+    };
+    TMark Mark() const { return {trusted_.size(), unknownCA_.size()}; }
+    void RollBack(const TMark& mark);
+
 private:
     TCertificat1BListKind kind_;
     TRootKey testRoot_;

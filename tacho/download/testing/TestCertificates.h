@@ -98,4 +98,19 @@ private:
     TBytes vuCertificate_;
 };
 
+// Keeps the process's test root key and its two certificate lists for one scope: the key a test
+// installs and the certificates it adds are gone at the end.
+class CertificateStateGuard {
+public:
+    CertificateStateGuard();
+    ~CertificateStateGuard();
+    CertificateStateGuard(const CertificateStateGuard&) = delete;
+    CertificateStateGuard& operator=(const CertificateStateGuard&) = delete;
+
+private:
+    TRootKey testRoot_;
+    TCertificat1BList::TMark decoder_;
+    TCertificat1BList::TMark integrite_;
+};
+
 }  // namespace karvelon::testing

@@ -230,7 +230,7 @@ TEST(TCertificat1BList, RootKeysComeTestFirstAndEmptyOnesAreLeftOut) {
 }
 
 TEST(TestRootKey, ConfigurationReachesTheProcessLists) {
-    const TRootKey saved = GetTestRootKey();
+    testing::CertificateStateGuard certificates;
     TCertificat1BList& decoder = GetCertificat1BList();
     TCertificat1BList& integrite = GetIntegriteCertificat1BList();
     EXPECT_NE(&decoder, &integrite);
@@ -250,7 +250,6 @@ TEST(TestRootKey, ConfigurationReachesTheProcessLists) {
 
     EXPECT_THROW(SetTestRootKey(TRootKey{"12", "34", "56"}), std::invalid_argument);
     EXPECT_EQ(GetTestRootKey(), Chain().RootPublicKey());
-    SetTestRootKey(saved);
 }
 
 }  // namespace

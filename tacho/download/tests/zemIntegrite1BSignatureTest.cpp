@@ -35,9 +35,10 @@ const std::set<std::uint16_t> kDriverChecked = {0x0501, 0x0502, 0x0503, 0x0504, 
 
 class Integrite1BSignature : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { Chain().InstallAsTestRoot(); }
-
-    Integrite1BSignature() { GetDateSettings() = DateSettings{}; }
+    Integrite1BSignature() {
+        GetDateSettings() = DateSettings{};
+        Chain().InstallAsTestRoot();
+    }
 
     static testing::CardFileContent SignedContent(CardKind kind) {
         return decodetest::SignedCardContent(kind);
@@ -65,6 +66,7 @@ protected:
     }
 
     DateSettingsGuard guard_;
+    testing::CertificateStateGuard certificates_;
     ByteVector bytes_;
     std::unique_ptr<TIntegrite1B> integrite_;
 };

@@ -31,7 +31,10 @@ ByteVector SignedCard(CardKind kind) { return testing::MakeCardFile(SignedCardCo
 
 class Lecture1BSignature : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { Chain().InstallAsTestRoot(); }
+    Lecture1BSignature() { Chain().InstallAsTestRoot(); }
+
+private:
+    testing::CertificateStateGuard certificates_;
 };
 
 const std::string kDriverReport =

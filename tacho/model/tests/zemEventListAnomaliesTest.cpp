@@ -164,20 +164,12 @@ TEST(DetectReposSansCarteHand, RestEnteredByHandClosesTheRun) {
 
 // ---- speed anomalies ----
 
-class FormatSettingsGuard {
-public:
-    explicit FormatSettingsGuard(const std::string& decimalSeparator) {
-        auto settings = std::make_unique<TZemFormatSettings>();
-        settings->DecimalSeparator = decimalSeparator;
-        if (const TZemFormatSettings* current = GetZemFormatSettings())
-            saved_ = std::make_unique<TZemFormatSettings>(*current);
-        SetZemFormatSettings(std::move(settings));
-    }
-    ~FormatSettingsGuard() { SetZemFormatSettings(std::move(saved_)); }
-
-private:
-    std::unique_ptr<TZemFormatSettings> saved_;
-};
+// Settings with the given decimal separator.
+TZemFormatSettings WithDecimalSeparator(const std::string& separator) {
+    TZemFormatSettings settings;
+    settings.DecimalSeparator = separator;
+    return settings;
+}
 
 std::vector<std::string> Descriptions(const TEventList& out) {
     std::vector<std::string> texts;
@@ -190,7 +182,7 @@ std::vector<std::string> Descriptions(const TEventList& out) {
 }
 
 TEST(DetectVitesseAnomalies, JumpsInBothUnits) {
-    FormatSettingsGuard guard(",");
+    FormatSettingsGuard guard(WithDecimalSeparator(","));
     TEventList events;
     events.Add(Vitesses(At(10), {50, 50, 62, 50}));
     TEventList out;

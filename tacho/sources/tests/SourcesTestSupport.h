@@ -48,22 +48,6 @@ inline std::vector<std::uint8_t> ReadFile(const std::string& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Installs format settings for the test and restores the previous instance afterwards.
-class FormatSettingsGuard {
-public:
-    explicit FormatSettingsGuard(const TZemFormatSettings& settings) {
-        if (const TZemFormatSettings* current = GetZemFormatSettings())
-            saved_ = std::make_unique<TZemFormatSettings>(*current);
-        SetZemFormatSettings(std::make_unique<TZemFormatSettings>(settings));
-    }
-    ~FormatSettingsGuard() { SetZemFormatSettings(std::move(saved_)); }
-    FormatSettingsGuard(const FormatSettingsGuard&) = delete;
-    FormatSettingsGuard& operator=(const FormatSettingsGuard&) = delete;
-
-private:
-    std::unique_ptr<TZemFormatSettings> saved_;
-};
-
 // French workstation settings: "dd/mm/yyyy" and "hh:nn:ss".
 inline TZemFormatSettings FrenchSettings() { return TZemFormatSettings{}; }
 

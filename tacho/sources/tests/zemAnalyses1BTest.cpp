@@ -47,9 +47,8 @@ Bytes SignedVu() {
 
 class Analyse1B : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { Chain().InstallAsTestRoot(); }
-
     void SetUp() override {
+        Chain().InstallAsTestRoot();
         savedPhrase_ = GetZip1BPassPhrase();
         SetZip1BPassPhrase(kPhrase);
         SetZemDebugSink([this](const std::string& line) { debug.push_back(line); });
@@ -81,6 +80,7 @@ protected:
     std::vector<std::string> debug;
 
 private:
+    testing::CertificateStateGuard certificates_;
     std::string savedPhrase_;
 };
 

@@ -40,7 +40,7 @@ protected:
     }
     std::string Dump() const { return testing::DumpEvents(lecture.Getevents()); }
 
-    sourcetest::FormatSettingsGuard guard_;
+    FormatSettingsGuard guard_;
     TzemAnalyse analyse;
     TzemLecture lecture;
 };
@@ -222,7 +222,7 @@ TEST_F(AnalyseXML, VehicleDatesWrittenOnAnotherWorkstationStillRead) {
             "<vehicleFirstUse>25/03/2026 08:00:00</vehicleFirstUse><vehicleLastUse>25/03/2026 09:00:00</vehicleLastUse>"
             "</VehicleUsed></VehicleUseds>");
     // A document of this version, read under the settings of another workstation.
-    const sourcetest::FormatSettingsGuard us(sourcetest::UsSettings());
+    const FormatSettingsGuard us(sourcetest::UsSettings());
     Fill(document);
     ASSERT_EQ(lecture.Getevents().GetCount(), 1);
     EXPECT_EQ(lecture.Getevents().GetItem(0)->GetstartDateGMT(), EncodeDateTime(2026, 3, 25, 8, 0));

@@ -16,7 +16,6 @@
 namespace karvelon {
 namespace {
 
-using sourcetest::FormatSettingsGuard;
 
 const TDateTime kNow = EncodeDateTime(2026, 3, 5, 14, 7, 9);
 
