@@ -306,6 +306,35 @@ TEST_F(AnalyseXML, TimeShiftsOfTheReadingApply) {
               "Activite 10:30 12:00 R 1 -1\n");
 }
 
+// What a damaged document may give: a reading of at most what the document held, each event of
+// a kind the document names, the card activities in time order and linked.
+void ExpectAReadingOfTheDocument(const TzemLecture& lecture) {
+    ASSERT_NE(lecture.GetsourceSpecificInfos(), nullptr);
+    const TEventList& events = lecture.Getevents();
+    int activites = 0, vehicules = 0, lieux = 0;
+    const TEventActivite* precedente = nullptr;
+    for (int i = 0; i < events.GetCount(); ++i) {
+        const TEventZEM* event = events.GetItem(i);
+        if (const auto* activite = dynamic_cast<const TEventActivite*>(event)) {
+            ++activites;
+            if (precedente != nullptr) {
+                EXPECT_LE(precedente->GetstartDateGMT(), activite->GetstartDateGMT());
+                EXPECT_EQ(precedente->Suivant, activite);
+            }
+            precedente = activite;
+        } else if (dynamic_cast<const TEventVehicleUsed*>(event) != nullptr) {
+            ++vehicules;
+        } else if (dynamic_cast<const TEventActiviteLieu*>(event) != nullptr) {
+            ++lieux;
+        } else {
+            ADD_FAILURE() << "unexpected event " << i;
+        }
+    }
+    EXPECT_LE(activites, 3);  // two activities and the closing rest
+    EXPECT_LE(vehicules, 1);
+    EXPECT_LE(lieux, 1);
+}
+
 TEST_F(AnalyseXML, DamagedDocumentsRaiseOrFillButNeverCrash) {
     TEventList entered(true);
     testing::ParseEvents("Activite 08:00 09:30 C 1 0 kms=7 avec\nActivite 09:30 10:00 D 1 0\n"
@@ -314,7 +343,9 @@ TEST_F(AnalyseXML, DamagedDocumentsRaiseOrFillButNeverCrash) {
     entered.Add(std::make_unique<TEventActiviteLieu>("Lyon", "Paris", EncodeDateTime(2026, 3, 2, 8, 0)));
     const std::string document = TzemSourceSaisieManuelle::BuildDocument(entered, false, EncodeDate(2026, 3, 5));
     std::mt19937 random(20261216);
+    int filled = 0, raised = 0;
     for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
         std::string damaged = document;
         for (int i = 0; i < 1 + round % 4; ++i) {
             const std::size_t at = random() % damaged.size();
@@ -326,11 +357,18 @@ TEST_F(AnalyseXML, DamagedDocumentsRaiseOrFillButNeverCrash) {
         }
         std::istringstream stream(damaged);
         try {
-            analyse.FillLectureXML(nullptr, stream, &lecture);
-        } catch (const EConvertError&) {
-        } catch (const EZEMException&) {
+            EXPECT_TRUE(analyse.FillLectureXML(nullptr, stream, &lecture));
+            ExpectAReadingOfTheDocument(lecture);
+            ++filled;
+        } catch (const EConvertError&) {  // a date or a number that does not convert
+            ++raised;
+        } catch (const EZEMException&) {  // a document that does not parse
+            ++raised;
         }
     }
+    // Both outcomes are met, so both paths are checked.
+    EXPECT_GT(filled, 0);
+    EXPECT_GT(raised, 0);
 }
 
 TEST_F(AnalyseXML, Base64TextOfTheSourceRebuildsTheSameReading) {
