@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tacho/download/zemBufferMemoire.h"
 #include "tacho/download/zemUnzip1B.h"
 #include "tacho/sources/tests/SourcesTestSupport.h"
 #include "tacho/sources/zemBase64.h"
@@ -160,6 +161,28 @@ TEST_F(Source1bFile, TooShortFileRaisesAReadError) {
     source.binaryFileName = folder.Write("C_COURT.C1B", {0x05});
     Bytes loaded;
     EXPECT_THROW(source.LoadBinary(loaded), EReadError);
+}
+
+// The bound of a whole read: a file of exactly kMaxTachoFileBytes is taken, one byte more is
+// refused with an error naming the file, from a file and from a stream alike.
+TEST_F(Source1bFile, FilesLargerThanAnyDownloadAreRefused) {
+    const Bytes atBound(kMaxTachoFileBytes, 0x5A);
+    const std::string fits = folder.Write("C_LIMITE.C1B", atBound);
+    EXPECT_EQ(ReadWholeFile(fits).size(), kMaxTachoFileBytes);
+    Bytes over = atBound;
+    over.push_back(0x5A);
+    const std::string tooLarge = folder.Write("C_ENORME.C1B", over);
+    try {
+        ReadWholeFile(tooLarge);
+        ADD_FAILURE() << "no error";
+    } catch (const EFileTooLarge& error) {
+        EXPECT_NE(std::string(error.what()).find("C_ENORME.C1B"), std::string::npos) << error.what();
+    }
+    source.binaryFileName = tooLarge;
+    Bytes loaded;
+    EXPECT_THROW(source.LoadBinary(loaded), EFileTooLarge);
+    std::stringstream stream(std::string(over.begin(), over.end()));
+    EXPECT_THROW(ReadWholeStream(stream), EFileTooLarge);
 }
 
 TEST_F(Source1bFile, Base64GivesWhatCopyBinaryToGivesPackedAsReceived) {
