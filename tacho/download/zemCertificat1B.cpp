@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "tacho/download/zemEuropeanRootKey.h"
+#include "tacho/model/zemUtils.h"
 
 namespace karvelon {
 namespace {
@@ -23,12 +24,6 @@ constexpr std::uint8_t kRecoveryTrailer = 0xBC;
 
 std::string Hex(std::span<const std::uint8_t> bytes, std::size_t start, std::size_t count) {
     return BytesToHexText(bytes.subspan(start, count));
-}
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
 }
 
 bool IsHexOfSize(const std::string& text, std::size_t byteCount) {
@@ -68,7 +63,7 @@ const TRootKey& GetEuropeanRootKey() {
 const TRootKey& GetTestRootKey() { return TestRootKeySetting(); }
 
 void SetTestRootKey(const TRootKey& key) {
-    TRootKey normalised{Upper(key.Modulus), Upper(key.KeyID), Upper(key.Exponent)};
+    TRootKey normalised{UpperAscii(key.Modulus), UpperAscii(key.KeyID), UpperAscii(key.Exponent)};
     if (key.IsEmpty()) {
         normalised = TRootKey{};
     } else if (!IsHexOfSize(normalised.Modulus, kRSABlockSize) ||
@@ -96,10 +91,10 @@ std::unique_ptr<TCertificat1B> TCertificat1B::CreateRootKey(const std::string& m
                                                             const std::string& exponent,
                                                             TCertificat1BList* list) {
     std::unique_ptr<TCertificat1B> key(new TCertificat1B(list));
-    key->modulus_ = Upper(modulus);
-    key->keyId_ = Upper(keyId);
+    key->modulus_ = UpperAscii(modulus);
+    key->keyId_ = UpperAscii(keyId);
     key->car_ = key->keyId_;
-    key->exponent_ = Upper(exponent);
+    key->exponent_ = UpperAscii(exponent);
     key->examined_ = true;
     key->valid_ = true;
     key->rootKey_ = true;
@@ -166,7 +161,7 @@ void TCertificat1BList::InstallTestRootKey(const TRootKey& key) {
         std::erase_if(trusted_, [this](const auto& item) { return item.get() == testRootKey_; });
         testRootKey_ = nullptr;
     }
-    testRoot_ = TRootKey{Upper(key.Modulus), Upper(key.KeyID), Upper(key.Exponent)};
+    testRoot_ = TRootKey{UpperAscii(key.Modulus), UpperAscii(key.KeyID), UpperAscii(key.Exponent)};
     if (testRoot_.IsEmpty()) return;
     auto rootKey =
         TCertificat1B::CreateRootKey(testRoot_.Modulus, testRoot_.KeyID, testRoot_.Exponent, this);
@@ -175,7 +170,7 @@ void TCertificat1BList::InstallTestRootKey(const TRootKey& key) {
 }
 
 bool TCertificat1BList::IsTestModulus(const std::string& modulus) const {
-    return !testRoot_.Modulus.empty() && Upper(modulus) == testRoot_.Modulus;
+    return !testRoot_.Modulus.empty() && UpperAscii(modulus) == testRoot_.Modulus;
 }
 
 bool TCertificat1BList::PublicOperation(std::span<std::uint8_t, kRSABlockSize> block,

@@ -10,6 +10,7 @@
 #include "tacho/model/zemCodePage.h"
 #include "tacho/model/zemExceptions.h"
 #include "tacho/model/zemID1B.h"
+#include "tacho/model/zemUtils.h"
 
 namespace karvelon {
 
@@ -18,13 +19,6 @@ namespace {
 constexpr TDateTime kFirstEventDate = 25571.0;  // 1970-01-03 00:00
 constexpr std::size_t kCertificateSize = 194;
 constexpr std::size_t kSpecificConditionRecords = 56;
-
-std::string HexText(std::uint64_t value, int digits) {
-    std::array<char, 24> text{};
-    std::snprintf(text.data(), text.size(), "%0*llX", digits,
-                  static_cast<unsigned long long>(value));
-    return text.data();
-}
 
 // EFs and certificates downloaded without a signature: no report line. The card download EFs
 // (0x050E driver card, 0x0509 workshop card) are among them, as in the integrity check's lists;

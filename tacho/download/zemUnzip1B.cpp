@@ -9,6 +9,7 @@
 
 #include "tacho/download/zemBufferMemoire.h"
 #include "tacho/download/zemCRC.h"
+#include "tacho/model/zemUtils.h"
 
 namespace karvelon {
 
@@ -150,10 +151,7 @@ void UnzippedFileName(std::string& fileName) {
     }};
     const auto dot = fileName.find_last_of('.');
     if (dot == std::string::npos) return;
-    std::string extension = fileName.substr(dot);
-    for (char& c : extension) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    const std::string extension = UpperAscii(fileName.substr(dot));
     for (const auto& [packed, plain] : kExtensions) {
         if (extension == packed) {
             fileName = fileName.substr(0, dot) + std::string(plain);

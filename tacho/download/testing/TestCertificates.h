@@ -12,6 +12,7 @@
 
 #include "tacho/download/zemCertificat1B.h"
 #include "tacho/download/zemCrypto.h"
+#include "tacho/model/zemUtils.h"
 
 namespace karvelon::testing {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/TempFolder.h"
 #include "tacho/download/testing/TestCertificates.h"
 #include "tacho/download/zemIntegrite1B.h"
 #include "tacho/download/zemUnzip1B.h"
 #include "tacho/model/zemDebugOutput.h"
 #include "tacho/model/zemLecture.h"
-#include "tacho/sources/tests/SourcesTestSupport.h"
 #include "tacho/sources/uZemSource1B.h"
 #include "tacho/sources/zemAnalyses.h"
 #include "tacho/sources/zemBase64.h"
@@ -60,7 +60,7 @@ protected:
     }
 
     bool FillFrom(const std::string& name, const Bytes& bytes, TDateTime reference = 0, bool useReference = false) {
-        source.binaryFileName = folder.Write(name, bytes);
+        source.binaryFileName = folder.WriteFile(name, bytes);
         TDateTime date = 0;
         return analyse.FillLecture(source, lecture, date, reference, useReference);
     }
@@ -73,7 +73,7 @@ protected:
         return count;
     }
 
-    sourcetest::TempFolder folder;
+    testing::TempFolder folder;
     TzemSource1bFile source;
     TzemAnalyse analyse;
     TzemLecture lecture;
@@ -187,7 +187,7 @@ TEST_F(Analyse1B, TimeShiftsApplyToCardsOnly) {
     TzemLecture vu;
     vu.GetPreModifyPeriods().Add(std::make_unique<TPreModifyPeriod>(
         TPreModifyPeriod{EncodeDateTime(2006, 11, 30, 7, 0), EncodeDateTime(2006, 11, 30, 9, 0), kOneHour}));
-    source.binaryFileName = folder.Write("M_TEST.DDD", SignedVu());
+    source.binaryFileName = folder.WriteFile("M_TEST.DDD", SignedVu());
     TDateTime date = 0;
     ASSERT_TRUE(analyse.FillLecture(source, vu, date, 0, false));
     bool unchanged = false;
