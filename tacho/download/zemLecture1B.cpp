@@ -71,10 +71,16 @@ void FixDay(std::vector<std::unique_ptr<TEventActivite>>& day, TDateTime recordD
     }
 }
 
-bool OpensDailyRecord(const TEventActivite& activite) {
+bool OpensByKind(const TEventActivite& activite) {
     const TActiviteType kind = activite.GetTypeActivite();
     return kind == atConduite || kind == atTravail || kind == atDispo ||
            (kind == atRepos && activite.EtatCarte == 1 && activite.Equipage);
+}
+
+// Date of a daily record: its TimeReal, an unsigned count of seconds (records after 2038-01-19
+// included); 0 and 0xFFFFFFFF say no date and give 0, as ever.
+TDateTime RecordDate(std::uint32_t seconds) {
+    return seconds == 0 || seconds == 0xFFFFFFFF ? 0 : TimeRealToDate(seconds);
 }
 
 template <class T>
@@ -204,6 +210,7 @@ void TZEMLecture1B::DecodeCardData(bool checkSignatures) {
     vu_ = nullptr;
     info_ = std::move(info);
     efList_.Clear();
+    enCours_.reset();
     temp_ = std::make_unique<TTempLists>();
     while (buffer_.Position() + 4 < buffer_.Size()) {
         const auto tag = buffer_.ReadWord();
@@ -473,7 +480,7 @@ void TZEMLecture1B::DecodeDailyActivityRecord(TCircularStream& stream, std::size
                                               std::size_t structureLength) {
     stream.ReadCircularValue(2);  // previous record length
     const int length = static_cast<int>(stream.ReadCircularValue(2));
-    const TDateTime date = UnixTimeToDate(static_cast<std::int32_t>(stream.ReadCircularValue(4)));
+    const TDateTime date = RecordDate(stream.ReadCircularValue(4));
     stream.ReadCircularValue(2);  // daily presence counter
     stream.ReadCircularValue(2);  // day distance
     consumed += 12;
@@ -499,7 +506,19 @@ void TZEMLecture1B::DecodeDailyActivityRecord(TCircularStream& stream, std::size
         if (open && !(start < card_->cardValidityBegin)) kept.push_back(std::move(activite));
     }
     FixDay(kept, date);
+    if (!kept.empty()) enCours_ = EtatOf(*kept.back());
     for (auto& activite : kept) events_.Add(std::move(activite));
+}
+
+TZEMLecture1B::TEtatEnCours TZEMLecture1B::EtatOf(const TEventActivite& activite) {
+    return {activite.GetTypeActivite(), activite.EtatCarte, activite.Equipage, activite.Slot};
+}
+
+// The hold at the start of a daily record drops the changes that repeat what is under way (the
+// midnight repeats) until one opens the record: driving, work, availability, a crew rest, or
+// any change that says something new. Before anything was kept, every leading rest is held.
+bool TZEMLecture1B::OpensDailyRecord(const TEventActivite& activite) const {
+    return OpensByKind(activite) || (enCours_ && *enCours_ != EtatOf(activite));
 }
 
 void TZEMLecture1B::JoinVehiclesUsed() {
