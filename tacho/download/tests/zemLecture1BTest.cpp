@@ -283,6 +283,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {At(0, 7, 0), atDispo, 2, true}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// TimeReal is an unsigned count of seconds: a record dated after 2038-01-19 keeps its activities.
+TEST(Lecture1BCard, DailyRecordsAfter2038KeepTheirActivities) {
+    const TDateTime day = EncodeDate(2039, 3, 1);
+    DecodedCard d = Decode(DriverWithDays({Day(day, {Change(3, 360), Change(0, 600)})}));
+    const auto activites = EventsOf<TEventActivite>(d.Events());
+    ASSERT_EQ(activites.size(), 2u);
+    EXPECT_EQ(CompareDateTime(activites[0]->GetstartDateGMT(), day + EncodeTime(6, 0, 0)), 0);
+    EXPECT_EQ(CompareDateTime(activites[1]->GetstartDateGMT(), day + EncodeTime(10, 0, 0)), 0);
+}
+
 TEST(Lecture1BCard, CoDriverSlotIsCrew) {
     DecodedCard d = Decode(DriverWithDays({Day(kDay, {Change(3, 60, false, false, 1)})}));
     const auto activites = EventsOf<TEventActivite>(d.Events());
