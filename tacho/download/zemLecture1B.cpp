@@ -19,16 +19,19 @@ namespace {
 constexpr TDateTime kFirstEventDate = 25571.0;  // 1970-01-03 00:00
 constexpr std::size_t kCertificateSize = 194;
 constexpr std::size_t kSpecificConditionRecords = 56;
+constexpr int kCardDownloadEF = 0x050E;
 
-// EFs and certificates downloaded without a signature: no report line. The card download EFs
-// (0x050E driver card, 0x0509 workshop card) are among them, as in the integrity check's lists;
-// a line "_NS" for them would mark every sound driver card as damaged.
-bool IsUnsignedEF(int identifier) {
-    switch (identifier) {
+// EFs and certificates downloaded without a signature: no report line. The workshop card's
+// 0x0509 is among them, as in the integrity check's lists. The driver card's download record
+// 0x050E is too when it comes unsigned (a line "_NS" would mark every sound card as damaged);
+// when the download carries its signature, it is checked like any other EF.
+bool IsUnsignedEF(const TEFFileLecture1B& entry) {
+    switch (entry.Identifier) {
+        case kCardDownloadEF:
+            return !entry.HasSignature;
         case 0x0002:
         case 0x0005:
         case 0x0509:
-        case 0x050E:
         case 0x7700:
         case 0x7800:
         case 0xC100:
@@ -622,7 +625,7 @@ void TZEMLecture1B::CheckCardSignatures(int caCertificate, int cardCertificate) 
     const bool cardValid = card != nullptr && card->Valid();
     for (std::size_t i = 0; i < efList_.GetCount(); ++i) {
         TEFFileLecture1B* entry = efList_.GetItem(i);
-        if (IsUnsignedEF(entry->Identifier)) continue;
+        if (IsUnsignedEF(*entry)) continue;
         const char* status = kSignatureNonSigne;
         if (!cardValid) {
             status = kSignatureErreurCertificat;

@@ -84,6 +84,24 @@ TEST_F(Integrite1BSignature, TestChainDriverCardGivesCTLines) {
     EXPECT_EQ(count, 0);
 }
 
+// Mended: the driver card's download record is checked when the download carries its signature.
+TEST_F(Integrite1BSignature, SignedCardDownloadRecordIsChecked) {
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed);
+        auto builder = SignedCard();
+        decodetest::SignCardDownload(builder);
+        std::set<std::uint16_t> checked = kDriverChecked;
+        checked.insert(0x050E);
+        std::string expected = ExpectedCardReport(builder, checked, kSignatureTest);
+        if (changed) {
+            builder.FindEF(0x050E)->bytes.back() ^= 0x01;
+            const std::string line = Line(0x050E, kSignatureTest);
+            expected.replace(expected.find(line), line.size(), Line(0x050E, kSignatureErreur));
+        }
+        EXPECT_EQ(Parse(builder.Build()).SignatureTXT(), expected);
+    }
+}
+
 TEST_F(Integrite1BSignature, CardKindsCheckTheirOwnEFs) {
     const struct {
         CardKind kind;

@@ -59,6 +59,21 @@ TEST_F(Lecture1BSignature, SoundDriverCardSummarisedAsSound) {
     EXPECT_EQ(decoder->SignatureTXT().find("050E"), std::string::npos);
 }
 
+// Mended: a download that carries the card download record's signature gets its line, checked
+// like any other EF's.
+TEST_F(Lecture1BSignature, SignedCardDownloadRecordIsChecked) {
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed);
+        testing::CardFileBuilder builder = testing::MakeCardFile(SignedCardContent(CardKind::Driver));
+        decodetest::SignCardDownload(builder);
+        if (changed) builder.FindEF(0x050E)->bytes.back() ^= 0x01;
+        auto decoder = DecodeBytes(builder.Build(), true);
+        std::string expected = kDriverReport;
+        expected.insert(expected.find("F_0502_CT"), changed ? "F_050E_ER\r\n" : "F_050E_CT\r\n");
+        EXPECT_EQ(decoder->SignatureTXT(), expected);
+    }
+}
+
 TEST_F(Lecture1BSignature, NoCheckNoReport) {
     auto decoder = DecodeBytes(SignedCard(CardKind::Driver), false);
     EXPECT_TRUE(decoder->SignatureTXT().empty());
