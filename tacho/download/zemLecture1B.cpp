@@ -86,11 +86,6 @@ TDateTime RecordDate(std::uint32_t seconds) {
     return seconds == 0 || seconds == 0xFFFFFFFF ? 0 : TimeRealToDate(seconds);
 }
 
-template <class T>
-T* Shared(TEventList& list, std::unique_ptr<T> identity) {
-    return static_cast<T*>(list.GetID1BList().FindOrAdd(std::move(identity)));
-}
-
 }  // namespace
 
 // ---- text helpers ----
@@ -363,7 +358,8 @@ void TZEMLecture1B::DecodeEventsFaults(TBufferMemoire& r, bool faults) {
         const std::uint8_t nation = r.ReadByte();
         const std::string registration = ReadCodePageText(r, 14);
         if (begin < kFirstEventDate) continue;
-        auto* vehicle = Shared(events_, std::make_unique<TID1BVehicule>(nation, "", registration));
+        auto vehicle =
+            events_.GetID1BList().FindOrAdd(std::make_unique<TID1BVehicule>(nation, "", registration));
         if (faults)
             events_.Add(std::make_unique<TEventCardFault>(type, begin, end, vehicle));
         else
@@ -386,7 +382,8 @@ void TZEMLecture1B::DecodeVehiclesUsed(TBufferMemoire& r) {
         if (!(firstUse > kTimeRealZero && lastUse > kTimeRealZero && firstUse < kLimit &&
               firstUse < lastUse))
             continue;
-        auto* vehicle = Shared(list, std::make_unique<TID1BVehicule>(nation, "", registration));
+        auto vehicle =
+            list.GetID1BList().FindOrAdd(std::make_unique<TID1BVehicule>(nation, "", registration));
         list.Add(std::make_unique<TEventVehicleUsed>(odometerBegin, firstUse, lastUse, odometerEnd,
                                                      counter, vehicle));
     }

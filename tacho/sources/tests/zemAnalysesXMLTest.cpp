@@ -57,8 +57,8 @@ TEST_F(AnalyseXML, ManualEntryComesBackAsTheSameEvents) {
         "Activite 10:00 12:00 T 1 0\n",
         entered);
     entered.Add(std::make_unique<TEventActiviteLieu>("Gare & Quai n°1", "Dépôt <B>", EncodeDateTime(2026, 3, 2, 8, 0)));
-    auto* vehicle = static_cast<TID1BVehicule*>(
-        entered.GetID1BList().FindOrAdd(std::make_unique<TID1BVehicule>(2, "", "XY-987")));
+    auto vehicle =
+        entered.GetID1BList().FindOrAdd(std::make_unique<TID1BVehicule>(2, "", "XY-987"));
     entered.Add(std::make_unique<TEventVehicleUsed>(1000, EncodeDateTime(2026, 3, 2, 8, 0),
                                                     EncodeDateTime(2026, 3, 2, 12, 0), 1042, 0, vehicle));
     source.OnStartExecute = [&entered](TzemSourceSaisieManuelle&, TDateTime&, TEventList*& list,
