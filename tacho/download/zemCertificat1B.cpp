@@ -182,15 +182,47 @@ bool TCertificat1BList::PublicOperation(std::span<std::uint8_t, kRSABlockSize> b
 }
 
 TCertificat1B* TCertificat1BList::AddCertificate(std::span<const std::uint8_t> bytes) {
-    auto cert = TCertificat1B::CreateFromBytes(bytes, this);
-    if (!cert->Examined()) {
+    // The same bytes are kept once: a certificate met in every file does not pile up. One
+    // checked already keeps its verdict; one whose CA key was unknown is tried again.
+    bytes = bytes.first(std::min(bytes.size(), TCertificat1B::kSize));
+    if (TCertificat1B* known = FindSameBytes(trusted_, bytes)) return known;
+    const auto waiting = std::find_if(unknownCA_.begin(), unknownCA_.end(),
+                                      [bytes](const auto& cert) { return SameBytes(*cert, bytes); });
+    if (waiting == unknownCA_.end()) {
+        auto cert = TCertificat1B::CreateFromBytes(bytes, this);
+        if (cert->Examined()) return Trust(std::move(cert));
         unknownCA_.push_back(std::move(cert));
         return unknownCA_.back().get();
     }
-    if (!cert->KeyID().empty())
-        if (TCertificat1B* existing = FindByKeyID(cert->KeyID())) return existing;
+    TCertificat1B* cert = waiting->get();
+    cert->Verify();
+    if (!cert->Examined()) return cert;
+    if (TCertificat1B* existing = FindTrustedKey(*cert)) return existing;  // it stays where it is
+    std::unique_ptr<TCertificat1B> examined = std::move(*waiting);
+    unknownCA_.erase(waiting);
+    return Trust(std::move(examined));
+}
+
+TCertificat1B* TCertificat1BList::FindTrustedKey(const TCertificat1B& cert) const {
+    return cert.KeyID().empty() ? nullptr : FindByKeyID(cert.KeyID());
+}
+
+TCertificat1B* TCertificat1BList::Trust(std::unique_ptr<TCertificat1B> cert) {
+    if (TCertificat1B* existing = FindTrustedKey(*cert)) return existing;
     trusted_.push_back(std::move(cert));
     return trusted_.back().get();
+}
+
+bool TCertificat1BList::SameBytes(const TCertificat1B& cert, std::span<const std::uint8_t> bytes) {
+    return !cert.IsRootKey() && std::equal(cert.Bytes().begin(), cert.Bytes().end(), bytes.begin(),
+                                           bytes.end());
+}
+
+TCertificat1B* TCertificat1BList::FindSameBytes(
+    const std::vector<std::unique_ptr<TCertificat1B>>& certs, std::span<const std::uint8_t> bytes) {
+    for (const auto& cert : certs)
+        if (SameBytes(*cert, bytes)) return cert.get();
+    return nullptr;
 }
 
 void TCertificat1BList::RollBack(const TMark& mark) {
