@@ -305,6 +305,23 @@ TEST(CheckReposFerryTrain, InterruptionOfFortyMinutesIsAccepted) {
     EXPECT_EQ(day.Marks(), (std::vector<std::uint8_t>{0, FT, AFT, 0, 0}));
 }
 
+TEST(CheckReposFerryTrain, AnInterruptionOfExactlyOneHourIsAccepted) {
+    // Driving to 16:00, ferry rest to 20:00, work from 20:00, rest to 04:30: 11 h of rest or more
+    // in all, whatever the work lasts; the work counts up to one hour.
+    const struct {
+        int workMinutes;
+        std::uint8_t mark;
+    } cases[] = {{60, AFT}, {61, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.workMinutes);
+        FerryDay day({{atConduite, 600}, {atRepos, 240}, {atTravail, c.workMinutes},
+                      {atRepos, 510 - c.workMinutes}, {atConduite, 120}},
+                     1);
+        EXPECT_EQ(day.list.CheckReposFerryTrain(true), c.mark == AFT);
+        EXPECT_EQ(day.Marks(), (std::vector<std::uint8_t>{0, FT, c.mark, 0, 0}));
+    }
+}
+
 TEST(CheckReposFerryTrain, TooShortInAllIsMarkedOnlyWithoutTheNormalRule) {
     // The second rest ends at 05:00: 10 h 20 min of rest in all.
     FerryDay day({{atConduite, 720}, {atRepos, 180}, {atTravail, 40}, {atRepos, 440}, {atConduite, 120}}, 1);
