@@ -30,12 +30,8 @@ void WriteDownload(const std::filesystem::path& folder, const std::string& name,
 void WriteDownloads(const std::filesystem::path& folder) {
     const char* kinds[] = {"driver", "workshop", "control", "company"};
     for (int kind = 1; kind <= 4; ++kind) {
-        auto content = t::TypicalCardContent(static_cast<t::CardKind>(kind));
-        content.eventsPerType = 1;
-        content.faultsPerType = 1;
-        content.vehicleRecords = 1;
-        content.placeRecords = 2;
-        WriteDownload(folder, std::string(kinds[kind - 1]) + ".bin", 2, t::MakeCardFile(content).Build());
+        WriteDownload(folder, std::string(kinds[kind - 1]) + ".bin", 2,
+                      t::MakeCardFile(t::SmallCardContent(static_cast<t::CardKind>(kind))).Build());
     }
     const t::ByteVector vu = t::MakeVuTransfer(t::TypicalVuContent(EncodeDateTime(2006, 12, 1, 10, 0))).Build();
     WriteDownload(folder, "vu.bin", 0, vu);
