@@ -123,12 +123,7 @@ bool TEventList::HoldsID1B(const TID1B* identity) const {
     return false;
 }
 
-void TEventList::Clear() {
-    // Freed outside the vector: an event's destructor may ask this list about its identities.
-    std::vector<TEntry> doomed;
-    doomed.swap(items_);
-    doomed.clear();
-}
+void TEventList::Clear() { items_.clear(); }
 
 void TEventList::Delete(int index) {
     CheckListIndex(index, GetCount());
@@ -147,7 +142,9 @@ std::unique_ptr<TEventZEM> TEventList::Extract(TEventZEM* event) {
     if (index < 0) return nullptr;
     TEventZEM* raw = items_[static_cast<std::size_t>(index)].release();
     items_.erase(items_.begin() + index);
-    return ownsObjects_ ? std::unique_ptr<TEventZEM>(raw) : nullptr;
+    if (!ownsObjects_) return nullptr;
+    raw->Owner = nullptr;
+    return std::unique_ptr<TEventZEM>(raw);
 }
 
 int TEventList::CompareEvents(const TEventZEM& a, const TEventZEM& b) {

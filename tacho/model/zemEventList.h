@@ -61,13 +61,14 @@ public:
     int GetCount() const override { return static_cast<int>(items_.size()); }
     int Size() const { return GetCount(); }
     int IndexOf(const TEventZEM* event) const override;  // -1 when absent
-    bool HoldsID1B(const TID1B* identity) const override;
+    // True when the identity belongs to the list's identity list (shared by its events).
+    bool HoldsID1B(const TID1B* identity) const;
 
     void Clear();
     void Delete(int index);            // frees the event when owning; EListError out of range
     int Remove(TEventZEM* event);      // Delete at its index; its former index, -1 when absent
-    // Removes the event without freeing it. From an owning list the caller receives it (its
-    // Owner still names this list, whose identity list may hold its identities); from a scratch
+    // Removes the event without freeing it. From an owning list the caller receives it, whole
+    // (its identities are shared with it, see TEventIdentity) and without owner; from a scratch
     // list the result is empty. Empty when the event is absent.
     std::unique_ptr<TEventZEM> Extract(TEventZEM* event);
 

@@ -425,6 +425,9 @@ void TEventList::CutAtPowerInterruptions(std::int32_t slot) {
             if (CompareDateTime(a->GetstartDateLocal(), debut) != 1 &&
                 CompareDateTime(a->GetendDateLocal(), debut) == 1 && !EstRepos(*a)) {
                 InsererCoupure(*this, *a, *e);
+                // From the activity's very start: nothing of it is left before, no piece of no
+                // length stays.
+                if (CompareDateTime(a->duration, 0) == 0) Remove(a);
                 break;
             }
         }

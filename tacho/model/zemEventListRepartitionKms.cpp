@@ -39,7 +39,7 @@ TDateTime PartJour(const TEventActivite& a) {
 }
 
 TID1B* IdentitePartagee(TEventList& list, const TID1B* identity) {
-    return list.GetID1BList().FindOrAdd(identity != nullptr ? identity->Clone() : nullptr);
+    return list.GetID1BList().FindOrAdd(identity != nullptr ? identity->Clone() : nullptr).get();
 }
 
 // Gives the context the values of the sub-context: into its vehicle sub-context when it has

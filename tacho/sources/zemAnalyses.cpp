@@ -21,7 +21,8 @@ std::string ExtractFileName(const std::string& path) {
 // A shift is allowed when the activity beside the period is missing, or is a rest at least as
 // long as the shift.
 bool RoomBeside(const TEventActivite* beside, TDateTime room) {
-    return beside == nullptr || (beside->GetTypeActivite() == atRepos && beside->duration >= room);
+    return beside == nullptr || (beside->GetTypeActivite() == atRepos &&
+                                 CompareDateTime(beside->duration, room) != -1);
 }
 
 void ApplyDecalage(const TPreModifyPeriod& period, TEventList& events) {
@@ -38,6 +39,8 @@ void ApplyDecalage(const TPreModifyPeriod& period, TEventList& events) {
     if (TEventActivite* after = last->Suivant) {
         after->SetstartDateGMT(after->GetstartDateGMT() + shift);
         after->duration -= shift;
+        // A rest exactly as long as the shift is used up: no rounding residue is left of it.
+        if (CompareDateTime(after->duration, 0) == 0) after->duration = 0;
     }
     for (int i = 0; i < activites.GetCount(); ++i) {
         TEventZEM* activite = activites.GetItem(i);

@@ -111,14 +111,33 @@ TEST_F(EventListOwnership, InsertPlacesBeforeTheIndex) {
 
 TEST(EventListIdentities, SharedIdentityOutlivesOneOfItsEvents) {
     TEventList list;
-    auto* vehicule = static_cast<TID1BVehicule*>(
-        list.GetID1BList().FindOrAdd(std::make_unique<TID1BVehicule>(0x11, "", "AB-123-CD")));
+    auto vehicule =
+        list.GetID1BList().FindOrAdd(std::make_unique<TID1BVehicule>(0x11, "", "AB-123-CD"));
     auto* first = list.Add(std::make_unique<TEventVehicleUsed>(100, At(8), At(9), 200, 1, vehicule));
     list.Add(std::make_unique<TEventVehicleUsed>(200, At(10), At(11), 300, 2, vehicule));
-    EXPECT_TRUE(list.HoldsID1B(vehicule));
+    EXPECT_TRUE(list.HoldsID1B(vehicule.get()));
     list.Remove(first);
     EXPECT_EQ(static_cast<TEventVehicleUsed*>(list.GetItem(0))->GetID1Bvehicule()->GetLibelle(),
               vehicule->GetLibelle());
+}
+
+// Mended: an event taken out of its list stays whole when the list dies first; the identity it
+// shares with the list lives on with it (the address sanitizer checks the reads and the frees).
+TEST(EventListIdentities, AnExtractedEventOutlivesItsList) {
+    std::unique_ptr<TEventZEM> taken;
+    {
+        TEventList list;
+        auto vehicule =
+            list.GetID1BList().FindOrAdd(std::make_unique<TID1BVehicule>(0x11, "", "AB-123-CD"));
+        auto* used = list.Add(std::make_unique<TEventVehicleUsed>(100, At(8), At(9), 200, 1, vehicule));
+        list.Add(std::make_unique<TEventVehicleUsed>(200, At(10), At(11), 300, 2, vehicule));
+        taken = list.Extract(used);
+    }
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->Owner, nullptr);
+    EXPECT_EQ(static_cast<const TEventVehicleUsed&>(*taken).GetID1Bvehicule()->GetLibelle(),
+              "F___AB-123-CD");
+    taken.reset();
 }
 
 TEST(EventListAddEventsFrom, CopiesKeepTheEndOfRestMark) {
@@ -142,8 +161,8 @@ TEST(EventListAddEventsFrom, CopiesKeepTheEndOfRestMark) {
 
 TEST(EventListAddEventsFrom, WithoutCopyAScratchListRefersAndAnOwningListTakesOver) {
     auto source = std::make_unique<TEventList>();
-    auto* vehicule = static_cast<TID1BVehicule*>(
-        source->GetID1BList().FindOrAdd(std::make_unique<TID1BVehicule>(0x11, "", "AB-1")));
+    auto vehicule =
+        source->GetID1BList().FindOrAdd(std::make_unique<TID1BVehicule>(0x11, "", "AB-1"));
     TEventZEM* used = source->Add(std::make_unique<TEventVehicleUsed>(1, At(8), At(9), 2, 1, vehicule));
 
     TEventList scratch(false);
@@ -156,7 +175,7 @@ TEST(EventListAddEventsFrom, WithoutCopyAScratchListRefersAndAnOwningListTakesOv
     EXPECT_EQ(source->GetCount(), 0);
     EXPECT_EQ(result.GetItem(0), used);
     EXPECT_EQ(used->Owner, &result);
-    EXPECT_TRUE(result.HoldsID1B(vehicule));
+    EXPECT_TRUE(result.HoldsID1B(vehicule.get()));
     source.reset();  // the identity moved with the event
     EXPECT_EQ(static_cast<TEventVehicleUsed*>(used)->GetID1Bvehicule()->GetLibelle(), vehicule->GetLibelle());
 
