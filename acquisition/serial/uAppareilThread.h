@@ -37,7 +37,9 @@ TZem_Source1b& SourceAutonome();
 class TAppareilThread : public TThreadLecture1B {
 public:
     // Created stopped, without a port: the owner sets OnMessage and the protocol options, then
-    // starts it. source: the source whose session the thread reads; nullptr for none.
+    // starts it. source: the source whose session the thread reads; nullptr for none. The port's
+    // handlers run on its reader thread whatever noSync says (the exchange lock guards what they
+    // share with the thread); the flag is kept for the protocols that read the port themselves.
     TAppareilThread(std::string portName, std::uint32_t speed, std::size_t receiveCapacity,
                     bool noSync, TZem_Source1b* source = nullptr, std::uint32_t sessionID = 0,
                     TSerialPortFactory portFactory = {});
@@ -55,6 +57,8 @@ public:
     void Deconnecte();
     platform::SerialPort* Port() { return port_.get(); }
 
+    // Set before the start. The handler runs on the thread or the port's reader thread and must
+    // not call back into the thread.
     void SetOnMessage(TMessageHandler handler) { onMessage_ = std::move(handler); }
     // Passes the text to OnMessage when one is set (one call at a time).
     void EnvoieMessage(const std::string& text, int level);

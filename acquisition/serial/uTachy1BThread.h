@@ -35,6 +35,7 @@ public:
                    TSerialPortFactory portFactory = {});
     ~TTachy1BThread() override;
 
+    // What to transfer; set before the start.
     void SetAvecRecapitulatifs(bool on) { avecRecapitulatifs_ = on; }
     void SetAvecActivites(bool on) { avecActivites_ = on; }
     void SetDateDebut(TDateTime day) { dateDebut_ = day; }
