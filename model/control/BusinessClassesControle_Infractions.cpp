@@ -67,24 +67,19 @@ TModelBlob TInfraction::DeriveImageGraph() {
 
 // ---- summary lines ----
 
-bool TRecapInfraction::DeriveProcesVerbal() { return GetPVouAF() == "PV"; }
-void TRecapInfraction::ReverseDeriveProcesVerbal(const bool& value) { SetPVouAF(value ? "PV" : ""); }
-bool TRecapInfraction::DeriveAmendeForfaitaire() { return GetPVouAF() == "AF"; }
-void TRecapInfraction::ReverseDeriveAmendeForfaitaire(const bool& value) { SetPVouAF(value ? "AF" : ""); }
-std::string TRecapInfraction::DeriveEd_NATINF() { return TexteNATINF(GetNATINF()); }
-std::string TRecapInfraction::DeriveEd_Consignation() {
-    ReadsOutsideState();
-    return TexteConsignation(IsMemberNull(miConsignation), GetConsignation());
-}
+// The derived members of the summary lines of retained and of dropped infringements.
+#define KARVELON_RECAP_LIGNE_DERIVATIONS_(Class)                                                       \
+    bool Class::DeriveProcesVerbal() { return GetPVouAF() == "PV"; }                                   \
+    void Class::ReverseDeriveProcesVerbal(const bool& value) { SetPVouAF(value ? "PV" : ""); }         \
+    bool Class::DeriveAmendeForfaitaire() { return GetPVouAF() == "AF"; }                              \
+    void Class::ReverseDeriveAmendeForfaitaire(const bool& value) { SetPVouAF(value ? "AF" : ""); }    \
+    std::string Class::DeriveEd_NATINF() { return TexteNATINF(GetNATINF()); }                          \
+    std::string Class::DeriveEd_Consignation() {                                                       \
+        ReadsOutsideState();                                                                           \
+        return TexteConsignation(IsMemberNull(miConsignation), GetConsignation());                     \
+    }
 
-bool TRecapInfractionFlagNotOk::DeriveProcesVerbal() { return GetPVouAF() == "PV"; }
-void TRecapInfractionFlagNotOk::ReverseDeriveProcesVerbal(const bool& value) { SetPVouAF(value ? "PV" : ""); }
-bool TRecapInfractionFlagNotOk::DeriveAmendeForfaitaire() { return GetPVouAF() == "AF"; }
-void TRecapInfractionFlagNotOk::ReverseDeriveAmendeForfaitaire(const bool& value) { SetPVouAF(value ? "AF" : ""); }
-std::string TRecapInfractionFlagNotOk::DeriveEd_NATINF() { return TexteNATINF(GetNATINF()); }
-std::string TRecapInfractionFlagNotOk::DeriveEd_Consignation() {
-    ReadsOutsideState();
-    return TexteConsignation(IsMemberNull(miConsignation), GetConsignation());
-}
+KARVELON_RECAP_LIGNE_DERIVATIONS_(TRecapInfraction)
+KARVELON_RECAP_LIGNE_DERIVATIONS_(TRecapInfractionFlagNotOk)
 
 }  // namespace karvelon

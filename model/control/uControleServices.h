@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/framework/zemModel.h"
+#include "model/framework/zemModelTypes.h"
 
 namespace karvelon {
 
