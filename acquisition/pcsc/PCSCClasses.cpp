@@ -760,18 +760,21 @@ void TCardWatch2::SelectedStateChange() {
         if (!state) continue;
         if (state->newStates.Meets({rsEmpty, rsMute})) {
             OnAtrFound(*this, nullptr, name);
-            continue;
-        }
-        if (state->atr.Empty()) continue;
-        for (const TAtr& known : KnownATRs()) {
-            if (known.Match(state->atr)) {
-                const TAtr found = known;
-                OnAtrFound(*this, &found, name);
+        } else if (!state->atr.Empty()) {
+            if (const std::optional<TAtr> found = Accept(state->atr)) {
+                OnAtrFound(*this, &*found, name);
                 return;
             }
         }
     }
     if (!changed.empty()) OnAtrFound(*this, nullptr, changed.front());
+}
+
+std::optional<TAtr> TCardWatch2::Accept(const TAtr& cardAtr) const {
+    for (const TAtr& known : known_) {
+        if (known.Match(cardAtr)) return known;
+    }
+    return std::nullopt;
 }
 
 }  // namespace karvelon::acquisition

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -369,10 +370,12 @@ public:
 
 protected:
     // OnSelectedStateChange, then for each changed reader in order: newly empty or mute gives
-    // OnAtrFound(nullptr, reader); a card whose answer-to-reset matches a known one gives
-    // OnAtrFound(that answer, reader) and ends the step. Without a match, OnAtrFound(nullptr,
-    // first changed reader).
+    // OnAtrFound(nullptr, reader); a card that Accepts gives OnAtrFound(what it answers, reader)
+    // and ends the step. Without such a card, OnAtrFound(nullptr, first changed reader).
     void SelectedStateChange() override;
+    // The answer-to-reset to report for a card in a reader: the first known one it matches;
+    // nothing when it matches none.
+    virtual std::optional<TAtr> Accept(const TAtr& cardAtr) const;
 
 private:
     std::vector<TAtr> known_;

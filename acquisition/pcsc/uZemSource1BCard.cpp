@@ -109,22 +109,8 @@ std::optional<ListEntry> ParseListEntry(std::string text) {
 
 // ---- TCardWatch3 ----
 
-void TCardWatch3::SelectedStateChange() {
-    TResourceManager::SelectedStateChange();
-    if (!OnAtrFound) return;
-    const std::vector<std::string> changed = ChangedReaders();
-    for (const std::string& name : changed) {
-        const TSelectedReaderState* state = SelectedState(name);
-        if (!state) continue;
-        if (state->newStates.Meets({rsEmpty, rsMute})) {
-            OnAtrFound(*this, nullptr, name);
-        } else if (!state->atr.Empty()) {
-            const TAtr atr = KnownATRs().empty() ? state->atr : KnownATRs().front();
-            OnAtrFound(*this, &atr, name);
-            return;
-        }
-    }
-    if (!changed.empty()) OnAtrFound(*this, nullptr, changed.front());
+std::optional<TAtr> TCardWatch3::Accept(const TAtr& cardAtr) const {
+    return KnownATRs().empty() ? cardAtr : KnownATRs().front();
 }
 
 // ---- TThreadLectureCarte ----

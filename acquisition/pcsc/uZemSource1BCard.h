@@ -39,11 +39,8 @@ public:
     using TCardWatch2::TCardWatch2;
 
 protected:
-    // OnSelectedStateChange, then for each changed reader in order: newly empty or mute gives
-    // OnAtrFound(nullptr, reader); otherwise a reader holding a card gives OnAtrFound(the first
-    // known answer-to-reset, reader) and ends the step. Without a card, OnAtrFound(nullptr, first
-    // changed reader).
-    void SelectedStateChange() override;
+    // Any card: the first known answer-to-reset (the card's own when none is known).
+    std::optional<TAtr> Accept(const TAtr& cardAtr) const override;
 };
 
 // The reading of one card, on its own thread with its own PC/SC context.

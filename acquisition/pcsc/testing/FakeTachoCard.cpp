@@ -82,6 +82,7 @@ ByteVector FakeTachoCard::Select(std::span<const std::uint8_t> apdu) {
                         std::end(kTachographName))) {
             return Sw(kFileNotFound);
         }
+        if (applicationFault_) return Sw(*applicationFault_);
         tachographDf_ = true;
         selected_.reset();
         return Sw(kOk);
@@ -149,6 +150,11 @@ ByteVector FakeTachoCard::UpdateBinary(std::span<const std::uint8_t> apdu) {
 void FakeTachoCard::FailSelect(std::uint16_t fid, std::uint16_t sw) {
     const std::lock_guard lock(mutex_);
     selectFaults_[fid] = sw;
+}
+
+void FakeTachoCard::FailApplicationSelect(std::uint16_t sw) {
+    const std::lock_guard lock(mutex_);
+    applicationFault_ = sw;
 }
 
 void FakeTachoCard::FailInstruction(std::uint8_t ins, std::uint16_t fid, std::uint16_t sw) {

@@ -35,6 +35,8 @@ public:
 
     // SELECT of that EF answers sw.
     void FailSelect(std::uint16_t fid, std::uint16_t sw);
+    // SELECT of the tachograph application answers sw.
+    void FailApplicationSelect(std::uint16_t sw);
     // The instruction on that selected EF answers sw (ins 0xB0 READ BINARY, 0x2A hash and sign,
     // 0xD6 UPDATE BINARY).
     void FailInstruction(std::uint8_t ins, std::uint16_t fid, std::uint16_t sw);
@@ -70,6 +72,7 @@ private:
     std::optional<std::uint16_t> selected_;
     std::optional<ByteVector> hashed_;  // the data of the EF last hashed
     std::map<std::uint16_t, std::uint16_t> selectFaults_;
+    std::optional<std::uint16_t> applicationFault_;
     std::map<std::pair<std::uint8_t, std::uint16_t>, std::uint16_t> faults_;
     std::set<std::uint16_t> shortReads_;
     std::vector<ByteVector> commands_;

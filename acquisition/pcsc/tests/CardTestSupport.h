@@ -77,6 +77,15 @@ public:
         return card;
     }
 
+    // A card of the file, changed by tweak, inserted into the reader.
+    std::shared_ptr<kt::FakeTachoCard> Insert(const kt::CardFileBuilder& file,
+                                              const std::function<void(kt::FakeTachoCard&)>& tweak) {
+        auto card = std::make_shared<kt::FakeTachoCard>(file);
+        tweak(*card);
+        pcsc.InsertCard(kReader, card);
+        return card;
+    }
+
     // One turn of the user-interface thread: the source's timer step (ticks a second apart, so
     // every turn polls the readers) and the hand-overs queued meanwhile.
     void Turn() {

@@ -73,7 +73,10 @@ TEST(Atr, MatchingHonoursTheMaskAndTheLength) {
         SCOPED_TRACE(::testing::PrintToString(c.card));
         TAtr rest;
         EXPECT_EQ(pattern.Match(AtrOf(c.card), &rest), c.matches);
-        if (c.matches) EXPECT_EQ(Of(rest.Bytes()), (Bytes{0x00, c.card[1] & 0x0F, 0x00}));
+        if (c.matches) {
+            const auto low = static_cast<std::uint8_t>(c.card[1] & 0x0F);
+            EXPECT_EQ(Of(rest.Bytes()), (Bytes{0x00, low, 0x00}));
+        }
     }
     TAtr incomplete("3B 97 13");
     incomplete.SetMaskHex("FF FF");

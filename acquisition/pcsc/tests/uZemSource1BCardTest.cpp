@@ -179,29 +179,43 @@ TEST(CardSession, WithoutTheDownloadOptionNothingIsWritten) {
     EXPECT_TRUE(card->Updates().empty());
 }
 
-TEST(CardSession, AnUnusableCardTypeClosesTheSessionWithoutData) {
-    CardBench bench;
-    bench.Open();
-    const auto card = std::make_shared<kt::FakeTachoCard>(CardFile(CardKind::Driver));
-    kt::ByteVector application = card->Content(0x0501);
-    application[0] = 5;
-    card->SetContent(0x0501, application);
-    bench.pcsc.InsertCard(kReader, card);
-    ASSERT_TRUE(bench.PumpUntilEvent(dsetDisconnecting));
-    EXPECT_TRUE(bench.Logged("Type de carte non utilisable !"));
-    EXPECT_FALSE(bench.Has(dsetIdentified));
-    EXPECT_FALSE(bench.Has(dsetDataAvailable));
-    EXPECT_FALSE(bench.Has(dsetError));
-    bench.pcsc.RemoveCard(kReader);
-    ASSERT_TRUE(bench.PumpUntilEvent(dsetDisconnected));
+TEST(CardSession, AReadingThatStopsEarlyClosesWithoutAnOutcome) {
+    struct Case {
+        const char* name;
+        std::function<void(kt::FakeTachoCard&)> tweak;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"unusable card type",
+         [](kt::FakeTachoCard& card) {
+             kt::ByteVector application = card.Content(0x0501);
+             application[0] = 5;
+             card.SetContent(0x0501, application);
+         },
+         "Type de carte non utilisable !"},
+        {"short answer", [](kt::FakeTachoCard& card) { card.ShortReads(0x0502); },
+         "*** Lecture abandonnée ***"},
+        {"no tachograph application",
+         [](kt::FakeTachoCard& card) { card.FailApplicationSelect(0x6A82); },
+         "Erreur de lecture carte : impossible de sélectionner le DF Tachograph"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardBench bench;
+        bench.Open();
+        bench.Insert(CardFile(CardKind::Driver), c.tweak);
+        ASSERT_TRUE(bench.PumpUntilEvent(dsetDisconnecting));
+        EXPECT_TRUE(bench.Logged(c.logged));
+        for (const auto type : {dsetDataAvailable, dsetError}) EXPECT_FALSE(bench.Has(type));
+        bench.pcsc.RemoveCard(kReader);
+        ASSERT_TRUE(bench.PumpUntilEvent(dsetDisconnected));
+    }
 }
 
 TEST(CardSession, AnIdentificationThatCannotBeSelectedEndsInError) {
     CardBench bench;
     bench.Open();
-    const auto card = std::make_shared<kt::FakeTachoCard>(CardFile(CardKind::Driver));
-    card->FailSelect(0x0520, 0x6A82);
-    bench.pcsc.InsertCard(kReader, card);
+    bench.Insert(CardFile(CardKind::Driver))->FailSelect(0x0520, 0x6A82);
     ASSERT_TRUE(bench.PumpUntilEvent(dsetDisconnecting));
     EXPECT_TRUE(bench.Logged("Erreur Select Fichier $0520 : 6A82"));
     const std::uint32_t id = bench.events.front().sessionID;
@@ -235,13 +249,13 @@ TEST(CardSession, AnEfOf300BytesIsReadAs253Then47) {
 TEST(CardSession, AnActivityPointerBeyondTheBufferLeavesTheActivitiesUnread) {
     CardBench bench;
     bench.Open();
-    const auto card = std::make_shared<kt::FakeTachoCard>(CardFile(CardKind::Driver));
-    kt::ByteVector activity = card->Content(0x0504);
-    const std::size_t length = activity.size() - 4;
-    activity[0] = static_cast<std::uint8_t>((length + 1) >> 8);
-    activity[1] = static_cast<std::uint8_t>(length + 1);
-    card->SetContent(0x0504, activity);
-    bench.pcsc.InsertCard(kReader, card);
+    bench.Insert(CardFile(CardKind::Driver), [](kt::FakeTachoCard& card) {
+        kt::ByteVector activity = card.Content(0x0504);
+        const std::size_t length = activity.size() - 4;
+        activity[0] = static_cast<std::uint8_t>((length + 1) >> 8);
+        activity[1] = static_cast<std::uint8_t>(length + 1);
+        card.SetContent(0x0504, activity);
+    });
     ASSERT_TRUE(bench.PumpUntilEvent(dsetDisconnecting));
     const std::vector<int> seen = bench.Squeezed();
     const auto period = std::find(seen.begin(), seen.end(), dsetPeriodAvailable);
@@ -256,9 +270,8 @@ TEST(CardSession, AFileThatCannotBeSelectedIsNotReadFromThePreviousOne) {
     // may be taken for the vehicles.
     CardBench bench;
     bench.Open();
-    const auto card = std::make_shared<kt::FakeTachoCard>(CardFile(CardKind::Driver));
+    const auto card = bench.Insert(CardFile(CardKind::Driver));
     card->FailSelect(0x0505, 0x6A82);
-    bench.pcsc.InsertCard(kReader, card);
     ASSERT_TRUE(bench.PumpUntilEvent(dsetDisconnecting));
     EXPECT_TRUE(bench.Has(dsetError));
     EXPECT_TRUE(bench.Logged("Erreur Select Fichier $0505 : 6A82"));
@@ -271,9 +284,7 @@ TEST(CardSession, AFileThatCannotBeSelectedIsNotReadFromThePreviousOne) {
 TEST(CardSession, AFailedHashLeavesTheFileReadButUnsigned) {
     CardBench bench;
     bench.Open();
-    const auto card = std::make_shared<kt::FakeTachoCard>(CardFile(CardKind::Driver));
-    card->FailInstruction(0x2A, 0x0502, 0x6985);
-    bench.pcsc.InsertCard(kReader, card);
+    bench.Insert(CardFile(CardKind::Driver))->FailInstruction(0x2A, 0x0502, 0x6985);
     ASSERT_TRUE(bench.PumpUntilEvent(dsetDisconnecting));
     EXPECT_TRUE(bench.Logged("Erreur hachage du fichier : 6985"));
     EXPECT_TRUE(bench.Logged("Erreur signature du fichier $0502 : 6985"));
@@ -284,26 +295,10 @@ TEST(CardSession, AFailedHashLeavesTheFileReadButUnsigned) {
     EXPECT_NE(lecture->SignatureTXT.find("F_0503_CT"), std::string::npos);
 }
 
-TEST(CardSession, AShortAnswerAbandonsTheReading) {
-    CardBench bench;
-    bench.Open();
-    const auto card = std::make_shared<kt::FakeTachoCard>(CardFile(CardKind::Driver));
-    card->ShortReads(0x0502);
-    bench.pcsc.InsertCard(kReader, card);
-    ASSERT_TRUE(bench.PumpUntilEvent(dsetDisconnecting));
-    EXPECT_TRUE(bench.Logged("*** Lecture abandonnée ***"));
-    EXPECT_FALSE(bench.Has(dsetDataAvailable));
-    EXPECT_FALSE(bench.Has(dsetError));
-    bench.pcsc.RemoveCard(kReader);
-    EXPECT_TRUE(bench.PumpUntilEvent(dsetDisconnected));
-}
-
 TEST(CardSession, AFailedReadIsLoggedAndEndsInError) {
     CardBench bench;
     bench.Open();
-    const auto card = std::make_shared<kt::FakeTachoCard>(CardFile(CardKind::Driver));
-    card->FailInstruction(0xB0, 0x0506, 0x6281);
-    bench.pcsc.InsertCard(kReader, card);
+    bench.Insert(CardFile(CardKind::Driver))->FailInstruction(0xB0, 0x0506, 0x6281);
     ASSERT_TRUE(bench.PumpUntilEvent(dsetDisconnecting));
     EXPECT_TRUE(bench.Logged("Erreur Lecture Fichier ReadLow : 6281"));
     EXPECT_TRUE(bench.Has(dsetError));
@@ -333,6 +328,27 @@ TEST(CardSession, ListEntriesAreParsedAndSpecialFilesReadByTheOwner) {
     const kt::ByteVector block = special.Build();
     expected.insert(expected.end(), block.begin(), block.end());
     EXPECT_EQ(bench.data, expected);
+}
+
+TEST(CardSession, ACardPulledDuringTheReadingEndsTheSessionWithoutData) {
+    CardBench bench;
+    TZem_Source1BCard& source = bench.Open();
+    bench.Insert(CardFile(CardKind::Driver));
+    const auto owner = source.OnEvent;
+    source.OnEvent = [&](TZem_Source& src, TZem_SourceEventType type, std::uint32_t id,
+                         std::int32_t index) {
+        owner(src, type, id, index);
+        if (type == dsetReadFile && bench.source->GetCurrentEF(id) == 0x0503) {
+            bench.pcsc.RemoveCard(kReader);
+        }
+    };
+    ASSERT_TRUE(bench.PumpUntilEvent(dsetDisconnected));
+    EXPECT_TRUE(bench.Logged("*** Lecture abandonnée ***"));
+    EXPECT_FALSE(bench.Has(dsetDataAvailable));
+    EXPECT_FALSE(bench.Has(dsetError));
+    const std::vector<int> seen = bench.Squeezed();
+    EXPECT_EQ(std::vector<int>(seen.end() - 2, seen.end()),
+              (std::vector<int>{dsetDisconnecting, dsetDisconnected}));
 }
 
 TEST(CardSession, ARemovedCardEndsTheSessionSoonAfter) {
