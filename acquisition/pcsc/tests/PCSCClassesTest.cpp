@@ -236,6 +236,42 @@ TEST_F(Manager, TheWatchTimerPollsOnceASecondWhileWatching) {
     EXPECT_EQ(pcsc.Calls("SCardGetStatusChangeA"), 4 * 2);
 }
 
+TEST_F(Manager, EntriesTheLibraryLacksRaiseTheirCode) {
+    const auto missing = [](auto&& call) {
+        try {
+            call();
+        } catch (const ESCardError& error) {
+            return error.ErrorCode() == kScErrEntryMissing;
+        }
+        return false;
+    };
+    std::string reader;
+    EXPECT_TRUE(missing([&] { manager.IntroduceReader("C", "/dev/ttyS0"); }));
+    EXPECT_TRUE(missing([&] { manager.ForgetReaderGroup("Groupe"); }));
+    EXPECT_TRUE(missing([&] { manager.LocateCards({"Tachygraphe"}, reader); }));
+    TSmartcardReaderGroup group(manager, "SCard$DefaultReaders");
+    EXPECT_EQ(group.Readers(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(missing([&] { group.AddReader("A"); }));
+    EXPECT_EQ(&group.Reader("A"), &manager.Reader("A"));
+    try {
+        group.Reader("Z");
+        ADD_FAILURE();
+    } catch (const ESCardError& error) {
+        EXPECT_EQ(error.ErrorCode(), kScErrReaderNotInGroup);
+    }
+    pcsc.InsertAtr("A", {0x3B, 0x00});
+    TAPDUCard card(&manager);
+    card.SetReaderName("A");
+    card.Connect(smShared, prT0);
+    EXPECT_TRUE(missing([&] { card.TransmitControl(1); }));
+    try {
+        card.Reader()->SetAttribute(kScAttrDeviceSystemName, Bytes{1}, false);
+        ADD_FAILURE();
+    } catch (const ESCardError& error) {
+        EXPECT_STREQ(error.what(), "Attribute not checked");
+    }
+}
+
 TEST(ManagerSelection, OnlyReadersInAUsableStateStaySelected) {
     kt::FakePCSC pcsc;
     pcsc.SetReaderFlags("Ignore", kScStateIgnore);
@@ -278,6 +314,7 @@ TEST(ManagerSelection, ReadersComeAndGoWithTheReaderList) {
     EXPECT_THROW(manager.Reader("B"), ESCardError);
     try {
         manager.NewReader("Z");
+        ADD_FAILURE();
     } catch (const ESCardError& error) {
         EXPECT_EQ(error.ErrorCode(), kScErrUnknownReader);
     }
