@@ -170,6 +170,7 @@ void TThreadLectureCarte::Connect() {
 
 // The card has left the reader (or the reader has gone).
 bool TThreadLectureCarte::CardRemoved() {
+    if (!card_->Reader()) return true;
     const TReaderStates states = card_->Reader()->UpdateState();
     return states.Meets({rsEmpty, rsReaderUnknown, rsUnavailable, rsIgnore});
 }

@@ -63,8 +63,10 @@ TEST_F(PcscdSession, ADriverCardIsReadThroughTheServiceAndDecodes) {
     const auto card = std::make_shared<kt::FakeTachoCard>(file);
     source_ = std::make_unique<TZem_Source1BCard>(false, api_);
     source_->SetDispatcher(&ui_);
-    EXPECT_EQ(source_->Watch().SelectedReaders(),
-              (std::vector<std::string>{kt::PrivatePcscd::kReader0, kt::PrivatePcscd::kReader1}));
+    // Both virtual readers are watched (a machine's own readers may be listed beside them).
+    for (const char* virtualReader : {kt::PrivatePcscd::kReader0, kt::PrivatePcscd::kReader1}) {
+        EXPECT_TRUE(source_->Watch().IsSelected(virtualReader)) << virtualReader;
+    }
     TByteStream data;
     std::string reader;
     source_->OnEvent = [&](TZem_Source& src, TZem_SourceEventType type, std::uint32_t id,

@@ -366,6 +366,16 @@ TEST(CardSession, ARemovedCardEndsTheSessionSoonAfter) {
     EXPECT_EQ(bench.Squeezed().back(), dsetDisconnected);
 }
 
+TEST(CardSession, AReaderUnpluggedWithItsCardEndsTheSession) {
+    CardBench bench;
+    bench.Open();
+    bench.Insert(CardFile(CardKind::Company));
+    ASSERT_TRUE(bench.PumpUntilEvent(dsetDisconnecting));
+    bench.pcsc.RemoveReader(kReader);
+    ASSERT_TRUE(bench.PumpUntilEvent(dsetDisconnected));
+    EXPECT_EQ(bench.source->Sessions().Count(), 0);
+}
+
 TEST(CardSession, DestroyingTheSourceEndsItsSessionsWithoutEvents) {
     struct Case {
         const char* name;
