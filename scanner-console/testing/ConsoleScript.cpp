@@ -11,7 +11,11 @@ void ConsoleScript::PushText(const std::string& text) {
         Push(console::ToucheCaractere(static_cast<int>(c)));
 }
 
+void ConsoleScript::PushWaited(console::TTouche touche) { Push(touche, std::numeric_limits<int>::max()); }
+
 bool ConsoleScript::KeyPressed() {
+    if (OnPoll)
+        OnPoll();
     if (keys_.empty())
         return false;
     if (keys_.front().pollsBefore > 0) {

@@ -2,6 +2,8 @@
 // Test-only console: the 80 x 25 cells kept in memory, keys taken from a queue, beeps counted and
 // pauses added up without waiting.
 #include <deque>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,10 @@ public:
     void Push(console::TTouche touche, int pollsBefore = 0);
     void PushChar(char c, int pollsBefore = 0) { Push(console::ToucheCaractere(static_cast<unsigned char>(c)), pollsBefore); }
     void PushText(const std::string& text);
+    // Queues a key that only a wait takes: KeyPressed never shows it.
+    void PushWaited(console::TTouche touche);
+    // Called at each KeyPressed, before it answers (the screen as a polling program shows it).
+    std::function<void()> OnPoll;
     std::size_t KeysLeft() const { return keys_.size(); }
 
     bool KeyPressed() override;

@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "platform/Process.h"
 #include "scanner-tools/testing/Lumo7Bench.h"
 
 namespace karvelon::testing {
@@ -46,7 +48,15 @@ TmuxSession::TmuxSession(const std::string& folder, const std::vector<std::strin
     }
     arguments.push_back("--");
     arguments.insert(arguments.end(), command.begin(), command.end());
-    if (!Available() || Run(arguments).exitCode != 0)
+    // The server it starts keeps the client's outputs: they go nowhere, never to a pipe read here.
+    platform::ProcessStart start;
+    start.program = Tmux();
+    start.arguments = {"-u", "-S", socket_};
+    start.arguments.insert(start.arguments.end(), arguments.begin(), arguments.end());
+    start.shown = false;
+    const std::unique_ptr<platform::Process> client =
+        Available() ? platform::Process::Start(start) : nullptr;
+    if (!client || client->Wait() != 0)
         throw std::runtime_error("tmux cannot start the program");
 }
 
