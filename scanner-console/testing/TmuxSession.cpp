@@ -37,7 +37,7 @@ bool TmuxSession::Available() { return !Tmux().empty(); }
 
 TmuxSession::TmuxSession(const std::string& folder, const std::vector<std::string>& command,
                          const std::vector<std::string>& environment)
-    : socket_(folder + "/tmux.socket") {
+    : socket_(folder + "/tmux.socket"), status_(folder + "/exit-status") {
     const std::string settings = folder + "/tmux.conf";
     std::ofstream(settings) << "set -g remain-on-exit on\nset -g status off\nset -g history-limit 0\n";
     std::vector<std::string> arguments = {"-f", settings, "new-session", "-d", "-s", kSession,
@@ -46,7 +46,9 @@ TmuxSession::TmuxSession(const std::string& folder, const std::vector<std::strin
         arguments.push_back("-e");
         arguments.push_back(variable);
     }
-    arguments.push_back("--");
+    // A shell notes the program's exit code: the tmux server does not always collect it.
+    arguments.insert(arguments.end(), {"--", "/bin/sh", "-c", "status=$1; shift; \"$@\"; echo $? > \"$status\"", "sh",
+                                       status_});
     arguments.insert(arguments.end(), command.begin(), command.end());
     // The server it starts keeps the client's outputs: they go nowhere, never to a pipe read here.
     platform::ProcessStart start;
@@ -99,11 +101,10 @@ void TmuxSession::SendKeys(const std::vector<std::string>& keys) const {
 std::optional<int> TmuxSession::WaitForExit(std::chrono::milliseconds limit) const {
     const auto end = std::chrono::steady_clock::now() + limit;
     do {
-        std::istringstream state(Run({"display-message", "-p", "-t", kSession, "#{pane_dead} #{pane_dead_status}"}).output);
-        int dead = 0;
-        int status = 0;
-        if (state >> dead >> status && dead == 1)
-            return status;
+        std::ifstream file(status_);
+        std::string line;
+        if (std::getline(file, line) && !file.eof())
+            return std::stoi(line);
         std::this_thread::sleep_for(kPas);
     } while (std::chrono::steady_clock::now() < end);
     return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // Test-only: a program run in an 80 x 25 terminal of a private tmux server (its own socket, its
-// own settings), its screen read and keys typed, the server ended with the session.
+// own settings), its screen read and keys typed, its exit code noted in a file of the folder, the
+// server ended with the session.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -37,6 +38,7 @@ private:
     ProgramRun Run(const std::vector<std::string>& arguments) const;
 
     std::string socket_;
+    std::string status_;  // the file the program's exit code is written to
 };
 
 }  // namespace karvelon::testing

@@ -13,15 +13,7 @@ namespace {
 
 TPeriodeActivite Periode(char lettre, std::int32_t debut, std::int32_t fin, std::int32_t km = 0, std::int32_t v1 = 0,
                          std::int32_t v2 = 0, char jour = '0') {
-    TPeriodeActivite p;
-    p.Lettre = lettre;
-    p.Jour = jour;
-    p.Debut = debut;
-    p.Fin = fin;
-    p.Km = km;
-    p.Valeur4S1 = v1;
-    p.Valeur4S2 = v2;
-    return p;
+    return TPeriodeActivite{lettre, jour, debut, fin, km, v1, v2};
 }
 
 // A record as text: the fields from DS_JOU to DS_4SI, then the 8 duration pairs (blank: "    ").
