@@ -114,6 +114,9 @@ public:
     virtual void Delay(int millisecondes) = 0;
     // Shows what was drawn (the back ends also do so before they wait).
     virtual void Flush() = 0;
+    // Hands the terminal to another program started in it, and takes it back (redrawn).
+    virtual void Suspend() = 0;
+    virtual void Resume() = 0;
 };
 
 // The drawing of every back end: the cells of the screen, the window, the cursor and the colours.
@@ -135,6 +138,8 @@ public:
     void ClrEol() override;
     void ClrScr() override;
     void Flush() override {}
+    void Suspend() override {}
+    void Resume() override {}
 
     // The cell at a screen position (1-based); a blank cell outside the screen.
     TCellule Cellule(int colonne, int ligne) const;
@@ -142,9 +147,10 @@ public:
     std::string Ligne(int ligne) const;
 
 protected:
-    // Cells changed since the last call, and the whole screen when asked.
+    // Whether cells changed since the screen last showed them.
     bool Modifiee() const { return modifiee_; }
     void MarqueAffichee() { modifiee_ = false; }
+    void MarqueModifiee() { modifiee_ = true; }
     // The cursor's position on the screen.
     int CurseurColonne() const { return fenetre_.Gauche + x_ - 1; }
     int CurseurLigne() const { return fenetre_.Haut + y_ - 1; }

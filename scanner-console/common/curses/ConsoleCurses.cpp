@@ -88,6 +88,19 @@ public:
 
     void Beep() override { beep(); }
 
+    void Suspend() override {
+        Flush();
+        def_prog_mode();
+        endwin();
+    }
+
+    void Resume() override {
+        reset_prog_mode();
+        clearok(stdscr, TRUE);
+        MarqueModifiee();
+        Flush();
+    }
+
     void Delay(int millisecondes) override {
         Flush();
         if (millisecondes > 0)

@@ -37,5 +37,24 @@ TEST(TerminalConsole, ReadsKeysWithTheirExtendedCodes) {
     EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+TEST(TerminalConsole, HandsTheTerminalOverAndTakesItBack) {
+    if (!TmuxSession::Available())
+        GTEST_SKIP() << "tmux is not installed";
+    TempFolder folder;
+    TmuxSession session(folder.Path(), {CONSOLE_PROBE_PROGRAM}, {"LANG=C.UTF-8"});
+    ASSERT_TRUE(session.WaitFor("Touches lues é"));
+    session.SendKeys({"s"});  // a line is written outside the console meanwhile
+    ASSERT_TRUE(session.WaitFor("1 C115")) << ::testing::PrintToString(session.Screen());
+    session.SendKeys({"x"});
+    ASSERT_TRUE(session.WaitFor("2 C120"));
+    const std::vector<std::string> screen = session.Screen();
+    EXPECT_EQ(screen[0], "Touches lues é");
+    EXPECT_EQ(screen[1], "2 C120");
+    for (std::size_t line = 2; line < screen.size(); ++line)
+        EXPECT_EQ(screen[line], "") << line;  // the console drawn again whole
+    session.SendKeys({"q"});
+    EXPECT_EQ(session.WaitForExit(), 0);
+}
+
 }  // namespace
 }  // namespace karvelon::testing
