@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev zlib1g-dev libzip-dev libpugixml-dev
   libpcsclite1 pcscd vsmartcard-vpcd
+  libncurses-dev tmux
 )
 
 missing=()
