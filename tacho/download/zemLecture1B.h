@@ -115,6 +115,9 @@ private:
         TEventList cardIW{true};
         TEventList vehiclesUsed{true};
         TEventList places{true};
+        // The vehicle-unit days repeat records: those met, to keep one of each.
+        TEqualEventIndex cardIWMet;
+        TEqualEventIndex placesMet;
     };
 
     void DecodeData(bool checkSignatures);

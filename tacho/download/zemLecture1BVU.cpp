@@ -152,7 +152,7 @@ void TZEMLecture1B::DecodeVuPlaces() {
         if (entry == kTimeRealZero) continue;
         auto place = std::make_unique<TEventPlaceRecord>(odometer, entry, std::to_string(country),
                                                          region, entryType);
-        if (!places.HasEqualEvent(*place)) places.Add(std::move(place));
+        if (!temp_->placesMet.HasEqualEvent(*place)) temp_->placesMet.Add(places.Add(std::move(place)));
     }
 }
 
@@ -201,10 +201,10 @@ void TZEMLecture1B::DecodeVuCardIWRecords(TDateTime day, std::int32_t midnightOd
                 previousWithdrawal, manualInput, identity, surname, firstNames, terminated,
                 takeOver);
         };
-        if (list.HasEqualEvent(*make(nullptr))) continue;
+        if (temp_->cardIWMet.HasEqualEvent(*make(nullptr))) continue;
         auto* identity = static_cast<TID1BConducteur*>(list.GetID1BList().FindOrAdd(
             std::make_unique<TID1BConducteur>(nation, firstNames, surname, number)));
-        list.Add(make(identity));
+        temp_->cardIWMet.Add(list.Add(make(identity)));
     }
 }
 

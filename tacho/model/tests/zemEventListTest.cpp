@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -183,6 +184,39 @@ TEST(EventListSort, OrderByStartEndClassNameAndSortKey) {
     EXPECT_FALSE(list.Sorted());
 }
 
+// Lists of activities of the two slots, many of them equal in the sort order (same start, end
+// and class), laid out in several ways: Sort gives the order of a stable sort, equal events
+// keeping their list order.
+TEST(EventListSort, EqualEventsKeepTheirListOrder) {
+    // Start hour of each pair of slot-0 and slot-1 activities, in list order; -1 a null entry.
+    const std::vector<std::vector<int>> layouts{
+        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19},  // in order
+        {19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},  // reversed
+        {0, 1, 2, 12, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 2},  // a few out of place
+        {5, 5, 3, 3, 9, -1, 1, 1, 0, 7, 7, 2, 2, 8, -1, 6, 4, 4, 0, 9},         // interleaved, nulls
+    };
+    for (std::size_t n = 0; n < layouts.size(); ++n) {
+        TEventList list;
+        for (const int h : layouts[n]) {
+            if (h < 0) {
+                list.Add(std::unique_ptr<TEventZEM>());
+                continue;
+            }
+            list.Add(Activite(atConduite, At(h), At(h + 1), 1, 0));
+            list.Add(Activite(atRepos, At(h), At(h + 1), 2, 1));
+        }
+        std::vector<TEventZEM*> expected;
+        for (int i = 0; i < list.GetCount(); ++i) expected.push_back(list.GetItem(i));
+        std::stable_sort(expected.begin(), expected.end(), [](const TEventZEM* a, const TEventZEM* b) {
+            if (a == nullptr || b == nullptr) return a == nullptr && b != nullptr;
+            return TEventList::CompareEvents(*a, *b) < 0;
+        });
+        list.Sort();
+        for (int i = 0; i < list.GetCount(); ++i)
+            EXPECT_EQ(list.GetItem(i), expected[static_cast<std::size_t>(i)]) << "layout " << n << " entry " << i;
+    }
+}
+
 class EventListCursor : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -303,6 +337,47 @@ TEST(EventListIds, FindActiviteByIDAndEquality) {
     EXPECT_EQ(list.FindActiviteByID(12345), nullptr);
     EXPECT_TRUE(list.HasEqualEvent(*Activite(atConduite, At(8), At(9))));
     EXPECT_FALSE(list.HasEqualEvent(*Activite(atConduite, At(8), At(10))));
+}
+
+// The index answers as a list holding the same events: equality within a millisecond for
+// activities and places, exact for insertion records, never across classes.
+TEST(EqualEventIndex, AnswersAsTheList) {
+    const TDateTime ms = kOneMilliSecond;
+    const auto carte = [](TDateTime start, std::int32_t odometer) {
+        return std::make_unique<TeventVuCardIWRecord>(100, start, start + 0.2, odometer, 0, "", 0, 0, nullptr,
+                                                      "", "", true, false);
+    };
+    TEventList events;
+    events.Add(std::make_unique<TEventPlaceRecord>(1, At(8), "F", 0, etdBegin));
+    events.Add(std::make_unique<TEventPlaceRecord>(1, At(8), "F", 0, etdEnd));
+    events.Add(std::make_unique<TEventPlaceRecord>(1, At(20), "F", 0, etdBegin));
+    events.Add(carte(At(9), 200));
+    events.Add(Activite(atConduite, At(10), At(11)));
+    TEventList list(false);
+    TEqualEventIndex index;
+    for (int i = 0; i < events.GetCount(); ++i) {
+        list.Add(events.GetItem(i));
+        index.Add(events.GetItem(i));
+    }
+    std::vector<std::unique_ptr<TEventZEM>> candidates;
+    for (const TDateTime shift : {0.0, 0.5 * ms, -0.9 * ms, 1.5 * ms, -1.5 * ms, 1.0}) {
+        candidates.push_back(std::make_unique<TEventPlaceRecord>(7, At(8) + shift, "B", 1, etdBegin));
+        candidates.push_back(std::make_unique<TEventPlaceRecord>(7, At(20) + shift, "B", 1, etdEnd));
+        candidates.push_back(carte(At(9) + shift, 200));
+        candidates.push_back(Activite(atConduite, At(10) + shift, At(11) + shift));
+        candidates.push_back(Activite(atTravail, At(10) + shift, At(11) + shift));
+        candidates.push_back(std::make_unique<TEventSpecificCondition>(1, At(8) + shift));
+    }
+    candidates.push_back(carte(At(9), 201));
+    int equal = 0;
+    for (const auto& candidate : candidates) {
+        const bool expected = list.HasEqualEvent(*candidate);
+        EXPECT_EQ(index.HasEqualEvent(*candidate), expected)
+            << candidate->ClassName() << " at " << (candidate->GetstartDateGMT() - At(0)) / ms << " ms";
+        equal += expected ? 1 : 0;
+    }
+    EXPECT_EQ(equal, 7);  // the place at 8:00 and the driving at 0, 0.5 and -0.9 ms; the record at 0
+    EXPECT_FALSE(TEqualEventIndex().HasEqualEvent(*candidates[0]));
 }
 
 TEST(EventListCopyPeriodEvents, SelectsByClassFilterAndUtcOverlap) {
