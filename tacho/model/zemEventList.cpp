@@ -530,31 +530,46 @@ std::int32_t TEventList::GetVitesseAt(TDateTime T) const { return FindVitesseSec
 
 double TEventList::GetDistanceAt(TDateTime T) const { return FindVitesseSeconde(*this, T).Distance(); }
 
-void TEventList::GetVitesseMinMaxMoy(std::int32_t& Max, std::int32_t& Min, std::int32_t& Moy,
-                                     TDateTime Start, TDateTime End) const {
-    const std::int64_t n = DelphiRound((End - Start) * 86400.0) + 1;
-    std::int32_t maxi = 0, mini = 200;
+namespace {
+
+// Seconds without a record count as 0 km/h in the sum and are left out of Min and Max.
+struct TCumulVitesse {
+    std::int32_t maxi = 0;
+    std::int32_t mini = 200;
     std::int64_t somme = 0;
-    // Seconds without a record count as 0 km/h in the sum and are left out of Min and Max.
-    TVitesseIndex(*this).ForEachSeconde(Start, n, [&](const TVitesseSeconde& seconde) {
+    void operator()(const TVitesseSeconde& seconde) {
         const std::int32_t v = seconde.Vitesse();
         somme += v;
         maxi = std::max(maxi, v);
         mini = std::min(mini, v);
-    });
-    Max = maxi;
-    Min = mini;
-    Moy = n != 0 ? static_cast<std::int32_t>(somme / n) : 0;
+    }
+};
+
+struct TCumulDistance {
+    double total = 0;
+    void operator()(const TVitesseSeconde& seconde) {
+        const double distance = seconde.Distance();
+        if (distance >= 0) total += distance;
+    }
+};
+
+}  // namespace
+
+void TEventList::GetVitesseMinMaxMoy(std::int32_t& Max, std::int32_t& Min, std::int32_t& Moy,
+                                     TDateTime Start, TDateTime End) const {
+    const std::int64_t n = DelphiRound((End - Start) * 86400.0) + 1;
+    TCumulVitesse cumul;
+    AccumulateSecondes(*this, Start, n, cumul);
+    Max = cumul.maxi;
+    Min = cumul.mini;
+    Moy = n != 0 ? static_cast<std::int32_t>(cumul.somme / n) : 0;
 }
 
 double TEventList::GetDistancePeriod(TDateTime Start, TDateTime End) const {
     const std::int64_t n = DelphiRound((End - Start) * 86400.0) + 1;
-    double total = 0;
-    TVitesseIndex(*this).ForEachSeconde(Start, n, [&](const TVitesseSeconde& seconde) {
-        const double distance = seconde.Distance();
-        if (distance >= 0) total += distance;
-    });
-    return total;
+    TCumulDistance cumul;
+    AccumulateSecondes(*this, Start, n, cumul);
+    return cumul.total;
 }
 
 double TEventList::GetAcceleration(TDateTime T1, TDateTime T2) const {

@@ -576,24 +576,38 @@ TEST(EventListSpeed, Acceleration) {
     EXPECT_DOUBLE_EQ(list.GetAcceleration(At(10, 0, 2), At(10, 0, 4)), (-1 - 70) / 2.0);
 }
 
-// The per-second queries answered from the time index equal a plain walk of every second.
-TEST(EventListSpeed, IndexedQueriesEqualTheWalkOfEverySecond) {
+// The per-second queries equal a plain walk of every second (GetVitesseAt, GetDistanceAt), for
+// records in list order of start or not, overlapping, touching or apart, around the changes to
+// and from summer time (local time goes back an hour at the second: local starts then go down
+// in list order).
+struct SpeedLayout {
+    const char* name;
+    TDateTime base;                       // UTC
+    std::vector<std::pair<int, int>> records;  // start (seconds after base) and seconds, list order
+};
+
+void PrintTo(const SpeedLayout& layout, std::ostream* out) { *out << layout.name; }
+
+class EventListSpeedLayouts : public ::testing::TestWithParam<SpeedLayout> {};
+
+TEST_P(EventListSpeedLayouts, QueriesEqualTheWalkOfEverySecond) {
     DateSettingsGuard guard;
-    GetDateSettings() = {true, true, 1};  // local time with summer time: 2026-03-29 change
+    GetDateSettings() = {true, true, 1};
+    const SpeedLayout& layout = GetParam();
     TEventList list;
-    const TDateTime base = EncodeDateTime(2026, 3, 29, 0, 58);
     std::uint8_t speed = 3;
     const auto next = [&] { return speed = static_cast<std::uint8_t>((speed * 37 + 11) % 251); };
-    const int layout[][2] = {{0, 30}, {30, 30}, {65, 10}, {70, 20}, {200, 1}, {201, 1}, {202, 1}, {40, 5}, {100, 40}};
-    for (const auto& [offset, n] : layout) {
+    for (const auto& [offset, n] : layout.records) {
         std::vector<std::uint8_t> speeds;
         for (int i = 0; i < n; ++i) speeds.push_back(next());
-        list.Add(Vitesses(base + offset / 86400.0, speeds));
+        list.Add(Vitesses(layout.base + offset / 86400.0, speeds));
     }
-    list.Add(Activite(atConduite, base, base + 0.01));
-    for (const auto& [from, to] : std::vector<std::pair<int, int>>{{0, 250}, {-20, 35}, {64, 66}, {203, 400}, {100, 3800}}) {
-        const TDateTime start = DateGMTToLocal(base) + from / 86400.0;
-        const TDateTime end = DateGMTToLocal(base) + to / 86400.0;
+    list.Add(Activite(atConduite, layout.base, layout.base + 0.01));
+    for (const auto& [from, to] : std::vector<std::pair<int, int>>{{0, 250}, {-20, 35}, {64, 66}, {203, 400}, {100, 3800}, {-4000, 8000}}) {
+        // Some windows start between two seconds of the records, half a second away for some.
+        const double decalage = from % 3 == 1 ? 0.5 : from % 2 != 0 ? 0.3 : 0;
+        const TDateTime start = DateGMTToLocal(layout.base) + (from + decalage) / 86400.0;
+        const TDateTime end = DateGMTToLocal(layout.base) + to / 86400.0;
         const std::int64_t n = DelphiRound((end - start) * 86400) + 1;
         std::int32_t maxi = 0, mini = 200;
         std::int64_t sum = 0;
@@ -616,6 +630,19 @@ TEST(EventListSpeed, IndexedQueriesEqualTheWalkOfEverySecond) {
         EXPECT_DOUBLE_EQ(list.GetDistancePeriod(start, end), distance) << from;
     }
 }
+
+const TDateTime kPrintemps = EncodeDateTime(2026, 3, 29, 0, 58);  // summer time from 01:00 UTC
+const TDateTime kAutomne = EncodeDateTime(2026, 10, 25, 0, 58);   // winter time from 01:00 UTC
+const std::vector<std::pair<int, int>> kEnDesordre{{0, 30}, {30, 30}, {65, 10}, {70, 20}, {200, 1}, {201, 1}, {202, 1}, {40, 5}, {100, 40}};
+const std::vector<std::pair<int, int>> kEnOrdre{{0, 30}, {30, 30}, {40, 5}, {65, 10}, {70, 20}, {100, 40}, {100, 3}, {200, 1}, {201, 1}, {202, 1}, {3000, 0}, {3000, 60}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, EventListSpeedLayouts,
+    ::testing::Values(SpeedLayout{"DesordreAuPrintemps", kPrintemps, kEnDesordre},
+                      SpeedLayout{"OrdreAuPrintemps", kPrintemps, kEnOrdre},
+                      SpeedLayout{"DesordreEnAutomne", kAutomne, kEnDesordre},
+                      SpeedLayout{"OrdreUtcEnAutomne", kAutomne, kEnOrdre}),
+    [](const ::testing::TestParamInfo<SpeedLayout>& info) { return std::string(info.param.name); });
 
 TEST(EventListSpeed, GetVitesseRefusesOtherEvents) {
     TEventList list;
