@@ -97,7 +97,9 @@ void TParcoursEU::LitSegment(int& pos) {
         if (e_.SecondePasse && Lettre(l) == 'R')
             e_.ReposSecondePasse.Emplace(l.DHDebut, l.DHFin, s.Coupure, s.Lieu);
         if (++pos >= t_.Count()) {
-            s.Coupure = 2;
+            // The end of the data closes the last day, not a week.
+            if (s.Coupure == 0) s.Coupure = 1;
+            s.FinDonnees = true;
             break;
         }
         const char suivante = Lettre(t_[pos]);
@@ -295,6 +297,7 @@ void TParcoursEU::Execute(int Debut) {
     while (pos < t_.Count() && !Avant(limite, t_[pos].DHDebut)) {
         if (e_.Equipage == -1) OuvreJour(pos);
         LitSegment(pos);
+        e_.FinDonnees = e_.Seg.Fin;
         NuitDeTravail();
         if (e_.NouveauJour) NouvelleJournee();
         ControleReposWeekend(e_);

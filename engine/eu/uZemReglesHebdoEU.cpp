@@ -35,14 +35,46 @@ void Recup(TEtatEU& e, TListeRecup& liste, std::uint8_t marque, TDateTime debut,
     liste.Emplace("H", marque, debut, fin, montant, e.P.MODE_SUISSE, e.P.TYPEREGLEMENTATION);
 }
 
+// Every reduced weekly rest (24 h to 45 h) that the fortnights examine owes its shortfall, also
+// when it is not one of the two longest rests of any of them.
+void DettesReposHebdoReduits(TEtatEU& e, TDateTime premier, TDateTime dernier) {
+    const TParametresEU& p = e.P;
+    const auto dette = [&e](const TPGRepos& r) {
+        for (const auto& c : e.Recups)
+            if (c->TypeRepos == "H" && c->Marque == 1 && c->Debut == r.Debut) return true;
+        return false;
+    };
+    for (const auto& r : e.ReposJours) {
+        const TDateTime d = r->Fin - r->Debut;
+        if (r->Genre != 2 || !Avant(premier, r->Debut) || Avant(dernier + 14, r->Debut) ||
+            Avant(d, p.REP_HEBDO_24) || !Avant(d, p.REP_HEBDO_45) || dette(*r))
+            continue;
+        Recup(e, e.Recups, 1, r->Debut, r->Fin, p.REP_HEBDO_45 - d);
+    }
+}
+
 void ReposHebdoSuede(TEtatEU& e, TBilan& bilan) {
     const TParametresEU& p = e.P;
     TListePGRepos infractions;
-    GereReposHebdoSuede(&e.ReposJours, &infractions, &e.Recups, e.DebutPeriode, e.FinPeriode,
-                        p.REP_HEBDO_45, p.REP_HEBDO_24, p.MODE_SUISSE, p.TYPEREGLEMENTATION,
-                        p.VerifyPreviousRH);
-    for (const auto& r : infractions)
-        e.Ecrit(e.Ligne(41, 0, r->Debut, r->Fin, r->Fin - r->Debut, r->Norme));
+    const auto fenetres = [&](TDateTime debut, TDateTime fin) {
+        GereReposHebdoSuede(&e.ReposJours, &infractions, &e.Recups, debut, fin, p.REP_HEBDO_45,
+                            p.REP_HEBDO_24, p.MODE_SUISSE, p.TYPEREGLEMENTATION,
+                            p.VerifyPreviousRH);
+    };
+    // Fortnights from each Monday of the period; those that the data complete are judged, the
+    // others only record what their rests owe and offer.
+    const TDateTime premier = LundiDeLaSemaine(e.DebutPeriode);
+    const TDateTime dernier = LundiDeLaSemaine(e.FinPeriode);
+    const TDateTime complet =
+        std::min(dernier, LundiDeLaSemaine(e.FinDonnees - 14 + kOneMilliSecond));
+    if (!Avant(complet, premier)) fenetres(premier, complet);
+    const int jugees = infractions.Count();
+    if (Avant(complet, dernier)) fenetres(std::max(premier, complet + 7), dernier);
+    DettesReposHebdoReduits(e, premier, dernier);
+    for (int i = 0; i < jugees; ++i) {
+        const TPGRepos& r = infractions[i];
+        e.Ecrit(e.Ligne(41, 0, r.Debut, r.Fin, r.Fin - r.Debut, r.Norme));
+    }
     for (const auto& c : e.Recups)
         if (c->TypeRepos == "H") bilan.ReposHebdo.push_back({c->Debut, c->Fin});
 }
@@ -152,7 +184,8 @@ void EcartsCoupesHebdo(TEtatEU& e) {
         return;
     TDateTime precedente = coupes[0].Fin;
     TDateTime w = precedente + 6;
-    while (!Avant(e.FinPeriode, w)) {
+    // A weekly rest due after the end of the data is no infringement yet.
+    while (!Avant(e.FinPeriode, w) && !Avant(e.FinDonnees, w)) {
         const TPGRepos* trouve = nullptr;
         for (const auto& r : coupes)
             if (Avant(precedente, r->Debut) && Avant(r->Debut, w)) {
@@ -259,7 +292,9 @@ void ControleDettes(TEtatEU& e, const TBilan& bilan) {
         if (paye) continue;
         TLigneResultat l =
             e.Ligne(d->TypeRepos == "R" ? 15 : 11, 0, d->Debut, d->Fin, montant, d->Echeance);
+        // Still to be given back: due after the period or after the end of the data.
         l.NonInfraction = Avant(DateOf(e.FinPeriode) + 1, d->Echeance) ||
+                          Avant(e.FinDonnees, d->Echeance) ||
                           (!e.P.MODE_SUISSE && !Avant(d->Echeance, e.FinDernierSegmentOuvert));
         e.Ecrit(l);
     }
