@@ -187,8 +187,9 @@ void EcartsCoupesHebdo(TEtatEU& e) {
     // A weekly rest due after the end of the data is no infringement yet.
     while (!Avant(e.FinPeriode, w) && !Avant(e.FinDonnees, w)) {
         const TPGRepos* trouve = nullptr;
+        // A weekly rest starting at the deadline is in time.
         for (const auto& r : coupes)
-            if (Avant(precedente, r->Debut) && Avant(r->Debut, w)) {
+            if (Avant(precedente, r->Debut) && !Avant(w, r->Debut)) {
                 trouve = r.get();
                 break;
             }

@@ -240,7 +240,7 @@ struct RestWalk {
         while (lastWeeklyEnd >= 0) {
             const TDateTime deadline = lastWeeklyEnd + L.PeriodesAvantReposHebdo;
             // Not due before the end of the period, or of the data, is no finding.
-            if (rest.debut < deadline - kMs || deadline > periodEnd + kMs ||
+            if (rest.debut <= deadline + kMs || deadline > periodEnd + kMs ||
                 deadline > dataEnd + kMs)
                 break;
             Add(10, deadline, deadline, 0, L.ReposHebdoReduit);
