@@ -87,6 +87,7 @@ void TParcoursEU::LitSegment(int& pos) {
     s.Debut = t_[pos].DHDebut;
     s.Regulier = t_[pos].Regulier;
     TDateTime fin = s.Debut;
+    const int reposAvant = e_.ReposSecondePasse.Count();
     for (;;) {
         const TLigneActivite& l = t_[pos];
         if (l.CoupureJournaliere()) s.Coupure = 1;
@@ -105,7 +106,7 @@ void TParcoursEU::LitSegment(int& pos) {
         const char suivante = Lettre(t_[pos]);
         if (suivante != lettre && !(p.CONDUITE_SEULE && lettre != 'C' && suivante != 'C')) break;
     }
-    if (e_.SecondePasse) FusionneRepos(e_.ReposSecondePasse);
+    if (e_.SecondePasse) FusionneRepos(e_.ReposSecondePasse, reposAvant);
     s.Debut = RoundToMinute(s.Debut);
     s.Fin = RoundToMinute(fin);
     s.Duree = s.Fin - s.Debut;
