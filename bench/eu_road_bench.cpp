@@ -174,6 +174,10 @@ void BM_ModuleInfractionEU_SemainesFerry(benchmark::State& state) {
     state.counters["activities"] = static_cast<double>(acts.Activities.size());
     state.counters["findings"] = static_cast<double>(findings);
 }
-BENCHMARK(BM_ModuleInfractionEU_SemainesFerry)->Arg(26)->Arg(52)->Arg(104)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModuleInfractionEU_SemainesFerry)
+    ->Arg(26)
+    ->Arg(52)
+    ->Arg(104)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

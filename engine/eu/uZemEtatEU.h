@@ -137,7 +137,7 @@ struct TEtatEU {
     TDateTime DimancheFin = 0;
 
     // Daily rests.
-    bool JoursConsecutifs = false;       // a day was counted since the last rest of 24 h or more
+    bool JoursConsecutifs = false;        // a day was counted since the last rest of 24 h or more
     TDateTime DebutJoursConsecutifs = 0;  // start of the first of those days
     int NbReduitsSemaine = 0;
     int NbReduitsDepuisHebdo = 0;

@@ -38,15 +38,13 @@ void Recup(TEtatEU& e, TListeRecup& liste, std::uint8_t marque, TDateTime debut,
 // when it is not one of the two longest rests of any of them.
 void DettesReposHebdoReduits(TEtatEU& e, TDateTime premier, TDateTime dernier) {
     const TParametresEU& p = e.P;
-    const auto dette = [&e](const TPGRepos& r) {
-        for (const auto& c : e.Recups)
-            if (c->TypeRepos == "H" && c->Marque == 1 && c->Debut == r.Debut) return true;
-        return false;
-    };
+    std::set<TDateTime> dettes;  // starts of the weekly rests that owe already
+    for (const auto& c : e.Recups)
+        if (c->TypeRepos == "H" && c->Marque == 1) dettes.insert(c->Debut);
     for (const auto& r : e.ReposJours) {
         const TDateTime d = r->Fin - r->Debut;
         if (r->Genre != 2 || !Avant(premier, r->Debut) || Avant(dernier + 14, r->Debut) ||
-            Avant(d, p.REP_HEBDO_24) || !Avant(d, p.REP_HEBDO_45) || dette(*r))
+            Avant(d, p.REP_HEBDO_24) || !Avant(d, p.REP_HEBDO_45) || dettes.count(r->Debut))
             continue;
         Recup(e, e.Recups, 1, r->Debut, r->Fin, p.REP_HEBDO_45 - d);
     }
@@ -214,8 +212,10 @@ public:
         arbre_.assign(debuts_.size() + 1, kAucune);
     }
     void Ajoute(const TRecup& h) {
-        const auto pos = std::lower_bound(debuts_.begin(), debuts_.end(), h.Debut) - debuts_.begin();
-        for (std::size_t i = static_cast<std::size_t>(pos) + 1; i < arbre_.size(); i += i & (~i + 1))
+        const auto pos =
+            std::lower_bound(debuts_.begin(), debuts_.end(), h.Debut) - debuts_.begin();
+        for (std::size_t i = static_cast<std::size_t>(pos) + 1; i < arbre_.size();
+             i += i & (~i + 1))
             arbre_[i] = std::max(arbre_[i], h.Fin);
     }
     // True when a weekly record added so far holds r (start not earlier, end not later).
@@ -262,7 +262,8 @@ void FusionneRecups(TListeRecup& l) {
     std::map<TCle, std::set<int>> parDebut, parFin;
     const auto cle = [&l](int i, TDateTime t) { return TCle(l[i].Marque, l[i].TypeRepos, t); };
     const auto indexe = [&](int i, bool present) {
-        for (const auto& [index, t] : {std::pair(&parDebut, l[i].Debut), std::pair(&parFin, l[i].Fin)}) {
+        for (const auto& [index, t] :
+             {std::pair(&parDebut, l[i].Debut), std::pair(&parFin, l[i].Fin)}) {
             if (present)
                 (*index)[cle(i, t)].insert(i);
             else
@@ -272,7 +273,8 @@ void FusionneRecups(TListeRecup& l) {
     // The record listed first that touches i (exactly one of the two adjacencies), or -1.
     const auto voisin = [&](int i) {
         int j = -1;
-        for (const auto& [index, t] : {std::pair(&parDebut, l[i].Fin), std::pair(&parFin, l[i].Debut)}) {
+        for (const auto& [index, t] :
+             {std::pair(&parDebut, l[i].Fin), std::pair(&parFin, l[i].Debut)}) {
             const auto trouve = index->find(cle(i, t));
             if (trouve == index->end()) continue;
             for (int k : trouve->second) {

@@ -1,6 +1,7 @@
 #pragma once
 // Daily rest rules of the EU rule module: the weekly rest due after six 24-hour periods (8, 34),
-// insufficient daily rest (6, 17), insufficient split rest (5), reduced rests (7, 19), and the compensations of daily rests.
+// insufficient daily rest (6, 17), insufficient split rest (5), reduced rests (7, 19), and the
+// compensations of daily rests.
 #include "engine/eu/uZemEtatEU.h"
 
 namespace karvelon {

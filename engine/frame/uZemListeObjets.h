@@ -56,9 +56,10 @@ public:
     template <class Match>
     void DeleteIf(Match match, int From = 0) {
         if (From < 0 || From > Count()) Invalide(From);
-        items_.erase(std::remove_if(items_.begin() + From, items_.end(),
-                                    [&match](const std::unique_ptr<T>& item) { return match(*item); }),
-                     items_.end());
+        items_.erase(
+            std::remove_if(items_.begin() + From, items_.end(),
+                           [&match](const std::unique_ptr<T>& item) { return match(*item); }),
+            items_.end());
     }
 
     // Stable insertion sort; before(a, b) need not be a strict weak order (tolerant comparisons).

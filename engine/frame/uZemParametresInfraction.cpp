@@ -188,7 +188,8 @@ const TCleParametre* TrouveParametre(const std::string& Cle) {
 TVariant DefautParametre(const std::string& Cle, TModuleMoteur Module) {
     const TCleParametre* cle = TrouveParametre(Cle);
     if (cle == nullptr || !EstDemandePar(*cle, Module))
-        throw EParametreInconnu("Paramètre " + Cle + " inconnu du module " + std::to_string(Module));
+        throw EParametreInconnu("Paramètre " + Cle + " inconnu du module " +
+                                std::to_string(Module));
     if (Module == mmCH11 && !cle->DefautCH11.IsEmpty()) return cle->DefautCH11;
     return cle->Defaut.Valeur;
 }

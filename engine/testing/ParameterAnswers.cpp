@@ -19,8 +19,8 @@ std::vector<std::string> ParameterAnswers::AgainstTable(TModuleMoteur Module) co
         }
         const TVariant defaut = DefautParametre(q.Key, Module);
         if (q.Default.Kind() != defaut.Kind() || !(q.Default == defaut))
-            out.push_back(q.Key + ": offered " + q.Default.AsString() + ", the table's default is " +
-                          defaut.AsString());
+            out.push_back(q.Key + ": offered " + q.Default.AsString() +
+                          ", the table's default is " + defaut.AsString());
     }
     return out;
 }

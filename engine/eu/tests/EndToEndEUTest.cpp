@@ -173,8 +173,8 @@ bool Contient(const std::vector<int>& codes, int code) {
 // A card downloaded at the end of a night's rest, with the officer's settings: the last rest
 // closes its day, and no fortnight that the data do not complete is judged.
 TEST(EndToEndEU, CardReadAfterANightsRestGetsNoWeeklyRestVerdict) {
-    CarteAgent c("T1:00 H101:00 " + Repete(Repete(kJour9h, 4) + kVendredi, 2) +
-                 Repete(kJour9h, 3) + "C4:30 R0:45 C4:30 J17:00");
+    CarteAgent c("T1:00 H101:00 " + Repete(Repete(kJour9h, 4) + kVendredi, 2) + Repete(kJour9h, 3) +
+                 "C4:30 R0:45 C4:30 J17:00");
     ASSERT_TRUE(c.ok);
     c.Decoupe();
     c.h.source.CalculInfraction(0, 0, kLundi, kLundi + 17);

@@ -22,7 +22,7 @@ const TDateTime kLundi = EncodeDate(2024, 1, 8);
 const TDateTime kDebut = kLundi + Hours(6);
 
 const std::string kJour = "C4:30 R0:45 C4:30 J14:15 ";  // 24 h, 9 h of driving
-const std::string kFinSemaine = "C4:30 R0:45 C4:30 ";    // 9 h 45 before a weekly rest
+const std::string kFinSemaine = "C4:30 R0:45 C4:30 ";   // 9 h 45 before a weekly rest
 
 std::string Repete(const std::string& s, int n) {
     std::string r;
@@ -78,7 +78,7 @@ TEST_F(ReglagesAgent, DailyRestIsJudgedOnlyOnceItsDayIsOver) {
 struct CasPeriodes {
     const char* nom;
     std::string script;
-    std::size_t huit;       // code-8 findings
+    std::size_t huit;        // code-8 findings
     const char* duree = "";  // of the finding
 };
 
@@ -93,8 +93,8 @@ TEST_F(ReglagesAgent, WeeklyRestIsDueSixTwentyFourHourPeriodsAfterThePreviousOne
         {"seven periods in 126 h", Repete(court, 6) + "C4:00 R0:45 C3:00 H45:00", 0},
         {"six periods, 60 min late",
          Repete(long_, 4) + avant + "C4:30 R0:45 C4:30 T4:00 R2:00 T7:35 H45:00", 1, "145:00"},
-        {"six periods, at 144 h",
-         Repete(long_, 5) + "C4:30 R0:45 C4:30 T4:00 R2:00 T6:35 H45:00", 0},
+        {"six periods, at 144 h", Repete(long_, 5) + "C4:30 R0:45 C4:30 T4:00 R2:00 T6:35 H45:00",
+         0},
     };
     for (const CasPeriodes& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -172,10 +172,11 @@ TEST(DemandeParametres, AsksInTheGivenOrderWithTheModulesDefaults) {
     TZemDictionnaireDonnee dico;
     ParameterAnswers answers;
     answers.Answers["COND_CC"] = TVariant(Hours(4));
-    DemandeParametres({"REP_JOUR_8", "COND_CC", "COMPTE_REPOS_MINI_COMME_REPOS_REDUIT"}, mmCH11, dico,
-                      answers.Handler());
+    DemandeParametres({"REP_JOUR_8", "COND_CC", "COMPTE_REPOS_MINI_COMME_REPOS_REDUIT"}, mmCH11,
+                      dico, answers.Handler());
     EXPECT_EQ(KeysAsked(answers),
-              (std::vector<std::string>{"REP_JOUR_8", "COND_CC", "COMPTE_REPOS_MINI_COMME_REPOS_REDUIT"}));
+              (std::vector<std::string>{"REP_JOUR_8", "COND_CC",
+                                        "COMPTE_REPOS_MINI_COMME_REPOS_REDUIT"}));
     EXPECT_TRUE(answers.AgainstTable(mmCH11).empty());
     EXPECT_DOUBLE_EQ(dico.LitReel("COND_CC", 0), Hours(4));
     EXPECT_TRUE(dico.LitBooleen("COMPTE_REPOS_MINI_COMME_REPOS_REDUIT", false));
