@@ -321,6 +321,7 @@ void TParcoursEU::Execute(int Debut) {
             e_.FinDernierSegmentOuvert = e_.Seg.Fin;
     }
     ClotureConduiteDimanche(e_);
+    ClotureReposReduits(e_);
     CloturePeriodeService(e_);
     ControlesReposHebdo(e_);
     ControlesSemaines(e_);

@@ -301,6 +301,12 @@ void ControleJoursConsecutifs(TEtatEU& E) {
     E.JoursConsecutifs = false;
 }
 
+void ClotureReposReduits(TEtatEU& E) {
+    // Their number can only grow until the next weekly rest: what passes three is certain. The
+    // held-back list is left empty for the next run.
+    if (E.P.TYPEREGLEMENTATION == 2) FinPeriodeReduits(E);
+}
+
 void ControleReposJournalier(TEtatEU& E) {
     // A day that the end of the data closes before its reference period is over may still get
     // its rest.

@@ -8,5 +8,8 @@ namespace karvelon {
 
 void ControleJoursConsecutifs(TEtatEU& E);
 void ControleReposJournalier(TEtatEU& E);
+// After the walk, when the data end before the next weekly rest: the reduced rests counted since
+// the last one are judged as at a weekly rest (TYPEREGLEMENTATION 2).
+void ClotureReposReduits(TEtatEU& E);
 
 }  // namespace karvelon
