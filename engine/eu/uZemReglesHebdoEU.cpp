@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/frame/uZemReposHebdo.h"
@@ -258,9 +258,17 @@ void RetireContenusDansHebdo(TListeRecup& l) {
 // each record takes in turn its touching neighbour listed first (its far bound and its amount)
 // until none touches it, as a scan of every pair restarted after each merge does.
 void FusionneRecups(TListeRecup& l) {
-    using TCle = std::tuple<std::uint8_t, std::string, TDateTime>;
+    // Mark and kind of each record as one number, for short keys.
+    std::map<std::pair<std::uint8_t, std::string>, int> sortes;
+    std::vector<int> sorte;
+    for (const auto& r : l)
+        sorte.push_back(sortes.emplace(std::pair(r->Marque, r->TypeRepos), sortes.size())
+                            .first->second);
+    using TCle = std::pair<int, TDateTime>;
     std::map<TCle, std::set<int>> parDebut, parFin;
-    const auto cle = [&l](int i, TDateTime t) { return TCle(l[i].Marque, l[i].TypeRepos, t); };
+    const auto cle = [&sorte](int i, TDateTime t) {
+        return TCle(sorte[static_cast<std::size_t>(i)], t);
+    };
     const auto indexe = [&](int i, bool present) {
         for (const auto& [index, t] :
              {std::pair(&parDebut, l[i].Debut), std::pair(&parFin, l[i].Fin)}) {
