@@ -101,7 +101,7 @@ std::string TEcritureInfractionEU::CommentairePauses(int code, const TLigneResul
     std::string texte = code == 39 ? DureeHNN(L.Duree) + " " + T(214) : T(214);
     for (std::size_t i = 0; i < parties.size(); ++i) texte += (i ? " - " : "") + parties[i];
     if (p_.TYPEREGLEMENTATION == 2) texte += AvecNombre(T(249), L.Col2);
-    if (!p_.MODE_SUISSE && parties.empty()) return code == 39 ? DureeHNN(L.Duree) : "";
+    if (!p_.MODE_SUISSE && parties.empty()) return "";
     return texte;
 }
 
@@ -236,10 +236,6 @@ void TEcritureInfractionEU::ChampsParCode(int code, const TLigneResultat& L,
         case 3:
             r.InR_Col2 = L.Col2;
             if (p_.MODE_SUISSE) ValeursEntieres(r, L.Duree, L.Norme);
-            break;
-        case 8:
-        case 34:
-            ValeursEntieres(r, L.Duree, L.Norme);
             break;
         case 19:  // whole numbers, the norm's value stays as set
             r.InR_DureeTXT = EntierTexte(L.Duree);
