@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/eu/uZemModuleInfraction.h"
+#include "engine/frame/uZemModuleFactory.h"
 #include "engine/testing/DriverScript.h"
 #include "engine/testing/ParameterAnswers.h"
 #include "engine/testing/ReferenceChecker561.h"
@@ -57,6 +58,7 @@ std::vector<std::string> Trie(std::vector<std::string> v) {
 }
 
 TEST(EndToEndEU, GeneratedDriverCardGivesTheReferenceFindings) {
+    const ModuleInfractionRegistrationGuard registration(0);
     RegisterModuleInfractionEU();
     testing::SyntheticActivities script(kLundi - 4);
     testing::AddScript(script, kSemaines);
@@ -159,6 +161,7 @@ struct CarteAgent {
         return codes;
     }
 
+    ModuleInfractionRegistrationGuard registration{0};
     testing::SyntheticActivities activites;
     testing::SourceHolder h;
     testing::ParameterAnswers reponses;

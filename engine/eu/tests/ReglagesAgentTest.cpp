@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/eu/uZemModuleInfraction.h"
+#include "engine/frame/uZemModuleFactory.h"
 #include "engine/testing/SourceRun.h"
 
 namespace karvelon {
@@ -33,6 +34,8 @@ std::string Repete(const std::string& s, int n) {
 class ReglagesAgent : public ::testing::Test {
 protected:
     void SetUp() override { RegisterModuleInfractionEU(); }
+
+    ModuleInfractionRegistrationGuard registration_{0};
 
     // A run with the officer's settings (and the project's rule text file) over the script.
     static void Prepare(SourceRun& run, const std::string& script) {

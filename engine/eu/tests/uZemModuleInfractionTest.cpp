@@ -198,6 +198,7 @@ TEST(ModuleInfraction, AsksTheActivitiesOfTheSearchWindow) {
 }
 
 TEST(ModuleInfraction, RegistersAsModeZero) {
+    const ModuleInfractionRegistrationGuard registration(0);
     UnregisterModuleInfraction(0);
     EXPECT_FALSE(IsModuleInfractionRegistered(0));
     RegisterModuleInfractionEU();
