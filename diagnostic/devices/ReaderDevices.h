@@ -79,9 +79,18 @@ struct PortLists {
     std::vector<std::string> unused;    // reserved names no present port has
 };
 
+// What the tool's rescan reads: the scan results and the port lists.
+class DeviceScan {
+public:
+    virtual ~DeviceScan() = default;
+    virtual void Rescan() = 0;
+    virtual const ScanResults& Scan() const = 0;
+    virtual const PortLists& Ports() const = 0;
+};
+
 // The device side of the tool over the workstation's listing: a rescan fills the scan results
 // and the port lists.
-class ReaderDevices {
+class ReaderDevices : public DeviceScan {
 public:
     // list and ports outlive the object.
     ReaderDevices(const platform::DeviceList& list, PortNumberStore& ports,
@@ -92,9 +101,9 @@ public:
 
     // Reads the used port numbers, scans the devices, reads the serial ports and the unused
     // numbers.
-    void Rescan();
-    const ScanResults& Scan() const { return scan_; }
-    const PortLists& Ports() const { return ports_; }
+    void Rescan() override;
+    const ScanResults& Scan() const override { return scan_; }
+    const PortLists& Ports() const override { return ports_; }
 
 private:
     const platform::DeviceList& list_;
