@@ -51,20 +51,48 @@ void RemoveAll(std::string& line, const std::string& text) {
     for (std::size_t at = line.find(text); at != std::string::npos; at = line.find(text, at)) line.erase(at, text.size());
 }
 
-// Removes the element of that tag while the line holds its start tag followed by its end tag.
-bool RetireElement(std::string& line, const std::string& tag) {
-    const std::string start = "<" + tag + ">";
-    const std::string end = "</" + tag + ">";
+// An obsolete element: its start and end tags.
+struct TElement {
+    std::string Start;
+    std::string End;
+};
+
+const std::vector<TElement>& ElementsObsoletes() {
+    static const std::vector<TElement> elements = [] {
+        std::vector<TElement> list;
+        for (const char* tag : {"rSubLectureOK", "rSubLectureAValider", "rSubLecture", "SubLecture"})
+            list.push_back({std::string("<") + tag + ">", std::string("</") + tag + ">"});
+        return list;
+    }();
+    return elements;
+}
+
+// Removes the element while the line holds its start tag followed by its end tag.
+bool RetireElement(std::string& line, const TElement& element) {
     bool removed = false;
     for (;;) {
-        const std::size_t from = line.find(start);
+        const std::size_t from = line.find(element.Start);
         if (from == std::string::npos) break;
-        const std::size_t to = line.find(end, from + start.size());
+        const std::size_t to = line.find(element.End, from + element.Start.size());
         if (to == std::string::npos) break;
-        RemoveAll(line, line.substr(from, to + end.size() - from));
+        RemoveAll(line, line.substr(from, to + element.End.size() - from));
         removed = true;
     }
     return removed;
+}
+
+// The kind of place of a text none of whose lines changes: only the lines with the element are read.
+int LieuTypeDuTexte(const std::string& text) {
+    static const std::string kStart = "<lieuType>";
+    int lieuType = -1;
+    for (std::size_t at = text.find(kStart); at != std::string::npos;) {
+        const std::size_t before = at == 0 ? std::string::npos : text.find_last_of("\r\n", at - 1);
+        const std::size_t start = before == std::string::npos ? 0 : before + 1;
+        const std::size_t end = text.find_first_of("\r\n", at);
+        LitLieuType(text.substr(start, end == std::string::npos ? std::string::npos : end - start), lieuType);
+        at = end == std::string::npos ? end : text.find(kStart, end);
+    }
+    return lieuType;
 }
 
 // The decimal value of count digits at the 1-based position; false when one is not a digit.
@@ -109,13 +137,14 @@ void LitLieuType(const std::string& line, int& lieuType) {
 
 bool RetireElementsObsoletes(std::string& line) {
     bool removed = false;
-    for (const char* tag : {"rSubLectureOK", "rSubLectureAValider", "rSubLecture", "SubLecture"})
-        removed = RetireElement(line, tag) || removed;
+    for (const TElement& element : ElementsObsoletes()) removed = RetireElement(line, element) || removed;
     return removed;
 }
 
 int PrepareControleXMLFile(const std::filesystem::path& fileName) {
-    std::vector<std::string> lines = SplitLines(platform::ReadFileBounded(fileName, kMaxModelFileBytes));
+    const std::string text = platform::ReadFileBounded(fileName, kMaxModelFileBytes);
+    if (text.find("SubLecture") == std::string::npos) return LieuTypeDuTexte(text);  // nothing to remove
+    std::vector<std::string> lines = SplitLines(text);
     int lieuType = -1;
     bool removed = false;
     for (std::string& line : lines) {

@@ -65,6 +65,17 @@ TEST(IndexControlesTest, PrepareReadsTheKindAndRewritesOnlyWhenItRemovedSomethin
     EXPECT_EQ(PrepareControleXMLFile(oldFile), -1);
     EXPECT_EQ(temp.ReadFile("old.XML"), "<object>\r\n<a/>\r\n<rSubLecture>\r\n</rSubLecture>\r\nfin\r\n");
 
+    const std::pair<const char*, int> kinds[] = {
+        {"<lieuType><content>3</content></lieuType>\r<lieuType><content>x</content></lieuType>", 3},
+        {"<a/>\r\n<lieuType><content>0</content></lieuType>", 0},
+        {"<lieuType><content>1</content>\n</lieuType>", -1},  // the element spans two lines
+        {"", -1},
+    };
+    for (const auto& [content, kind] : kinds) {
+        EXPECT_EQ(PrepareControleXMLFile(temp.WriteFile("kind.XML", content)), kind) << content;
+        EXPECT_EQ(temp.ReadFile("kind.XML"), content);
+    }
+
     EXPECT_ANY_THROW(PrepareControleXMLFile(temp.File("absent.XML")));
 }
 
