@@ -9,6 +9,7 @@
 #include "model/framework/zemModelXml.h"
 #include "platform/FileNames.h"
 #include "platform/FileOps.h"
+#include "tacho/download/zemEtatSignature.h"
 
 namespace karvelon {
 
@@ -29,22 +30,6 @@ std::vector<std::string> Entries(const std::filesystem::path& folder, bool regul
         names.push_back(it->path().filename().string());
     }
     return names;
-}
-
-// Lines as a text list reads them: ended by CR LF, LF or CR; no empty line after a last ending.
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-    }
-    return lines;
 }
 
 void RemoveAll(std::string& line, const std::string& text) {
@@ -144,7 +129,8 @@ bool RetireElementsObsoletes(std::string& line) {
 int PrepareControleXMLFile(const std::filesystem::path& fileName) {
     const std::string text = platform::ReadFileBounded(fileName, kMaxModelFileBytes);
     if (text.find("SubLecture") == std::string::npos) return LieuTypeDuTexte(text);  // nothing to remove
-    std::vector<std::string> lines = SplitLines(text);
+    // Lines as a text list reads them: ended by CR LF, LF or CR.
+    std::vector<std::string> lines = SplitSignatureLines(text);
     int lieuType = -1;
     bool removed = false;
     for (std::string& line : lines) {

@@ -116,10 +116,7 @@ std::string ResumeSETNomFichierControle(const std::string& fileName) {
 
 // ---- TFDCType ----
 
-std::string TFDCType::DeriveLogoCheminComplet() {
-    ReadsOutsideState();  // the working folder
-    return CheminAbsolu(GetLogoChemin());
-}
+std::string TFDCType::DeriveLogoCheminComplet() { return TPoste::Complet(GetLogoChemin()); }
 
 // ---- TPays ----
 
@@ -138,35 +135,22 @@ void TPoste::CompleteCreate() {
     SetOPTIONSREPOS8H(2);
 }
 
-std::string TPoste::DeriveCheminFichierControleComplet() {
-    ReadsOutsideState();
-    return CheminAbsolu(GetCheminFichierControle());
+std::string TPoste::Complet(const std::string& path) {
+    ReadsOutsideState();  // the working folder
+    return CheminAbsolu(path);
 }
 
-std::string TPoste::DeriveCheminImportCleMemoireComplet() {
-    ReadsOutsideState();
-    return CheminAbsolu(GetCheminImportCleMemoire());
-}
+std::string TPoste::DeriveCheminFichierControleComplet() { return Complet(GetCheminFichierControle()); }
 
-std::string TPoste::DeriveCheminImportFichierCarteComplet() {
-    ReadsOutsideState();
-    return CheminAbsolu(GetCheminImportFichierCarte());
-}
+std::string TPoste::DeriveCheminImportCleMemoireComplet() { return Complet(GetCheminImportCleMemoire()); }
 
-std::string TPoste::DeriveCheminImportFichierTachyComplet() {
-    ReadsOutsideState();
-    return CheminAbsolu(GetCheminImportFichierTachy());
-}
+std::string TPoste::DeriveCheminImportFichierCarteComplet() { return Complet(GetCheminImportFichierCarte()); }
 
-std::string TPoste::DeriveCheminTemporaireComplet() {
-    ReadsOutsideState();
-    return CheminAbsolu(GetCheminTemporaire());
-}
+std::string TPoste::DeriveCheminImportFichierTachyComplet() { return Complet(GetCheminImportFichierTachy()); }
 
-std::string TPoste::DeriveCheminExportComplet() {
-    ReadsOutsideState();
-    return CheminAbsolu(GetCheminExport());
-}
+std::string TPoste::DeriveCheminTemporaireComplet() { return Complet(GetCheminTemporaire()); }
+
+std::string TPoste::DeriveCheminExportComplet() { return Complet(GetCheminExport()); }
 
 // ---- TSession ----
 

@@ -271,6 +271,8 @@ class TPoste : public TRootPyx {
 public:
     // RacineNumeroBDC 2005, RacineNumeroBDCTXT "2005", LastNumeroBDC 0, OPTIONSREPOS8H 2.
     void CompleteCreate() override;
+    // A stored folder made absolute, for a derivation (it reads the working folder).
+    static std::string Complet(const std::string& path);
 };
 
 // The working session: controllers, place of control and foreign officer of the current work.
