@@ -27,4 +27,16 @@ std::unique_ptr<TZemModuleInfractionBase> CreateModuleInfraction(int mode) {
     return it->second();
 }
 
+ModuleInfractionRegistrationGuard::ModuleInfractionRegistrationGuard(int mode) : mode_(mode) {
+    const auto it = Factories().find(mode);
+    if (it != Factories().end()) saved_ = it->second;
+}
+
+ModuleInfractionRegistrationGuard::~ModuleInfractionRegistrationGuard() {
+    if (saved_)
+        Factories()[mode_] = std::move(*saved_);
+    else
+        Factories().erase(mode_);
+}
+
 }  // namespace karvelon

@@ -6,6 +6,7 @@
 #include "engine/frame/uZemRoutinesCalcul.h"
 #include "engine/swiss/uZemModuleInfractionSuisse.h"
 #include "tacho/model/uZemFormatSettings.h"
+#include "tacho/model/zemUtils.h"
 
 namespace karvelon {
 
@@ -13,12 +14,6 @@ namespace {
 
 constexpr int kCodeIntervallePauses = 35;
 const char* const kTitreIntervallePauses = "Intervalle des pauses incorrect";
-
-std::string Remplace(std::string texte, const std::string& motif, const std::string& par) {
-    const std::size_t pos = texte.find(motif);
-    if (pos != std::string::npos) texte.replace(pos, motif.size(), par);
-    return texte;
-}
 
 std::string Entier(TDateTime v) { return std::to_string(static_cast<long long>(std::trunc(v))); }
 
@@ -133,7 +128,7 @@ void TZemModuleInfractionSuisse::TitreEtCommentaire(int CodeOrigine, const TLign
         case 7:
         case 19:
             R.InR_Titre = Texte(140);
-            R.InR_Comment = Remplace(Texte(141), "XX", "3");
+            R.InR_Comment = ReplaceFirst(Texte(141), "XX", "3");
             break;
         case 8:
             R.InR_Titre = Texte(142);
@@ -174,13 +169,13 @@ void TZemModuleInfractionSuisse::TitreEtCommentaire(int CodeOrigine, const TLign
             R.InR_Titre = Texte(156);
             break;
         case 23:
-            R.InR_Titre = Remplace(Texte(157), "12", std::to_string(p_.DouzeSemaines));
+            R.InR_Titre = ReplaceFirst(Texte(157), "12", std::to_string(p_.DouzeSemaines));
             break;
         case 25:
             R.InR_Titre = p_.ServiceGestionPeriode == 3 ? Texte(226)
                       : p_.ServiceGestionPeriode == 4
                           ? Texte(227)
-                          : Remplace(Texte(228), "XX", std::to_string(p_.ServiceGestionPeriode));
+                          : ReplaceFirst(Texte(228), "XX", std::to_string(p_.ServiceGestionPeriode));
             break;
         case 30:
             R.InR_Titre = Texte(153);

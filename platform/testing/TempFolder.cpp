@@ -39,6 +39,11 @@ std::string TempFolder::WriteFile(const std::string& name, std::string_view byte
     return file.string();
 }
 
+std::string TempFolder::WriteFile(const std::string& name,
+                                  std::span<const std::uint8_t> bytes) const {
+    return WriteFile(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
 std::string TempFolder::ReadFile(const std::string& name) const {
     std::ifstream in(File(name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -1,6 +1,8 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with its content at the end.
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,7 @@ public:
     // Writes the bytes as they are into the folder (sub-folders made as needed); returns the
     // file's full name.
     std::string WriteFile(const std::string& name, std::string_view bytes) const;
+    std::string WriteFile(const std::string& name, std::span<const std::uint8_t> bytes) const;
     // The bytes of a file of the folder (empty when it can't be read).
     std::string ReadFile(const std::string& name) const;
 

@@ -171,11 +171,15 @@ bool ReadBytes(std::istream& stream, std::vector<std::uint8_t>& bytes, std::size
     return true;
 }
 
-std::vector<std::uint8_t> ReadToEnd(std::istream& stream) {
+std::vector<std::uint8_t> ReadToEnd(std::istream& stream, std::size_t maxBytes) {
     std::vector<std::uint8_t> bytes;
     std::array<char, 65536> chunk{};
-    while (stream.read(chunk.data(), chunk.size()) || stream.gcount() > 0)
+    while (stream.read(chunk.data(), chunk.size()) || stream.gcount() > 0) {
         bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + stream.gcount());
+        if (bytes.size() > maxBytes)
+            throw EFileTooLarge("Fichier trop grand pour un téléchargement de tachygraphe (plus de " +
+                                std::to_string(maxBytes >> 20) + " Mio)");
+    }
     return bytes;
 }
 

@@ -9,8 +9,19 @@
 #include <vector>
 
 #include "tacho/model/zemDates.h"
+#include "tacho/model/zemExceptions.h"
 
 namespace karvelon {
+
+// The largest file the readings take whole: several times any first-generation download (a
+// driver card holds some 30 KiB, a year of vehicle-unit data under 2 MiB).
+constexpr std::size_t kMaxTachoFileBytes = std::size_t{8} << 20;
+
+// A file or stream larger than the bound of a whole read.
+class EFileTooLarge : public EReadError {
+public:
+    using EReadError::EReadError;
+};
 
 // TimeReal 0: 1970-01-01 00:00 UTC as a date-time.
 constexpr TDateTime kTimeRealZero = 25569.0;
@@ -27,7 +38,8 @@ public:
     explicit TBufferMemoire(std::vector<std::uint8_t> bytes) : data_(std::move(bytes)) {}
 
     // Replaces the content with the whole stream, read from its start, and rewinds.
-    // False, with the content left as it was, when the stream cannot be rewound or read.
+    // False, with the content left as it was, when the stream cannot be rewound or read or holds
+    // more than kMaxTachoFileBytes.
     bool LoadBuffer(std::istream& stream);
 
     std::size_t Size() const { return data_.size(); }
@@ -81,7 +93,9 @@ bool ReadLongBE(std::istream& stream, std::uint32_t& value);
 bool ReadBytes(std::istream& stream, std::span<std::uint8_t> buffer);
 // Reads count bytes into bytes; when the stream ends first, bytes holds only those read.
 bool ReadBytes(std::istream& stream, std::vector<std::uint8_t>& bytes, std::size_t count);
-// Every byte from the position to the end of the stream (or to a read error).
-std::vector<std::uint8_t> ReadToEnd(std::istream& stream);
+// Every byte from the position to the end of the stream (or to a read error). EFileTooLarge,
+// after reading at most maxBytes and one chunk, when the stream holds more than maxBytes.
+std::vector<std::uint8_t> ReadToEnd(std::istream& stream,
+                                    std::size_t maxBytes = kMaxTachoFileBytes);
 
 }  // namespace karvelon

@@ -5,6 +5,7 @@
 #include "tacho/download/zemBufferMemoire.h"
 #include "tacho/download/zemCrypto.h"
 #include "tacho/model/zemCodePage.h"
+#include "tacho/model/zemUtils.h"
 
 namespace karvelon {
 

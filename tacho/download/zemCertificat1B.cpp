@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "tacho/download/zemEuropeanRootKey.h"
+#include "tacho/model/zemUtils.h"
 
 namespace karvelon {
 namespace {
@@ -23,12 +24,6 @@ constexpr std::uint8_t kRecoveryTrailer = 0xBC;
 
 std::string Hex(std::span<const std::uint8_t> bytes, std::size_t start, std::size_t count) {
     return BytesToHexText(bytes.subspan(start, count));
-}
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
 }
 
 bool IsHexOfSize(const std::string& text, std::size_t byteCount) {
@@ -68,7 +63,7 @@ const TRootKey& GetEuropeanRootKey() {
 const TRootKey& GetTestRootKey() { return TestRootKeySetting(); }
 
 void SetTestRootKey(const TRootKey& key) {
-    TRootKey normalised{Upper(key.Modulus), Upper(key.KeyID), Upper(key.Exponent)};
+    TRootKey normalised{UpperAscii(key.Modulus), UpperAscii(key.KeyID), UpperAscii(key.Exponent)};
     if (key.IsEmpty()) {
         normalised = TRootKey{};
     } else if (!IsHexOfSize(normalised.Modulus, kRSABlockSize) ||
@@ -96,10 +91,10 @@ std::unique_ptr<TCertificat1B> TCertificat1B::CreateRootKey(const std::string& m
                                                             const std::string& exponent,
                                                             TCertificat1BList* list) {
     std::unique_ptr<TCertificat1B> key(new TCertificat1B(list));
-    key->modulus_ = Upper(modulus);
-    key->keyId_ = Upper(keyId);
+    key->modulus_ = UpperAscii(modulus);
+    key->keyId_ = UpperAscii(keyId);
     key->car_ = key->keyId_;
-    key->exponent_ = Upper(exponent);
+    key->exponent_ = UpperAscii(exponent);
     key->examined_ = true;
     key->valid_ = true;
     key->rootKey_ = true;
@@ -166,7 +161,7 @@ void TCertificat1BList::InstallTestRootKey(const TRootKey& key) {
         std::erase_if(trusted_, [this](const auto& item) { return item.get() == testRootKey_; });
         testRootKey_ = nullptr;
     }
-    testRoot_ = TRootKey{Upper(key.Modulus), Upper(key.KeyID), Upper(key.Exponent)};
+    testRoot_ = TRootKey{UpperAscii(key.Modulus), UpperAscii(key.KeyID), UpperAscii(key.Exponent)};
     if (testRoot_.IsEmpty()) return;
     auto rootKey =
         TCertificat1B::CreateRootKey(testRoot_.Modulus, testRoot_.KeyID, testRoot_.Exponent, this);
@@ -175,7 +170,7 @@ void TCertificat1BList::InstallTestRootKey(const TRootKey& key) {
 }
 
 bool TCertificat1BList::IsTestModulus(const std::string& modulus) const {
-    return !testRoot_.Modulus.empty() && Upper(modulus) == testRoot_.Modulus;
+    return !testRoot_.Modulus.empty() && UpperAscii(modulus) == testRoot_.Modulus;
 }
 
 bool TCertificat1BList::PublicOperation(std::span<std::uint8_t, kRSABlockSize> block,
@@ -187,15 +182,52 @@ bool TCertificat1BList::PublicOperation(std::span<std::uint8_t, kRSABlockSize> b
 }
 
 TCertificat1B* TCertificat1BList::AddCertificate(std::span<const std::uint8_t> bytes) {
-    auto cert = TCertificat1B::CreateFromBytes(bytes, this);
-    if (!cert->Examined()) {
+    // The same bytes are kept once: a certificate met in every file does not pile up. One
+    // checked already keeps its verdict; one whose CA key was unknown is tried again.
+    bytes = bytes.first(std::min(bytes.size(), TCertificat1B::kSize));
+    if (TCertificat1B* known = FindSameBytes(trusted_, bytes)) return known;
+    const auto waiting = std::find_if(unknownCA_.begin(), unknownCA_.end(),
+                                      [bytes](const auto& cert) { return SameBytes(*cert, bytes); });
+    if (waiting == unknownCA_.end()) {
+        auto cert = TCertificat1B::CreateFromBytes(bytes, this);
+        if (cert->Examined()) return Trust(std::move(cert));
         unknownCA_.push_back(std::move(cert));
         return unknownCA_.back().get();
     }
-    if (!cert->KeyID().empty())
-        if (TCertificat1B* existing = FindByKeyID(cert->KeyID())) return existing;
+    TCertificat1B* cert = waiting->get();
+    cert->Verify();
+    if (!cert->Examined()) return cert;
+    if (TCertificat1B* existing = FindTrustedKey(*cert)) return existing;  // it stays where it is
+    std::unique_ptr<TCertificat1B> examined = std::move(*waiting);
+    unknownCA_.erase(waiting);
+    return Trust(std::move(examined));
+}
+
+TCertificat1B* TCertificat1BList::FindTrustedKey(const TCertificat1B& cert) const {
+    return cert.KeyID().empty() ? nullptr : FindByKeyID(cert.KeyID());
+}
+
+TCertificat1B* TCertificat1BList::Trust(std::unique_ptr<TCertificat1B> cert) {
+    if (TCertificat1B* existing = FindTrustedKey(*cert)) return existing;
     trusted_.push_back(std::move(cert));
     return trusted_.back().get();
+}
+
+bool TCertificat1BList::SameBytes(const TCertificat1B& cert, std::span<const std::uint8_t> bytes) {
+    return !cert.IsRootKey() && std::equal(cert.Bytes().begin(), cert.Bytes().end(), bytes.begin(),
+                                           bytes.end());
+}
+
+TCertificat1B* TCertificat1BList::FindSameBytes(
+    const std::vector<std::unique_ptr<TCertificat1B>>& certs, std::span<const std::uint8_t> bytes) {
+    for (const auto& cert : certs)
+        if (SameBytes(*cert, bytes)) return cert.get();
+    return nullptr;
+}
+
+void TCertificat1BList::RollBack(const TMark& mark) {
+    if (trusted_.size() > mark.Trusted) trusted_.resize(mark.Trusted);
+    if (unknownCA_.size() > mark.UnknownCA) unknownCA_.resize(mark.UnknownCA);
 }
 
 TCertificat1B* TCertificat1BList::FindByKeyID(const std::string& keyId) const {

@@ -107,7 +107,9 @@ public:
 
     // Makes and verifies the certificate. Examined: joins the trusted keys, unless a trusted key
     // with its (non-empty) key identifier is there, which is returned instead. Not examined (CA
-    // key unknown): joins the second list. The list keeps ownership.
+    // key unknown): joins the second list. The list keeps ownership. A certificate of the same
+    // bytes is never added twice: one examined already is returned as it is, one whose CA key was
+    // unknown is verified again (and joins the trusted keys when it now can be examined).
     TCertificat1B* AddCertificate(std::span<const std::uint8_t> bytes);
     // First trusted key with that identifier, or nullptr.
     TCertificat1B* FindByKeyID(const std::string& keyId) const;
@@ -129,7 +131,26 @@ public:
     int TrustedCount() const { return static_cast<int>(trusted_.size()); }
     int UnknownCACount() const { return static_cast<int>(unknownCA_.size()); }
 
+    // Where the list stands, and the way back to it: RollBack removes the certificates added
+    // since the mark (tests leave the process's lists as they found them). The test root key is
+    // not concerned: restore it first.
+    struct TMark {
+        std::size_t Trusted = 0;
+        std::size_t UnknownCA = 0;
+    };
+    TMark Mark() const { return {trusted_.size(), unknownCA_.size()}; }
+    void RollBack(const TMark& mark);
+
 private:
+    // The trusted key with the (non-empty) key identifier of the certificate, or nullptr.
+    TCertificat1B* FindTrustedKey(const TCertificat1B& cert) const;
+    // An examined certificate joins the trusted keys, unless one with its key identifier is there
+    // (returned instead).
+    TCertificat1B* Trust(std::unique_ptr<TCertificat1B> cert);
+    static bool SameBytes(const TCertificat1B& cert, std::span<const std::uint8_t> bytes);
+    static TCertificat1B* FindSameBytes(const std::vector<std::unique_ptr<TCertificat1B>>& certs,
+                                        std::span<const std::uint8_t> bytes);
+
     TCertificat1BListKind kind_;
     TRootKey testRoot_;
     TCertificat1B* testRootKey_ = nullptr;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "tacho/model/zemUtils.h"
+
 namespace karvelon {
 namespace {
 
@@ -22,13 +24,6 @@ using BnCtxPtr = std::unique_ptr<BN_CTX, BnCtxDeleter>;
 // DER prefix of the SHA-1 DigestInfo (algorithm 1.3.14.3.2.26, NULL parameters, 20-byte digest).
 constexpr std::array<std::uint8_t, 15> kSHA1DigestInfo = {
     0x30, 0x21, 0x30, 0x09, 0x06, 0x05, 0x2B, 0x0E, 0x03, 0x02, 0x1A, 0x05, 0x00, 0x04, 0x14};
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 BnPtr BnFromHex(const std::string& hex) {
     std::vector<std::uint8_t> bytes;
@@ -55,33 +50,6 @@ std::optional<std::vector<std::uint8_t>> ModExp(std::span<const std::uint8_t> in
 }
 
 }  // namespace
-
-std::string BytesToHexText(std::span<const std::uint8_t> bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (std::uint8_t b : bytes) {
-        text += kDigits[b >> 4];
-        text += kDigits[b & 0x0F];
-    }
-    return text;
-}
-
-bool HexTextToBytes(const std::string& text, std::vector<std::uint8_t>& bytes) {
-    bytes.clear();
-    if (text.size() % 2 != 0) return false;
-    bytes.reserve(text.size() / 2);
-    for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = HexDigit(text[i]);
-        const int low = HexDigit(text[i + 1]);
-        if (high < 0 || low < 0) {
-            bytes.clear();
-            return false;
-        }
-        bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
-    }
-    return true;
-}
 
 TSHA1Digest ComputeSHA1(std::span<const std::uint8_t> bytes) {
     TSHA1Digest digest{};

@@ -15,12 +15,6 @@ constexpr std::size_t kSHA1Size = 20;
 using TSHA1Digest = std::array<std::uint8_t, kSHA1Size>;
 using TRSABlock = std::array<std::uint8_t, kRSABlockSize>;
 
-// Upper-case hexadecimal text of the bytes, two digits each.
-std::string BytesToHexText(std::span<const std::uint8_t> bytes);
-// Bytes of a hexadecimal text (either case). False, with bytes cleared, when the text has an odd
-// length or a character that is not a hexadecimal digit.
-bool HexTextToBytes(const std::string& text, std::vector<std::uint8_t>& bytes);
-
 // SHA-1 digest (FIPS 180-1) of the bytes.
 TSHA1Digest ComputeSHA1(std::span<const std::uint8_t> bytes);
 

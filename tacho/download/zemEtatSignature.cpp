@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "tacho/model/zemUtils.h"
+
 namespace karvelon {
 namespace {
 
@@ -14,12 +16,6 @@ std::string StatusOf(const std::string& line) { return line.size() >= 9 ? line.s
 // Characters 3 to 6 of a line: its identifier.
 std::string IdentifierOf(const std::string& line) {
     return line.size() >= 6 ? line.substr(2, 4) : "";
-}
-
-std::string Hex4(std::uint16_t fid) {
-    std::array<char, 8> text{};
-    std::snprintf(text.data(), text.size(), "%.4X", static_cast<unsigned>(fid));
-    return text.data();
 }
 
 struct TReportCounts {
@@ -46,12 +42,12 @@ TReportCounts CountReport(const std::vector<std::string>& lines) {
 }  // namespace
 
 std::string SignatureCertificateLine(std::uint16_t fid, bool valid) {
-    return "F_" + Hex4(fid) + "_" + (valid ? kSignatureCertificatOk : kSignatureCertificatErreur) +
+    return "F_" + HexText(fid, 4) + "_" + (valid ? kSignatureCertificatOk : kSignatureCertificatErreur) +
            kLineEnd;
 }
 
 std::string SignatureStatusLine(std::uint16_t fid, const std::string& status) {
-    return "F_" + Hex4(fid) + status + kLineEnd;
+    return "F_" + HexText(fid, 4) + status + kLineEnd;
 }
 
 std::vector<std::string> SplitSignatureLines(const std::string& report) {

@@ -247,26 +247,30 @@ TIntegrite1B::WalkEnd TIntegrite1B::WalkCardRecords(std::vector<std::uint8_t>& s
     Cursor cursor(stream);
     CardRecordHeader header;
     while (cursor.Position() + 5 < cursor.Size() && ReadCardRecordHeader(cursor, header)) {
-        const auto* data = stream.data() + cursor.Position();
+        const std::size_t start = cursor.Position();
+        const auto* data = stream.data() + start;
         std::vector<std::uint8_t> bytes(data, data + header.length);
         if (header.appendix == 0) {
+            // The record's reader reads its own bytes only (zeros past their end), as the
+            // decoder's do.
+            std::vector<std::uint8_t> content = bytes;
+            Cursor record(content);
             auto ef = std::make_unique<TEFFile>();
             ef->FID = header.tag;
             ef->Length = static_cast<int>(header.length);
             ef->HasData = true;
             ef->Data = std::move(bytes);
             efs.Add(std::move(ef));
-            if (ReadCardRecord(cursor, header.tag, header.length) == WalkEnd::Stopped) {
+            if (ReadCardRecord(record, header.tag, header.length) == WalkEnd::Stopped) {
                 return WalkEnd::Stopped;
             }
-        } else {
-            if (efs.Count() > 0) {
-                TEFFile* last = efs.GetEF(efs.Count() - 1);
-                last->Signature = std::move(bytes);
-                last->HasSignature = true;
-            }
-            cursor.Skip(header.length);
+        } else if (efs.Count() > 0) {
+            TEFFile* last = efs.GetEF(efs.Count() - 1);
+            last->Signature = std::move(bytes);
+            last->HasSignature = true;
         }
+        // The next record starts where this one's length says, whatever its reader read.
+        cursor.SetPosition(start + header.length);
     }
     return WalkEnd::Normal;
 }

@@ -34,6 +34,15 @@ std::span<const std::uint8_t> DataOf(const TEFFile& ef) {
     return std::span<const std::uint8_t>(ef.Data).first(length);
 }
 
+constexpr std::uint16_t kCardDownloadEF = 0x050E;
+
+// The EFs the list names, and the driver card's download record (which the list names as read
+// without signature) when the download carries its signature.
+bool IsChecked(const TEFFile& ef, const TIntegerList& checked) {
+    if (checked.IndexOf(ef.FID) != -1) return true;
+    return ef.FID == kCardDownloadEF && ef.HasSignature && checked.IndexOf(-kCardDownloadEF) != -1;
+}
+
 const char* StatusOf(const TEFFile& ef, const TCertificat1B& ca, const TCertificat1B& holder,
                      const TCertificat1BList& list) {
     if (!ca.Valid() || !holder.Valid()) return kSignatureErreurCertificat;
@@ -87,7 +96,7 @@ bool CheckIntegriteSignatures(const TListEF& efs, std::uint16_t caFid,
     const TIntegerList checked = ParseList(listText);
     for (std::size_t i = 0; i < efs.Count(); ++i) {
         TEFFile& ef = *efs.GetEF(i);
-        if (checked.IndexOf(ef.FID) == -1) continue;
+        if (!IsChecked(ef, checked)) continue;
         if (ef.HasSignature && holder->Valid())
             ef.SignatureOk = CheckIntegriteEFSignature(ef, *holder);
         report += SignatureStatusLine(ef.FID, StatusOf(ef, *ca, *holder, list));

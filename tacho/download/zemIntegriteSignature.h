@@ -24,7 +24,8 @@ bool CheckIntegriteEFSignature(const TEFFile& ef, const TCertificat1B& certifica
 
 // Adds the CA certificate (EF caFid) then the holder's certificate (EF certificateFid) to the
 // list, appends their two lines, then one status line per EF of efs, in order, whose identifier
-// is in listText, setting each EF's SignatureOk. False, for the parse to end with esfError, when
+// is in listText (and for the card download record 0x050E that listText names as unsigned when
+// it does carry a signature), setting each EF's SignatureOk. False, for the parse to end with esfError, when
 // a certificate EF is missing (no line appended) or listText is null (the card type is unknown;
 // the certificate lines are appended).
 bool CheckIntegriteSignatures(const TListEF& efs, std::uint16_t caFid,

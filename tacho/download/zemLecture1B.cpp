@@ -10,6 +10,7 @@
 #include "tacho/model/zemCodePage.h"
 #include "tacho/model/zemExceptions.h"
 #include "tacho/model/zemID1B.h"
+#include "tacho/model/zemUtils.h"
 
 namespace karvelon {
 
@@ -18,23 +19,19 @@ namespace {
 constexpr TDateTime kFirstEventDate = 25571.0;  // 1970-01-03 00:00
 constexpr std::size_t kCertificateSize = 194;
 constexpr std::size_t kSpecificConditionRecords = 56;
+constexpr int kCardDownloadEF = 0x050E;
 
-std::string HexText(std::uint64_t value, int digits) {
-    std::array<char, 24> text{};
-    std::snprintf(text.data(), text.size(), "%0*llX", digits,
-                  static_cast<unsigned long long>(value));
-    return text.data();
-}
-
-// EFs and certificates downloaded without a signature: no report line. The card download EFs
-// (0x050E driver card, 0x0509 workshop card) are among them, as in the integrity check's lists;
-// a line "_NS" for them would mark every sound driver card as damaged.
-bool IsUnsignedEF(int identifier) {
-    switch (identifier) {
+// EFs and certificates downloaded without a signature: no report line. The workshop card's
+// 0x0509 is among them, as in the integrity check's lists. The driver card's download record
+// 0x050E is too when it comes unsigned (a line "_NS" would mark every sound card as damaged);
+// when the download carries its signature, it is checked like any other EF.
+bool IsUnsignedEF(const TEFFileLecture1B& entry) {
+    switch (entry.Identifier) {
+        case kCardDownloadEF:
+            return !entry.HasSignature;
         case 0x0002:
         case 0x0005:
         case 0x0509:
-        case 0x050E:
         case 0x7700:
         case 0x7800:
         case 0xC100:
@@ -77,15 +74,16 @@ void FixDay(std::vector<std::unique_ptr<TEventActivite>>& day, TDateTime recordD
     }
 }
 
-bool OpensDailyRecord(const TEventActivite& activite) {
+bool OpensByKind(const TEventActivite& activite) {
     const TActiviteType kind = activite.GetTypeActivite();
     return kind == atConduite || kind == atTravail || kind == atDispo ||
            (kind == atRepos && activite.EtatCarte == 1 && activite.Equipage);
 }
 
-template <class T>
-T* Shared(TEventList& list, std::unique_ptr<T> identity) {
-    return static_cast<T*>(list.GetID1BList().FindOrAdd(std::move(identity)));
+// Date of a daily record: its TimeReal, an unsigned count of seconds (records after 2038-01-19
+// included); 0 and 0xFFFFFFFF say no date and give 0, as ever.
+TDateTime RecordDate(std::uint32_t seconds) {
+    return seconds == 0 || seconds == 0xFFFFFFFF ? 0 : TimeRealToDate(seconds);
 }
 
 }  // namespace
@@ -210,6 +208,7 @@ void TZEMLecture1B::DecodeCardData(bool checkSignatures) {
     vu_ = nullptr;
     info_ = std::move(info);
     efList_.Clear();
+    enCours_.reset();
     temp_ = std::make_unique<TTempLists>();
     while (buffer_.Position() + 4 < buffer_.Size()) {
         const auto tag = buffer_.ReadWord();
@@ -359,7 +358,8 @@ void TZEMLecture1B::DecodeEventsFaults(TBufferMemoire& r, bool faults) {
         const std::uint8_t nation = r.ReadByte();
         const std::string registration = ReadCodePageText(r, 14);
         if (begin < kFirstEventDate) continue;
-        auto* vehicle = Shared(events_, std::make_unique<TID1BVehicule>(nation, "", registration));
+        auto vehicle =
+            events_.GetID1BList().FindOrAdd(std::make_unique<TID1BVehicule>(nation, "", registration));
         if (faults)
             events_.Add(std::make_unique<TEventCardFault>(type, begin, end, vehicle));
         else
@@ -382,7 +382,8 @@ void TZEMLecture1B::DecodeVehiclesUsed(TBufferMemoire& r) {
         if (!(firstUse > kTimeRealZero && lastUse > kTimeRealZero && firstUse < kLimit &&
               firstUse < lastUse))
             continue;
-        auto* vehicle = Shared(list, std::make_unique<TID1BVehicule>(nation, "", registration));
+        auto vehicle =
+            list.GetID1BList().FindOrAdd(std::make_unique<TID1BVehicule>(nation, "", registration));
         list.Add(std::make_unique<TEventVehicleUsed>(odometerBegin, firstUse, lastUse, odometerEnd,
                                                      counter, vehicle));
     }
@@ -479,7 +480,7 @@ void TZEMLecture1B::DecodeDailyActivityRecord(TCircularStream& stream, std::size
                                               std::size_t structureLength) {
     stream.ReadCircularValue(2);  // previous record length
     const int length = static_cast<int>(stream.ReadCircularValue(2));
-    const TDateTime date = UnixTimeToDate(static_cast<std::int32_t>(stream.ReadCircularValue(4)));
+    const TDateTime date = RecordDate(stream.ReadCircularValue(4));
     stream.ReadCircularValue(2);  // daily presence counter
     stream.ReadCircularValue(2);  // day distance
     consumed += 12;
@@ -505,7 +506,19 @@ void TZEMLecture1B::DecodeDailyActivityRecord(TCircularStream& stream, std::size
         if (open && !(start < card_->cardValidityBegin)) kept.push_back(std::move(activite));
     }
     FixDay(kept, date);
+    if (!kept.empty()) enCours_ = EtatOf(*kept.back());
     for (auto& activite : kept) events_.Add(std::move(activite));
+}
+
+TZEMLecture1B::TEtatEnCours TZEMLecture1B::EtatOf(const TEventActivite& activite) {
+    return {activite.GetTypeActivite(), activite.EtatCarte, activite.Equipage, activite.Slot};
+}
+
+// The hold at the start of a daily record drops the changes that repeat what is under way (the
+// midnight repeats) until one opens the record: driving, work, availability, a crew rest, or
+// any change that says something new. Before anything was kept, every leading rest is held.
+bool TZEMLecture1B::OpensDailyRecord(const TEventActivite& activite) const {
+    return OpensByKind(activite) || (enCours_ && *enCours_ != EtatOf(activite));
 }
 
 void TZEMLecture1B::JoinVehiclesUsed() {
@@ -609,7 +622,7 @@ void TZEMLecture1B::CheckCardSignatures(int caCertificate, int cardCertificate) 
     const bool cardValid = card != nullptr && card->Valid();
     for (std::size_t i = 0; i < efList_.GetCount(); ++i) {
         TEFFileLecture1B* entry = efList_.GetItem(i);
-        if (IsUnsignedEF(entry->Identifier)) continue;
+        if (IsUnsignedEF(*entry)) continue;
         const char* status = kSignatureNonSigne;
         if (!cardValid) {
             status = kSignatureErreurCertificat;

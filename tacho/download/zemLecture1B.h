@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -115,6 +116,18 @@ private:
         TEventList cardIW{true};
         TEventList vehiclesUsed{true};
         TEventList places{true};
+        // The vehicle-unit days repeat records: those met, to keep one of each.
+        TEqualEventIndex cardIWMet;
+        TEqualEventIndex placesMet;
+    };
+    // What the card's activity changes say is under way: the last kept change's activity, card
+    // state, crew flag and slot.
+    struct TEtatEnCours {
+        TActiviteType Activite = atInconnu;
+        std::uint8_t EtatCarte = 0;
+        bool Equipage = false;
+        std::int32_t Slot = 0;
+        bool operator==(const TEtatEnCours&) const = default;
     };
 
     void DecodeData(bool checkSignatures);
@@ -136,6 +149,8 @@ private:
     void DecodeDriverActivity(TBufferMemoire& r);
     void DecodeDailyActivityRecord(TCircularStream& stream, std::size_t& consumed,
                                    std::size_t structureLength);
+    static TEtatEnCours EtatOf(const TEventActivite& activite);
+    bool OpensDailyRecord(const TEventActivite& activite) const;
     void JoinVehiclesUsed();
     void HandOverTempLists();
     // End of a card or VU decoding: the signature report when asked (certificates of the two
@@ -167,6 +182,7 @@ private:
     TBufferMemoire buffer_;
     TEFFileList efList_;
     std::unique_ptr<TTempLists> temp_;
+    std::optional<TEtatEnCours> enCours_;  // none before the first kept change
     TEventList events_{true};
     std::string signatureTXT_;
     std::string vin_;

@@ -17,12 +17,12 @@ void Skip(TBufferMemoire& buffer, std::size_t count) {
     buffer.SetPosition(std::min(buffer.Size(), buffer.Position() + count));
 }
 
-// Card type (skipped), member state, card number: a driver identity owned by its event.
-TID1BConducteur* ReadCardIdentity(TBufferMemoire& buffer) {
+// Card type (skipped), member state, card number: a driver identity of its event alone.
+std::shared_ptr<TID1BConducteur> ReadCardIdentity(TBufferMemoire& buffer) {
     buffer.ReadByte();
     const std::uint8_t nation = buffer.ReadByte();
     const std::string number = buffer.ReadText(16);
-    return std::make_unique<TID1BConducteur>(nation, "", "", number).release();
+    return std::make_shared<TID1BConducteur>(nation, "", "", number);
 }
 
 }  // namespace
@@ -152,7 +152,7 @@ void TZEMLecture1B::DecodeVuPlaces() {
         if (entry == kTimeRealZero) continue;
         auto place = std::make_unique<TEventPlaceRecord>(odometer, entry, std::to_string(country),
                                                          region, entryType);
-        if (!places.HasEqualEvent(*place)) places.Add(std::move(place));
+        if (!temp_->placesMet.HasEqualEvent(*place)) temp_->placesMet.Add(places.Add(std::move(place)));
     }
 }
 
@@ -195,16 +195,15 @@ void TZEMLecture1B::DecodeVuCardIWRecords(TDateTime day, std::int32_t midnightOd
             withdrawal = day + kLastSecond;
         }
         if (insertion == kTimeRealZero) continue;
-        const auto make = [&](TID1BConducteur* identity) {
+        const auto make = [&](std::shared_ptr<TID1BConducteur> identity) {
             return std::make_unique<TeventVuCardIWRecord>(
                 odometerIn, insertion, withdrawal, odometerOut, slot, previousRegistration,
-                previousWithdrawal, manualInput, identity, surname, firstNames, terminated,
+                previousWithdrawal, manualInput, std::move(identity), surname, firstNames, terminated,
                 takeOver);
         };
-        if (list.HasEqualEvent(*make(nullptr))) continue;
-        auto* identity = static_cast<TID1BConducteur*>(list.GetID1BList().FindOrAdd(
-            std::make_unique<TID1BConducteur>(nation, firstNames, surname, number)));
-        list.Add(make(identity));
+        if (temp_->cardIWMet.HasEqualEvent(*make(nullptr))) continue;
+        temp_->cardIWMet.Add(list.Add(make(list.GetID1BList().FindOrAdd(
+            std::make_unique<TID1BConducteur>(nation, firstNames, surname, number)))));
     }
 }
 
@@ -217,7 +216,7 @@ void TZEMLecture1B::DecodeVuEventsAndFaults() {
             const std::int32_t purpose = b.ReadByte();
             const TDateTime begin = b.ReadTimeRealMinute();
             const TDateTime end = b.ReadTimeRealMinute();
-            std::array<TID1BConducteur*, 4> cards{};
+            std::array<std::shared_ptr<TID1BConducteur>, 4> cards{};
             for (auto& card : cards) card = ReadCardIdentity(b);
             if (events) {
                 const std::int32_t similar = b.ReadByte();
@@ -237,7 +236,7 @@ void TZEMLecture1B::DecodeVuEventsAndFaults() {
         const TDateTime end = b.ReadTimeRealMinute();
         const std::int32_t maxSpeed = b.ReadByte();
         const std::int32_t averageSpeed = b.ReadByte();
-        TID1BConducteur* card = ReadCardIdentity(b);
+        std::shared_ptr<TID1BConducteur> card = ReadCardIdentity(b);
         const std::int32_t similar = b.ReadByte();
         events_.Add(std::make_unique<TEventOverSpeeding>(type, begin, end, purpose, averageSpeed,
                                                          maxSpeed, card, similar));

@@ -9,13 +9,13 @@
 
 #include "tacho/download/zemBufferMemoire.h"
 #include "tacho/download/zemCRC.h"
+#include "tacho/model/zemUtils.h"
 
 namespace karvelon {
 
 namespace {
 
 // Inflated data beyond this size is not a tachograph download: the file is taken as it is.
-constexpr std::size_t kMaxPlainSize = 64u << 20;
 constexpr std::size_t kEncryptionHeaderSize = 12;
 constexpr std::uint8_t kHeaderCheckByte = 0xFF;  // high byte of the check value 0xFFFFFFFF
 
@@ -73,7 +73,7 @@ bool InflateRaw(const std::vector<std::uint8_t>& deflated, std::vector<std::uint
         z.avail_out = static_cast<uInt>(chunk.size());
         status = inflate(&z, Z_NO_FLUSH);
         plain.insert(plain.end(), chunk.begin(), chunk.end() - z.avail_out);
-        if (plain.size() > kMaxPlainSize) status = Z_MEM_ERROR;
+        if (plain.size() > kMaxTachoFileBytes) status = Z_MEM_ERROR;
         if (status == Z_OK && z.avail_in == 0 && z.avail_out != 0) status = Z_BUF_ERROR;
     }
     inflateEnd(&z);
@@ -151,10 +151,7 @@ void UnzippedFileName(std::string& fileName) {
     }};
     const auto dot = fileName.find_last_of('.');
     if (dot == std::string::npos) return;
-    std::string extension = fileName.substr(dot);
-    for (char& c : extension) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    const std::string extension = UpperAscii(fileName.substr(dot));
     for (const auto& [packed, plain] : kExtensions) {
         if (extension == packed) {
             fileName = fileName.substr(0, dot) + std::string(plain);

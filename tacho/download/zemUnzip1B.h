@@ -26,7 +26,7 @@ bool InflateTacho1B(std::span<const std::uint8_t> packed, const std::string& pas
 // The plain bytes of a file, packed or not, into memory: inflated with the pass phrase when the
 // file is packed with it, else the file's bytes unchanged; then the leading header is dropped and
 // the name's packed extension becomes the plain one. EReadError when fewer than 2 bytes result
-// or the header runs past the end.
+// or the header runs past the end; EFileTooLarge for a file larger than kMaxTachoFileBytes.
 void UnzipTachoFile(std::istream& file, std::vector<std::uint8_t>& memory, std::string& fileName);
 // The same on bytes changed in place; bytes that do not inflate stay as they are.
 void UnzipTachoStream(std::vector<std::uint8_t>& stream, std::string& fileName);

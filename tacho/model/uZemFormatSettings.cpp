@@ -268,6 +268,17 @@ void SetZemFormatSettings(std::unique_ptr<TZemFormatSettings> settings) {
     gInstance = std::move(settings);
 }
 
+FormatSettingsGuard::FormatSettingsGuard() {
+    if (gInstance) saved_ = std::make_unique<TZemFormatSettings>(*gInstance);
+}
+
+FormatSettingsGuard::FormatSettingsGuard(const TZemFormatSettings& settings)
+    : FormatSettingsGuard() {
+    SetZemFormatSettings(std::make_unique<TZemFormatSettings>(settings));
+}
+
+FormatSettingsGuard::~FormatSettingsGuard() { gInstance = std::move(saved_); }
+
 TZemFormatSettings CurrentZemFormatSettings() {
     return gInstance ? *gInstance : TZemFormatSettings::CreateFromSystemLocale();
 }

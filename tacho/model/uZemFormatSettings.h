@@ -38,6 +38,20 @@ std::string TimeFormatWithoutSeconds(const std::string& format);
 const TZemFormatSettings* GetZemFormatSettings();
 void SetZemFormatSettings(std::unique_ptr<TZemFormatSettings> settings);
 
+// Keeps the process-wide instance for one scope and puts it back at the end (tests); the second
+// form installs a copy of the given settings for the scope.
+class FormatSettingsGuard {
+public:
+    FormatSettingsGuard();
+    explicit FormatSettingsGuard(const TZemFormatSettings& settings);
+    ~FormatSettingsGuard();
+    FormatSettingsGuard(const FormatSettingsGuard&) = delete;
+    FormatSettingsGuard& operator=(const FormatSettingsGuard&) = delete;
+
+private:
+    std::unique_ptr<TZemFormatSettings> saved_;
+};
+
 // The installed instance, else the settings of the current C library locale.
 TZemFormatSettings CurrentZemFormatSettings();
 

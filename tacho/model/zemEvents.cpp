@@ -50,20 +50,8 @@ const std::vector<std::string>& ActiviteTypeNames() {
 // Identities held by events
 
 template <class T>
-TEventIdentity<T>::TEventIdentity(T* identity) : identity_(identity) {}
-
-template <class T>
 TEventIdentity<T>::TEventIdentity(const TEventIdentity& other) {
     if (other.identity_) identity_.reset(static_cast<T*>(other.identity_->Clone().release()));
-}
-
-template <class T>
-TEventIdentity<T>::~TEventIdentity() = default;
-
-template <class T>
-void TEventIdentity<T>::Release(const IEventOwner* owner) {
-    if (identity_ && owner != nullptr && owner->HoldsID1B(identity_.get()))
-        static_cast<void>(identity_.release());  // the owner's identity list keeps it
 }
 
 template class TEventIdentity<TID1BConducteur>;
@@ -410,14 +398,12 @@ std::unique_ptr<TEventZEM> TEventActiviteCJ::Clone() const {
 
 TEventVehicleUsed::TEventVehicleUsed(std::int32_t odometerBegin, TDateTime start, TDateTime end,
                                      std::int32_t odometerEnd, std::uint16_t vuDataBlockCounter,
-                                     TID1BVehicule* ID1Bvehicule)
+                                     std::shared_ptr<TID1BVehicule> ID1Bvehicule)
     : TEventZEMListe(true, start, end),
       odometerBegin(odometerBegin),
       odometerEnd(odometerEnd),
       vuDataBlockCounter(vuDataBlockCounter),
-      ID1Bvehicule(ID1Bvehicule) {}
-
-TEventVehicleUsed::~TEventVehicleUsed() { ID1Bvehicule.Release(Owner); }
+      ID1Bvehicule(std::move(ID1Bvehicule)) {}
 
 const TPublishedInfo& TEventVehicleUsed::PublishedInfo() {
     using T = TEventVehicleUsed;
@@ -444,7 +430,7 @@ TeventVuCardIWRecord::TeventVuCardIWRecord(
     std::int32_t vehicleOdometerValueAtInsertion, TDateTime start, TDateTime end,
     std::int32_t vehicleOdometerValueAtWithdrawal, std::int32_t cardSlotNumber,
     std::string previousVehicleRegistration, TDateTime previousCardWithdrawalTime,
-    std::int32_t manualInputFlag, TID1BConducteur* ID1BConducteur, std::string holderSurname,
+    std::int32_t manualInputFlag, std::shared_ptr<TID1BConducteur> ID1BConducteur, std::string holderSurname,
     std::string holderFirstNames, bool IsTerminate, bool KmsAReprendre)
     : TEventZEMListe(true, start, end),
       previousCardWithdrawalTime(previousCardWithdrawalTime),
@@ -453,13 +439,11 @@ TeventVuCardIWRecord::TeventVuCardIWRecord(
       vehicleOdometerValueAtWithdrawal(vehicleOdometerValueAtWithdrawal),
       manualInputFlag(manualInputFlag),
       previousVehicleRegistration(std::move(previousVehicleRegistration)),
-      ID1BConducteur(ID1BConducteur),
+      ID1BConducteur(std::move(ID1BConducteur)),
       holderSurname(std::move(holderSurname)),
       holderFirstNames(std::move(holderFirstNames)),
       IsTerminate(IsTerminate),
       KmsAReprendre(KmsAReprendre) {}
-
-TeventVuCardIWRecord::~TeventVuCardIWRecord() { ID1BConducteur.Release(Owner); }
 
 const TPublishedInfo& TeventVuCardIWRecord::PublishedInfo() {
     using T = TeventVuCardIWRecord;
@@ -550,16 +534,14 @@ std::unique_ptr<TEventZEM> TEventSpecificCondition::Clone() const {
 TEventOverSpeeding::TEventOverSpeeding(std::int32_t EventType, TDateTime start, TDateTime end,
                                        std::int32_t EventRecordPurpose,
                                        std::int32_t AverageSpeedValue, std::int32_t MaxSpeedValue,
-                                       TID1BConducteur* ID1B, std::int32_t SimilarEventsNumber)
+                                       std::shared_ptr<TID1BConducteur> ID1B, std::int32_t SimilarEventsNumber)
     : TEventZEMListe(true, start, end),
       EventType(EventType),
       EventRecordPurpose(EventRecordPurpose),
       MaxSpeedValue(MaxSpeedValue),
       AverageSpeedValue(AverageSpeedValue),
-      ID1B(ID1B),
+      ID1B(std::move(ID1B)),
       SimilarEventsNumber(SimilarEventsNumber) {}
-
-TEventOverSpeeding::~TEventOverSpeeding() { ID1B.Release(Owner); }
 
 const TPublishedInfo& TEventOverSpeeding::PublishedInfo() {
     using T = TEventOverSpeeding;
@@ -784,21 +766,14 @@ std::unique_ptr<TEventZEM> TEventEventFaultAncetre::Clone() const {
 
 TEventVuEventFaultCustom::TEventVuEventFaultCustom(
     std::int32_t EventFaultType, TDateTime start, TDateTime end, std::int32_t EventFaultRecordPurpose,
-    TID1BConducteur* CardNumberDriverSlotBegin, TID1BConducteur* CardNumberCodriverSlotBegin,
-    TID1BConducteur* CardNumberDriverSlotEnd, TID1BConducteur* CardNumberCodriverSlotEnd)
+    std::shared_ptr<TID1BConducteur> CardNumberDriverSlotBegin, std::shared_ptr<TID1BConducteur> CardNumberCodriverSlotBegin,
+    std::shared_ptr<TID1BConducteur> CardNumberDriverSlotEnd, std::shared_ptr<TID1BConducteur> CardNumberCodriverSlotEnd)
     : TEventEventFaultAncetre(EventFaultType, start, end),
       EventFaultRecordPurpose(EventFaultRecordPurpose),
-      CardNumberDriverSlotBegin(CardNumberDriverSlotBegin),
-      CardNumberCodriverSlotBegin(CardNumberCodriverSlotBegin),
-      CardNumberDriverSlotEnd(CardNumberDriverSlotEnd),
-      CardNumberCodriverSlotEnd(CardNumberCodriverSlotEnd) {}
-
-TEventVuEventFaultCustom::~TEventVuEventFaultCustom() {
-    CardNumberDriverSlotBegin.Release(Owner);
-    CardNumberCodriverSlotBegin.Release(Owner);
-    CardNumberDriverSlotEnd.Release(Owner);
-    CardNumberCodriverSlotEnd.Release(Owner);
-}
+      CardNumberDriverSlotBegin(std::move(CardNumberDriverSlotBegin)),
+      CardNumberCodriverSlotBegin(std::move(CardNumberCodriverSlotBegin)),
+      CardNumberDriverSlotEnd(std::move(CardNumberDriverSlotEnd)),
+      CardNumberCodriverSlotEnd(std::move(CardNumberCodriverSlotEnd)) {}
 
 const TPublishedInfo& TEventVuEventFaultCustom::PublishedInfo() {
     using T = TEventVuEventFaultCustom;
@@ -817,14 +792,16 @@ std::unique_ptr<TEventZEM> TEventVuFault::Clone() const { return std::make_uniqu
 
 TEventVuEvent::TEventVuEvent(std::int32_t EventFaultType, TDateTime start, TDateTime end,
                              std::int32_t EventFaultRecordPurpose,
-                             TID1BConducteur* CardNumberDriverSlotBegin,
-                             TID1BConducteur* CardNumberCodriverSlotBegin,
-                             TID1BConducteur* CardNumberDriverSlotEnd,
-                             TID1BConducteur* CardNumberCodriverSlotEnd,
+                             std::shared_ptr<TID1BConducteur> CardNumberDriverSlotBegin,
+                             std::shared_ptr<TID1BConducteur> CardNumberCodriverSlotBegin,
+                             std::shared_ptr<TID1BConducteur> CardNumberDriverSlotEnd,
+                             std::shared_ptr<TID1BConducteur> CardNumberCodriverSlotEnd,
                              std::int32_t SimilarEventsNumber)
     : TEventVuEventFaultCustom(EventFaultType, start, end, EventFaultRecordPurpose,
-                               CardNumberDriverSlotBegin, CardNumberCodriverSlotBegin,
-                               CardNumberDriverSlotEnd, CardNumberCodriverSlotEnd),
+                               std::move(CardNumberDriverSlotBegin),
+                               std::move(CardNumberCodriverSlotBegin),
+                               std::move(CardNumberDriverSlotEnd),
+                               std::move(CardNumberCodriverSlotEnd)),
       SimilarEventsNumber(SimilarEventsNumber) {}
 
 const TPublishedInfo& TEventVuEvent::PublishedInfo() {
@@ -840,11 +817,9 @@ std::unique_ptr<TEventZEM> TEventVuEvent::Clone() const { return std::make_uniqu
 
 TEventCardEventFaultCustom::TEventCardEventFaultCustom(std::int32_t EventFaultType, TDateTime start,
                                                        TDateTime end,
-                                                       TID1BVehicule* EventVehicleRegistration)
+                                                       std::shared_ptr<TID1BVehicule> EventVehicleRegistration)
     : TEventEventFaultAncetre(EventFaultType, start, end),
-      EventVehicleRegistration(EventVehicleRegistration) {}
-
-TEventCardEventFaultCustom::~TEventCardEventFaultCustom() { EventVehicleRegistration.Release(Owner); }
+      EventVehicleRegistration(std::move(EventVehicleRegistration)) {}
 
 const TPublishedInfo& TEventCardEventFaultCustom::PublishedInfo() {
     static const TPublishedInfo info =

@@ -32,8 +32,6 @@ public:
     virtual int GetCount() const = 0;
     virtual TEventZEM* GetItem(int index) const = 0;
     virtual int IndexOf(const TEventZEM* event) const = 0;  // -1 when absent
-    // True when the identity belongs to the list's identity list (shared by its events).
-    virtual bool HoldsID1B(const TID1B* identity) const = 0;
 
 protected:
     ~IEventOwner() = default;
@@ -231,23 +229,22 @@ public:
     std::string Libelle;
 };
 
-// Identity held by an event: freed with the event unless the identity list of the event's
-// owning list holds it; a copy of the event gets a copy of the identity.
+// Identity named by an event. It is shared from the start, and for good, with the other events
+// naming the same holder and with the identity list that found it for them: it lives as long as
+// one of them, so an event taken out of its list stays whole. A copy of the event gets a copy of
+// the identity.
 template <class T>
 class TEventIdentity {
 public:
     TEventIdentity() = default;
-    explicit TEventIdentity(T* identity);
+    TEventIdentity(std::shared_ptr<T> identity) : identity_(std::move(identity)) {}
     TEventIdentity(const TEventIdentity& other);
     TEventIdentity& operator=(const TEventIdentity&) = delete;
-    ~TEventIdentity();
 
     T* get() const { return identity_.get(); }
-    // Called by the event's destructor: leaves a shared identity alive.
-    void Release(const IEventOwner* owner);
 
 private:
-    std::unique_ptr<T> identity_;
+    std::shared_ptr<T> identity_;
 };
 
 // Records decoded from a list of card or vehicle-unit records.
@@ -259,12 +256,11 @@ public:
 
 class TEventVehicleUsed : public TEventZEMListe {
 public:
-    // Takes the identity (see TEventIdentity).
+    // Shares the identity (see TEventIdentity).
     TEventVehicleUsed(std::int32_t odometerBegin, TDateTime start, TDateTime end,
                       std::int32_t odometerEnd, std::uint16_t vuDataBlockCounter,
-                      TID1BVehicule* ID1Bvehicule);
+                      std::shared_ptr<TID1BVehicule> ID1Bvehicule);
     TEventVehicleUsed(const TEventVehicleUsed&) = default;
-    ~TEventVehicleUsed() override;
     std::string_view ClassName() const override { return "TEventVehicleUsed"; }
     static const TPublishedInfo& PublishedInfo();
     const TPublishedInfo& Published() const override { return PublishedInfo(); }
@@ -286,10 +282,9 @@ public:
                          TDateTime end, std::int32_t vehicleOdometerValueAtWithdrawal,
                          std::int32_t cardSlotNumber, std::string previousVehicleRegistration,
                          TDateTime previousCardWithdrawalTime, std::int32_t manualInputFlag,
-                         TID1BConducteur* ID1BConducteur, std::string holderSurname,
+                         std::shared_ptr<TID1BConducteur> ID1BConducteur, std::string holderSurname,
                          std::string holderFirstNames, bool IsTerminate, bool KmsAReprendre);
     TeventVuCardIWRecord(const TeventVuCardIWRecord&) = default;
-    ~TeventVuCardIWRecord() override;
     std::string_view ClassName() const override { return "TeventVuCardIWRecord"; }
     static const TPublishedInfo& PublishedInfo();
     const TPublishedInfo& Published() const override { return PublishedInfo(); }
@@ -352,10 +347,9 @@ class TEventOverSpeeding : public TEventZEMListe {
 public:
     TEventOverSpeeding(std::int32_t EventType, TDateTime start, TDateTime end,
                        std::int32_t EventRecordPurpose, std::int32_t AverageSpeedValue,
-                       std::int32_t MaxSpeedValue, TID1BConducteur* ID1B,
+                       std::int32_t MaxSpeedValue, std::shared_ptr<TID1BConducteur> ID1B,
                        std::int32_t SimilarEventsNumber);
     TEventOverSpeeding(const TEventOverSpeeding&) = default;
-    ~TEventOverSpeeding() override;
     std::string_view ClassName() const override { return "TEventOverSpeeding"; }
     static const TPublishedInfo& PublishedInfo();
     const TPublishedInfo& Published() const override { return PublishedInfo(); }
@@ -506,12 +500,11 @@ class TEventVuEventFaultCustom : public TEventEventFaultAncetre {
 public:
     TEventVuEventFaultCustom(std::int32_t EventFaultType, TDateTime start, TDateTime end,
                              std::int32_t EventFaultRecordPurpose,
-                             TID1BConducteur* CardNumberDriverSlotBegin,
-                             TID1BConducteur* CardNumberCodriverSlotBegin,
-                             TID1BConducteur* CardNumberDriverSlotEnd,
-                             TID1BConducteur* CardNumberCodriverSlotEnd);
+                             std::shared_ptr<TID1BConducteur> CardNumberDriverSlotBegin,
+                             std::shared_ptr<TID1BConducteur> CardNumberCodriverSlotBegin,
+                             std::shared_ptr<TID1BConducteur> CardNumberDriverSlotEnd,
+                             std::shared_ptr<TID1BConducteur> CardNumberCodriverSlotEnd);
     TEventVuEventFaultCustom(const TEventVuEventFaultCustom&) = default;
-    ~TEventVuEventFaultCustom() override;
     static const TPublishedInfo& PublishedInfo();
     const TPublishedInfo& Published() const override { return PublishedInfo(); }
     bool IsEqual(const TEventZEM&) const override { return false; }
@@ -533,10 +526,12 @@ public:
 class TEventVuEvent : public TEventVuEventFaultCustom {
 public:
     TEventVuEvent(std::int32_t EventFaultType, TDateTime start, TDateTime end,
-                  std::int32_t EventFaultRecordPurpose, TID1BConducteur* CardNumberDriverSlotBegin,
-                  TID1BConducteur* CardNumberCodriverSlotBegin,
-                  TID1BConducteur* CardNumberDriverSlotEnd,
-                  TID1BConducteur* CardNumberCodriverSlotEnd, std::int32_t SimilarEventsNumber);
+                  std::int32_t EventFaultRecordPurpose,
+                  std::shared_ptr<TID1BConducteur> CardNumberDriverSlotBegin,
+                  std::shared_ptr<TID1BConducteur> CardNumberCodriverSlotBegin,
+                  std::shared_ptr<TID1BConducteur> CardNumberDriverSlotEnd,
+                  std::shared_ptr<TID1BConducteur> CardNumberCodriverSlotEnd,
+                  std::int32_t SimilarEventsNumber);
     std::string_view ClassName() const override { return "TEventVuEvent"; }
     static const TPublishedInfo& PublishedInfo();
     const TPublishedInfo& Published() const override { return PublishedInfo(); }
@@ -549,9 +544,8 @@ public:
 class TEventCardEventFaultCustom : public TEventEventFaultAncetre {
 public:
     TEventCardEventFaultCustom(std::int32_t EventFaultType, TDateTime start, TDateTime end,
-                               TID1BVehicule* EventVehicleRegistration);
+                               std::shared_ptr<TID1BVehicule> EventVehicleRegistration);
     TEventCardEventFaultCustom(const TEventCardEventFaultCustom&) = default;
-    ~TEventCardEventFaultCustom() override;
     static const TPublishedInfo& PublishedInfo();
     const TPublishedInfo& Published() const override { return PublishedInfo(); }
     bool IsEqual(const TEventZEM&) const override { return false; }

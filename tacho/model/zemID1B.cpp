@@ -149,20 +149,22 @@ bool TID1BVehicule::IsInvalid() const {
 
 // ---- TID1BList ----
 
-TID1B* TID1BList::Find(const TID1B& identity) const {
+std::shared_ptr<TID1B> TID1BList::FindShared(const TID1B& identity) const {
     // Keys of drivers and vehicles can coincide; only an identity of the same class matches.
     const std::string key = identity.GetIdentifiant();
     const auto found = std::find_if(items_.begin(), items_.end(), [&](const auto& item) {
         return typeid(*item) == typeid(identity) && item->GetIdentifiant() == key;
     });
-    return found == items_.end() ? nullptr : found->get();
+    return found == items_.end() ? nullptr : *found;
 }
 
-TID1B* TID1BList::FindOrAdd(std::unique_ptr<TID1B> identity) {
+TID1B* TID1BList::Find(const TID1B& identity) const { return FindShared(identity).get(); }
+
+std::shared_ptr<TID1B> TID1BList::FindOrAdd(std::shared_ptr<TID1B> identity) {
     if (!identity) return nullptr;
-    if (TID1B* found = Find(*identity)) return found;
+    if (std::shared_ptr<TID1B> found = FindShared(*identity)) return found;
     items_.push_back(std::move(identity));
-    return items_.back().get();
+    return items_.back();
 }
 
 void TID1BList::MoveTo(TID1BList& target) {

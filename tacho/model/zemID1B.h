@@ -116,14 +116,20 @@ private:
     std::int32_t modeFonctionnement_ = 0;
 };
 
-// Owning list of identities, so that all events naming one holder share one identity object.
+// List of identities, so that all events naming one holder share one identity object; the
+// identities live as long as the list or one of the events naming them.
 class TID1BList {
 public:
     // The first identity of the same class with the same comparison key, or nullptr.
     TID1B* Find(const TID1B& identity) const;
-    // The identity found for the given one (which is then destroyed), else the given one, now
-    // kept by the list. nullptr for a null identity.
-    TID1B* FindOrAdd(std::unique_ptr<TID1B> identity);
+    // The identity found for the given one (which is then dropped), else the given one, now
+    // held by the list. nullptr for a null identity.
+    std::shared_ptr<TID1B> FindOrAdd(std::shared_ptr<TID1B> identity);
+    template <class T>
+    std::shared_ptr<T> FindOrAdd(std::unique_ptr<T> identity) {
+        // Only an identity of the same class is found.
+        return std::static_pointer_cast<T>(FindOrAdd(std::shared_ptr<TID1B>(std::move(identity))));
+    }
     // Raises EListError for an index outside the list.
     TID1B* GetItem(std::size_t index) const;
     std::size_t Count() const { return items_.size(); }
@@ -133,7 +139,9 @@ public:
     void MoveTo(TID1BList& target);
 
 private:
-    std::vector<std::unique_ptr<TID1B>> items_;
+    std::shared_ptr<TID1B> FindShared(const TID1B& identity) const;
+
+    std::vector<std::shared_ptr<TID1B>> items_;
 };
 
 }  // namespace karvelon

@@ -1,9 +1,8 @@
 #include "tacho/model/zemLecture.h"
 
-#include <cstdio>
-
 #include "tacho/model/zemCodePage.h"
 #include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemUtils.h"
 
 namespace karvelon {
 
@@ -113,9 +112,8 @@ const TPublishedInfo& TsourceSpecificInfoCarte1B::PublishedInfo() {
 std::string TsourceSpecificInfoCarte1B::GetLibelle() const { return holderSurname + " " + holderFirstNames; }
 
 std::string TsourceSpecificInfoCarte1B::GetfullCardNumber() const {
-    char nation[3];
-    std::snprintf(nation, sizeof nation, "%02X", cardIssuingMemberState);
-    return Utf8Fit(typeOfTachographCardId, 2, ' ') + nation + Utf8Fit(cardNumber, 16, ' ');
+    return Utf8Fit(typeOfTachographCardId, 2, ' ') + HexText(cardIssuingMemberState, 2) +
+           Utf8Fit(cardNumber, 16, ' ');
 }
 
 // ---------------------------------------------------------------------------------------------

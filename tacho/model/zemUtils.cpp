@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -47,6 +46,15 @@ std::string Copy(const std::string& text, std::size_t first, std::size_t count) 
 
 constexpr int kTempNameAttempts = 1000;
 
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
 }  // namespace
 
 bool StrToDateJJMMAAAA(const std::string& text, TDateTime& date) {
@@ -77,6 +85,63 @@ std::string LowerAscii(std::string_view text) {
     return lower;
 }
 
+std::string UpperAscii(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+std::string HexText(std::uint64_t value, int digits) {
+    std::string text;
+    do {
+        text.insert(text.begin(), kHexDigits[value & 0x0F]);
+        value >>= 4;
+    } while (value != 0);
+    if (static_cast<int>(text.size()) < digits) text.insert(0, digits - text.size(), '0');
+    return text;
+}
+
+std::string BytesToHexText(std::span<const std::uint8_t> bytes) {
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (const std::uint8_t b : bytes) {
+        text += kHexDigits[b >> 4];
+        text += kHexDigits[b & 0x0F];
+    }
+    return text;
+}
+
+bool HexTextToBytes(const std::string& text, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    if (text.size() % 2 != 0) return false;
+    bytes.reserve(text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int high = HexDigit(text[i]);
+        const int low = HexDigit(text[i + 1]);
+        if (high < 0 || low < 0) {
+            bytes.clear();
+            return false;
+        }
+        bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
+    }
+    return true;
+}
+
+std::string ReplaceFirst(std::string text, std::string_view what, std::string_view by) {
+    const std::size_t pos = what.empty() ? std::string::npos : text.find(what);
+    if (pos != std::string::npos) text.replace(pos, what.size(), by);
+    return text;
+}
+
+std::string ReplaceAll(std::string text, std::string_view what, std::string_view by) {
+    if (what.empty()) return text;
+    for (std::size_t pos = text.find(what); pos != std::string::npos;
+         pos = text.find(what, pos + by.size()))
+        text.replace(pos, what.size(), by);
+    return text;
+}
+
 std::string RandomDigits(std::int32_t count) {
     std::string digits;
     std::uniform_int_distribution<int> digit(0, 9);
@@ -90,8 +155,7 @@ std::string GetTempXMLFileName(const std::string& folder) {
     if (prefix.back() != '/') prefix += '/';
     std::uniform_int_distribution<std::uint32_t> unique;
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Pyx%08X.tmp", unique(RandomGenerator()));
+        const std::string name = "Pyx" + HexText(unique(RandomGenerator()), 8) + ".tmp";
         const std::string path = prefix + name;
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
@@ -101,8 +165,7 @@ std::string GetTempXMLFileName(const std::string& folder) {
         }
         ::close(fd);
         ::unlink(path.c_str());
-        std::string result = name;
-        return result.replace(result.size() - 4, 4, ".XML");
+        return name.substr(0, name.size() - 4) + ".XML";
     }
     throw EZEMException("Impossible de créer un fichier temporaire dans \"" + folder + "\"");
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Small text, date and file-name routines.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tacho/model/zemDates.h"
 
@@ -25,6 +27,22 @@ std::string DateToStrOuEspace(TDateTime date);
 char LowerChar(char c);
 // The text with LowerChar applied to every character.
 std::string LowerAscii(std::string_view text);
+// The text with a to z turned into A to Z; every other character unchanged.
+std::string UpperAscii(std::string_view text);
+
+// The value in upper-case hexadecimal, zero-padded to at least digits digits.
+std::string HexText(std::uint64_t value, int digits);
+// Upper-case hexadecimal text of the bytes, two digits each.
+std::string BytesToHexText(std::span<const std::uint8_t> bytes);
+// Bytes of a hexadecimal text (either case). False, with bytes cleared, when the text has an odd
+// length or a character that is not a hexadecimal digit.
+bool HexTextToBytes(const std::string& text, std::vector<std::uint8_t>& bytes);
+
+// The text with its first occurrence of what replaced by by (unchanged when there is none).
+std::string ReplaceFirst(std::string text, std::string_view what, std::string_view by);
+// The text with every occurrence of what replaced by by, from left to right; a replacement is
+// never searched again. An empty what changes nothing.
+std::string ReplaceAll(std::string text, std::string_view what, std::string_view by);
 
 // count decimal digits drawn uniformly; empty for a count of 0 or less.
 std::string RandomDigits(std::int32_t count);

@@ -40,7 +40,12 @@ std::vector<std::uint8_t> ReadWholeStream(std::istream& stream) {
 std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
     std::ifstream file(fileName, std::ios::binary);
     if (!file.is_open()) throw EFOpenError("Impossible d'ouvrir le fichier \"" + fileName + "\"");
-    std::vector<std::uint8_t> bytes = ReadWholeStream(file);
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ReadWholeStream(file);
+    } catch (const EFileTooLarge& error) {
+        throw EFileTooLarge("\"" + fileName + "\" : " + error.what());
+    }
     if (file.bad()) throw EReadError("Erreur de lecture du fichier \"" + fileName + "\"");
     return bytes;
 }

@@ -133,9 +133,11 @@ private:
     std::vector<std::uint8_t> ReadRaw(bool fromStream) const;
 };
 
-// Every byte of a stream from its start (its read position is left at the end).
+// Every byte of a stream from its start (its read position is left at the end); EFileTooLarge
+// beyond kMaxTachoFileBytes.
 std::vector<std::uint8_t> ReadWholeStream(std::istream& stream);
-// Every byte of a file; EFOpenError when it cannot be opened, EReadError when reading fails.
+// Every byte of a file; EFOpenError when it cannot be opened, EReadError when reading fails,
+// EFileTooLarge (naming the file) beyond kMaxTachoFileBytes.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName);
 
 }  // namespace karvelon

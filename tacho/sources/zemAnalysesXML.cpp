@@ -131,8 +131,8 @@ void ReadVehicleUseds(const pugi::xml_node& root, TzemLecture& lecture) {
         std::uint8_t nation = 0;
         std::string registration;
         ReadSourceContext(used.child("context"), nation, registration);
-        auto* vehicle = static_cast<TID1BVehicule*>(
-            events.GetID1BList().FindOrAdd(std::make_unique<TID1BVehicule>(nation, "", registration)));
+        auto vehicle =
+            events.GetID1BList().FindOrAdd(std::make_unique<TID1BVehicule>(nation, "", registration));
         const TDateTime firstUse = StrToVehicleUseDate(Text(used, "vehicleFirstUse"));
         const TDateTime lastUse = StrToVehicleUseDate(Text(used, "vehicleLastUse"));
         const std::int32_t odometerBegin = StrToInt(Text(used, "vehicleOdometerBegin"));

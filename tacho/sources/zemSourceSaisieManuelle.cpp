@@ -86,6 +86,17 @@ void WriteVehicles(TzemXmlLineWriter& writer, const TEventList& events) {
     writer.Close("VehicleUseds");
 }
 
+// True when a vehicle-used event of the list names that vehicle.
+bool HoldsVehicleUsed(const TEventList& list, const TID1BVehicule& vehicle) {
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const auto* used = dynamic_cast<const TEventVehicleUsed*>(list.GetItem(i));
+        if (used != nullptr && used->GetID1Bvehicule() != nullptr &&
+            used->GetID1Bvehicule()->GetIdentifiant() == vehicle.GetIdentifiant())
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 TzemSourceSaisieManuelle::TzemSourceSaisieManuelle() : Horloge(NowLocalDateTime) {}
@@ -122,11 +133,12 @@ std::string TzemSourceSaisieManuelle::BuildDocument(const TEventList& events, bo
 }
 
 void TzemSourceSaisieManuelle::AddExternalVehicle(TEventList& list) const {
+    auto vehicle = std::make_shared<TID1BVehicule>(VehicleNationExterne, "", VehicleNumberExterne);
+    // Once: a forced read again finds the vehicle-used event the first one added.
+    if (HoldsVehicleUsed(list, *vehicle)) return;
     const TDateTime start = list.GetActivityStartDate();
     const TDateTime end = list.GetCount() > 0 ? list.GetItem(list.GetCount() - 1)->GetendDateGMT() : 0;
-    auto vehicle = std::make_unique<TID1BVehicule>(VehicleNationExterne, "", VehicleNumberExterne);
-    // The event takes the identity over.
-    list.Add(std::make_unique<TEventVehicleUsed>(0, start, end, 0, 0, vehicle.release()));
+    list.Add(std::make_unique<TEventVehicleUsed>(0, start, end, 0, 0, std::move(vehicle)));
 }
 
 TEventList* TzemSourceSaisieManuelle::ObtainEventList(TsourceSpecificInfo* sourceInfo,

@@ -12,6 +12,7 @@
 #include "tacho/model/zemNations.h"
 #include "tacho/model/uZemFormatSettings.h"
 #include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemUtils.h"
 #include "tacho/sources/zemSourceDocument.h"
 
 namespace karvelon {

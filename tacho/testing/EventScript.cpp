@@ -114,10 +114,10 @@ struct TLigne {
     TChamps champs;
 };
 
-// An identity handed to an event, which takes it over.
+// An identity of its event alone.
 template <class T, class... Args>
-T* Transmise(Args&&... args) {
-    return std::make_unique<T>(std::forward<Args>(args)...).release();
+std::shared_ptr<T> Transmise(Args&&... args) {
+    return std::make_shared<T>(std::forward<Args>(args)...);
 }
 
 using TContextes = std::map<std::int32_t, std::shared_ptr<IEventContext>>;

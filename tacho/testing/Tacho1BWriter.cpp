@@ -430,6 +430,15 @@ CardFileBuilder MakeCardFile(const CardFileContent& content) {
     return builder;
 }
 
+CardFileContent SmallCardContent(CardKind kind) {
+    CardFileContent content = TypicalCardContent(kind);
+    content.eventsPerType = 1;
+    content.faultsPerType = 1;
+    content.vehicleRecords = 1;
+    content.placeRecords = 2;
+    return content;
+}
+
 CardFileContent TypicalCardContent(CardKind kind) {
     CardFileContent content;
     content.kind = kind;

@@ -229,6 +229,9 @@ struct CardFileContent {
 
 // Sensible content for the kind: one or two events, vehicles, places and days.
 CardFileContent TypicalCardContent(CardKind kind);
+// The typical content with one record per event and fault group, one vehicle, two places: small
+// files (fuzz seeds).
+CardFileContent SmallCardContent(CardKind kind);
 
 // The records of a card file in download order: ICC, IC, certificates, application
 // identification, identification, then the EFs of the kind.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/testing/TempFolder.h"
+#include "platform/testing/TempFolder.h"
 
 namespace karvelon {
 namespace {

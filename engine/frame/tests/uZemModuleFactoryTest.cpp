@@ -8,6 +8,7 @@ namespace {
 class NullModule : public TZemModuleInfractionBase {};
 
 TEST(ModuleFactory, CreatesTheModuleRegisteredForAMode) {
+    const ModuleInfractionRegistrationGuard registration(97);
     EXPECT_EQ(CreateModuleInfraction(97), nullptr);
     RegisterModuleInfraction(97, [] { return std::make_unique<NullModule>(); });
     EXPECT_TRUE(IsModuleInfractionRegistered(97));

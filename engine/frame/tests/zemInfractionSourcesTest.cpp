@@ -294,12 +294,10 @@ protected:
         h.source.OnInfractionEnd = [this](TzemInfractionSource&) { ++fins; };
         h.source.OnInfraction = recu.Recepteur();
     }
-    void TearDown() override {
-        UnregisterModuleInfraction(kMode);
-        espion = nullptr;
-    }
+    void TearDown() override { espion = nullptr; }
 
     static constexpr int kMode = 2;
+    ModuleInfractionRegistrationGuard registration{kMode};
     Espion spy;
     Titulaire h;
     Recu recu;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/frame/uZemModuleFactory.h"
 #include "engine/swiss/uZemModuleInfractionSuisse.h"
 #include "engine/testing/DriverScript.h"
 #include "engine/testing/ParameterAnswers.h"
@@ -27,6 +28,7 @@ const std::string kJours = "T1:00 H101:00 "
                            "C4:00 R0:45 C4:00 H60:00";
 
 TEST(EndToEndSuisse, GeneratedDriverCardGivesTheContinuousDrivingFinding) {
+    const ModuleInfractionRegistrationGuard registration(TZemModuleInfractionSuisse::kModeModule);
     RegisterModuleInfractionSuisse();
     testing::SyntheticActivities script(kLundi - 4);
     testing::AddScript(script, kJours);

@@ -26,6 +26,7 @@ struct Cas {
 };
 
 TEST(SourceModeSuisse, ContinuousDrivingComesBackAsInfringementEvents) {
+    const ModuleInfractionRegistrationGuard registration(TZemModuleInfractionSuisse::kModeModule);
     RegisterModuleInfractionSuisse();
     const Cas cas[] = {
         {"10 min breaks never count", "UE",

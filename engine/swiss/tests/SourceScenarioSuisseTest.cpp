@@ -129,7 +129,7 @@ const TDateTime kLundi = At(2024, 3, 4);
 
 class SourceScenarioSuisse : public ::testing::Test {
 protected:
-    void TearDown() override { RegisterModuleInfractionSuisse(); }
+    const ModuleInfractionRegistrationGuard registration_{TZemModuleInfractionSuisse::kModeModule};
 };
 
 void Execute(const Cas& c) {

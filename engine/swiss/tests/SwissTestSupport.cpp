@@ -27,18 +27,6 @@ TActivite De(char lettre) {
 
 std::string EngineDataFolder() { return std::string(KARVELON_ENGINE_DATA) + "/"; }
 
-FormatSettingsGuard::FormatSettingsGuard() {
-    if (const TZemFormatSettings* f = GetZemFormatSettings()) saved_ = *f;
-    auto settings = std::make_unique<TZemFormatSettings>();
-    settings->ShortDateFormat = "dd/mm/yyyy";
-    settings->LongTimeFormat = "hh:nn:ss";
-    SetZemFormatSettings(std::move(settings));
-}
-
-FormatSettingsGuard::~FormatSettingsGuard() {
-    SetZemFormatSettings(saved_ ? std::make_unique<TZemFormatSettings>(*saved_) : nullptr);
-}
-
 void UseEngineTexts(TZemModuleInfractionSuisse& module, ParameterAnswers& answers) {
     answers.Answers.try_emplace("REPFICHIERTEXTE", EngineDataFolder());
     module.OnNeedParametrage = answers.Handler();

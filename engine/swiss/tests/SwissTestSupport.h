@@ -1,7 +1,6 @@
 #pragma once
 // Runs of the Swiss rule module over synthetic activities, and a door to the pieces of a run.
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,18 +28,6 @@ std::string EngineDataFolder();
 
 // Answers REPFICHIERTEXTE with the project's folder and wires the answers to the module.
 void UseEngineTexts(TZemModuleInfractionSuisse& module, ParameterAnswers& answers);
-
-// Installs format settings with the short date "dd/mm/yyyy" and restores the previous ones.
-class FormatSettingsGuard {
-public:
-    FormatSettingsGuard();
-    ~FormatSettingsGuard();
-    FormatSettingsGuard(const FormatSettingsGuard&) = delete;
-    FormatSettingsGuard& operator=(const FormatSettingsGuard&) = delete;
-
-private:
-    std::optional<TZemFormatSettings> saved_;
-};
 
 struct SwissResult {
     int Result = 0;

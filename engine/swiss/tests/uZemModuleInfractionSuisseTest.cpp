@@ -232,6 +232,7 @@ TEST(SwissModuleDelivery, RaisingHandlerDoesNotStopDelivery) {
 }
 
 TEST(SwissModuleFactory, ModeOneMakesTheSwissModuleAndItsBaseEntryRunsIt) {
+    const ModuleInfractionRegistrationGuard registration(1);
     UnregisterModuleInfraction(1);
     EXPECT_EQ(CreateModuleInfraction(1), nullptr);
     RegisterModuleInfractionSuisse();

@@ -109,7 +109,7 @@ TEST(SwissWeeklyRest, DrivingBetweenWeeklyRests) {
 
 TEST(SwissWeeklyRest, CompensationDeadlineOnTheLastDayIsInformation) {
     // A reduced rest on Monday 4 March is owed by Sunday 17 March 23:59.
-    testing::FormatSettingsGuard format;
+    const FormatSettingsGuard format{TZemFormatSettings{}};
     const auto joue = [](TDateTime finPeriode) {
         SwissScenario s(kLundi);
         s.Activities.Travail(Hours(4));

@@ -36,7 +36,7 @@ protected:
         return t_.Line(code, kJour + Hours(6), kJour + Hours(18), valeur, norme);
     }
 
-    testing::FormatSettingsGuard format_;
+    FormatSettingsGuard format_{TZemFormatSettings{}};
     TZemModuleInfractionSuisse module_;
     testing::ParameterAnswers answers_;
     TZemModuleInfractionSuisseTest t_{module_};

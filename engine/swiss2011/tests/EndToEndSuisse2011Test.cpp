@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/frame/uZemModuleFactory.h"
 #include "engine/swiss2011/uZemModuleInfractionSuisse2011.h"
 #include "engine/testing/DriverScript.h"
 #include "engine/testing/ParameterAnswers.h"
@@ -81,6 +82,7 @@ std::vector<std::string> Seul(const Conducteur& c) {
 }
 
 TEST(EndToEndSuisse2011, GeneratedDriverCardGivesItsFindingsThroughTheSource) {
+    const ModuleInfractionRegistrationGuard registration(2);
     RegisterModuleInfractionSuisse2011();
     Titulaire a(kA);
     ASSERT_TRUE(a.Lue);
@@ -94,6 +96,7 @@ TEST(EndToEndSuisse2011, GeneratedDriverCardGivesItsFindingsThroughTheSource) {
 }
 
 TEST(EndToEndSuisse2011, TwoDriversOneAfterTheOtherGetWhatEachGetsAlone) {
+    const ModuleInfractionRegistrationGuard registration(2);
     RegisterModuleInfractionSuisse2011();
     const std::vector<std::string> aSeul = Seul(kA);
     const std::vector<std::string> bSeul = Seul(kB);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/frame/uZemModuleFactory.h"
 #include "engine/swiss2011/tests/Suisse2011Scenario.h"
 #include "engine/swiss2011/uZemModuleInfractionSuisse2011.h"
 #include "engine/testing/SourceHolder.h"
@@ -20,6 +21,7 @@ struct Cas {
 };
 
 TEST(SourceModeSuisse2011, ContinuousDrivingComesBackAsInfringementEvents) {
+    const ModuleInfractionRegistrationGuard registration(2);
     RegisterModuleInfractionSuisse2011();
     const Cas cas[] = {
         {"5 h of driving", {{atConduite, Hours(5)}}, {"05:00"}},

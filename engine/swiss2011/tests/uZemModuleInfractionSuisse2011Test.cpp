@@ -285,6 +285,7 @@ TEST(Suisse2011Module, TwoDriversInSequenceGetTheFindingsTheyGetAlone) {
 }
 
 TEST(Suisse2011Module, RegistersAsTheModuleOfMode2) {
+    const ModuleInfractionRegistrationGuard registration(2);
     UnregisterModuleInfraction(2);
     RegisterModuleInfractionSuisse2011();
     auto module = CreateModuleInfraction(2);

@@ -166,7 +166,7 @@ TEST(Suisse2011Parcours, OtherActivityGroupsHaveNoSundayRule) {
 }
 
 TEST(Suisse2011Parcours, AShortRestCountsAsWorkInTheWeekButStillBreaksDriving) {
-    SetZemFormatSettings(std::make_unique<TZemFormatSettings>());
+    const FormatSettingsGuard format{TZemFormatSettings{}};
     for (const bool transforme : {false, true}) {
         Scenario s;
         s.Parametres.Answers["TRANSFORMATIONREPOSTRAVAIL"] = transforme;

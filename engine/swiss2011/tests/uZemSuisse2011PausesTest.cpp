@@ -21,7 +21,7 @@ struct Cas {
 
 // Each day ends with an 11 h rest carrying a daily-rest cut.
 TEST(Suisse2011Pauses, EdgeCases) {
-    SetZemFormatSettings(std::make_unique<TZemFormatSettings>());
+    const FormatSettingsGuard format{TZemFormatSettings{}};
     const Cas cas[] = {
         {"10 h with two 20 min breaks: code 32, no code 31",
          [](Activites& a) {

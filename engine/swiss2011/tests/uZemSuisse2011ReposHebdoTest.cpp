@@ -82,7 +82,7 @@ TEST(Suisse2011ReposHebdo, AnUnpaidDeficitIsANoticeUntilItsDeadlineLiesInThePeri
     };
     // 9 h daily rests leave no room; the 36 h weekly rest owes 9 h by Sunday 31 March 23:59.
     const Cas cas[] = {{0, Jour(13), "N"}, {40, Jour(41), "O"}};
-    SetZemFormatSettings(std::make_unique<TZemFormatSettings>());
+    const FormatSettingsGuard format{TZemFormatSettings{}};
     for (const Cas& c : cas) {
         Scenario s;
         s.Parametres.Answers["TYPEREGLEMENTATION"] = 2;

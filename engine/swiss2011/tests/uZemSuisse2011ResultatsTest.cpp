@@ -11,7 +11,6 @@ namespace {
 class Ecrivain : public ::testing::Test {
 protected:
     Ecrivain() {
-        SetZemFormatSettings(std::make_unique<TZemFormatSettings>());
         for (int i = 0; i < kTailleFIArray; ++i) textes_[i] = "T" + std::to_string(i);
         E.Textes = &textes_;
         E.Resultats = &table_;
@@ -34,6 +33,7 @@ protected:
         return table_.Lignes().size() > avant;
     }
 
+    FormatSettingsGuard format_{TZemFormatSettings{}};
     TEtatSuisse2011 E;
     TFIArray textes_;
     TTableResultats table_;

@@ -34,12 +34,7 @@ int main(int argc, char** argv) {
     const char* kinds[] = {"driver", "workshop", "control", "company"};
     std::vector<ByteVector> files;
     for (int kind = 1; kind <= 4; ++kind) {
-        auto contenu = t::TypicalCardContent(static_cast<t::CardKind>(kind));
-        contenu.eventsPerType = 1;
-        contenu.faultsPerType = 1;
-        contenu.vehicleRecords = 1;
-        contenu.placeRecords = 2;
-        files.push_back(t::MakeCardFile(contenu).Build());
+        files.push_back(t::MakeCardFile(t::SmallCardContent(static_cast<t::CardKind>(kind))).Build());
         Write(folder, std::string(kinds[kind - 1]) + ".bin", 0, files.back());
     }
     const ByteVector vu =

@@ -135,4 +135,15 @@ TTestCertificateChain::TTestCertificateChain()
         MakeCertificate(ca_, {.CAR = kCAKeyID, .EquipmentType = 6, .CHR = kVUKeyID}, vu_);
 }
 
+CertificateStateGuard::CertificateStateGuard()
+    : testRoot_(GetTestRootKey()),
+      decoder_(GetCertificat1BList().Mark()),
+      integrite_(GetIntegriteCertificat1BList().Mark()) {}
+
+CertificateStateGuard::~CertificateStateGuard() {
+    SetTestRootKey(testRoot_);
+    GetCertificat1BList().RollBack(decoder_);
+    GetIntegriteCertificat1BList().RollBack(integrite_);
+}
+
 }  // namespace karvelon::testing

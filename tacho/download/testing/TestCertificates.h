@@ -12,6 +12,7 @@
 
 #include "tacho/download/zemCertificat1B.h"
 #include "tacho/download/zemCrypto.h"
+#include "tacho/model/zemUtils.h"
 
 namespace karvelon::testing {
 
@@ -96,6 +97,21 @@ private:
     TBytes caCertificate_;
     TBytes cardCertificate_;
     TBytes vuCertificate_;
+};
+
+// Keeps the process's test root key and its two certificate lists for one scope: the key a test
+// installs and the certificates it adds are gone at the end.
+class CertificateStateGuard {
+public:
+    CertificateStateGuard();
+    ~CertificateStateGuard();
+    CertificateStateGuard(const CertificateStateGuard&) = delete;
+    CertificateStateGuard& operator=(const CertificateStateGuard&) = delete;
+
+private:
+    TRootKey testRoot_;
+    TCertificat1BList::TMark decoder_;
+    TCertificat1BList::TMark integrite_;
 };
 
 }  // namespace karvelon::testing

@@ -196,6 +196,20 @@ TEST(TBufferMemoire, LoadBufferReadsTheWholeStreamFromItsStart) {
     EXPECT_EQ(buffer.Size(), 0u);
 }
 
+TEST(TBufferMemoire, LoadBufferTakesNoStreamLargerThanAnyDownload) {
+    std::string bytes(kMaxTachoFileBytes, '\x5A');
+    std::istringstream atBound(bytes);
+    auto buffer = Buffer({5, 6});
+    ASSERT_TRUE(buffer.LoadBuffer(atBound));
+    EXPECT_EQ(buffer.Size(), kMaxTachoFileBytes);
+
+    bytes += '\x5A';
+    std::istringstream over(bytes);
+    buffer = Buffer({5, 6});
+    EXPECT_FALSE(buffer.LoadBuffer(over));
+    EXPECT_EQ(buffer.Data(), (std::vector<std::uint8_t>{5, 6}));
+}
+
 // A stream buffer whose reads fail with an exception.
 class FailingBuf : public std::streambuf {
 protected:

@@ -212,6 +212,30 @@ TEST(TCertificat1BList, ShortCertificateIsNotUsable) {
     EXPECT_TRUE(list.AddCertificate(longer)->Valid());
 }
 
+// Mended: the same bytes are added once. A damaged certificate and one of an unknown issuer met
+// in every file leave the lists as the first one did; the unknown issuer's certificate is
+// checked again, and trusted once its CA key is known.
+TEST(TCertificat1BList, TheSameBytesAreAddedOnce) {
+    TCertificat1BList list = TestList(TCertificat1BListKind::Decoder);
+    TBytes damaged = Chain().CACertificate();
+    damaged[10] ^= 0x01;
+    const TBytes& card = Chain().CardCertificate();
+    for (int file = 0; file < 100; ++file) {
+        EXPECT_FALSE(list.AddCertificate(damaged)->Valid());
+        EXPECT_FALSE(list.AddCertificate(card)->Examined());  // its CA key is not known yet
+    }
+    EXPECT_EQ(list.TrustedCount(), 2);  // the root key and the damaged certificate
+    EXPECT_EQ(list.UnknownCACount(), 1);
+
+    EXPECT_TRUE(list.AddCertificate(Chain().CACertificate())->Valid());
+    TCertificat1B* cardKey = list.AddCertificate(card);
+    EXPECT_TRUE(cardKey->Valid());
+    EXPECT_TRUE(cardKey->TestKey());
+    EXPECT_EQ(list.UnknownCACount(), 0);
+    EXPECT_EQ(list.AddCertificate(card), cardKey);
+    EXPECT_EQ(list.TrustedCount(), 4);
+}
+
 TEST(TCertificat1BList, RootKeysComeTestFirstAndEmptyOnesAreLeftOut) {
     TCertificat1BList both(TCertificat1BListKind::Decoder, Chain().RootPublicKey(),
                            GetEuropeanRootKey());
@@ -230,7 +254,7 @@ TEST(TCertificat1BList, RootKeysComeTestFirstAndEmptyOnesAreLeftOut) {
 }
 
 TEST(TestRootKey, ConfigurationReachesTheProcessLists) {
-    const TRootKey saved = GetTestRootKey();
+    testing::CertificateStateGuard certificates;
     TCertificat1BList& decoder = GetCertificat1BList();
     TCertificat1BList& integrite = GetIntegriteCertificat1BList();
     EXPECT_NE(&decoder, &integrite);
@@ -250,7 +274,6 @@ TEST(TestRootKey, ConfigurationReachesTheProcessLists) {
 
     EXPECT_THROW(SetTestRootKey(TRootKey{"12", "34", "56"}), std::invalid_argument);
     EXPECT_EQ(GetTestRootKey(), Chain().RootPublicKey());
-    SetTestRootKey(saved);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tacho/download/testing/TestCertificates.h"
+#include "tacho/model/zemUtils.h"
 
 namespace karvelon {
 namespace {
@@ -17,17 +18,6 @@ TBytes Text(const std::string& text) { return TBytes(text.begin(), text.end()); 
 TEST(ComputeSHA1, GivesTheStandardDigests) {
     EXPECT_EQ(BytesToHexText(ComputeSHA1(Text("abc"))), "A9993E364706816ABA3E25717850C26C9CD0D89D");
     EXPECT_EQ(BytesToHexText(ComputeSHA1({})), "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709");
-}
-
-TEST(HexText, RoundTripsAndRejectsMalformedText) {
-    std::vector<std::uint8_t> bytes;
-    ASSERT_TRUE(HexTextToBytes("00ff7Ab1", bytes));
-    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x00, 0xFF, 0x7A, 0xB1}));
-    EXPECT_EQ(BytesToHexText(bytes), "00FF7AB1");
-    EXPECT_FALSE(HexTextToBytes("ABC", bytes));
-    EXPECT_TRUE(bytes.empty());
-    EXPECT_FALSE(HexTextToBytes("0G", bytes));
-    EXPECT_TRUE(HexTextToBytes("", bytes));
 }
 
 class RSATest : public ::testing::Test {

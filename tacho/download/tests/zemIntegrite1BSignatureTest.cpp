@@ -35,9 +35,10 @@ const std::set<std::uint16_t> kDriverChecked = {0x0501, 0x0502, 0x0503, 0x0504, 
 
 class Integrite1BSignature : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { Chain().InstallAsTestRoot(); }
-
-    Integrite1BSignature() { GetDateSettings() = DateSettings{}; }
+    Integrite1BSignature() {
+        GetDateSettings() = DateSettings{};
+        Chain().InstallAsTestRoot();
+    }
 
     static testing::CardFileContent SignedContent(CardKind kind) {
         return decodetest::SignedCardContent(kind);
@@ -65,6 +66,7 @@ protected:
     }
 
     DateSettingsGuard guard_;
+    testing::CertificateStateGuard certificates_;
     ByteVector bytes_;
     std::unique_ptr<TIntegrite1B> integrite_;
 };
@@ -80,6 +82,24 @@ TEST_F(Integrite1BSignature, TestChainDriverCardGivesCTLines) {
     int count = -1;
     EXPECT_EQ(GetEtatSignature(i.SignatureTXT(), count), esCleTestOk);
     EXPECT_EQ(count, 0);
+}
+
+// Mended: the driver card's download record is checked when the download carries its signature.
+TEST_F(Integrite1BSignature, SignedCardDownloadRecordIsChecked) {
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed);
+        auto builder = SignedCard();
+        decodetest::SignCardDownload(builder);
+        std::set<std::uint16_t> checked = kDriverChecked;
+        checked.insert(0x050E);
+        std::string expected = ExpectedCardReport(builder, checked, kSignatureTest);
+        if (changed) {
+            builder.FindEF(0x050E)->bytes.back() ^= 0x01;
+            const std::string line = Line(0x050E, kSignatureTest);
+            expected.replace(expected.find(line), line.size(), Line(0x050E, kSignatureErreur));
+        }
+        EXPECT_EQ(Parse(builder.Build()).SignatureTXT(), expected);
+    }
 }
 
 TEST_F(Integrite1BSignature, CardKindsCheckTheirOwnEFs) {

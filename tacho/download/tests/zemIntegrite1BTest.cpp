@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "tacho/download/zemFileName1B.h"
+#include "tacho/download/zemLecture1B.h"
 #include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemUtils.h"
 #include "tacho/testing/Tacho1BWriter.h"
 
 namespace karvelon {
@@ -52,6 +54,38 @@ void ExpectSound(const TIntegrite1B& i) {
 }
 
 // ---- Card files ----------------------------------------------------------------------------
+
+// Mended: a record longer or shorter than what its reader reads. The walk, like the decoder,
+// goes on at the record's declared end, and its reader reads the record's bytes only: the same
+// file is sound to both, and the records after it count.
+TEST_F(Integrite1B, RecordsOfAnUnusualLengthEndWhereTheirLengthSays) {
+    struct Case {
+        std::uint16_t tag;
+        int extra;  // bytes added at the record's end (negative: taken off)
+    };
+    const Case cases[] = {{0x0002, 3}, {0x0002, -2}, {0x0501, 2}, {0x0520, 5},
+                          {0x0521, 4}, {0x0521, -3}, {0x0504, 6}};
+    const ByteVector typical = Card(CardKind::Driver);
+    auto decoder = std::make_unique<TZEMLecture1B>();
+    decoder->Decode(typical, false);
+    const int decodedEvents = decoder->GetEvents().GetCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(HexText(c.tag, 4) + " " + std::to_string(c.extra));
+        testing::CardFileBuilder builder =
+            testing::MakeCardFile(testing::TypicalCardContent(CardKind::Driver));
+        ByteVector& bytes = builder.FindEF(c.tag)->bytes;
+        if (c.extra > 0) bytes.insert(bytes.end(), static_cast<std::size_t>(c.extra), 0x5A);
+        else bytes.resize(bytes.size() - static_cast<std::size_t>(-c.extra));
+        const auto& i = Parse(builder.Build());
+        ExpectSound(i);
+        EXPECT_EQ(i.TypeProprietaire(), tpConducteur);
+        EXPECT_EQ(CompareDateTime(i.FirstActivityDate(), EncodeDate(2006, 11, 28)), 0);
+        EXPECT_EQ(CompareDateTime(i.LastActivityDate(), EncodeDateTime(2006, 11, 30, 17, 0)), 0);
+        decoder = std::make_unique<TZEMLecture1B>();
+        decoder->Decode(builder.Build(), false);
+        EXPECT_EQ(decoder->GetEvents().GetCount(), decodedEvents);
+    }
+}
 
 TEST_F(Integrite1B, CardFilesOfEachKind) {
     struct Case {

@@ -171,8 +171,9 @@ TEST_F(IntegriteSignatureTest, CardTypeChoosesTheCheckedEFs) {
         std::uint8_t cardType;
         std::string lines;
     } cases[] = {
+        // The signed card download record of a driver card is checked too.
         {1, Lines({"F_0501_CT", "F_0502_CT", "F_0503_CT", "F_0504_CT", "F_0505_CT", "F_0506_CT",
-                   "F_0508_CT", "F_0520_CT", "F_0521_CT", "F_0522_CT"})},
+                   "F_0508_CT", "F_050E_CT", "F_0520_CT", "F_0521_CT", "F_0522_CT"})},
         {2, Lines({"F_0501_CT", "F_0502_CT", "F_0503_CT", "F_0504_CT", "F_0505_CT", "F_0506_CT",
                    "F_0508_CT", "F_0520_CT", "F_0522_CT"})},
         {3, Lines({"F_0501_CT", "F_050C_CT"})},

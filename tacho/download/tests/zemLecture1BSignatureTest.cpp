@@ -31,7 +31,10 @@ ByteVector SignedCard(CardKind kind) { return testing::MakeCardFile(SignedCardCo
 
 class Lecture1BSignature : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { Chain().InstallAsTestRoot(); }
+    Lecture1BSignature() { Chain().InstallAsTestRoot(); }
+
+private:
+    testing::CertificateStateGuard certificates_;
 };
 
 const std::string kDriverReport =
@@ -54,6 +57,21 @@ TEST_F(Lecture1BSignature, SoundDriverCardSummarisedAsSound) {
     int count = -1;
     EXPECT_EQ(GetEtatSignature(decoder->SignatureTXT(), count), esCleTestOk);
     EXPECT_EQ(decoder->SignatureTXT().find("050E"), std::string::npos);
+}
+
+// Mended: a download that carries the card download record's signature gets its line, checked
+// like any other EF's.
+TEST_F(Lecture1BSignature, SignedCardDownloadRecordIsChecked) {
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed);
+        testing::CardFileBuilder builder = testing::MakeCardFile(SignedCardContent(CardKind::Driver));
+        decodetest::SignCardDownload(builder);
+        if (changed) builder.FindEF(0x050E)->bytes.back() ^= 0x01;
+        auto decoder = DecodeBytes(builder.Build(), true);
+        std::string expected = kDriverReport;
+        expected.insert(expected.find("F_0502_CT"), changed ? "F_050E_ER\r\n" : "F_050E_CT\r\n");
+        EXPECT_EQ(decoder->SignatureTXT(), expected);
+    }
 }
 
 TEST_F(Lecture1BSignature, NoCheckNoReport) {

@@ -184,14 +184,18 @@ struct DayCase {
         int etat;
         bool connue;
     };
-    std::vector<Kept> kept;
+    std::vector<Kept> kept;  // the day before's included
+    std::vector<std::uint16_t> before;  // changes of the day before; none when empty
 };
 
 class Lecture1BDailyRecord : public ::testing::TestWithParam<DayCase> {};
 
 TEST_P(Lecture1BDailyRecord, KeepsAndFixes) {
     const DayCase& c = GetParam();
-    CardFileContent contenu = DriverWithDays({Day(kDay, c.changes)});
+    std::vector<CardDailyRecord> days;
+    if (!c.before.empty()) days.push_back(Day(kDay - 1, c.before));
+    days.push_back(Day(kDay, c.changes));
+    CardFileContent contenu = DriverWithDays(days);
     if (c.validityBegin != 0) contenu.validityBegin = c.validityBegin;
     DecodedCard d = Decode(contenu);
     const auto activites = EventsOf<TEventActivite>(d.Events());
@@ -212,39 +216,82 @@ INSTANTIATE_TEST_SUITE_P(
         DayCase{"LeadingWithdrawnRestDropped",
                 {Change(0, 0, true), Change(3, 360)},
                 0,
-                {{At(0, 6, 0), atConduite, 1, false}}},
-        DayCase{"SingleInsertedRestKeepsNothing", {Change(0, 0)}, 0, {}},
+                {{At(0, 6, 0), atConduite, 1, false}}, {}},
+        DayCase{"SingleInsertedRestKeepsNothing", {Change(0, 0)}, 0, {}, {}},
         DayCase{"CrewRestOpens",
                 {Change(0, 0, false, true), Change(3, 60, false, true)},
                 0,
-                {{At(0, 0, 0), atRepos, 1, false}, {At(0, 1, 0), atConduite, 1, false}}},
+                {{At(0, 0, 0), atRepos, 1, false}, {At(0, 1, 0), atConduite, 1, false}}, {}},
         DayCase{"BeforeValidityDropped",
                 {Change(3, 360), Change(2, 420), Change(3, 540)},
                 At(0, 8, 0),
-                {{At(0, 9, 0), atConduite, 1, false}}},
+                {{At(0, 9, 0), atConduite, 1, false}}, {}},
+        DayCase{"AtValidityBeginKept",
+                {Change(3, 360), Change(2, 480), Change(3, 540)},
+                At(0, 8, 0),
+                {{At(0, 8, 0), atTravail, 1, false}, {At(0, 9, 0), atConduite, 1, false}}, {}},
+        // After a day ending with the card withdrawn, the midnight repeat of that rest is
+        // dropped and the rest with the card inserted at 05:00 is kept.
+        DayCase{"InsertedRestAfterAWithdrawnDayKept",
+                {Change(0, 0, true), Change(0, 300), Change(2, 360)},
+                0,
+                {{At(-1, 8, 0), atConduite, 1, false},
+                 {At(-1, 18, 0), atRepos, 2, false},
+                 {At(0, 5, 0), atRepos, 1, false},
+                 {At(0, 6, 0), atTravail, 1, false}},
+                {Change(3, 480), Change(0, 1080, true)}},
+        // And the other way round: the withdrawal at 02:00 after a day ending with the card
+        // inserted is kept, not the midnight repeat.
+        DayCase{"WithdrawnRestAfterAnInsertedDayKept",
+                {Change(0, 0), Change(0, 120, true), Change(3, 360)},
+                0,
+                {{At(-1, 8, 0), atConduite, 1, false},
+                 {At(-1, 20, 0), atRepos, 1, false},
+                 {At(0, 2, 0), atRepos, 2, false},
+                 {At(0, 6, 0), atConduite, 1, false}},
+                {Change(3, 480), Change(0, 1200)}},
+        // A change of the crew flag is news as well: the single rest at 00:00 after a crew rest.
+        DayCase{"CrewFlagChangeKept",
+                {Change(0, 0), Change(3, 360)},
+                0,
+                {{At(-1, 8, 0), atConduite, 1, false},
+                 {At(-1, 20, 0), atRepos, 1, false},
+                 {At(0, 0, 0), atRepos, 1, false},
+                 {At(0, 6, 0), atConduite, 1, false}},
+                {Change(3, 480), Change(0, 1200, false, true)}},
         DayCase{"MidnightWorkMovesToNextDay",
                 {Change(3, 480), Change(0, 720), Change(2, 0)},
                 0,
                 {{At(0, 8, 0), atConduite, 1, false},
                  {At(0, 12, 0), atRepos, 1, false},
-                 {At(1, 0, 0), atTravail, 1, false}}},
+                 {At(1, 0, 0), atTravail, 1, false}}, {}},
         DayCase{"LateDrivingMovesOneDayBack",
                 {Change(3, 1439), Change(0, 360), Change(2, 540)},
                 0,
                 {{At(-1, 23, 59), atConduite, 1, false},
                  {At(0, 6, 0), atRepos, 1, false},
-                 {At(0, 9, 0), atTravail, 1, false}}},
+                 {At(0, 9, 0), atTravail, 1, false}}, {}},
         DayCase{"SingleWithdrawnAt2359MovesBack",
                 {Change(1, 1439, true, true)},
                 0,
-                {{At(-1, 23, 59), atDispo, 2, true}}},
+                {{At(-1, 23, 59), atDispo, 2, true}}, {}},
         DayCase{"WithdrawnWords",
                 {Change(3, 300), 0x2800 | 360, 0x6800 | 420},
                 0,
                 {{At(0, 5, 0), atConduite, 1, false},
                  {At(0, 6, 0), atRepos, 2, false},
-                 {At(0, 7, 0), atDispo, 2, true}}}),
+                 {At(0, 7, 0), atDispo, 2, true}}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// TimeReal is an unsigned count of seconds: a record dated after 2038-01-19 keeps its activities.
+TEST(Lecture1BCard, DailyRecordsAfter2038KeepTheirActivities) {
+    const TDateTime day = EncodeDate(2039, 3, 1);
+    DecodedCard d = Decode(DriverWithDays({Day(day, {Change(3, 360), Change(0, 600)})}));
+    const auto activites = EventsOf<TEventActivite>(d.Events());
+    ASSERT_EQ(activites.size(), 2u);
+    EXPECT_EQ(CompareDateTime(activites[0]->GetstartDateGMT(), day + EncodeTime(6, 0, 0)), 0);
+    EXPECT_EQ(CompareDateTime(activites[1]->GetstartDateGMT(), day + EncodeTime(10, 0, 0)), 0);
+}
 
 TEST(Lecture1BCard, CoDriverSlotIsCrew) {
     DecodedCard d = Decode(DriverWithDays({Day(kDay, {Change(3, 60, false, false, 1)})}));

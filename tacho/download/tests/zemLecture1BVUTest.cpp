@@ -327,6 +327,7 @@ TEST(Lecture1BVU, UnknownTagsArePassedOver) {
 }
 
 TEST(Lecture1BVU, TruncatedTransfersNeverRaise) {
+    testing::CertificateStateGuard certificates;
     const ByteVector bytes = Build(testing::TypicalVuContent(kDownload));
     for (std::size_t keep = 5; keep < bytes.size(); keep += 37) {
         SCOPED_TRACE(keep);

@@ -21,19 +21,6 @@ TZemFormatSettings FrenchSettings() {
     return s;
 }
 
-// Restores the process-wide instance.
-class FormatSettingsGuard {
-public:
-    FormatSettingsGuard() {
-        if (const TZemFormatSettings* s = GetZemFormatSettings())
-            saved_ = std::make_unique<TZemFormatSettings>(*s);
-    }
-    ~FormatSettingsGuard() { SetZemFormatSettings(std::move(saved_)); }
-
-private:
-    std::unique_ptr<TZemFormatSettings> saved_;
-};
-
 TEST(FormatFloatZem, PatternsWithACommaSeparator) {
     const TZemFormatSettings fr = FrenchSettings();
     struct Case {

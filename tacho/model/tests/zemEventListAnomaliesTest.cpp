@@ -164,20 +164,12 @@ TEST(DetectReposSansCarteHand, RestEnteredByHandClosesTheRun) {
 
 // ---- speed anomalies ----
 
-class FormatSettingsGuard {
-public:
-    explicit FormatSettingsGuard(const std::string& decimalSeparator) {
-        auto settings = std::make_unique<TZemFormatSettings>();
-        settings->DecimalSeparator = decimalSeparator;
-        if (const TZemFormatSettings* current = GetZemFormatSettings())
-            saved_ = std::make_unique<TZemFormatSettings>(*current);
-        SetZemFormatSettings(std::move(settings));
-    }
-    ~FormatSettingsGuard() { SetZemFormatSettings(std::move(saved_)); }
-
-private:
-    std::unique_ptr<TZemFormatSettings> saved_;
-};
+// Settings with the given decimal separator.
+TZemFormatSettings WithDecimalSeparator(const std::string& separator) {
+    TZemFormatSettings settings;
+    settings.DecimalSeparator = separator;
+    return settings;
+}
 
 std::vector<std::string> Descriptions(const TEventList& out) {
     std::vector<std::string> texts;
@@ -190,7 +182,7 @@ std::vector<std::string> Descriptions(const TEventList& out) {
 }
 
 TEST(DetectVitesseAnomalies, JumpsInBothUnits) {
-    FormatSettingsGuard guard(",");
+    FormatSettingsGuard guard(WithDecimalSeparator(","));
     TEventList events;
     events.Add(Vitesses(At(10), {50, 50, 62, 50}));
     TEventList out;
@@ -311,6 +303,23 @@ TEST(CheckReposFerryTrain, InterruptionOfFortyMinutesIsAccepted) {
     // A second call clears and sets the same mark again.
     EXPECT_TRUE(day.list.CheckReposFerryTrain(true));
     EXPECT_EQ(day.Marks(), (std::vector<std::uint8_t>{0, FT, AFT, 0, 0}));
+}
+
+TEST(CheckReposFerryTrain, AnInterruptionOfExactlyOneHourIsAccepted) {
+    // Driving to 16:00, ferry rest to 20:00, work from 20:00, rest to 04:30: 11 h of rest or more
+    // in all, whatever the work lasts; the work counts up to one hour.
+    const struct {
+        int workMinutes;
+        std::uint8_t mark;
+    } cases[] = {{60, AFT}, {61, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.workMinutes);
+        FerryDay day({{atConduite, 600}, {atRepos, 240}, {atTravail, c.workMinutes},
+                      {atRepos, 510 - c.workMinutes}, {atConduite, 120}},
+                     1);
+        EXPECT_EQ(day.list.CheckReposFerryTrain(true), c.mark == AFT);
+        EXPECT_EQ(day.Marks(), (std::vector<std::uint8_t>{0, FT, c.mark, 0, 0}));
+    }
 }
 
 TEST(CheckReposFerryTrain, TooShortInAllIsMarkedOnlyWithoutTheNormalRule) {

@@ -402,6 +402,13 @@ const GoldenEventCase kCoupures[] = {
         Activite 09:00 09:30 R 0 -1 id=66360000 orig=T
         CardEvent 09:00 09:30 - - - type=8
         Activite 09:30 12:00 T 1 -1 id=66360000)"},
+    // From the activity's very start: the rest takes its place, no work of no length stays.
+    {"DesLeDebut", Liste([](TEventList& l) { l.CutAtPowerInterruptions(-1); }),
+     R"(Activite 08:00 12:00 T 1 -1
+        CardEvent 08:00 08:30 - - - type=8)",
+     R"(Activite 08:00 08:30 R 0 -1 orig=T
+        CardEvent 08:00 08:30 - - - type=8
+        Activite 08:30 12:00 T 1 -1 id=66360000)"},
     {"AuDelaDeLaFin", Liste([](TEventList& l) { l.CutAtPowerInterruptions(-1); }),
      R"(Activite 08:00 12:00 T 1 -1
         CardEvent 11:00 13:00 - - - type=8)",

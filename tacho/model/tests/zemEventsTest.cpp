@@ -25,12 +25,12 @@ std::unique_ptr<TEventActivite> Activite(TActiviteType type, TDateTime start, TD
                                             slot, "", "");
 }
 
-TID1BConducteur* Driver(const std::string& card, std::uint8_t nation = 0x11) {
-    return std::make_unique<TID1BConducteur>(nation, "Jean", "Martin", card).release();
+std::shared_ptr<TID1BConducteur> Driver(const std::string& card, std::uint8_t nation = 0x11) {
+    return std::make_shared<TID1BConducteur>(nation, "Jean", "Martin", card);
 }
 
-TID1BVehicule* Vehicle(const std::string& registration) {
-    return std::make_unique<TID1BVehicule>(0x11, "", registration).release();
+std::shared_ptr<TID1BVehicule> Vehicle(const std::string& registration) {
+    return std::make_shared<TID1BVehicule>(0x11, "", registration);
 }
 
 // A list that owns its events and shares identities between them.
@@ -49,11 +49,6 @@ public:
         for (std::size_t i = 0; i < events.size(); ++i)
             if (events[i].get() == event) return static_cast<int>(i);
         return -1;
-    }
-    bool HoldsID1B(const TID1B* identity) const override {
-        for (std::size_t i = 0; i < ids.Count(); ++i)
-            if (ids.GetItem(i) == identity) return true;
-        return false;
     }
 
     TID1BList ids;  // declared first: outlives the events
@@ -748,8 +743,7 @@ TEST(TEventActivite, ShortStreamLeavesTheActivityUnchanged) {
 
 TEST(EventIdentities, SharedIdentityOutlivesTheEventsOfItsList) {
     FakeOwner owner;
-    auto* shared = static_cast<TID1BVehicule*>(
-        owner.ids.FindOrAdd(std::make_unique<TID1BVehicule>(0x11, "", "AB-123-CD")));
+    auto shared = owner.ids.FindOrAdd(std::make_unique<TID1BVehicule>(0x11, "", "AB-123-CD"));
     owner.Add(std::make_unique<TEventVehicleUsed>(1, At(8), At(9), 2, 0, shared));
     owner.Add(std::make_unique<TEventCardEvent>(1, At(8), At(9), shared));
     owner.events.clear();

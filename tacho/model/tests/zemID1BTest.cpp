@@ -119,14 +119,14 @@ TEST(TID1B, IsInvalidForMissingNationOrUnwrittenBytes) {
 
 TEST(TID1BList, CardsOfOneDriverShareOneIdentity) {
     TID1BList list;
-    TID1B* first = list.FindOrAdd(Driver("1000000012345601"));
-    TID1B* renewed = list.FindOrAdd(Driver("1000000012345602", kFrance, "DURAND"));
+    TID1B* first = list.FindOrAdd(Driver("1000000012345601")).get();
+    TID1B* renewed = list.FindOrAdd(Driver("1000000012345602", kFrance, "DURAND")).get();
     EXPECT_EQ(renewed, first);
     EXPECT_EQ(list.Count(), 1u);
     EXPECT_EQ(first->GetIdentifiantComplet(), "F___1000000012345601");
 
-    EXPECT_NE(list.FindOrAdd(Driver("1000000012345601", kUnitedKingdom)), first);
-    EXPECT_NE(list.FindOrAdd(Driver("1000000099999901")), first);
+    EXPECT_NE(list.FindOrAdd(Driver("1000000012345601", kUnitedKingdom)).get(), first);
+    EXPECT_NE(list.FindOrAdd(Driver("1000000099999901")).get(), first);
     EXPECT_EQ(list.Count(), 3u);
     EXPECT_EQ(list.GetItem(0), first);
     EXPECT_EQ(list.Find(*Driver("1000000012345699")), first);
@@ -135,17 +135,17 @@ TEST(TID1BList, CardsOfOneDriverShareOneIdentity) {
 
 TEST(TID1BList, DriversAndVehiclesWithEqualKeysStayApart) {
     TID1BList list;
-    TID1B* driver = list.FindOrAdd(Driver("AB123CD"));
-    TID1B* vehicle = list.FindOrAdd(Vehicle("AB123CD"));
+    TID1B* driver = list.FindOrAdd(Driver("AB123CD")).get();
+    TID1B* vehicle = list.FindOrAdd(Vehicle("AB123CD")).get();
     ASSERT_EQ(driver->GetIdentifiant(), vehicle->GetIdentifiant());
     EXPECT_NE(vehicle, driver);
     EXPECT_NE(dynamic_cast<TID1BVehicule*>(vehicle), nullptr);
-    EXPECT_EQ(list.FindOrAdd(Vehicle(" AB123CD ")), vehicle);
+    EXPECT_EQ(list.FindOrAdd(Vehicle(" AB123CD ")).get(), vehicle);
 }
 
 TEST(TID1BList, NullIdentityAndIndexOutOfRange) {
     TID1BList list;
-    EXPECT_EQ(list.FindOrAdd(nullptr), nullptr);
+    EXPECT_EQ(list.FindOrAdd(std::unique_ptr<TID1B>()), nullptr);
     EXPECT_EQ(list.Count(), 0u);
     EXPECT_THROW(list.GetItem(0), EListError);
 }

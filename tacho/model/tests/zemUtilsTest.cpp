@@ -89,6 +89,55 @@ TEST_F(ZemUtilsFormatting, DateToStrOuEspace) {
     EXPECT_EQ(DateToStrOuEspace(NAN), " ");
 }
 
+TEST(HexText, RoundTripsAndRejectsMalformedText) {
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(HexTextToBytes("00ff7Ab1", bytes));
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x00, 0xFF, 0x7A, 0xB1}));
+    EXPECT_EQ(BytesToHexText(bytes), "00FF7AB1");
+    EXPECT_FALSE(HexTextToBytes("ABC", bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(HexTextToBytes("0G", bytes));
+    EXPECT_TRUE(HexTextToBytes("", bytes));
+}
+
+TEST(HexText, ZeroPaddedUpperCaseDigits) {
+    struct Case {
+        std::uint64_t value;
+        int digits;
+        const char* expected;
+    };
+    const Case cases[] = {{0, 2, "00"},       {0x11, 2, "11"},       {0xAB, 4, "00AB"},
+                          {0x0504, 4, "0504"}, {0x12345, 4, "12345"}, {0, 0, "0"},
+                          {0xDEADBEEF, 8, "DEADBEEF"}, {0xFFFFFFFFFFFFFFFF, 16, "FFFFFFFFFFFFFFFF"}};
+    for (const Case& c : cases) EXPECT_EQ(HexText(c.value, c.digits), c.expected) << c.expected;
+}
+
+TEST(UpperAscii, OnlyAsciiLetters) {
+    EXPECT_EQ(UpperAscii("abc.c1z-Zé"), "ABC.C1Z-Zé");
+    EXPECT_EQ(UpperAscii(""), "");
+}
+
+TEST(Replace, FirstOrEveryOccurrence) {
+    struct Case {
+        const char* text;
+        const char* what;
+        const char* by;
+        const char* first;
+        const char* all;
+    };
+    const Case cases[] = {
+        {"XX h, XX min", "XX", "3", "3 h, XX min", "3 h, 3 min"},
+        {"sans motif", "XX", "3", "sans motif", "sans motif"},
+        {"%d%d", "%d", "%d%d", "%d%d%d", "%d%d%d%d"},  // a replacement is not searched again
+        {"abc", "", "-", "abc", "abc"},
+        {"12 semaines", "12", "", " semaines", " semaines"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReplaceFirst(c.text, c.what, c.by), c.first) << c.text;
+        EXPECT_EQ(ReplaceAll(c.text, c.what, c.by), c.all) << c.text;
+    }
+}
+
 TEST(LowerChar, OnlyAsciiCapitals) {
     EXPECT_EQ(LowerChar('A'), 'a');
     EXPECT_EQ(LowerChar('Z'), 'z');

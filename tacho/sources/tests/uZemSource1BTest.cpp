@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/TempFolder.h"
+#include "tacho/download/zemBufferMemoire.h"
 #include "tacho/download/zemUnzip1B.h"
-#include "tacho/sources/tests/SourcesTestSupport.h"
 #include "tacho/sources/zemBase64.h"
 #include "tacho/testing/Tacho1BWriter.h"
 #include "tacho/testing/TachoZipWriter.h"
@@ -15,7 +16,7 @@
 namespace karvelon {
 namespace {
 
-using sourcetest::TempFolder;
+using testing::TempFolder;
 using Bytes = std::vector<std::uint8_t>;
 
 const std::string kPhrase = "phrase de test";
@@ -53,7 +54,7 @@ private:
 };
 
 TEST_F(Source1bFile, PlainFileLeavesNoPreparedName) {
-    source.binaryFileName = folder.Write("C_TEST.C1B", card);
+    source.binaryFileName = folder.WriteFile("C_TEST.C1B", card);
     source.preparedFileName = "ancien";
     Bytes loaded;
     ASSERT_TRUE(source.LoadBinary(loaded));
@@ -63,7 +64,7 @@ TEST_F(Source1bFile, PlainFileLeavesNoPreparedName) {
 }
 
 TEST_F(Source1bFile, PackedFileIsUnpackedUnderThePlainName) {
-    source.binaryFileName = folder.Write("C_TEST.C1Z", testing::PackTacho1B(card, kPhrase));
+    source.binaryFileName = folder.WriteFile("C_TEST.C1Z", testing::PackTacho1B(card, kPhrase));
     Bytes loaded;
     ASSERT_TRUE(source.LoadBinary(loaded));
     EXPECT_EQ(loaded, card);
@@ -71,7 +72,7 @@ TEST_F(Source1bFile, PackedFileIsUnpackedUnderThePlainName) {
 }
 
 TEST_F(Source1bFile, LeadingLengthHeaderIsDropped) {
-    source.binaryFileName = folder.Write("C_TEST.DDD", testing::Prefixed(card, {1, 2, 3}));
+    source.binaryFileName = folder.WriteFile("C_TEST.DDD", testing::Prefixed(card, {1, 2, 3}));
     Bytes loaded;
     ASSERT_TRUE(source.LoadBinary(loaded));
     EXPECT_EQ(loaded, card);
@@ -92,14 +93,14 @@ TEST_F(Source1bFile, StreamIsReadFromItsStart) {
 
 TEST_F(Source1bFile, StreamModeWithoutStreamAsksLikeFileMode) {
     source.TypeSourceBinaire = tsbStream;
-    source.binaryFileName = folder.Write("C_TEST.C1B", card);  // no stream: the user is asked
+    source.binaryFileName = folder.WriteFile("C_TEST.C1B", card);  // no stream: the user is asked
     Bytes loaded{1, 2};
     EXPECT_FALSE(source.LoadBinary(loaded));
     EXPECT_EQ(source.TypeSourceBinaire, tsbFile);
     EXPECT_EQ(loaded, (Bytes{1, 2}));
     EXPECT_EQ(chooser.requests.size(), 1U);
 
-    chooser.answer = folder.Write("C_AUTRE.C1B", card);
+    chooser.answer = folder.WriteFile("C_AUTRE.C1B", card);
     source.TypeSourceBinaire = tsbStream;
     ASSERT_TRUE(source.LoadBinary(loaded));
     EXPECT_EQ(loaded, card);
@@ -113,7 +114,7 @@ TEST_F(Source1bFile, EmptyNameAsksTheChooserAndKeepsTheAnswer) {
     ASSERT_EQ(chooser.requests.size(), 1U);
     EXPECT_EQ(source.binaryFileName, "");
 
-    chooser.answer = folder.Write("C_CHOISI.C1B", card);
+    chooser.answer = folder.WriteFile("C_CHOISI.C1B", card);
     source.PathInit = "/donnees";
     source.TypeFichier1B = 'C';
     ASSERT_TRUE(source.LoadBinary(loaded));
@@ -157,14 +158,30 @@ TEST_F(Source1bFile, MissingFileRaisesTheFileError) {
 }
 
 TEST_F(Source1bFile, TooShortFileRaisesAReadError) {
-    source.binaryFileName = folder.Write("C_COURT.C1B", {0x05});
+    source.binaryFileName = folder.WriteFile("C_COURT.C1B", Bytes{0x05});
     Bytes loaded;
     EXPECT_THROW(source.LoadBinary(loaded), EReadError);
 }
 
+// One byte more than the bound of a whole read (the bound itself is taken, see the buffer
+// tests): refused with an error naming the file.
+TEST_F(Source1bFile, FilesLargerThanAnyDownloadAreRefused) {
+    const std::string over(kMaxTachoFileBytes + 1, '\x5A');
+    source.binaryFileName = folder.WriteFile("C_ENORME.C1B", over);
+    Bytes loaded;
+    try {
+        source.LoadBinary(loaded);
+        ADD_FAILURE() << "no error";
+    } catch (const EFileTooLarge& error) {
+        EXPECT_NE(std::string(error.what()).find("C_ENORME.C1B"), std::string::npos) << error.what();
+    }
+    std::istringstream stream(over);
+    EXPECT_THROW(ReadWholeStream(stream), EFileTooLarge);
+}
+
 TEST_F(Source1bFile, Base64GivesWhatCopyBinaryToGivesPackedAsReceived) {
     const Bytes packed = testing::PackTacho1B(card, kPhrase);
-    source.binaryFileName = folder.Write("C_TEST.C1Z", packed);
+    source.binaryFileName = folder.WriteFile("C_TEST.C1Z", packed);
     std::stringstream copy;
     copy << "avant:";
     source.CopyBinaryTo(copy);
@@ -177,7 +194,7 @@ TEST_F(Source1bFile, Base64GivesWhatCopyBinaryToGivesPackedAsReceived) {
 }
 
 TEST_F(Source1bFile, StreamModeBase64TakesTheStreamButCopyTakesTheFile) {
-    source.binaryFileName = folder.Write("C_TEST.C1B", card);
+    source.binaryFileName = folder.WriteFile("C_TEST.C1B", card);
     const std::string other = "autre contenu";
     std::stringstream stream(other);
     source.TypeSourceBinaire = tsbStream;
@@ -198,8 +215,7 @@ TEST_F(Source1bFile, DumpCopyOfTheTargetStream) {
     source.XmlDumpFileName = folder.File("dump.xml");
     EXPECT_FALSE(source.TzemSource1B::ReadData(true, {nullptr, nullptr}, 0, 0, nullptr, date));
     EXPECT_TRUE(source.TzemSource1B::ReadData(true, {&target, nullptr}, 0, 0, nullptr, date));
-    const Bytes dumped = sourcetest::ReadFile(folder.File("dump.xml"));
-    EXPECT_EQ(std::string(dumped.begin(), dumped.end()), "<dump/>");
+    EXPECT_EQ(folder.ReadFile("dump.xml"), "<dump/>");
 }
 
 TEST_F(Source1bFile, VirtualValues) {

@@ -129,7 +129,7 @@ TEST_F(Walk1B, SignedWorkshopCardWalksItsOwnFiles) {
 }
 
 TEST_F(Walk1B, EveryRenderingTypeOfAGeneratedCard) {
-    const sourcetest::FormatSettingsGuard french(sourcetest::FrenchSettings());
+    const FormatSettingsGuard french(sourcetest::FrenchSettings());
     testing::CardFileContent content = SignedContent();
     content.specificConditions.at(0).time = EncodeDateTime(2006, 11, 29, 20, 0, 40);
     ASSERT_TRUE(Walk(testing::MakeCardFile(content).Build()));
@@ -159,7 +159,7 @@ void RenderAll(TXMLVALUEType& value, std::vector<std::string>& texts) {
 }
 
 TEST_F(Walk1B, EveryFieldOfEveryFileRenders) {
-    const sourcetest::FormatSettingsGuard french(sourcetest::FrenchSettings());
+    const FormatSettingsGuard french(sourcetest::FrenchSettings());
     const std::vector<std::pair<Bytes, std::string>> downloads = {
         {SignedCard().Build(), "C_TEST.C1B"},
         {SignedCard(CardKind::Workshop).Build(), "C_ATELIER.C1B"},
@@ -244,7 +244,7 @@ TEST_F(Walk1B, ControlAndCompanyCardsFailAtTheirIdentification) {
 }
 
 TEST_F(Walk1B, SignedVehicleUnitDownload) {
-    const sourcetest::FormatSettingsGuard french(sourcetest::FrenchSettings());
+    const FormatSettingsGuard french(sourcetest::FrenchSettings());
     testing::VuTransferBuilder vu = SignedVu();
     ASSERT_TRUE(Walk(vu.Build(), "M_TEST.V1B"));
     EXPECT_EQ(structure.FileType, 6);

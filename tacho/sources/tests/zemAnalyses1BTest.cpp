@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/TempFolder.h"
 #include "tacho/download/testing/TestCertificates.h"
 #include "tacho/download/zemIntegrite1B.h"
 #include "tacho/download/zemUnzip1B.h"
 #include "tacho/model/zemDebugOutput.h"
 #include "tacho/model/zemLecture.h"
-#include "tacho/sources/tests/SourcesTestSupport.h"
 #include "tacho/sources/uZemSource1B.h"
 #include "tacho/sources/zemAnalyses.h"
 #include "tacho/sources/zemBase64.h"
@@ -47,9 +47,8 @@ Bytes SignedVu() {
 
 class Analyse1B : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { Chain().InstallAsTestRoot(); }
-
     void SetUp() override {
+        Chain().InstallAsTestRoot();
         savedPhrase_ = GetZip1BPassPhrase();
         SetZip1BPassPhrase(kPhrase);
         SetZemDebugSink([this](const std::string& line) { debug.push_back(line); });
@@ -61,7 +60,7 @@ protected:
     }
 
     bool FillFrom(const std::string& name, const Bytes& bytes, TDateTime reference = 0, bool useReference = false) {
-        source.binaryFileName = folder.Write(name, bytes);
+        source.binaryFileName = folder.WriteFile(name, bytes);
         TDateTime date = 0;
         return analyse.FillLecture(source, lecture, date, reference, useReference);
     }
@@ -74,13 +73,14 @@ protected:
         return count;
     }
 
-    sourcetest::TempFolder folder;
+    testing::TempFolder folder;
     TzemSource1bFile source;
     TzemAnalyse analyse;
     TzemLecture lecture;
     std::vector<std::string> debug;
 
 private:
+    testing::CertificateStateGuard certificates_;
     std::string savedPhrase_;
 };
 
@@ -187,7 +187,7 @@ TEST_F(Analyse1B, TimeShiftsApplyToCardsOnly) {
     TzemLecture vu;
     vu.GetPreModifyPeriods().Add(std::make_unique<TPreModifyPeriod>(
         TPreModifyPeriod{EncodeDateTime(2006, 11, 30, 7, 0), EncodeDateTime(2006, 11, 30, 9, 0), kOneHour}));
-    source.binaryFileName = folder.Write("M_TEST.DDD", SignedVu());
+    source.binaryFileName = folder.WriteFile("M_TEST.DDD", SignedVu());
     TDateTime date = 0;
     ASSERT_TRUE(analyse.FillLecture(source, vu, date, 0, false));
     bool unchanged = false;

@@ -44,6 +44,16 @@ const DecalageCase kCases[] = {
      "Activite 06:00 08:00 R 1 0\nActivite 08:00 10:00 C 1 0\nActivite 10:00 12:00 R 1 0\n"},
     {"plus une heure, derniere activite", "Activite 06:00 08:00 R 1 0\nActivite 08:00 10:00 C 1 0\n", "08:30", "09:30", 1,
      "Activite 06:00 09:00 R 1 0\nActivite 09:00 11:00 C 1 0\n"},
+    // A rest exactly as long as the shift leaves room, whatever the time of day (the durations
+    // are compared to the millisecond).
+    {"plus une heure trente, repos 10:00-11:30 juste assez",
+     "Activite 06:00 08:00 R 1 0\nActivite 08:00 10:00 C 1 0\nActivite 10:00 11:30 R 1 0\nActivite 11:30 12:00 T 1 0\n",
+     "08:30", "09:30", 1.5,
+     "Activite 06:00 09:30 R 1 0\nActivite 09:30 11:30 C 1 0\nActivite 11:30 - R 1 0\nActivite 11:30 12:00 T 1 0\n"},
+    {"plus une heure, repos 11:00-12:00 juste assez",
+     "Activite 06:00 08:00 R 1 0\nActivite 08:00 11:00 C 1 0\nActivite 11:00 12:00 R 1 0\nActivite 12:00 13:00 T 1 0\n",
+     "08:30", "09:30", 1,
+     "Activite 06:00 09:00 R 1 0\nActivite 09:00 12:00 C 1 0\nActivite 12:00 - R 1 0\nActivite 12:00 13:00 T 1 0\n"},
     {"periode sans activite", kReposLong, "2/08:00", "2/09:00", 1,
      "Activite 06:00 08:00 R 1 0\nActivite 08:00 10:00 C 1 0\nActivite 10:00 12:00 R 1 0\n"},
 };

@@ -40,7 +40,7 @@ protected:
     }
     std::string Dump() const { return testing::DumpEvents(lecture.Getevents()); }
 
-    sourcetest::FormatSettingsGuard guard_;
+    FormatSettingsGuard guard_;
     TzemAnalyse analyse;
     TzemLecture lecture;
 };
@@ -57,8 +57,8 @@ TEST_F(AnalyseXML, ManualEntryComesBackAsTheSameEvents) {
         "Activite 10:00 12:00 T 1 0\n",
         entered);
     entered.Add(std::make_unique<TEventActiviteLieu>("Gare & Quai n°1", "Dépôt <B>", EncodeDateTime(2026, 3, 2, 8, 0)));
-    auto* vehicle = static_cast<TID1BVehicule*>(
-        entered.GetID1BList().FindOrAdd(std::make_unique<TID1BVehicule>(2, "", "XY-987")));
+    auto vehicle =
+        entered.GetID1BList().FindOrAdd(std::make_unique<TID1BVehicule>(2, "", "XY-987"));
     entered.Add(std::make_unique<TEventVehicleUsed>(1000, EncodeDateTime(2026, 3, 2, 8, 0),
                                                     EncodeDateTime(2026, 3, 2, 12, 0), 1042, 0, vehicle));
     source.OnStartExecute = [&entered](TzemSourceSaisieManuelle&, TDateTime&, TEventList*& list,
@@ -222,7 +222,7 @@ TEST_F(AnalyseXML, VehicleDatesWrittenOnAnotherWorkstationStillRead) {
             "<vehicleFirstUse>25/03/2026 08:00:00</vehicleFirstUse><vehicleLastUse>25/03/2026 09:00:00</vehicleLastUse>"
             "</VehicleUsed></VehicleUseds>");
     // A document of this version, read under the settings of another workstation.
-    const sourcetest::FormatSettingsGuard us(sourcetest::UsSettings());
+    const FormatSettingsGuard us(sourcetest::UsSettings());
     Fill(document);
     ASSERT_EQ(lecture.Getevents().GetCount(), 1);
     EXPECT_EQ(lecture.Getevents().GetItem(0)->GetstartDateGMT(), EncodeDateTime(2026, 3, 25, 8, 0));
@@ -306,6 +306,35 @@ TEST_F(AnalyseXML, TimeShiftsOfTheReadingApply) {
               "Activite 10:30 12:00 R 1 -1\n");
 }
 
+// What a damaged document may give: a reading of at most what the document held, each event of
+// a kind the document names, the card activities in time order and linked.
+void ExpectAReadingOfTheDocument(const TzemLecture& lecture) {
+    ASSERT_NE(lecture.GetsourceSpecificInfos(), nullptr);
+    const TEventList& events = lecture.Getevents();
+    int activites = 0, vehicules = 0, lieux = 0;
+    const TEventActivite* precedente = nullptr;
+    for (int i = 0; i < events.GetCount(); ++i) {
+        const TEventZEM* event = events.GetItem(i);
+        if (const auto* activite = dynamic_cast<const TEventActivite*>(event)) {
+            ++activites;
+            if (precedente != nullptr) {
+                EXPECT_LE(precedente->GetstartDateGMT(), activite->GetstartDateGMT());
+                EXPECT_EQ(precedente->Suivant, activite);
+            }
+            precedente = activite;
+        } else if (dynamic_cast<const TEventVehicleUsed*>(event) != nullptr) {
+            ++vehicules;
+        } else if (dynamic_cast<const TEventActiviteLieu*>(event) != nullptr) {
+            ++lieux;
+        } else {
+            ADD_FAILURE() << "unexpected event " << i;
+        }
+    }
+    EXPECT_LE(activites, 3);  // two activities and the closing rest
+    EXPECT_LE(vehicules, 1);
+    EXPECT_LE(lieux, 1);
+}
+
 TEST_F(AnalyseXML, DamagedDocumentsRaiseOrFillButNeverCrash) {
     TEventList entered(true);
     testing::ParseEvents("Activite 08:00 09:30 C 1 0 kms=7 avec\nActivite 09:30 10:00 D 1 0\n"
@@ -314,7 +343,9 @@ TEST_F(AnalyseXML, DamagedDocumentsRaiseOrFillButNeverCrash) {
     entered.Add(std::make_unique<TEventActiviteLieu>("Lyon", "Paris", EncodeDateTime(2026, 3, 2, 8, 0)));
     const std::string document = TzemSourceSaisieManuelle::BuildDocument(entered, false, EncodeDate(2026, 3, 5));
     std::mt19937 random(20261216);
+    int filled = 0, raised = 0;
     for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
         std::string damaged = document;
         for (int i = 0; i < 1 + round % 4; ++i) {
             const std::size_t at = random() % damaged.size();
@@ -326,11 +357,18 @@ TEST_F(AnalyseXML, DamagedDocumentsRaiseOrFillButNeverCrash) {
         }
         std::istringstream stream(damaged);
         try {
-            analyse.FillLectureXML(nullptr, stream, &lecture);
-        } catch (const EConvertError&) {
-        } catch (const EZEMException&) {
+            EXPECT_TRUE(analyse.FillLectureXML(nullptr, stream, &lecture));
+            ExpectAReadingOfTheDocument(lecture);
+            ++filled;
+        } catch (const EConvertError&) {  // a date or a number that does not convert
+            ++raised;
+        } catch (const EZEMException&) {  // a document that does not parse
+            ++raised;
         }
     }
+    // Both outcomes are met, so both paths are checked.
+    EXPECT_GT(filled, 0);
+    EXPECT_GT(raised, 0);
 }
 
 TEST_F(AnalyseXML, Base64TextOfTheSourceRebuildsTheSameReading) {

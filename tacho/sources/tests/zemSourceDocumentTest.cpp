@@ -8,7 +8,6 @@
 namespace karvelon {
 namespace {
 
-using sourcetest::FormatSettingsGuard;
 
 TEST(SourceDocumentDates, DocumentTextsLeaveMidnightWithoutTime) {
     const FormatSettingsGuard guard(sourcetest::FrenchSettings());

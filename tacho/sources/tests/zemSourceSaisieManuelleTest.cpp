@@ -16,7 +16,6 @@
 namespace karvelon {
 namespace {
 
-using sourcetest::FormatSettingsGuard;
 
 const TDateTime kNow = EncodeDateTime(2026, 3, 5, 14, 7, 9);
 
@@ -28,8 +27,8 @@ void FillExample(TEventList& list) {
         list);
     list.Add(std::make_unique<TEventActiviteLieu>("Lyon & Vénissieux", "<Paris>",
                                                   EncodeDateTime(2026, 3, 2, 8, 0)));
-    auto* vehicle = static_cast<TID1BVehicule*>(
-        list.GetID1BList().FindOrAdd(std::make_unique<TID1BVehicule>(17, "", "AB-123-CD")));
+    auto vehicle =
+        list.GetID1BList().FindOrAdd(std::make_unique<TID1BVehicule>(17, "", "AB-123-CD"));
     list.Add(std::make_unique<TEventVehicleUsed>(1000, EncodeDateTime(2026, 3, 2, 8, 0),
                                                  EncodeDateTime(2026, 3, 2, 10, 0), 1042, 0, vehicle));
 }
@@ -196,7 +195,8 @@ TEST_F(SourceSaisieManuelle, CommentsTravelThroughTheSourceInformation) {
     EXPECT_EQ(info.CommentController, "du contrôleur");
 }
 
-TEST_F(SourceSaisieManuelle, ExternalListGainsAVehicleAtEachForcedRead) {
+// Mended: a forced read again finds the vehicle the first one added; it is added once.
+TEST_F(SourceSaisieManuelle, ExternalListGainsItsVehicleOnce) {
     TEventList external(true);
     testing::ParseEvents("Activite 06:00 07:00 R 2 0\nActivite 07:00 09:00 T 1 0\n", external);
     source.EventListExterne = &external;
@@ -220,8 +220,10 @@ TEST_F(SourceSaisieManuelle, ExternalListGainsAVehicleAtEachForcedRead) {
     EXPECT_NE(stream.str().find("<vehicleRegistrationNumber>XY-987</vehicleRegistrationNumber>"),
               std::string::npos);
 
-    ASSERT_TRUE(source.ReadData(true, {&stream, nullptr}, 0, 0, nullptr, date));
-    EXPECT_EQ(external.GetCount(), 4);
+    std::stringstream again;
+    ASSERT_TRUE(source.ReadData(true, {&again, nullptr}, 0, 0, nullptr, date));
+    EXPECT_EQ(external.GetCount(), 3);
+    EXPECT_EQ(again.str(), stream.str());
 }
 
 TEST_F(SourceSaisieManuelle, ListWithoutActivityHasNoClosingRest) {

@@ -23,7 +23,7 @@ struct RenderCase {
 class ValueText1B : public ::testing::TestWithParam<RenderCase> {};
 
 TEST_P(ValueText1B, RendersTheBytesByType) {
-    const sourcetest::FormatSettingsGuard french(sourcetest::FrenchSettings());
+    const FormatSettingsGuard french(sourcetest::FrenchSettings());
     EXPECT_EQ(karvelon::ValueText1B(GetParam().type, GetParam().bytes), GetParam().text);
 }
 
@@ -72,7 +72,7 @@ TEST(ValueText1BErrors, BcdBytesThatAreNoDateRaise) {
 }
 
 TEST(ValueText1BSettings, VehicleUnitDatesFollowTheWorkstationFormats) {
-    const sourcetest::FormatSettingsGuard us(sourcetest::UsSettings());
+    const FormatSettingsGuard us(sourcetest::UsSettings());
     EXPECT_EQ(karvelon::ValueText1B("dateVu", Bytes{0x45, 0x70, 0x4A, 0x7F}), "12/1/2006 3:30:00 PM");
     EXPECT_EQ(karvelon::ValueText1B("dateTimeVu", Bytes{0x45, 0x6F, 0x70, 0x80}), "12/1/2006 12:00:00 AM");
 }
