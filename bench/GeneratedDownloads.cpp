@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tacho/model/zemDates.h"
-#include "tacho/testing/TestCertificates.h"
+#include "tacho/download/testing/TestCertificates.h"
 
 namespace karvelon::bench {
 

@@ -16,7 +16,7 @@
 #include "tacho/model/zemLecture.h"
 #include "tacho/sources/uZemSource1B.h"
 #include "tacho/sources/zemAnalyses.h"
-#include "tacho/testing/TestCertificates.h"
+#include "tacho/download/testing/TestCertificates.h"
 
 namespace {
 
