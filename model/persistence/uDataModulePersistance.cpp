@@ -23,8 +23,7 @@ namespace karvelon {
 namespace {
 
 const TModel& ControlModelOf(const TPersistanceConfig& config) {
-    if (config.ModelControle == nullptr) throw EModelError("Persistance : modèle des contrôles absent");
-    return *config.ModelControle;
+    return config.ModelControle != nullptr ? *config.ModelControle : ModelControle();
 }
 
 bool Exists(const std::filesystem::path& path) {
@@ -115,6 +114,17 @@ void TDataModulePersistance::SetControleFile(const std::string& name) {
     const std::filesystem::path file = RepertoireControle() / name;
     controle_.SetPersistence(std::make_unique<TModelXmlFilePersistence>(file));
     controleFile_ = file.string();
+}
+
+TControle* TDataModulePersistance::GetControleOuvert() {
+    if (!controle_.IsActive()) return nullptr;
+    const std::vector<TModelObject*> controles = controle_.AllInstances("Controle");
+    return controles.empty() ? nullptr : dynamic_cast<TControle*>(controles.front());
+}
+
+std::string TDataModulePersistance::GetNomFichierControle() const {
+    if (!controle_.IsActive() || controleFile_.empty()) return std::string();
+    return std::filesystem::path(controleFile_).filename().string();
 }
 
 std::string TDataModulePersistance::GetControleBaseFileName() const {
@@ -208,6 +218,16 @@ const char* TDataModulePersistance::ReadControleEntreprise(const TZemArchive* ar
 }
 
 void TDataModulePersistance::LoadControleEntreprise(TDateTime debutPeriode, TDateTime finPeriode) {
+    LoadEntreprise(std::make_pair(debutPeriode, finPeriode));
+}
+
+void TDataModulePersistance::LoadControleEntreprise() {
+    const TControle* controle = GetControleOuvert();
+    if (controle == nullptr) LoadEntreprise(std::nullopt);
+    else LoadEntreprise(std::make_pair(controle->GetDebutPeriodeControle(), controle->GetFinPeriodeControle()));
+}
+
+void TDataModulePersistance::LoadEntreprise(std::optional<std::pair<TDateTime, TDateTime>> periode) {
     NewControleEntreprise();
     const std::filesystem::path zipPath = ControleZIPPath();
     std::optional<TZemArchive> archive;
@@ -217,7 +237,7 @@ void TDataModulePersistance::LoadControleEntreprise(TDateTime debutPeriode, TDat
         if (archive) archive->Rename(kEntreeControleEntreprise, NomEntreeMiseDeCote(*archive));
         NewControleEntreprise();
     }
-    controleEntreprise_->SetPeriodeControle(debutPeriode, finPeriode);
+    if (periode) controleEntreprise_->SetPeriodeControle(periode->first, periode->second);
     if (archive) archive->Close();
 }
 

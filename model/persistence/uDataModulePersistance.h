@@ -6,8 +6,11 @@
 // them, deletes in bulk in the reference space and rebuilds the index of stored controls.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "model/control/BusinessClassesControle.h"
 #include "model/framework/zemModel.h"
 #include "model/persistence/uControleEntrepriseBase.h"
 #include "model/reference/BusinessClassesPyx.h"
@@ -39,7 +42,7 @@ inline constexpr const char* kEntreeControleEntreprise = "CtrlEntreprise.DAT";
 struct TPersistanceConfig {
     std::string NomBaseExecutable = "Karvelon";  // the executable's file name without extension
     std::string RepertoireExecutable;            // the executable's folder, with a trailing "/"
-    const TModel* ModelControle = nullptr;       // the control model
+    const TModel* ModelControle = nullptr;       // the control model; nullptr: ModelControle()
     IEtatApplication* Etat = nullptr;            // not owned; nullptr: the defaults
     TFabriqueControleEntreprise NouveauControleEntreprise;
 };
@@ -70,6 +73,12 @@ public:
     // Binds the control space to the file of that name in the control folder (the space is
     // deactivated first when it is active); the caller activates it.
     void SetControleFile(const std::string& name);
+    // The control of the control space: its first control, nullptr while the space is inactive or
+    // holds none.
+    TControle* GetControleOuvert();
+    // The name (without folder) of the control file open now; empty while the control space is
+    // inactive.
+    std::string GetNomFichierControle() const;
     // Full name of the current control file without its last four characters; empty while no
     // file is bound.
     std::string GetControleBaseFileName() const;
@@ -98,6 +107,8 @@ public:
     // " (#1)" (refused) or " (#2)" (error), kept aside in the archive under another name, and
     // leaves an empty space. An archive that can't be opened raises (the period is not copied).
     void LoadControleEntreprise(TDateTime debutPeriode, TDateTime finPeriode);
+    // The same with the period of the open control (none: the period is not set).
+    void LoadControleEntreprise();
 
     // ---- the reference space ----
     // Deletes every object of that class (by model name); those whose deletion fails stay; an
@@ -121,6 +132,7 @@ private:
     void ApplyDateSettings(TPoste& poste) const;
     std::unique_ptr<TControleEntrepriseBase> NewSpace() const;
     const char* ReadControleEntreprise(const TZemArchive* archive);
+    void LoadEntreprise(std::optional<std::pair<TDateTime, TDateTime>> periode);
     void DeleteInstances(const std::string& className, bool skipFailures);
 
     TPersistanceConfig config_;
