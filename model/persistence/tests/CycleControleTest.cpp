@@ -46,6 +46,17 @@ protected:
 
     bool ExisteControle(const std::string& name) const { return std::filesystem::exists(Controle(name)); }
 
+    // Opens a new road control and closes it: the entry and the file keep the temporary name.
+    TControleRef& FermeSansRenommer() {
+        TControleRef& entree = Entree();
+        Remplit(Ouvre(entree));
+        const std::string temporaire = entree.GetFileName();
+        FermeControle(*module, entree);
+        EXPECT_EQ(entree.GetFileName(), temporaire);
+        EXPECT_TRUE(ExisteControle(temporaire));
+        return entree;
+    }
+
     TShellTest shell;
     std::unique_ptr<TDataModulePersistance> module;
 };
@@ -73,6 +84,20 @@ TEST_F(CycleControleTest, ANewControlGoesFromItsTemporaryNameToItsDerivedName) {
     FermeControle(*module, entree);  // same name: nothing to rename
     EXPECT_EQ(entree.GetFileName(), "R75JM20090305140709AB-123-CD.XML");
     EXPECT_TRUE(ExisteControle("R75JM20090305140709AB-123-CD.XML"));
+}
+
+TEST_F(CycleControleTest, TheIndexReadsASavedControl) {
+    TControleRef& entree = Entree();
+    Remplit(Ouvre(entree));
+    FermeControle(*module, entree);
+    entree.Delete();
+    module->RebuildControleRefList();
+    const std::vector<TControleRef*> refs = module->Reference().AllInstances<TControleRef>();
+    ASSERT_EQ(refs.size(), 1u);
+    EXPECT_EQ(refs[0]->GetFileName(), "R75JM20090305140709AB-123-CD.XML");
+    EXPECT_EQ(refs[0]->GetLieuType(), 3);
+    EXPECT_NEAR(refs[0]->GetDateHeureControle(), EncodeDateTime(2009, 3, 5, 14, 7, 0), 1e-9);
+    EXPECT_EQ(refs[0]->GetResume(), "R 75 JM 05/03/2009 AB-123-CD");
 }
 
 TEST_F(CycleControleTest, CompanyControlDataGoesIntoTheArchiveAndComesBack) {
@@ -107,23 +132,13 @@ TEST_F(CycleControleTest, CompanyControlDataGoesIntoTheArchiveAndComesBack) {
 
 TEST_F(CycleControleTest, FilesAreNotRenamedOntoAnotherControl) {
     temp.WriteFile("travail/Controle/R75JM20090305140709AB-123-CD.XML", "un autre contrôle");
-    TControleRef& entree = Entree();
-    Remplit(Ouvre(entree));
-    const std::string temporaire = entree.GetFileName();
-    FermeControle(*module, entree);
-    EXPECT_EQ(entree.GetFileName(), temporaire);
-    EXPECT_TRUE(ExisteControle(temporaire));
+    FermeSansRenommer();
     EXPECT_EQ(temp.ReadFile("travail/Controle/R75JM20090305140709AB-123-CD.XML"), "un autre contrôle");
 }
 
 TEST_F(CycleControleTest, CountrySettingsChooseTheName) {
     etat.NePasRenommer = true;
-    TControleRef& entree = Entree();
-    Remplit(Ouvre(entree));
-    const std::string temporaire = entree.GetFileName();
-    FermeControle(*module, entree);
-    EXPECT_EQ(entree.GetFileName(), temporaire);
-    EXPECT_TRUE(ExisteControle(temporaire));
+    TControleRef& entree = FermeSansRenommer();
 
     etat.NePasRenommer = false;
     etat.PaysSet = true;

@@ -77,17 +77,16 @@ TEST_F(ModelModuleTest, ComboSelectionWritesTheBoundElement) {
 }
 
 TEST(ModelModuleStartTest, LongTimeFormatTakesTheShortLayout) {
-    const TZemFormatSettings* installed = GetZemFormatSettings();
-    std::unique_ptr<TZemFormatSettings> saved = installed ? std::make_unique<TZemFormatSettings>(*installed) : nullptr;
     TZemFormatSettings settings;
     settings.LongTimeFormat = "hh:nn:ss";
     settings.ShortTimeFormat = "h:nn";
-    SetZemFormatSettings(std::make_unique<TZemFormatSettings>(settings));
+    FormatSettingsGuard guard(settings);
     DataModuleModelCreate();
     ASSERT_NE(GetZemFormatSettings(), nullptr);
     EXPECT_EQ(GetZemFormatSettings()->LongTimeFormat, "h:nn");
     EXPECT_EQ(GetZemFormatSettings()->ShortTimeFormat, "h:nn");
-    SetZemFormatSettings(std::move(saved));
+    EXPECT_EQ(FormatDateTimeZem(GetZemFormatSettings()->LongTimeFormat, EncodeTime(9, 30, 15), *GetZemFormatSettings()),
+              "9:30");
 }
 
 TEST_F(ModelModuleTest, IdentityTextOfAnElement) {
