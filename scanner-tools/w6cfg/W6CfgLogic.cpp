@@ -3,6 +3,7 @@
 #include <ctime>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 #include "platform/FileNames.h"
 #include "platform/FileOps.h"
@@ -47,6 +48,8 @@ void TW6CfgLogic::Message(const std::string& text) {
 }
 
 DateTimeParts TW6CfgLogic::Now() const { return hooks_.now ? hooks_.now() : SystemNow(); }
+
+Focus TW6CfgLogic::TakeFocus() { return std::exchange(view_.focus, Focus::None); }
 
 void TW6CfgLogic::ResetDisplay() {
     view_.index = view_.description = view_.vid = view_.pid = view_.version = view_.eeprom = view_.date = "?";

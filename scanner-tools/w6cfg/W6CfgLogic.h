@@ -67,7 +67,11 @@ public:
     // Reads the settings: Tempo and the limits when the key exists, else the default limits.
     explicit TW6CfgLogic(W6CfgHooks hooks = {});
 
+    // The hooks in use; the window and tests may replace them at any time.
+    W6CfgHooks& Hooks() { return hooks_; }
     const W6CfgView& View() const { return view_; }
+    // The focus the last handler asked for, once.
+    Focus TakeFocus();
     TObjetW6Usb& Objet() { return objet_; }
     const TObjetW6Usb& Objet() const { return objet_; }
     const BandLimits& Limits() const { return limits_; }

@@ -109,7 +109,8 @@ TEST_F(W6CfgLogic, OpeningShowsTheInterfaceFound) {
         logic.Fermer();
         EXPECT_EQ(logic.View().index, "?");
         EXPECT_EQ(logic.View().description, "?");
-        EXPECT_EQ(logic.View().focus, Focus::Ouvrir);
+        EXPECT_EQ(logic.TakeFocus(), Focus::Ouvrir);
+        EXPECT_EQ(logic.TakeFocus(), Focus::None);
     }
     EXPECT_TRUE(messages_.empty());
 }
