@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev zlib1g-dev libzip-dev libpugixml-dev
+  qt6-base-dev fonts-dejavu-core
 )
 
 missing=()

@@ -194,6 +194,7 @@ TEST_F(W6CfgScannerTab, AFullReadingPaintsTheDisc) {
 
     const QString artifacts = W6CFG_ARTIFACTS;
     std::filesystem::create_directories(artifacts.toStdString());
+    QTest::qWait(20);  // the labels' new texts laid out
     EXPECT_TRUE(Picture().save(artifacts + "/w6cfg-full-reading.png"));
     EXPECT_TRUE(window_->grab().save(artifacts + "/w6cfg-window.png"));
     const int bandRow = 299 - 164;  // sensor 12: driving reaches it, work does not
