@@ -21,14 +21,6 @@ constexpr std::chrono::milliseconds kPumpStep{50};
 
 std::string Trimmed(const std::string& text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
 
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    std::istringstream in(text);
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
 // Clears the flag on every path out.
 class BusyScope {
 public:
@@ -85,32 +77,34 @@ void TSpoolerSwitch::Report(int result, const std::string& command) {
         hooks_.message("Commande " + command + " non exécutée !!");
 }
 
-void TSpoolerSwitch::ToggleBatch() {
+void TSpoolerSwitch::Toggle(const std::function<void(bool toScanner)>& run) {
     if (busy_)
         return;
     const BusyScope scope(busy_);
-    const std::string parameters;
     const bool toScanner = mode_ == Mode::Printer;
-    const std::string file = toScanner ? kStopBatch : kStartBatch;
-    const std::string status = toScanner ? "LUMO7 activé" : "Imprimante activée";
     mode_ = toScanner ? Mode::Scanner : Mode::Printer;
-    commandLine_ = file + parameters;
-    const auto found = platform::FindNoCase(folder_, Trimmed(file));
-    Report(Run(found ? fs::absolute(*found) : fs::path(), Words(parameters)), file + " " + parameters);
-    commandLine_ = status;
+    run(toScanner);
+}
+
+void TSpoolerSwitch::ToggleBatch() {
+    Toggle([this](bool toScanner) {
+        const std::string parameters;
+        const std::string file = toScanner ? kStopBatch : kStartBatch;
+        commandLine_ = file + parameters;
+        const auto found = platform::FindNoCase(folder_, Trimmed(file));
+        Report(Run(found ? fs::absolute(*found) : fs::path(), {}), file + " " + parameters);
+        commandLine_ = toScanner ? "LUMO7 activé" : "Imprimante activée";
+    });
 }
 
 void TSpoolerSwitch::ToggleService() {
-    if (busy_)
-        return;
-    const BusyScope scope(busy_);
-    const std::string folder;
-    const bool toScanner = mode_ == Mode::Printer;
-    const std::string parameters = toScanner ? kServiceStop : kServiceStart;
-    mode_ = toScanner ? Mode::Scanner : Mode::Printer;
-    commandLine_ = std::string(kServiceCommand) + parameters;
-    Report(Run(FindOnSearchPath(Trimmed(kServiceCommand)), Words(parameters)),
-           folder + kServiceCommand + " " + parameters);
+    Toggle([this](bool toScanner) {
+        const std::string folder;
+        const std::string parameters = toScanner ? kServiceStop : kServiceStart;
+        commandLine_ = std::string(kServiceCommand) + parameters;
+        Report(Run(FindOnSearchPath(Trimmed(kServiceCommand)), {toScanner ? "stop" : "start", kServiceName}),
+               folder + kServiceCommand + " " + parameters);
+    });
 }
 
 void TSpoolerSwitch::Closing() {

@@ -15,6 +15,7 @@ enum class Mode { Printer, Scanner };
 inline constexpr const char* kStopBatch = "spoolstop.bat ";
 inline constexpr const char* kStartBatch = "spoolstart.bat ";
 inline constexpr const char* kServiceCommand = "systemctl ";
+inline constexpr const char* kServiceName = "cups";
 inline constexpr const char* kServiceStop = "stop cups";
 inline constexpr const char* kServiceStart = "start cups";
 
@@ -51,6 +52,8 @@ public:
     void Closing();
 
 private:
+    // Flips the mode and runs the command of the way asked; nothing while a command runs.
+    void Toggle(const std::function<void(bool toScanner)>& run);
     // Runs the program (absolute path) and waits; the exit status or the start error.
     int Run(const std::filesystem::path& program, const std::vector<std::string>& arguments);
     void Report(int result, const std::string& command);

@@ -11,36 +11,15 @@ bool InBand(int height, int low, int high) { return height >= low && height < hi
 
 }  // namespace
 
-int LimitOf(const BandLimits& limits, Marker marker) {
-    switch (marker) {
-    case Marker::ActHaut:
-        return limits.actHaut;
-    case Marker::ActBas:
-        return limits.actBas;
-    case Marker::KmHaut:
-        return limits.kmHaut;
-    case Marker::KmBas:
-        break;
-    }
-    return limits.kmBas;
+int BandLimits::*LimitMember(Marker marker) {
+    static constexpr int BandLimits::*kMembers[] = {&BandLimits::actHaut, &BandLimits::actBas, &BandLimits::kmHaut,
+                                                    &BandLimits::kmBas};
+    return kMembers[static_cast<std::size_t>(marker)];
 }
 
-void SetLimit(BandLimits& limits, Marker marker, int limit) {
-    switch (marker) {
-    case Marker::ActHaut:
-        limits.actHaut = limit;
-        return;
-    case Marker::ActBas:
-        limits.actBas = limit;
-        return;
-    case Marker::KmHaut:
-        limits.kmHaut = limit;
-        return;
-    case Marker::KmBas:
-        limits.kmBas = limit;
-        return;
-    }
-}
+int LimitOf(const BandLimits& limits, Marker marker) { return limits.*LimitMember(marker); }
+
+void SetLimit(BandLimits& limits, Marker marker, int limit) { limits.*LimitMember(marker) = limit; }
 
 RowRange MarkerRoom(const BandLimits& limits, Marker marker) {
     const auto index = static_cast<std::size_t>(marker);

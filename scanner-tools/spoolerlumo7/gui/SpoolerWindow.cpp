@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <functional>
 #include <utility>
 
 namespace karvelon::spooler {
@@ -27,12 +28,18 @@ void CheckMark(QPainter& painter) {
     painter.drawPath(tick);
 }
 
-// The fixed picture: a parallel-port plug.
-QPixmap PortPicture() {
+// A white square picture drawn by draw.
+QPixmap Picture(const std::function<void(QPainter&)>& draw) {
     QPixmap picture(kPicture, kPicture);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    return picture;
+}
+
+// The fixed picture: a parallel-port plug.
+void DrawPort(QPainter& painter) {
     painter.setPen(QPen(Qt::darkGray, 2));
     painter.setBrush(QColor(200, 200, 210));
     painter.drawPolygon(QPolygon({{4, 20}, {60, 20}, {54, 44}, {10, 44}}));
@@ -41,14 +48,9 @@ QPixmap PortPicture() {
         painter.drawEllipse(QPoint(12 + 7 * pin, 28), 2, 2);
     for (int pin = 0; pin < 6; ++pin)
         painter.drawEllipse(QPoint(15 + 7 * pin, 36), 2, 2);
-    return picture;
 }
 
-QPixmap PrinterPicture() {
-    QPixmap picture(kPicture, kPicture);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
+void DrawPrinter(QPainter& painter) {
     painter.setPen(QPen(Qt::black, 2));
     painter.setBrush(Qt::white);
     painter.drawRect(18, 6, 28, 18);  // paper
@@ -57,14 +59,9 @@ QPixmap PrinterPicture() {
     painter.setBrush(Qt::white);
     painter.drawRect(16, 40, 32, 16);  // printed sheet
     CheckMark(painter);
-    return picture;
 }
 
-QPixmap ScannerPicture() {
-    QPixmap picture(kPicture, kPicture);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
+void DrawScanner(QPainter& painter) {
     painter.setPen(QPen(Qt::black, 2));
     painter.setBrush(QColor(235, 235, 235));
     painter.drawEllipse(QPoint(30, 30), 26, 26);  // the disc
@@ -75,7 +72,6 @@ QPixmap ScannerPicture() {
     painter.setPen(QPen(QColor(200, 0, 0), 3));
     painter.drawLine(30, 30, 30, 6);  // the sensor line
     CheckMark(painter);
-    return picture;
 }
 
 }  // namespace
@@ -109,14 +105,14 @@ SpoolerWindow::SpoolerWindow(const std::filesystem::path& programFolder, QWidget
 
     auto* layout = new QGridLayout(this);
     auto* port = new QLabel(this);
-    port->setPixmap(PortPicture());
+    port->setPixmap(Picture(DrawPort));
     printer_ = new ClickLabel(this);
     printer_->setObjectName("printervalide");
-    printer_->setPixmap(PrinterPicture());
+    printer_->setPixmap(Picture(DrawPrinter));
     printer_->setToolTip("Cliquez pour autoriser la lecture LUMO7");
     scanner_ = new ClickLabel(this);
     scanner_->setObjectName("lumo7valide");
-    scanner_->setPixmap(ScannerPicture());
+    scanner_->setPixmap(Picture(DrawScanner));
     scanner_->setToolTip("Cliquez pour pouvoir utiliser l'imprimante");
     commandLine_ = new QLabel(this);
     commandLine_->setObjectName("commandLine");

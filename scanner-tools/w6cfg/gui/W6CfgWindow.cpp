@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
 
 namespace karvelon::w6cfg {
 
@@ -39,6 +41,45 @@ QColor MarkerColour(Marker marker) {
 QColor ClassColour(int activityClass) {
     static const QColor kColours[4] = {QColor(0, 255, 0), QColor(255, 255, 0), QColor(0, 0, 255), QColor(255, 0, 0)};
     return kColours[activityClass & 3];
+}
+
+// A child widget known by name.
+template <typename T>
+T* Named(QWidget* parent, const char* name) {
+    T* widget = new T(parent);
+    widget->setObjectName(name);
+    return widget;
+}
+
+// Rows of the grid: a caption, then a label known by name.
+struct Captioned {
+    QString caption;
+    QLabel** label;
+    const char* name;
+};
+QGridLayout* CaptionedGrid(QWidget* parent, std::initializer_list<Captioned> rows) {
+    auto* grid = new QGridLayout();
+    int row = 0;
+    for (const Captioned& captioned : rows) {
+        grid->addWidget(new QLabel(captioned.caption, parent), row, 0);
+        *captioned.label = Named<QLabel>(parent, captioned.name);
+        grid->addWidget(*captioned.label, row++, 1);
+    }
+    return grid;
+}
+
+// Widgets known by name, side by side.
+template <typename T>
+QHBoxLayout* NamedRow(QWidget* parent, std::initializer_list<std::pair<T**, const char*>> widgets,
+                      QHBoxLayout* row = nullptr) {
+    if (row == nullptr)
+        row = new QHBoxLayout();
+    for (const auto& [widget, name] : widgets) {
+        *widget = Named<T>(parent, name);
+        row->addWidget(*widget);
+    }
+    row->addStretch();
+    return row;
 }
 
 // Waits for the pause while the window keeps running.
@@ -184,8 +225,7 @@ QWidget* W6CfgWindow::MakeTopRow() {
     layout->addWidget(Button("Quitter", [this] { close(); }));
     layout->addSpacing(20);
     layout->addWidget(new QLabel("EZUSB-", row));
-    index_ = new QLineEdit(row);
-    index_->setObjectName("index");
+    index_ = Named<QLineEdit>(row, "index");
     index_->setReadOnly(true);
     index_->setMaximumWidth(40);
     layout->addWidget(index_);
@@ -204,18 +244,12 @@ QGroupBox* W6CfgWindow::MakeStep(const QString& title, const QString& text) {
 QWidget* W6CfgWindow::MakeInterfaceTab() {
     auto* tab = new QWidget(this);
     auto* layout = new QVBoxLayout(tab);
-    auto* ids = new QGridLayout();
-    const QString names[] = {"VID", "PID", "Version", "EEPROM", "Date"};
-    QLabel** values[] = {&vid_, &pid_, &version_, &eeprom_, &date_};
-    for (int i = 0; i < 5; ++i) {
-        ids->addWidget(new QLabel(names[i], tab), i, 0);
-        *values[i] = new QLabel(tab);
-        (*values[i])->setObjectName(names[i]);
-        ids->addWidget(*values[i], i, 1);
-    }
-    layout->addLayout(ids);
-    description_ = new QLabel(tab);
-    description_->setObjectName("description");
+    layout->addLayout(CaptionedGrid(tab, {{"VID", &vid_, "VID"},
+                                          {"PID", &pid_, "PID"},
+                                          {"Version", &version_, "Version"},
+                                          {"EEPROM", &eeprom_, "EEPROM"},
+                                          {"Date", &date_, "Date"}}));
+    description_ = Named<QLabel>(tab, "description");
     layout->addWidget(description_);
 
     step1_ = MakeStep("1", "Brancher l'interface Lumo7 Usb sur la plaque de test");
@@ -223,12 +257,10 @@ QWidget* W6CfgWindow::MakeInterfaceTab() {
                                   "ou passer à l'onglet \"Lumo7 USB\"");
     step2_ = MakeStep("2", QString());
     tester_ = Button("Tester l'interface", [this] { logic_.TesterInterface(); });
-    panel_ = new QLabel(step2_);
-    panel_->setObjectName("panel");
+    panel_ = Named<QLabel>(step2_, "panel");
     panel_->setAutoFillBackground(true);
     panel_->setMinimumWidth(200);
-    errorLine_ = new QLabel(step2_);
-    errorLine_->setObjectName("errorLine");
+    errorLine_ = Named<QLabel>(step2_, "errorLine");
     question_ = new QWidget(step2_);
     auto* question = new QHBoxLayout(question_);
     question->addWidget(new QLabel("Les 9 LEDs clignotent-elles alternativement ?", question_));
@@ -246,17 +278,10 @@ QWidget* W6CfgWindow::MakeInterfaceTab() {
         step2_->layout()->addWidget(widget);
 
     step3_ = MakeStep("3", QString());
-    auto* programming = new QGridLayout();
-    const QString captions[] = {"N° de Version", "Date Production", "EEPROM :"};
-    QLabel** fields[] = {&step3Version_, &step3Date_, &step3Record_};
-    const char* fieldNames[] = {"step3Version", "step3Date", "step3Record"};
-    for (int i = 0; i < 3; ++i) {
-        programming->addWidget(new QLabel(captions[i], step3_), i, 0);
-        *fields[i] = new QLabel(step3_);
-        (*fields[i])->setObjectName(fieldNames[i]);
-        programming->addWidget(*fields[i], i, 1);
-    }
-    static_cast<QVBoxLayout*>(step3_->layout())->addLayout(programming);
+    static_cast<QVBoxLayout*>(step3_->layout())
+        ->addLayout(CaptionedGrid(step3_, {{"N° de Version", &step3Version_, "step3Version"},
+                                           {"Date Production", &step3Date_, "step3Date"},
+                                           {"EEPROM :", &step3Record_, "step3Record"}}));
     step3_->layout()->addWidget(Button("Programmer l'interface", [this] { logic_.Programmer(); }));
     step4_ = MakeStep("4", "Débrancher l'interface Lumo7 Usb de la plaque de test et du PC");
     step4_->layout()->addWidget(Button("Ok", [this] { logic_.OkEtape4(); }));
@@ -272,9 +297,7 @@ QWidget* W6CfgWindow::MakeScannerTab() {
     auto* layout = new QVBoxLayout(tab);
     auto* reading = new QHBoxLayout();
     reading->addWidget(new QLabel("Tempo", tab));
-    tempo_ = new QLineEdit(tab);
-    tempo_->setObjectName("tempo");
-    tempo_->setMaximumWidth(60);
+    tempo_ = Named<QLineEdit>(tab, "tempo");
     reading->addWidget(tempo_);
     reading->addWidget(new QLabel("1/10 ms", tab));
     noClock_ = new QCheckBox("No Clock", tab);
@@ -305,34 +328,19 @@ QWidget* W6CfgWindow::MakeScannerTab() {
     }));
     hand->addWidget(Button("Finir", [this] { logic_.Finir(); }));
     hand->addWidget(Button("Retour Origine", [this] { logic_.RetourOrigine(); }));
-    QLineEdit** edits[] = {&keys_, &position_, &zero_};
-    const char* editNames[] = {"keys", "position", "zero"};
-    for (int i = 0; i < 3; ++i) {
-        *edits[i] = new QLineEdit(tab);
-        (*edits[i])->setObjectName(editNames[i]);
-        (*edits[i])->setMaximumWidth(60);
-        hand->addWidget(*edits[i]);
-    }
-    hand->addStretch();
-    layout->addLayout(hand);
+    layout->addLayout(NamedRow<QLineEdit>(tab, {{&keys_, "keys"}, {&position_, "position"}, {&zero_, "zero"}}, hand));
     // Enter in an edit reads the disc, as the reading button does.
-    for (QLineEdit* edit : {tempo_, keys_, position_, zero_})
+    for (QLineEdit* edit : {tempo_, keys_, position_, zero_}) {
+        edit->setMaximumWidth(60);
         connect(edit, &QLineEdit::returnPressed, this, [this, read] {
             ReadInputs();
             read();
             Refresh();
         });
-
-    auto* durations = new QHBoxLayout();
-    QLabel** texts[] = {&theoretical_, &duration_, &firstDiffering_};
-    const char* textNames[] = {"theoretical", "duration", "firstDiffering"};
-    for (int i = 0; i < 3; ++i) {
-        *texts[i] = new QLabel(tab);
-        (*texts[i])->setObjectName(textNames[i]);
-        durations->addWidget(*texts[i]);
     }
-    durations->addStretch();
-    layout->addLayout(durations);
+
+    layout->addLayout(NamedRow<QLabel>(
+        tab, {{&theoretical_, "theoretical"}, {&duration_, "duration"}, {&firstDiffering_, "firstDiffering"}}));
 
     auto* canvas = new QWidget(tab);
     auto* canvasLayout = new QVBoxLayout(canvas);
@@ -341,8 +349,7 @@ QWidget* W6CfgWindow::MakeScannerTab() {
     connect(picture_, &W6PictureView::pointerMoved, this, &W6CfgWindow::ShowPointer);
     strip_ = QImage(kMinutes, kStripRows, QImage::Format_RGB32);
     strip_.fill(Qt::white);
-    stripLabel_ = new QLabel(canvas);
-    stripLabel_->setObjectName("strip");
+    stripLabel_ = Named<QLabel>(canvas, "strip");
     stripLabel_->setFixedSize(kMinutes, kStripRows);
     canvasLayout->addWidget(picture_);
     canvasLayout->addWidget(stripLabel_);
@@ -350,17 +357,10 @@ QWidget* W6CfgWindow::MakeScannerTab() {
     scroll->setWidget(canvas);
     layout->addWidget(scroll, 1);
 
-    auto* pointer = new QHBoxLayout();
-    QLabel** readouts[] = {&pointerMinute_, &pointerTime_, &pointerValue_};
-    const char* readoutNames[] = {"pointerMinute", "pointerTime", "pointerValue"};
-    for (int i = 0; i < 3; ++i) {
-        *readouts[i] = new QLabel(tab);
-        (*readouts[i])->setObjectName(readoutNames[i]);
-        (*readouts[i])->setMinimumWidth(80);
-        pointer->addWidget(*readouts[i]);
-    }
-    pointer->addStretch();
-    layout->addLayout(pointer);
+    layout->addLayout(NamedRow<QLabel>(
+        tab, {{&pointerMinute_, "pointerMinute"}, {&pointerTime_, "pointerTime"}, {&pointerValue_, "pointerValue"}}));
+    for (QLabel* readout : {pointerMinute_, pointerTime_, pointerValue_})
+        readout->setMinimumWidth(80);
     return tab;
 }
 

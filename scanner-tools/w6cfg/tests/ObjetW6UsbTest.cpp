@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ class ObjetW6Usb : public W6Fixture {
 protected:
     std::uint8_t Height(int minute, int height) const {
         return objet_.HeightsOfReading()[static_cast<std::size_t>(minute) * kHeightBytes + height];
+    }
+    // An interface opened on the scenario, with an empty call log.
+    std::unique_ptr<TObjetW6Usb> OpenedOn(const std::string& scenario) const {
+        Scenario(scenario);
+        auto objet = std::make_unique<TObjetW6Usb>();
+        EXPECT_TRUE(objet->Ouvrir().found) << scenario;
+        bench_.ClearCalls();
+        return objet;
     }
     DiscPainter PaintedDisc() const {
         DiscPainter painter;
@@ -61,8 +70,9 @@ TEST_F(ObjetW6Usb, OpeningTriesTheInterfacesInTurnAndUnloadsAfterEachFailure) {
         EXPECT_FALSE(result.closeFailed) << c.scenario;
         EXPECT_EQ(objet.Index(), c.index) << c.scenario;
         EXPECT_EQ(Lumo7DllLoaded(), c.index >= 0) << c.scenario;
-        if (!c.calls.empty())
+        if (!c.calls.empty()) {
             EXPECT_EQ(bench_.CallNames(), c.calls) << c.scenario;
+        }
         const auto opens = bench_.CallsOf("lumo7Open");
         EXPECT_EQ(opens.size(), c.index >= 0 ? static_cast<std::size_t>(c.index) + 1 : 8u) << c.scenario;
         EXPECT_TRUE(objet.Fermer());
@@ -120,16 +130,13 @@ TEST_F(ObjetW6Usb, TheLoopBackTestSetsTheBitOfEachWrongEcho) {
         {"plate = yes\nfail = lumo7EcrirePort", 0x3E0, true},
     };
     for (const Case& c : cases) {
-        Scenario(c.scenario);
-        TObjetW6Usb objet;
-        ASSERT_TRUE(objet.Ouvrir().found);
-        bench_.ClearCalls();
+        const auto objet = OpenedOn(c.scenario);
         std::vector<std::chrono::milliseconds> waits;
-        const auto result = objet.TestBouclage([&](std::chrono::milliseconds pause) { waits.push_back(pause); });
+        const auto result = objet->TestBouclage([&](std::chrono::milliseconds pause) { waits.push_back(pause); });
         EXPECT_EQ(result.mask, c.mask) << c.scenario;
         EXPECT_EQ(result.lampsFailed, c.lampsFailed) << c.scenario;
         EXPECT_EQ(waits, std::vector<std::chrono::milliseconds>(10, std::chrono::milliseconds(100)));
-        objet.Fermer();
+        objet->Fermer();
     }
 }
 
@@ -202,15 +209,12 @@ TEST_F(ObjetW6Usb, AReadingThatCannotRunLeavesNoDuration) {
         {"", BandLimits{299, 101, 99, 29}, {}},
     };
     for (const Case& c : cases) {
-        Scenario(c.scenario);
-        TObjetW6Usb objet;
-        ASSERT_TRUE(objet.Ouvrir().found);
-        bench_.ClearCalls();
-        objet.ZonesBands(c.limits);
-        EXPECT_FALSE(objet.LireDisque()) << c.scenario;
-        EXPECT_EQ(objet.DureeLecture(), 0);
+        const auto objet = OpenedOn(c.scenario);
+        objet->ZonesBands(c.limits);
+        EXPECT_FALSE(objet->LireDisque()) << c.scenario;
+        EXPECT_EQ(objet->DureeLecture(), 0);
         EXPECT_EQ(bench_.CallNames(), c.calls) << c.scenario;
-        objet.Fermer();
+        objet->Fermer();
     }
 }
 

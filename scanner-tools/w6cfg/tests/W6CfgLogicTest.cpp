@@ -230,8 +230,9 @@ TEST_F(W6CfgLogic, ReadingTexts) {
         logic.LireDisque(c.full);
         EXPECT_EQ(logic.View().theoreticalDuration, c.theoretical);
         EXPECT_EQ(logic.View().readingDuration.rfind("Durée lecture   : ", 0), 0u);
-        if (!c.read)
+        if (!c.read) {
             EXPECT_EQ(logic.View().readingDuration, "Durée lecture   : 0 ms");
+        }
         EXPECT_EQ(logic.Objet().ZoneCount(), c.full ? 1 : 2);
         logic.Fermer();
     }

@@ -88,11 +88,6 @@ TEST_F(SpoolerWindowTest, WithoutBatchFilesTheServiceCommandStillSwitches) {
 }  // namespace karvelon::spooler
 
 int main(int argc, char** argv) {
-    // The offscreen platform's note on size hints says nothing about the code under test.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (!text.contains("propagateSizeHints"))
-            qt_message_output(type, context, text);
-    });
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
