@@ -1,52 +1,20 @@
 // qxlect7 and qxlectsd: the disc-reading program, built with a display on the terminal and
-// without any display (QXLECT_SANS_AFFICHAGE), from this one source.
-#include <cstdio>
+// without any display (CONSOLE_SANS_AFFICHAGE), from this one source.
 #include <cstdlib>
-#include <exception>
-#include <memory>
 
 #include "scanner-console/common/CardLinkPorts.h"
+#include "scanner-console/common/ConsoleProgramme.h"
 #include "scanner-console/common/Dossiers.h"
+#include "scanner-console/common/Principal.h"
 #include "scanner-console/lecture/QxLect.h"
-#ifndef QXLECT_SANS_AFFICHAGE
-#include "scanner-console/common/curses/ConsoleCurses.h"
-#endif
-
-namespace {
-
-using namespace karvelon;
-
-constexpr int kSortieAnormale = 255;
-
-#ifdef QXLECT_SANS_AFFICHAGE
-constexpr bool kAffichage = false;
-std::unique_ptr<console::IConsole> CreeConsole() { return std::make_unique<console::TConsoleNulle>(); }
-#else
-constexpr bool kAffichage = true;
-// Without a terminal the program runs as its build without display would show it: not at all.
-std::unique_ptr<console::IConsole> CreeConsole() {
-    if (auto terminal = console::CreeConsoleCurses())
-        return terminal;
-    return std::make_unique<console::TConsoleNulle>();
-}
-#endif
-
-int Execute(int argc, const char* const* argv) {
-    const std::unique_ptr<console::IConsole> ecran = CreeConsole();
-    const char* os = std::getenv("OS");
-    lecture::TContexte contexte{*ecran, console::PortsCarte(), kAffichage, console::CheminProgramme().string(),
-                                os ? os : ""};
-    lecture::TQxLect programme(contexte);
-    return programme.Execute(console::ItemsDesArguments(argc, argv));
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return Execute(argc, argv);
-    } catch (const std::exception& erreur) {
-        std::fprintf(stderr, "qxlect: %s\n", erreur.what());
-        return kSortieAnormale;
-    }
+    using namespace karvelon;
+    return console::ExecuteProgramme("qxlect", [argc, argv] {
+        const std::unique_ptr<console::IConsole> ecran = console::CreeConsoleProgramme();
+        const char* os = std::getenv("OS");
+        lecture::TContexte contexte{*ecran, console::PortsCarte(), console::kAffichageProgramme,
+                                    console::CheminProgramme().string(), os ? os : ""};
+        return lecture::TQxLect(contexte).Execute(console::ItemsDesArguments(argc, argv));
+    });
 }
