@@ -95,7 +95,7 @@ void DessineChamp(IConsole& console, const TChampSaisie& champ) {
     const int debut = std::max(champ.Colonne - 1 - longueur, 1);
     if (champ.Colonne - 1 > debut) {
         console.GotoXY(debut, champ.Ligne);
-        console.Write(platform::Utf8Left(champ.Libelle, static_cast<std::size_t>(champ.Colonne - 1 - debut)));
+        console.Write(platform::Utf8Left(champ.Libelle, static_cast<std::size_t>(champ.Colonne - 1 - debut)) + " ");
     }
     const int place = console.WindowBounds().Largeur() - champ.Colonne + 1;
     if (place <= 0)

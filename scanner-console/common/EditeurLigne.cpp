@@ -1,6 +1,7 @@
 #include "scanner-console/common/EditeurLigne.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace karvelon::console {
 
@@ -10,10 +11,11 @@ constexpr char32_t kRefuse = 0;
 
 bool Chiffre(char32_t c) { return c >= U'0' && c <= U'9'; }
 
+// The letters of the Windows-1252 code page.
 bool Lettre(char32_t c) {
     const bool ascii = (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
     const bool latin1 = c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7;
-    return ascii || latin1;
+    return ascii || latin1 || std::u32string_view(U"ŠšŒœŽžŸ").find(c) != std::u32string_view::npos;
 }
 
 bool Ponctuation(char32_t c) { return c >= U' ' && c <= U'~' && !Chiffre(c) && !Lettre(c); }
@@ -28,7 +30,10 @@ char32_t Majuscule(char32_t c) {
         return c - (U'a' - U'A');
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
         return c - 0x20;
-    return c;
+    constexpr std::u32string_view minuscules = U"šœžÿ";
+    constexpr std::u32string_view majuscules = U"ŠŒŽŸ";
+    const std::size_t place = minuscules.find(c);
+    return place == std::u32string_view::npos ? c : majuscules[place];
 }
 
 bool MetEnMajuscules(char type) { return std::string_view("CELNTUYZ").find(type) != std::string_view::npos; }
