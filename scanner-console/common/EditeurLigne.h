@@ -1,7 +1,8 @@
 #pragma once
 // The line editor of the test program's fields: keys in; the text, the cursor, the insert mode
 // and, once the editing ends, its exit code out. The first printable key replaces the whole
-// text; later ones overwrite (or are inserted) at the cursor, never past the maximum length.
+// text, unless a key that moves the cursor or edits came before it; later ones overwrite (or are
+// inserted) at the cursor, never past the maximum length.
 // Each field type accepts its own characters and some upper-case letters as they are typed.
 #include <string>
 #include <string_view>
