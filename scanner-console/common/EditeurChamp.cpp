@@ -38,6 +38,8 @@ bool LettresAutorisees(const TChampSaisie& champ) {
 
 // A line of the form from its first column, the rest of it cleared.
 void Message(IConsole& console, int ligne, const std::string& texte) {
+    if (!DansFenetre(console, 1, ligne))
+        return;
     const int largeur = console.WindowBounds().Largeur();
     console.GotoXY(1, ligne);
     console.Write(platform::Utf8Left(texte, static_cast<std::size_t>(largeur)));
@@ -93,13 +95,13 @@ std::string MessageRefus(const TChampSaisie& champ, TVerification verification, 
 void DessineChamp(IConsole& console, const TChampSaisie& champ) {
     const auto longueur = static_cast<int>(DecodeUtf8(champ.Libelle).size());
     const int debut = std::max(champ.Colonne - 1 - longueur, 1);
-    if (champ.Colonne - 1 > debut) {
+    if (champ.Colonne - 1 > debut && DansFenetre(console, debut, champ.Ligne)) {
         console.GotoXY(debut, champ.Ligne);
         console.Write(platform::Utf8Left(champ.Libelle, static_cast<std::size_t>(champ.Colonne - 1 - debut)) + " ");
     }
-    const int place = console.WindowBounds().Largeur() - champ.Colonne + 1;
-    if (place <= 0)
+    if (!DansFenetre(console, champ.Colonne, champ.Ligne))
         return;
+    const int place = console.WindowBounds().Largeur() - champ.Colonne + 1;
     const std::size_t largeur = std::max(static_cast<std::size_t>(std::max(champ.Largeur, 0)), DecodeUtf8(champ.Valeur).size());
     const std::string valeur = platform::Utf8Fit(champ.Valeur, largeur, ' ');
     console.GotoXY(champ.Colonne, champ.Ligne);

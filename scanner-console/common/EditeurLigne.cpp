@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "scanner-console/common/Fenetres.h"
+
 namespace karvelon::console {
 
 namespace {
@@ -187,10 +189,10 @@ namespace {
 
 // The text over the editor's length (and over what the screen showed before), then the cursor.
 void Dessine(IConsole& console, const TEditeurLigne& editeur, int colonne, int ligne, std::size_t largeur) {
+    if (!DansFenetre(console, colonne, ligne))
+        return;
     const std::u32string texte = DecodeUtf8(editeur.Texte());
     const int place = console.WindowBounds().Largeur() - colonne + 1;
-    if (place <= 0)
-        return;
     std::u32string champ = texte;
     champ.resize(std::max(largeur, texte.size()), U' ');
     champ.resize(std::min(champ.size(), static_cast<std::size_t>(place)));

@@ -84,6 +84,11 @@ void TFenetres::BarreTitre(int ligne, std::string_view texte, int typeApres, int
     Type(typeApres);
 }
 
+bool DansFenetre(const IConsole& console, int colonne, int ligne) {
+    const TRectangle fenetre = console.WindowBounds();
+    return colonne >= 1 && ligne >= 1 && colonne <= fenetre.Largeur() && ligne <= fenetre.Hauteur();
+}
+
 void TonaliteErreur(IConsole& console) {
     console.Beep();
     console.Delay(200);

@@ -54,6 +54,9 @@ private:
 // at least 1.
 int ColonneCentree(std::size_t longueur);
 
+// Whether a position (column and line of the current window) lies in that window.
+bool DansFenetre(const IConsole& console, int colonne, int ligne);
+
 // The error tone: 300 Hz for 200 ms (the console's beep, then 200 ms).
 void TonaliteErreur(IConsole& console);
 

@@ -202,6 +202,15 @@ TEST(LineEditor, DrawsTheFieldAndPlacesTheCursor) {
     EXPECT_EQ(EditeLigne(bord, 'X', 78, 25, 6, "").Texte, "abcdef");
     EXPECT_EQ(bord.Text(78, 25, 3), "abc");
     EXPECT_EQ(bord.Line(1), "");  // nothing scrolled
+
+    // Outside the window nothing is drawn; the editing goes on.
+    ConsoleScript dehors;
+    dehors.Window(TRectangle{1, 1, 40, 10});
+    dehors.PushText("7\r8\r");
+    EXPECT_EQ(EditeLigne(dehors, 'N', 60, 7, 4, "1.70").Texte, "7");
+    EXPECT_EQ(EditeLigne(dehors, 'N', 1, 11, 4, "1.70").Texte, "8");
+    for (int ligne = 1; ligne <= kLignes; ++ligne)
+        EXPECT_EQ(dehors.Line(ligne), "") << ligne;
 }
 
 TEST(LineEditor, NoKeyLeft) {
