@@ -287,6 +287,16 @@ TEST_F(ContenuCle, FullTableIsReportedAndStillListed) {
     EXPECT_EQ(thread.Insertions()[0].NombreBlocs, 256 * 32);
 }
 
+TEST_F(ContenuCle, DiagnosticModeReadsTenTableBlocksAtMost) {
+    thread.DiagnosticMode = true;
+    kt::KeyImageBuilder image;
+    for (int i = 0; i < 13 * 32; ++i) image.AddEntry({0, 3, true, 400, 1});
+    image.WriteTo(key);
+    EXPECT_EQ(thread.LitFat(), 0);
+    EXPECT_EQ(thread.FinFat(), 0);
+    EXPECT_EQ(key.LogStarting("read ").size(), 10U);
+}
+
 TEST_F(ContenuCle, DownloadDateIsShownInLocalTime) {
     const DateSettingsGuard guard;
     GetDateSettings().EnableLocalTime = true;
