@@ -17,16 +17,6 @@ constexpr std::size_t kTailleVersion = 4;
 constexpr std::size_t kTailleTexteLibre = 40;
 constexpr std::uint8_t kFinTrame = 0x55;
 
-std::uint32_t GrosBoutiste(std::span<const std::uint8_t> bytes, std::size_t position,
-                           std::size_t width) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < width; ++i) {
-        const std::size_t at = position + i;
-        value = (value << 8) | (at < bytes.size() ? bytes[at] : 0xFFu);
-    }
-    return value;
-}
-
 // The 8-bit field as trimmed UTF-8, the 'X' of the given places read as blanks.
 std::string Champ(std::span<const std::uint8_t> answer, std::size_t start, std::size_t count,
                   std::size_t premierX) {
@@ -52,6 +42,16 @@ void AjouteMot(std::vector<std::uint8_t>& frame, int value) {
 }
 
 }  // namespace
+
+std::uint32_t GrosBoutiste(std::span<const std::uint8_t> bytes, std::size_t position,
+                           std::size_t width) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < width; ++i) {
+        const std::size_t at = position + i;
+        value = (value << 8) | (at < bytes.size() ? bytes[at] : 0xFFu);
+    }
+    return value;
+}
 
 std::uint32_t VitesseDeIndex(int index) {
     static constexpr std::array<std::uint32_t, 9> kVitesses = {

@@ -33,6 +33,11 @@ enum TParamsVitesses : int {
     pvUndefined = 9,
 };
 
+// The big-endian number of width bytes (at most 4) at position; bytes beyond read as 0xFF, as
+// the key's erased memory.
+std::uint32_t GrosBoutiste(std::span<const std::uint8_t> bytes, std::size_t position,
+                           std::size_t width);
+
 // Bit/s of a speed index; 0 for pvUndefined and anything outside the table.
 std::uint32_t VitesseDeIndex(int index);
 

@@ -29,11 +29,6 @@ constexpr std::size_t kPageCode = 160;
 constexpr std::size_t kImmatriculation = 161;
 constexpr std::size_t kDateCourante = 174;
 
-std::uint32_t Long(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
-           (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
-}
-
 // The table end when block i is the last: after its last used entry, else its start (0 for
 // block 0), plus one.
 int FinDuDernierBloc(std::span<const std::uint8_t> bloc, int i) {
@@ -144,11 +139,7 @@ void TRuxFlashThread::CleArrivee(int etat) {
     if (etat == ecNormal) return CleNormale();
     if (etat == ecBoot) {
         ListeFirmwares();
-        const std::string newest = DerniereVersion();
-        {
-            const std::lock_guard lock(donnees_);
-            versionDisponible_ = newest;
-        }
+        Ecrit(versionDisponible_, DerniereVersion());
         return NotifySource(dsetConnecting);
     }
     NotifySource(dsetDisconnected);
@@ -170,11 +161,7 @@ void TRuxFlashThread::CleNormale() {
         }
         if (efface) EcritParametres();
         TRuxFlashParams params = Parametres();
-        TGestionSerialNumber handler;
-        {
-            const std::lock_guard lock(donnees_);
-            handler = onGestionSerialNumber_;
-        }
+        const TGestionSerialNumber handler = Lu(onGestionSerialNumber_);
         if (params.NumeroSerie.empty() && handler) {
             std::string serial;
             {
@@ -195,11 +182,7 @@ void TRuxFlashThread::CleNormale() {
         }
         if (!installee.empty()) EcritParametres();
     }
-    const std::string newest = DerniereVersion();
-    {
-        const std::lock_guard lock(donnees_);
-        versionDisponible_ = newest;
-    }
+    Ecrit(versionDisponible_, DerniereVersion());
     NotifySource(dsetConnecting);
 }
 
@@ -337,14 +320,14 @@ bool TRuxFlashThread::LitRecapitulatif(TInsertionVehicule& insertion, const TEnt
     insertion.Nation = bloc[kNation];
     const std::string registration(bloc.begin() + kImmatriculation, bloc.begin() + kImmatriculation + 13);
     insertion.Nom = platform::CodePageToUtf8(platform::TrimControls(registration), bloc[kPageCode]);
-    insertion.DateDechargement = MinuteSuperieure(Long(bloc, kDateCourante));
+    insertion.DateDechargement = MinuteSuperieure(GrosBoutiste(bloc, kDateCourante, 4));
     return true;
 }
 
 bool TRuxFlashThread::LitJour(TInsertionVehicule& insertion, const TEntreeFat& entree) {
     Bloc bloc{};
     if (!LitBlocs(entree.PremierBloc, 1, bloc)) return false;
-    const TDateTime day = TimeRealToDate(Long(bloc, bloc[0] != 0 ? 3 : 5));
+    const TDateTime day = TimeRealToDate(GrosBoutiste(bloc, bloc[0] != 0 ? 3 : 5, 4));
     insertion.DebutPeriode = std::min(insertion.DebutPeriode, day);
     insertion.FinPeriode = std::max(insertion.FinPeriode, day);
     return true;

@@ -292,9 +292,7 @@ bool TRuxFlashThread::EnvoieCommandeU() {
 // ---- firmware ----
 
 void TRuxFlashThread::ListeFirmwares() {
-    std::vector<std::string> versions = ListeVersionsFirmware(RepertoireUpdate());
-    const std::lock_guard lock(donnees_);
-    firmwares_ = std::move(versions);
+    Ecrit(firmwares_, ListeVersionsFirmware(RepertoireUpdate()));
 }
 
 std::string TRuxFlashThread::DerniereVersion() const {
@@ -311,10 +309,7 @@ std::string TRuxFlashThread::NouvelleVersion() {
                : params_.VersionFirmware;
 }
 
-void TRuxFlashThread::SetVersionEnInstallation(std::string version) {
-    const std::lock_guard lock(donnees_);
-    versionEnInstallation_ = std::move(version);
-}
+void TRuxFlashThread::SetVersionEnInstallation(std::string version) { Ecrit(versionEnInstallation_, std::move(version)); }
 
 // Normal mode: 'P' sends the key to boot mode. In boot mode at 9600 bit/s: 'B', then 115200
 // bit/s, then 'P' opens the programming; the data records from 0x0200 to 0x67BF go character by
@@ -437,15 +432,9 @@ std::string TRuxFlashThread::DeviceName() {
     throw EZEMException("TRuxFlashThread.DeviceName non implémentée");
 }
 
-TRuxFlashParams TRuxFlashThread::Parametres() const {
-    const std::lock_guard lock(donnees_);
-    return params_;
-}
+TRuxFlashParams TRuxFlashThread::Parametres() const { return Lu(params_); }
 
-void TRuxFlashThread::SetParametres(const TRuxFlashParams& params) {
-    const std::lock_guard lock(donnees_);
-    params_ = params;
-}
+void TRuxFlashThread::SetParametres(const TRuxFlashParams& params) { Ecrit(params_, params); }
 
 std::vector<TResumeInsertion> TRuxFlashThread::Insertions() const {
     const std::lock_guard lock(donnees_);
@@ -464,70 +453,33 @@ int TRuxFlashThread::TotalBlocsSelectionnes() const {
     return insertions_.TotalBlocsSelectionnes();
 }
 
-std::string TRuxFlashThread::RepertoireUpdate() const {
-    const std::lock_guard lock(donnees_);
-    return repertoireUpdate_;
-}
+std::string TRuxFlashThread::RepertoireUpdate() const { return Lu(repertoireUpdate_); }
 
-void TRuxFlashThread::SetRepertoireUpdate(std::string folder) {
-    const std::lock_guard lock(donnees_);
-    repertoireUpdate_ = std::move(folder);
-}
+void TRuxFlashThread::SetRepertoireUpdate(std::string folder) { Ecrit(repertoireUpdate_, std::move(folder)); }
 
-std::string TRuxFlashThread::DebugFileName() const {
-    const std::lock_guard lock(donnees_);
-    return debugFileName_;
-}
+std::string TRuxFlashThread::DebugFileName() const { return Lu(debugFileName_); }
 
-void TRuxFlashThread::SetDebugFileName(std::string name) {
-    const std::lock_guard lock(donnees_);
-    debugFileName_ = std::move(name);
-}
+void TRuxFlashThread::SetDebugFileName(std::string name) { Ecrit(debugFileName_, std::move(name)); }
 
-std::string TRuxFlashThread::VersionDemandee() const {
-    const std::lock_guard lock(donnees_);
-    return versionDemandee_;
-}
+std::string TRuxFlashThread::VersionDemandee() const { return Lu(versionDemandee_); }
 
-void TRuxFlashThread::SetVersionDemandee(std::string version) {
-    const std::lock_guard lock(donnees_);
-    versionDemandee_ = std::move(version);
-}
+void TRuxFlashThread::SetVersionDemandee(std::string version) { Ecrit(versionDemandee_, std::move(version)); }
 
-std::string TRuxFlashThread::VersionDisponible() const {
-    const std::lock_guard lock(donnees_);
-    return versionDisponible_;
-}
+std::string TRuxFlashThread::VersionDisponible() const { return Lu(versionDisponible_); }
 
-std::vector<std::string> TRuxFlashThread::ListVersionFirmware() const {
-    const std::lock_guard lock(donnees_);
-    return firmwares_;
-}
+std::vector<std::string> TRuxFlashThread::ListVersionFirmware() const { return Lu(firmwares_); }
 
 void TRuxFlashThread::SetOnGestionSerialNumber(TGestionSerialNumber handler) {
-    const std::lock_guard lock(donnees_);
-    onGestionSerialNumber_ = std::move(handler);
+    Ecrit(onGestionSerialNumber_, std::move(handler));
 }
 
-std::string TRuxFlashThread::IdentifiantCourant() const {
-    const std::lock_guard lock(donnees_);
-    return identifiantCourant_;
-}
+std::string TRuxFlashThread::IdentifiantCourant() const { return Lu(identifiantCourant_); }
 
-std::string TRuxFlashThread::DetenteurCourant() const {
-    const std::lock_guard lock(donnees_);
-    return detenteurCourant_;
-}
+std::string TRuxFlashThread::DetenteurCourant() const { return Lu(detenteurCourant_); }
 
-TDateTime TRuxFlashThread::DateDechargementCourante() const {
-    const std::lock_guard lock(donnees_);
-    return dateCourante_;
-}
+TDateTime TRuxFlashThread::DateDechargementCourante() const { return Lu(dateCourante_); }
 
-bool TRuxFlashThread::CarteCourante() const {
-    const std::lock_guard lock(donnees_);
-    return carteCourante_;
-}
+bool TRuxFlashThread::CarteCourante() const { return Lu(carteCourante_); }
 
 void TRuxFlashThread::SetCourante(int index, const TInsertionVehicule& insertion) {
     const std::lock_guard lock(donnees_);

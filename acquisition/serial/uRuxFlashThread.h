@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "acquisition/serial/uAppareilThread.h"
@@ -245,6 +246,17 @@ private:
     bool LitCarte(TInsertionVehicule& insertion, const TEntreeFat& entree);
     bool TransfereInsertion(int index);
     void SetCourante(int index, const TInsertionVehicule& insertion);
+    // A field guarded by donnees_, read or written under it.
+    template <class T>
+    T Lu(const T& champ) const {
+        const std::lock_guard lock(donnees_);
+        return champ;
+    }
+    template <class T>
+    void Ecrit(T& champ, T valeur) {
+        const std::lock_guard lock(donnees_);
+        champ = std::move(valeur);
+    }
 
     std::atomic<int> requete_{rqAucune};
     std::atomic<int> mode_;

@@ -102,35 +102,20 @@ void FakeDownloadKey::SetMode(Mode mode) {
     if (mode != Mode::Boot) programming_ = false;
 }
 
-FakeDownloadKey::Mode FakeDownloadKey::GetMode() const {
-    const std::lock_guard lock(mutex_);
-    return mode_;
-}
+FakeDownloadKey::Mode FakeDownloadKey::GetMode() const { return Locked(mode_); }
 
-bool FakeDownloadKey::Programming() const {
-    const std::lock_guard lock(mutex_);
-    return programming_;
-}
+bool FakeDownloadKey::Programming() const { return Locked(programming_); }
 
 void FakeDownloadKey::SetParameters(const KeyParameters& parameters) {
     const std::lock_guard lock(mutex_);
     parameters_ = parameters;
 }
 
-KeyParameters FakeDownloadKey::Parameters() const {
-    const std::lock_guard lock(mutex_);
-    return parameters_;
-}
+KeyParameters FakeDownloadKey::Parameters() const { return Locked(parameters_); }
 
-ByteVector FakeDownloadKey::WrittenFrame() const {
-    const std::lock_guard lock(mutex_);
-    return writtenFrame_;
-}
+ByteVector FakeDownloadKey::WrittenFrame() const { return Locked(writtenFrame_); }
 
-int FakeDownloadKey::SpeedIndex() const {
-    const std::lock_guard lock(mutex_);
-    return speedIndex_;
-}
+int FakeDownloadKey::SpeedIndex() const { return Locked(speedIndex_); }
 
 void FakeDownloadKey::Write(int block, std::span<const std::uint8_t> bytes) {
     const std::lock_guard lock(mutex_);
@@ -180,10 +165,7 @@ void FakeDownloadKey::AddLog(std::string entry) {
     logged_.notify_all();
 }
 
-std::vector<std::string> FakeDownloadKey::Log() const {
-    const std::lock_guard lock(mutex_);
-    return log_;
-}
+std::vector<std::string> FakeDownloadKey::Log() const { return Locked(log_); }
 
 std::size_t FakeDownloadKey::CountOf(const std::string& entry) const {
     const std::lock_guard lock(mutex_);
@@ -205,15 +187,9 @@ bool FakeDownloadKey::WaitFor(const std::string& entry, int timeoutMs) const {
     });
 }
 
-std::string FakeDownloadKey::HexReceived() const {
-    const std::lock_guard lock(mutex_);
-    return hex_;
-}
+std::string FakeDownloadKey::HexReceived() const { return Locked(hex_); }
 
-int FakeDownloadKey::LateAnswersSent() const {
-    const std::lock_guard lock(mutex_);
-    return lateSent_;
-}
+int FakeDownloadKey::LateAnswersSent() const { return Locked(lateSent_); }
 
 // ---- protocol ----
 

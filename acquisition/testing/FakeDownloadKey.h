@@ -106,6 +106,11 @@ private:
     void AddLog(std::string entry);
     bool TakeFault(std::map<char, int>& faults, char command);
     void Expect(Pending pending, std::size_t count);
+    template <class T>
+    T Locked(const T& field) const {
+        const std::lock_guard lock(mutex_);
+        return field;
+    }
 
     PtyPair& line_;
     std::atomic<bool> stop_{false};

@@ -29,7 +29,7 @@ TEST(FirmwareHex, RecordsAreFoundAtEachColonWhateverLiesBetween) {
 }
 
 TEST(FirmwareHex, MalformedRecordsRefuseTheText) {
-    for (const std::string text : {std::string(":10020000"), std::string(":0302000001020"),
+    for (const std::string& text : {std::string(":10020000"), std::string(":0302000001020"),
                                    std::string(":03020000010G03F5"), std::string(":Z")}) {
         EXPECT_FALSE(LitEnregistrementsHex(text)) << text;
     }
@@ -83,7 +83,7 @@ TEST(FirmwareFolder, VersionsOfFilesWhoseNameAndContentAgree) {
 TEST(FirmwareFolder, VersionNumbersAreDigitsOnly) {
     EXPECT_EQ(NombreVersion("1005"), 1005);
     EXPECT_EQ(NombreVersion("0010"), 10);
-    for (const std::string text : {"", "10 5", "1O05", "-100", " 100"})
+    for (const std::string& text : std::vector<std::string>{"", "10 5", "1O05", "-100", " 100"})
         EXPECT_FALSE(NombreVersion(text)) << text;
 }
 

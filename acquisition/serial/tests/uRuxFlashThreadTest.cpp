@@ -128,7 +128,9 @@ TEST_F(ProtocoleCle, BlockReadIsTriedThreeTimes) {
         Bytes destination(3 * 256 + 1, 0);
         EXPECT_EQ(thread.LitBlocs(700, 3, destination), c.read) << c.name;
         EXPECT_EQ(key.CountOf("h") - before, 3U) << c.name;
-        if (c.read) EXPECT_EQ(Bytes(destination.begin(), destination.end() - 1), memory) << c.name;
+        if (c.read) {
+            EXPECT_EQ(Bytes(destination.begin(), destination.end() - 1), memory) << c.name;
+        }
         key.DropEchoes('h', 0);
         key.DropAnswers('h', 0);
     }
