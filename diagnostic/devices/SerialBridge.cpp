@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 
 namespace karvelon::diagnostic {
 
@@ -76,6 +77,28 @@ std::optional<std::string> NextSerialAfter(const std::string& serial) {
     char text[9];
     std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(value + 1));
     return std::string(text);
+}
+
+BridgePass ProgramBlankBridge(SerialBridge& bridge, const std::string& blankBridgePort, const std::string& serial,
+                              bool automatic, const DiagnosticSettings& settings) {
+    BridgePass pass;
+    pass.opened = bridge.OpenPort(blankBridgePort);
+    if (pass.opened && automatic) {
+        pass.attempted = true;
+        pass.result = bridge.WriteSerial(serial);
+    }
+    bridge.ClosePort();
+    if (!pass.Done())
+        return pass;
+    pass.nextSerial = NextSerialAfter(serial).value_or("");
+    if (pass.nextSerial.empty())
+        return pass;
+    try {
+        settings.StoreNextSerial(pass.nextSerial);
+        pass.stored = true;
+    } catch (const std::filesystem::filesystem_error&) {
+    }
+    return pass;
 }
 
 }  // namespace karvelon::diagnostic

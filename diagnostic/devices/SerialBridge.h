@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "diagnostic/devices/DiagnosticSettings.h"
 #include "platform/SerialPort.h"
 
 namespace karvelon::diagnostic {
@@ -73,5 +74,24 @@ private:
 // ("0000000F" gives "00000010"; "FFFFFFFF" wraps to "00000000"). Nothing when serial is not 1
 // to 8 hexadecimal digits.
 std::optional<std::string> NextSerialAfter(const std::string& serial);
+
+// What one programming pass did.
+struct BridgePass {
+    bool opened = false;     // the blank bridge's port opened
+    bool attempted = false;  // a serial was written to it
+    int result = -2;         // WriteSerial's answer when attempted
+    std::string nextSerial;  // the serial raised after a done write; empty otherwise
+    bool stored = false;     // nextSerial went to the settings file
+
+    // The bridge took the serial: the unit is to be unplugged.
+    bool Done() const { return attempted && result == 0; }
+};
+
+// One pass of the programming of a blank bridge: opens its port (the one the scan found); when
+// it opened and automatic is set, writes serial; once the write is done (0), raises the serial
+// and stores it as the next one. The port is closed afterwards in every case. A failed write
+// keeps the serial, so a bridge that refuses is never given a new number at each pass.
+BridgePass ProgramBlankBridge(SerialBridge& bridge, const std::string& blankBridgePort, const std::string& serial,
+                              bool automatic, const DiagnosticSettings& settings);
 
 }  // namespace karvelon::diagnostic

@@ -130,6 +130,58 @@ TEST_F(SerialBridgeTest, ThisSystemsDriverHasNoProgrammingCall) {
     EXPECT_EQ(real.WriteSerial("0000ABCD"), -1);
 }
 
+TEST_F(SerialBridgeTest, ProgrammingPassRaisesTheSerialOnlyOnceTheBridgeTookIt) {
+    struct Case {
+        const char* what;
+        bool blankPlugged;
+        bool automatic;
+        int driverAnswer;
+        const char* serial;
+        bool opened, attempted, done;
+        const char* stored;  // the next serial in the settings file afterwards
+    } const cases[] = {
+        {"done", true, true, 0, "0000000F", true, true, true, "00000010"},
+        {"done", true, true, 0, "000000FF", true, true, true, "00000100"},
+        {"automatic cleared", true, false, 0, "0000000F", true, false, false, "0000000F"},
+        {"refused by the driver", true, true, -1, "0000000F", true, true, false, "0000000F"},
+        {"bytes returned", true, true, 31, "0000000F", true, true, false, "0000000F"},
+        {"no blank bridge", false, true, 0, "0000000F", false, false, false, "0000000F"},
+        {"serial too short", true, true, 0, "000000F", true, true, false, "0000000F"},
+    };
+    for (const Case& c : cases) {
+        testing::TempFolder folder;
+        const DiagnosticSettings settings(folder.File("DiagnosticVQ.ini"));
+        settings.StoreNextSerial("0000000F");
+        RecordingProgrammer driver;
+        driver.result = c.driverAnswer;
+        SerialBridge programming(driver, kMaker);
+        const std::string port = c.blankPlugged ? BlankBridgePort() : std::string();
+        const int blankOpen = OpenCount(blank.PortName());
+
+        const BridgePass pass = ProgramBlankBridge(programming, port, c.serial, c.automatic, settings);
+        EXPECT_EQ(pass.opened, c.opened) << c.what;
+        EXPECT_EQ(pass.attempted, c.attempted) << c.what;
+        EXPECT_EQ(pass.Done(), c.done) << c.what;
+        EXPECT_EQ(pass.stored, c.done) << c.what;
+        EXPECT_EQ(pass.nextSerial, c.done ? c.stored : "") << c.what;
+        EXPECT_EQ(settings.ReadNextSerial(), c.stored) << c.what;
+        EXPECT_FALSE(programming.IsOpen()) << c.what;  // closed in every case
+        EXPECT_EQ(OpenCount(blank.PortName()), blankOpen) << c.what;
+        for (const auto& call : driver.calls)
+            EXPECT_EQ(call.file, blank.PortName()) << c.what;
+    }
+}
+
+TEST_F(SerialBridgeTest, ProgrammingPassReportsASerialThatCouldNotBeStored) {
+    testing::TempFolder folder;
+    folder.WriteFile("taken", "a file where the settings folder should be");
+    const DiagnosticSettings settings(folder.File("taken/DiagnosticVQ.ini"));
+    const BridgePass pass = ProgramBlankBridge(bridge, BlankBridgePort(), "0000000F", true, settings);
+    EXPECT_TRUE(pass.Done());
+    EXPECT_EQ(pass.nextSerial, "00000010");
+    EXPECT_FALSE(pass.stored);
+}
+
 TEST(NextSerialAfter, HexadecimalPlusOne) {
     struct Case {
         const char* serial;
