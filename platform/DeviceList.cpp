@@ -90,6 +90,10 @@ std::optional<UsbDevice> ReadUsbDevice(const fs::path& folder) {
     return device;
 }
 
+// A USB device stopped through its authorized file is as good as unplugged: the listing leaves
+// it out, with its ports and disks, until it is authorized again.
+bool Deauthorized(const fs::path& usbFolder) { return ReadAttribute(usbFolder / "authorized") == "0"; }
+
 // The nearest folder above path, up to the sysfs root, that is a USB device (its interfaces and
 // the functions below them are not); empty when there is none.
 fs::path UsbAncestor(const fs::path& path, const fs::path& sysRoot) {
@@ -206,7 +210,9 @@ std::vector<UsbDevice> DeviceList::UsbDevices() const {
         if (entry.filename().string().find(':') != std::string::npos)
             continue;  // an interface
         const fs::path folder = Canonical(entry);
-        if (auto device = folder.empty() ? std::nullopt : ReadUsbDevice(folder))
+        if (folder.empty() || Deauthorized(folder))
+            continue;
+        if (auto device = ReadUsbDevice(folder))
             devices.push_back(std::move(*device));
     }
     AddChildren(devices, root, devRoot_);
@@ -219,6 +225,8 @@ std::vector<SerialDevice> DeviceList::SerialDevices() const {
         return {};
     std::vector<SerialDevice> ports;
     for (const ClassEntry& tty : HardwareTtys(root)) {
+        if (!tty.usb.empty() && Deauthorized(tty.usb))
+            continue;
         SerialDevice port;
         port.kernelName = tty.entry.filename().string();
         port.port = DeviceFile(devRoot_, port.kernelName);

@@ -115,7 +115,8 @@ private:
 };
 
 // Stops a USB device as if unplugged: writes 0 to the authorized file of its sysfs folder
-// (instance, as listed). It shows again once plugged in anew, or authorized again. Needs the
+// (instance, as listed). The listing leaves it out, with its ports and disks, until it is
+// plugged in anew or authorized again. Needs the
 // right to write there; false with the reason in error otherwise, or when instance is no USB
 // device.
 bool EjectUsbDevice(const std::filesystem::path& instance, std::error_code& error);

@@ -187,9 +187,23 @@ TEST(DeviceWatch, SamePortOnAnotherDeviceIsARemovalAndAnArrival) {
 TEST(EjectUsbDevice, WritesZeroToAuthorized) {
     DeviceTree tree;
     const std::string instance = tree.AddUsbDevice("1-6", 0x04E6, 0xE001);
+    tree.AddUsbDevice("1-7", 0x067B, 0x2303);
+    tree.AddUsbTty("1-7", "ttyUSB0");
+    tree.AddUsbDisk("1-7", "sdb", "Generic", "Downloadkey");
+    const DeviceList list(tree.SysRoot(), tree.DevRoot());
+    DeviceWatch watch(list);
+    watch.Poll();
     std::error_code error;
     EXPECT_TRUE(EjectUsbDevice(instance, error)) << error.message();
     EXPECT_EQ(tree.Authorized("1-6"), "0");
+
+    // Stopped devices are left out with their ports and disks, as if unplugged.
+    EXPECT_TRUE(EjectUsbDevice(list.UsbDevices().back().instance, error));
+    EXPECT_TRUE(list.UsbDevices().empty());
+    EXPECT_TRUE(list.SerialDevices().empty());
+    const DeviceChanges changes = watch.Poll();
+    EXPECT_EQ(changes.usbRemoved.size(), 2u);
+    EXPECT_EQ(changes.serialRemoved.size(), 1u);
 
     const fs::path notUsb = tree.SysRoot() / "devices" / "platform";
     fs::create_directories(notUsb);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -142,12 +143,37 @@ TEST_F(ReaderDevicesTest, EjectsTheCardReaders) {
     EXPECT_EQ(tree.Authorized("1-2"), "0");
     EXPECT_EQ(tree.Authorized("1-5"), "0");
     EXPECT_EQ(tree.Authorized("1-6"), "1\n");
+    devices.Rescan();
+    EXPECT_FALSE(devices.Scan().found.reader || devices.Scan().found.blankReader);
+    EXPECT_TRUE(devices.Scan().cardReaders.empty());
+    EXPECT_TRUE(devices.Scan().absent.empty());
+    EXPECT_EQ(devices.Scan().present.size(), 5u);
 
     // The key is a disk: its USB device goes.
     std::error_code error;
+    ASSERT_TRUE(devices.Scan().present.back().flags.downloadKey);
     EXPECT_TRUE(EjectDevice(devices.Scan().present.back().device, error));
     EXPECT_EQ(tree.Authorized("1-7"), "0");
     EXPECT_FALSE(EjectDevice(TDeviceEnumDevice{}, error));
+}
+
+TEST_F(ReaderDevicesTest, AFailedEjectLeavesTheDeviceForTheNextScan) {
+    ReaderDevices devices(list, store, kMaker);
+    devices.Rescan();
+    // The programmed reader's authorized file can't be written.
+    const std::filesystem::path authorized = std::filesystem::path(devices.Scan().cardReaders[1].usbInstance) / "authorized";
+    std::filesystem::remove(authorized);
+    std::filesystem::create_directory(authorized);
+
+    EXPECT_EQ(EjectCardReaders(devices.Scan()), 1);
+    std::error_code error;
+    EXPECT_FALSE(EjectDevice(devices.Scan().cardReaders[1], error));
+    EXPECT_TRUE(error);
+    devices.Rescan();
+    EXPECT_TRUE(devices.Scan().found.reader);
+    EXPECT_FALSE(devices.Scan().found.blankReader);  // that one went
+    ASSERT_EQ(devices.Scan().cardReaders.size(), 1u);
+    EXPECT_EQ(devices.Scan().cardReaders[0].hardwareId, "vid_1a2b&pid_0301");
 }
 
 TEST(RecogniseComponent, TestsOnTheLowerCasedId) {
