@@ -2,87 +2,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <vector>
 
+#include "bench/GeneratedDownloads.h"
 #include "tacho/download/zemLecture1B.h"
-#include "tacho/model/zemDates.h"
-#include "tacho/testing/Tacho1BWriter.h"
 
 namespace {
 
 namespace t = karvelon::testing;
-using karvelon::TDateTime;
-
-const TDateTime kFirstDay = karvelon::EncodeDate(2006, 11, 1);
-
-// A working day: rest, driving and work alternating, ending with the daily rest.
-std::vector<std::uint16_t> WorkingDay(int slot, bool cardNotInserted) {
-    std::vector<std::uint16_t> changes;
-    int minute = 0;
-    for (int i = 0; i < 12; ++i) {
-        changes.push_back(t::ActivityChange(slot, false, cardNotInserted, i == 0 ? 0 : 3 - i % 3,
-                                            minute));
-        minute += i == 0 ? 360 : 55;
-    }
-    changes.push_back(t::ActivityChange(slot, false, cardNotInserted, 0, minute));
-    return changes;
-}
-
-t::ByteVector DriverCard28Days() {
-    t::CardFileContent contenu = t::TypicalCardContent(t::CardKind::Driver);
-    contenu.validityBegin = karvelon::EncodeDate(2005, 1, 1);
-    contenu.vehicleRecords = 84;
-    contenu.placeRecords = 112;
-    contenu.activity.days.clear();
-    contenu.vehicles.clear();
-    contenu.places.clear();
-    for (int d = 0; d < 28; ++d) {
-        const TDateTime day = kFirstDay + d;
-        t::CardDailyRecord record;
-        record.date = day;
-        record.changes = WorkingDay(0, false);
-        contenu.activity.days.push_back(record);
-        const auto odometer = static_cast<std::uint32_t>(100000 + 500 * d);
-        contenu.vehicles.push_back({odometer, odometer + 450, day + 0.25, day + 0.75, 0x11,
-                                 d % 2 ? "AB-123-CD" : "EF-456-GH", 1});
-        contenu.places.push_back({day + 0.25, 0, 0x11, 0, odometer});
-        contenu.places.push_back({day + 0.75, 1, 0x11, 0, odometer + 450});
-    }
-    return t::MakeCardFile(contenu).Build();
-}
-
-t::ByteVector VuDownload30Days() {
-    const TDateTime download = kFirstDay + 30 + 0.4;
-    t::VuTransferContent contenu = t::TypicalVuContent(download);
-    contenu.days.clear();
-    for (int d = 0; d < 30; ++d) {
-        t::VuActivityDay day;
-        day.date = kFirstDay + d;
-        day.odometerAtMidnight = static_cast<std::uint32_t>(100000 + 500 * d);
-        t::VuCardIWRecord card;
-        card.insertion = day.date + 0.25;
-        card.withdrawal = day.date + 0.75;
-        card.odometerAtInsertion = day.odometerAtMidnight;
-        card.odometerAtWithdrawal = day.odometerAtMidnight + 450;
-        day.cardRecords.push_back(card);
-        day.changes = WorkingDay(0, false);
-        const auto coDriver = WorkingDay(1, true);
-        day.changes.insert(day.changes.end(), coDriver.begin(), coDriver.end());
-        day.places.push_back({card.card, {card.insertion, 0, 0x11, 0, card.odometerAtInsertion}});
-        day.places.push_back({card.card, {card.withdrawal, 1, 0x11, 0, card.odometerAtWithdrawal}});
-        contenu.days.push_back(day);
-    }
-    // A day of detailed speed: one block per minute.
-    contenu.speed->clear();
-    for (int m = 0; m < 1440; ++m) {
-        t::VuSpeedBlock block;
-        block.begin = kFirstDay + 29 + m / 1440.0;
-        for (std::size_t s = 0; s < block.speeds.size(); ++s)
-            block.speeds[s] = static_cast<std::uint8_t>((m * 7 + s) % 90);
-        contenu.speed->push_back(block);
-    }
-    return t::MakeVuTransfer(contenu).Build();
-}
 
 void Decode(benchmark::State& state, const t::ByteVector& bytes) {
     int events = 0;
@@ -97,16 +23,10 @@ void Decode(benchmark::State& state, const t::ByteVector& bytes) {
                             static_cast<std::int64_t>(bytes.size()));
 }
 
-void BM_DecodeDriverCard28Days(benchmark::State& state) {
-    static const t::ByteVector bytes = DriverCard28Days();
-    Decode(state, bytes);
-}
+void BM_DecodeDriverCard28Days(benchmark::State& state) { Decode(state, karvelon::bench::DriverCard28Days()); }
 BENCHMARK(BM_DecodeDriverCard28Days);
 
-void BM_DecodeVuDownload30Days(benchmark::State& state) {
-    static const t::ByteVector bytes = VuDownload30Days();
-    Decode(state, bytes);
-}
+void BM_DecodeVuDownload30Days(benchmark::State& state) { Decode(state, karvelon::bench::VuDownload30Days()); }
 BENCHMARK(BM_DecodeVuDownload30Days);
 
 }  // namespace

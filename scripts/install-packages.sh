@@ -6,6 +6,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev zlib1g-dev libzip-dev libpugixml-dev
+  libpcsclite1 pcscd vsmartcard-vpcd
+  libncurses-dev tmux
 )
 
 missing=()

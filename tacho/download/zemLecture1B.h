@@ -116,6 +116,9 @@ private:
         TEventList cardIW{true};
         TEventList vehiclesUsed{true};
         TEventList places{true};
+        // The vehicle-unit days repeat records: those met, to keep one of each.
+        TEqualEventIndex cardIWMet;
+        TEqualEventIndex placesMet;
     };
     // What the card's activity changes say is under way: the last kept change's activity, card
     // state, crew flag and slot.

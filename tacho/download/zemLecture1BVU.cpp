@@ -152,7 +152,7 @@ void TZEMLecture1B::DecodeVuPlaces() {
         if (entry == kTimeRealZero) continue;
         auto place = std::make_unique<TEventPlaceRecord>(odometer, entry, std::to_string(country),
                                                          region, entryType);
-        if (!places.HasEqualEvent(*place)) places.Add(std::move(place));
+        if (!temp_->placesMet.HasEqualEvent(*place)) temp_->placesMet.Add(places.Add(std::move(place)));
     }
 }
 
@@ -201,9 +201,9 @@ void TZEMLecture1B::DecodeVuCardIWRecords(TDateTime day, std::int32_t midnightOd
                 previousWithdrawal, manualInput, std::move(identity), surname, firstNames, terminated,
                 takeOver);
         };
-        if (list.HasEqualEvent(*make(nullptr))) continue;
-        list.Add(make(list.GetID1BList().FindOrAdd(
-            std::make_unique<TID1BConducteur>(nation, firstNames, surname, number))));
+        if (temp_->cardIWMet.HasEqualEvent(*make(nullptr))) continue;
+        temp_->cardIWMet.Add(list.Add(make(list.GetID1BList().FindOrAdd(
+            std::make_unique<TID1BConducteur>(nation, firstNames, surname, number)))));
     }
 }
 

@@ -1,7 +1,53 @@
 #pragma once
 // Class reference: names a class of a hierarchy so that objects can be tested against it
 // ("is of the class or a descendant"). A default-constructed reference is nil.
+//
+// ClassCast<T>(object) answers as dynamic_cast does, but remembers the answer per dynamic class
+// (and thread): a failed dynamic_cast walks the class tree comparing type names, which loops
+// over the mixed events of a reading cannot afford.
+#include <type_traits>
+#include <typeinfo>
+
 namespace karvelon {
+
+namespace class_ref_detail {
+
+// The answers met so far for one T, per thread; plain data, so a thread reaches it without a
+// first-use check. Beyond kKnown dynamic classes the answer is asked again each time.
+struct TKnownClasses {
+    static constexpr int kKnown = 32;
+    const std::type_info* types[kKnown];
+    bool answers[kKnown];
+    int count;
+};
+
+// The object must not be null.
+template <class T, class Base>
+bool IsOf(const Base* object) {
+    thread_local TKnownClasses known{};
+    const std::type_info* type = &typeid(*object);
+    if (type == &typeid(T)) return true;
+    for (int i = 0; i < known.count; ++i)
+        if (known.types[i] == type) return known.answers[i];
+    const bool answer = dynamic_cast<const T*>(object) != nullptr;
+    if (known.count < TKnownClasses::kKnown) {
+        known.types[known.count] = type;
+        known.answers[known.count++] = answer;
+    }
+    return answer;
+}
+
+}  // namespace class_ref_detail
+
+// The object as a T when its class is T or a descendant of T; nullptr otherwise and for nullptr.
+template <class T, class Base>
+auto ClassCast(Base* object) -> std::conditional_t<std::is_const_v<Base>, const T*, T*> {
+    using Result = std::conditional_t<std::is_const_v<Base>, const T*, T*>;
+    if (object == nullptr) return nullptr;
+    if (&typeid(*object) == &typeid(T) || class_ref_detail::IsOf<T, std::remove_const_t<Base>>(object))
+        return static_cast<Result>(object);
+    return nullptr;
+}
 
 template <class Base>
 class TClassRef {
@@ -25,7 +71,7 @@ private:
 
     template <class T>
     static bool IsOf(const Base* object) {
-        return dynamic_cast<const T*>(object) != nullptr;
+        return class_ref_detail::IsOf<T, Base>(object);
     }
 
     Test test_ = nullptr;

@@ -45,13 +45,17 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     return q;
 }
 
-// Summer-time window of a year as UTC instants: [last Sunday of March, last Sunday of October)
-// at 01:00 UTC, whatever the offset.
+// The window of the last year met, per thread: dates come by the thousand for one year.
+TSummerWindow& KnownWindow() {
+    thread_local TSummerWindow window;
+    return window;
+}
+
 void SummerWindowUtc(TDateTime date, TDateTime& start, TDateTime& end) {
-    int y = 0, m = 0, d = 0;
-    DecodeDate(date, y, m, d);
-    start = LastSundayOfMonth(y, 3) + kOneHour;
-    end = LastSundayOfMonth(y, 10) + kOneHour;
+    TSummerWindow& window = KnownWindow();
+    if (!window.Answers(date)) window = SummerWindowOf(date);
+    start = window.start;
+    end = window.end;
 }
 
 }  // namespace
@@ -159,16 +163,22 @@ int DayOfTimeChange(TDateTime date) {
     return 0;
 }
 
+TSummerWindow SummerWindowOf(TDateTime date) {
+    int y = 0, m = 0, d = 0;
+    DecodeDate(date, y, m, d);
+    TSummerWindow window;
+    window.start = LastSundayOfMonth(y, 3) + kOneHour;
+    window.end = LastSundayOfMonth(y, 10) + kOneHour;
+    if (y >= 1 && y < 9999) {
+        window.from = EncodeDate(y, 1, 1) + kOneMilliSecond;
+        window.to = EncodeDate(y + 1, 1, 1) - kOneMilliSecond;
+    }
+    return window;
+}
+
 TDateTime DateGMTToLocal(TDateTime date) {
     const DateSettings& s = GetDateSettings();
-    if (!s.EnableLocalTime) return date;
-    TDateTime result = date + s.OffsetHours / 24.0;
-    if (s.EnableSummerTime) {
-        TDateTime start = 0, end = 0;
-        SummerWindowUtc(date, start, end);
-        if (start <= date && date < end) result += kOneHour;
-    }
-    return result;
+    return LocalOf(date, s, s.OffsetHours / 24.0, KnownWindow());
 }
 
 TDateTime DateLocalToGMTRaw(TDateTime date) {

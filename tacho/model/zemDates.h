@@ -56,7 +56,44 @@ TDateTime OverlapDuration(TDateTime start1, TDateTime end1, TDateTime start2, TD
 
 TDateTime LastSundayOfMonth(int year, int month);
 int DayOfTimeChange(TDateTime date);
+
+// Summer-time window of a year as UTC instants, [last Sunday of March, last Sunday of October) at
+// 01:00 UTC whatever the offset, with the dates it answers for: those of its year at least 1 ms
+// away from the year's ends, which surely decode to that year (none when from > to).
+struct TSummerWindow {
+    TDateTime from = 1;
+    TDateTime to = 0;
+    TDateTime start = 0;
+    TDateTime end = 0;
+    bool Answers(TDateTime date) const { return date >= from && date < to; }
+};
+TSummerWindow SummerWindowOf(TDateTime date);
+
+// The local time of a UTC date under the settings (offset: their OffsetHours / 24), with the
+// window of the last year met, replaced when it does not answer for the date.
+inline TDateTime LocalOf(TDateTime date, const DateSettings& settings, double offset, TSummerWindow& window) {
+    if (!settings.EnableLocalTime) return date;
+    TDateTime result = date + offset;
+    if (settings.EnableSummerTime) {
+        if (!window.Answers(date)) window = SummerWindowOf(date);
+        if (window.start <= date && date < window.end) result += kOneHour;
+    }
+    return result;
+}
+
 TDateTime DateGMTToLocal(TDateTime date);
+// DateGMTToLocal for many dates while the settings stay as they are: read once, with a window
+// of its own.
+class TLocalTimeConverter {
+public:
+    TLocalTimeConverter() : settings_(GetDateSettings()), offset_(settings_.OffsetHours / 24.0) {}
+    TDateTime operator()(TDateTime date) { return LocalOf(date, settings_, offset_, window_); }
+
+private:
+    DateSettings settings_;
+    double offset_;
+    TSummerWindow window_;
+};
 TDateTime DateLocalToGMTRaw(TDateTime date);
 TDateTime DateLocalToGMT(TDateTime date);
 int GetUTCOffsetHours(TDateTime localDate);

@@ -11,7 +11,7 @@ namespace {
 
 template <class T>
 bool IsA(const TEventZEM& event) {
-    return dynamic_cast<const T*>(&event) != nullptr;
+    return ClassCast<T>(&event) != nullptr;
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ std::int32_t TZemEventFilterAcceptPlaceRecord::accept(const TEventZEM& event) co
 }
 
 std::int32_t TZemEventFilterAcceptActiviteIncertaine::accept(const TEventZEM& event) const {
-    const auto* activite = dynamic_cast<const TEventActivite*>(&event);
+    const auto* activite = ClassCast<TEventActivite>(&event);
     return Result(activite != nullptr && activite->IsIncertaine());
 }
 
@@ -71,15 +71,15 @@ std::int32_t TZemEventFilterAcceptVuCalibration::accept(const TEventZEM& event) 
 }
 
 std::int32_t TZemEventFilterAcceptSlotNumber::accept(const TEventZEM& event) const {
-    if (const auto* activite = dynamic_cast<const TEventActivite*>(&event))
+    if (const auto* activite = ClassCast<TEventActivite>(&event))
         return Result(slot_ == -1 || activite->Slot == slot_ || activite->Slot == -1);
-    if (const auto* record = dynamic_cast<const TeventVuCardIWRecord*>(&event))
+    if (const auto* record = ClassCast<TeventVuCardIWRecord>(&event))
         return Result(slot_ == -1 || record->cardSlotNumber == slot_ || record->cardSlotNumber == -1);
     return kFilterAccepte;
 }
 
 std::int32_t TZemEventFilterAcceptDonneesBrutes::accept(const TEventZEM& event) const {
-    const auto* activite = dynamic_cast<const TEventActivite*>(&event);
+    const auto* activite = ClassCast<TEventActivite>(&event);
     if (activite == nullptr) return kFilterRejete;
     return Result(brutes_ ? activite->IsVersionBrute() : activite->IsVersionCourante());
 }

@@ -1,6 +1,8 @@
 #include "tacho/model/zemEventList.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -45,6 +47,34 @@ bool CompteDansSomme(const TEventActivite& activite, TActiviteTypes kinds, TDate
 
 std::unique_ptr<TEventActivite> ReposRemplissage(TDateTime start, TDateTime end, std::int32_t slot) {
     return std::make_unique<TEventActivite>(atRepos, start, 2, atRepos, false, end - start, slot, "", "");
+}
+
+// Stable sort of a list that is mostly in order already (sorted again after a step that moved a
+// few events): the entries that break the order are taken out, sorted and merged back. Equal
+// entries keep their list order, so no step depends on how an unstable sort permutes them. An
+// entry taken out is below one kept before it, so it never equals a kept entry that followed it:
+// merging the kept entries first on equality gives the stable order.
+template <class T, class Before>
+void SortMostlyOrdered(std::vector<T>& items, const Before& before) {
+    std::vector<T> kept;
+    std::vector<T> out;
+    kept.reserve(items.size());  // both reserved first: nothing throws once entries move
+    out.reserve(items.size());
+    for (T& item : items) {
+        if (kept.empty() || !before(item, kept.back()))
+            kept.push_back(std::move(item));
+        else
+            out.push_back(std::move(item));
+    }
+    items.clear();
+    if (out.empty()) {
+        items = std::move(kept);
+        return;
+    }
+    std::stable_sort(out.begin(), out.end(), before);
+    std::merge(std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()),
+               std::make_move_iterator(out.begin()), std::make_move_iterator(out.end()),
+               std::back_inserter(items), before);
 }
 
 }  // namespace
@@ -105,11 +135,6 @@ void TEventList::SetItem(int index, TEventZEM* event) {
     items_[static_cast<std::size_t>(index)] = Refer(event);
 }
 
-TEventZEM* TEventList::GetItem(int index) const {
-    CheckListIndex(index, GetCount());
-    return items_[static_cast<std::size_t>(index)].get();
-}
-
 int TEventList::IndexOf(const TEventZEM* event) const {
     const auto found = std::find_if(items_.begin(), items_.end(),
                                     [event](const TEntry& entry) { return entry.get() == event; });
@@ -157,10 +182,11 @@ int TEventList::CompareEvents(const TEventZEM& a, const TEventZEM& b) {
 
 void TEventList::Sort() {
     // A null entry sorts first.
-    std::sort(items_.begin(), items_.end(), [](const TEntry& a, const TEntry& b) {
+    const auto before = [](const TEntry& a, const TEntry& b) {
         if (!a || !b) return !a && b;
         return CompareEvents(*a, *b) < 0;
-    });
+    };
+    SortMostlyOrdered(items_, before);
     sorted_ = true;
 }
 
@@ -225,6 +251,27 @@ void TEventList::CopyPeriodEvents(TEventClass EventClass, TEventList& destinatio
 bool TEventList::HasEqualEvent(const TEventZEM& event) const {
     return std::any_of(items_.begin(), items_.end(),
                        [&event](const TEntry& entry) { return entry && entry->IsEqual(event); });
+}
+
+void TEqualEventIndex::Add(const TEventZEM* event) {
+    if (event == nullptr) return;
+    if (std::isfinite(event->GetstartDateGMT()))
+        byStart_.emplace(event->GetstartDateGMT(), event);
+    else
+        others_.push_back(event);
+}
+
+bool TEqualEventIndex::HasEqualEvent(const TEventZEM& event) const {
+    const auto equal = [&event](const TEventZEM* added) { return added->IsEqual(event); };
+    if (std::any_of(others_.begin(), others_.end(), equal)) return true;
+    // An event without a finite start equals none with one.
+    const TDateTime start = event.GetstartDateGMT();
+    if (!std::isfinite(start)) return false;
+    const TDateTime margin = 2 * kOneMilliSecond;
+    const auto end = byStart_.upper_bound(start + margin);
+    for (auto i = byStart_.lower_bound(start - margin); i != end; ++i)
+        if (equal(i->second)) return true;
+    return false;
 }
 
 TEventActivite* TEventList::FindActiviteByID(std::int32_t ID) const {
@@ -480,31 +527,46 @@ std::int32_t TEventList::GetVitesseAt(TDateTime T) const { return FindVitesseSec
 
 double TEventList::GetDistanceAt(TDateTime T) const { return FindVitesseSeconde(*this, T).Distance(); }
 
-void TEventList::GetVitesseMinMaxMoy(std::int32_t& Max, std::int32_t& Min, std::int32_t& Moy,
-                                     TDateTime Start, TDateTime End) const {
-    const std::int64_t n = DelphiRound((End - Start) * 86400.0) + 1;
-    std::int32_t maxi = 0, mini = 200;
+namespace {
+
+// Seconds without a record count as 0 km/h in the sum and are left out of Min and Max.
+struct TCumulVitesse {
+    std::int32_t maxi = 0;
+    std::int32_t mini = 200;
     std::int64_t somme = 0;
-    // Seconds without a record count as 0 km/h in the sum and are left out of Min and Max.
-    TVitesseIndex(*this).ForEachSeconde(Start, n, [&](const TVitesseSeconde& seconde) {
+    void operator()(const TVitesseSeconde& seconde) {
         const std::int32_t v = seconde.Vitesse();
         somme += v;
         maxi = std::max(maxi, v);
         mini = std::min(mini, v);
-    });
-    Max = maxi;
-    Min = mini;
-    Moy = n != 0 ? static_cast<std::int32_t>(somme / n) : 0;
+    }
+};
+
+struct TCumulDistance {
+    double total = 0;
+    void operator()(const TVitesseSeconde& seconde) {
+        const double distance = seconde.Distance();
+        if (distance >= 0) total += distance;
+    }
+};
+
+}  // namespace
+
+void TEventList::GetVitesseMinMaxMoy(std::int32_t& Max, std::int32_t& Min, std::int32_t& Moy,
+                                     TDateTime Start, TDateTime End) const {
+    const std::int64_t n = DelphiRound((End - Start) * 86400.0) + 1;
+    TCumulVitesse cumul;
+    AccumulateSecondes(*this, Start, n, cumul);
+    Max = cumul.maxi;
+    Min = cumul.mini;
+    Moy = n != 0 ? static_cast<std::int32_t>(cumul.somme / n) : 0;
 }
 
 double TEventList::GetDistancePeriod(TDateTime Start, TDateTime End) const {
     const std::int64_t n = DelphiRound((End - Start) * 86400.0) + 1;
-    double total = 0;
-    TVitesseIndex(*this).ForEachSeconde(Start, n, [&](const TVitesseSeconde& seconde) {
-        const double distance = seconde.Distance();
-        if (distance >= 0) total += distance;
-    });
-    return total;
+    TCumulDistance cumul;
+    AccumulateSecondes(*this, Start, n, cumul);
+    return cumul.total;
 }
 
 double TEventList::GetAcceleration(TDateTime T1, TDateTime T2) const {

@@ -10,6 +10,7 @@
 //
 // The anomaly detectors and the ferry/train rest check are defined in zemEventListAnomalies.cpp.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "tacho/model/zemDates.h"
 #include "tacho/model/zemEventFilters.h"
 #include "tacho/model/zemEvents.h"
+#include "tacho/model/zemExceptions.h"
 
 namespace karvelon {
 
@@ -57,7 +59,11 @@ public:
     void SetItem(int index, std::unique_ptr<TEventZEM> event);
     void SetItem(int index, TEventZEM* event);
 
-    TEventZEM* GetItem(int index) const override;  // EListError outside 0 .. count-1
+    // EListError outside 0 .. count-1.
+    TEventZEM* GetItem(int index) const override {
+        CheckListIndex(index, GetCount());
+        return items_[static_cast<std::size_t>(index)].get();
+    }
     int GetCount() const override { return static_cast<int>(items_.size()); }
     int Size() const { return GetCount(); }
     int IndexOf(const TEventZEM* event) const override;  // -1 when absent
@@ -226,6 +232,21 @@ private:
     bool sorted_ = false;
     std::unique_ptr<TID1BList> ids_;  // outlives the events (freed after them)
     std::vector<TEntry> items_;
+};
+
+// Events gathered for finding among them one equal (IsEqual) to another without comparing it to
+// each: equal events start less than 1 ms apart. Not owned; an event keeps its start while it
+// is in the index.
+class TEqualEventIndex {
+public:
+    void Add(const TEventZEM* event);
+    // Whether an event added is equal to this one, as TEventList::HasEqualEvent answers for a
+    // list holding the events added.
+    bool HasEqualEvent(const TEventZEM& event) const;
+
+private:
+    std::multimap<TDateTime, const TEventZEM*> byStart_;
+    std::vector<const TEventZEM*> others_;  // events without a finite start
 };
 
 // List of speed records; nothing of its own.

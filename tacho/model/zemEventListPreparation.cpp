@@ -68,7 +68,7 @@ void CouperAuxInstants(TEventList& list, const std::vector<TDateTime>& instants,
                 if (i > 0) --i;
                 break;
             }
-            auto* activite = dynamic_cast<TEventActivite*>(event);
+            auto* activite = ClassCast<TEventActivite>(event);
             if (activite == nullptr || CompareDateTime(event->GetendDateGMT(), v + kOneSecond) != 1 ||
                 !coupable(*activite))
                 continue;
@@ -148,7 +148,7 @@ void InsererCoupure(TEventList& list, TEventActivite& activite, const TEventZEM&
 // Ferry or train from index i on: the rests up to the first other activity are marked FT.
 void MarquerFerryTrain(TEventList& list, int i) {
     for (; i < list.GetCount(); ++i) {
-        auto* a = dynamic_cast<TEventActivite*>(list.GetItem(i));
+        auto* a = ClassCast<TEventActivite>(list.GetItem(i));
         if (a == nullptr) continue;
         if (!EstRepos(*a)) return;
         a->SetTypeHorsChamps(kHorsChampsFT);
@@ -157,7 +157,7 @@ void MarquerFerryTrain(TEventList& list, int i) {
 
 void MarquerHorsChamps(TEventList& list, int from, int to) {
     for (int k = from; k <= to; ++k)
-        if (auto* a = dynamic_cast<TEventActivite*>(list.GetItem(k))) a->SetTypeHorsChamps(kHorsChampsHC);
+        if (auto* a = ClassCast<TEventActivite>(list.GetItem(k))) a->SetTypeHorsChamps(kHorsChampsHC);
 }
 
 // Out-of-scope and ferry/train marks from the specific conditions (in their list order) over
@@ -218,7 +218,7 @@ void FinirCarte(TEventList& list) {
     if (auto* last = list.FindLastOf<TEventActivite>(find); last != nullptr && last->EtatCarte == 1)
         last->CarteEncoreInseree = true;
     for (int i = list.GetCount() - 1; i >= 0; --i)
-        if (const auto* a = dynamic_cast<const TEventActivite*>(list.GetItem(i));
+        if (const auto* a = ClassCast<TEventActivite>(list.GetItem(i));
             a != nullptr && CompareDateTime(a->duration, 0) == 0)
             list.Delete(i);
 }
@@ -247,7 +247,7 @@ void TEventList::PrepareActivites(std::int32_t slot, TzemLecture& lecture, TDate
 
 void TEventList::RemoveDoublonsActivite(std::int32_t slot, bool Brutes) {
     const auto duSlot = [&](TEventZEM* event) -> TEventActivite* {
-        auto* a = dynamic_cast<TEventActivite*>(event);
+        auto* a = ClassCast<TEventActivite>(event);
         if (a == nullptr || (slot != -1 && a->Slot != slot) || !MatchDonneesBrutes(*a, Brutes))
             return nullptr;
         return a;
@@ -367,9 +367,9 @@ void TEventList::CutAtPlacesAndVehicles(std::int32_t slot, bool Brutes, bool IsV
     std::vector<TDateTime> instants;
     for (int i = 0; i < GetCount(); ++i) {
         const TEventZEM* event = GetItem(i);
-        if (dynamic_cast<const TEventPlaceRecord*>(event) != nullptr) {
+        if (ClassCast<TEventPlaceRecord>(event) != nullptr) {
             instants.push_back(event->GetstartDateGMT());
-        } else if (!IsVehicule && dynamic_cast<const TEventVehicleUsed*>(event) != nullptr) {
+        } else if (!IsVehicule && ClassCast<TEventVehicleUsed>(event) != nullptr) {
             instants.push_back(event->GetstartDateGMT());
             instants.push_back(event->GetendDateGMT());
         }
@@ -387,7 +387,7 @@ void TEventList::CutAtSpecificConditions() {
     std::vector<const TEventSpecificCondition*> conditions;
     std::vector<TDateTime> instants;
     for (int i = 0; i < GetCount(); ++i)
-        if (const auto* sc = dynamic_cast<const TEventSpecificCondition*>(GetItem(i))) {
+        if (const auto* sc = ClassCast<TEventSpecificCondition>(GetItem(i))) {
             conditions.push_back(sc);
             instants.push_back(sc->GetstartDateGMT());
         }
@@ -411,9 +411,9 @@ void TEventList::CutAtPowerInterruptions(std::int32_t slot) {
         const TEventZEM* event = GetItem(i);
         const TEventEventFaultAncetre* e = nullptr;
         if (slot == -1)
-            e = dynamic_cast<const TEventCardEvent*>(event);
+            e = ClassCast<TEventCardEvent>(event);
         else
-            e = dynamic_cast<const TEventVuEvent*>(event);
+            e = ClassCast<TEventVuEvent>(event);
         if (e != nullptr && e->EventFaultType == kCoupureAlimentation) coupures.push_back(e);
     }
     const TZemEventFilterRef filtre = FiltreEt(FiltreSlot(slot), FiltreVersion(false));
@@ -451,24 +451,28 @@ void TEventList::MarkVitesseBlocks(std::int32_t slot) {
 }
 
 void TEventList::MarkContextChanges(std::int32_t slot) {
+    // Each activity with the next one of the slot (nullptr after the last).
+    const auto marquer = [](TEventActivite& a, TEventActivite* b) {
+        if (b == nullptr) {
+            if (a.GetContext() && a.MarqueFin == 0) a.MarqueFin = 2;
+        } else if (a.GetContext().get() != b->GetContext().get()) {
+            if (a.GetContext() && a.MarqueFin == 0) a.MarqueFin = 2;
+            if (b->GetContext() && b->MarqueDebut == 0) b->MarqueDebut = 2;
+        }
+    };
     TFindEvent find;
-    TEventActivite* a = FindFirstOf<TEventActivite>(find, FiltreSlot(slot));
+    TEventActivite* precedente = nullptr;
     bool premier = true;
-    for (; a != nullptr; a = FindNextOf<TEventActivite>(find)) {
+    for (auto* a = FindFirstOf<TEventActivite>(find, FiltreSlot(slot)); a != nullptr;
+         a = FindNextOf<TEventActivite>(find)) {
+        if (precedente != nullptr) marquer(*precedente, a);
         if (premier && a->GetContext()) {
             if (a->MarqueDebut == 0) a->MarqueDebut = 2;
             premier = false;
         }
-        const int index = find.Index;
-        TEventActivite* b = FindNextOf<TEventActivite>(find);
-        find.Index = index;
-        if (b == nullptr) {
-            if (a->GetContext() && a->MarqueFin == 0) a->MarqueFin = 2;
-        } else if (a->GetContext().get() != b->GetContext().get()) {
-            if (a->GetContext() && a->MarqueFin == 0) a->MarqueFin = 2;
-            if (b->GetContext() && b->MarqueDebut == 0) b->MarqueDebut = 2;
-        }
+        precedente = a;
     }
+    if (precedente != nullptr) marquer(*precedente, nullptr);
 }
 
 }  // namespace karvelon

@@ -1,6 +1,7 @@
 // Operations of TEventList: spread of the odometer differences of vehicle uses (card readings)
 // and card sessions (vehicle-unit readings) over the driving activities, and the odometer
 // contexts of the sessions.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -179,23 +180,70 @@ private:
     TDateTime total_ = 0;
 };
 
-std::vector<TEventActivite*> ActivitesEntre(const TEventList& list, TDateTime debut, TDateTime fin) {
-    TEventList choisies(false);
-    list.CopyPeriodEvents(TEventClass::Of<TEventActivite>(), choisies, debut, fin, nullptr);
-    std::vector<TEventActivite*> activites;
-    for (int i = 0; i < choisies.GetCount(); ++i)
-        activites.push_back(static_cast<TEventActivite*>(choisies.GetItem(i)));
-    return activites;
-}
+// The activities and the place records of a list, taken once for the vehicle uses: the spread
+// changes neither the list nor the dates of its events.
+class TEvenementsCarte {
+public:
+    explicit TEvenementsCarte(const TEventList& list) {
+        for (int i = 0; i < list.GetCount(); ++i) {
+            TEventZEM* event = list.GetItem(i);
+            if (auto* a = ClassCast<TEventActivite>(event))
+                activites_.push_back(a);
+            else if (const auto* pr = ClassCast<TEventPlaceRecord>(event))
+                places_.push_back(pr);
+        }
+        const auto parDebut = [](const TEventActivite* a, const TEventActivite* b) {
+            return a->GetstartDateGMT() < b->GetstartDateGMT();
+        };
+        const auto datesFinies = [](const TEventActivite* a) {
+            return std::isfinite(a->GetstartDateGMT()) && std::isfinite(a->GetendDateGMT());
+        };
+        if (!std::all_of(activites_.begin(), activites_.end(), datesFinies) ||
+            !std::is_sorted(activites_.begin(), activites_.end(), parDebut))
+            return;
+        finMax_.reserve(activites_.size());
+        for (const TEventActivite* a : activites_)
+            finMax_.push_back(finMax_.empty() ? a->GetendDateGMT() : std::max(finMax_.back(), a->GetendDateGMT()));
+    }
 
-TPointKilometrageList PointsKilometriques(const TEventList& list, const TEventVehicleUsed& u) {
+    // The activities overlapping [debut, fin] (as CopyPeriodEvents finds them), in list order.
+    std::vector<TEventActivite*> Entre(TDateTime debut, TDateTime fin) const {
+        const TZemEventFilterAcceptPeriod periode(true, debut, fin);
+        std::vector<TEventActivite*> choisies;
+        if (finMax_.empty()) {
+            for (TEventActivite* a : activites_)
+                if (periode.accept(*a) == kFilterAccepte) choisies.push_back(a);
+            return choisies;
+        }
+        // In start order: only the activities starting before fin can overlap, and walking back
+        // from the last of them ends where no earlier activity reaches debut.
+        const auto apres = std::partition_point(activites_.begin(), activites_.end(), [fin](const TEventActivite* a) {
+            return CompareDateTime(a->GetstartDateGMT(), fin) == -1;
+        });
+        for (auto i = apres - activites_.begin() - 1; i >= 0; --i) {
+            if (CompareDateTime(finMax_[static_cast<std::size_t>(i)], debut) != 1) break;
+            TEventActivite* a = activites_[static_cast<std::size_t>(i)];
+            if (periode.accept(*a) == kFilterAccepte) choisies.push_back(a);
+        }
+        std::reverse(choisies.begin(), choisies.end());
+        return choisies;
+    }
+
+    const std::vector<const TEventPlaceRecord*>& Places() const { return places_; }
+
+private:
+    std::vector<TEventActivite*> activites_;         // in list order
+    std::vector<const TEventPlaceRecord*> places_;   // in list order
+    std::vector<TDateTime> finMax_;  // latest end of activites_[0 .. i]; empty when not in start order
+};
+
+TPointKilometrageList PointsKilometriques(const TEvenementsCarte& evenements, const TEventVehicleUsed& u) {
     TPointKilometrageList points;
     points.Add(TPointKilometre(u.odometerBegin, "VU", true, u.GetstartDateGMT()));
     points.Add(TPointKilometre(u.odometerEnd, "VU", false, u.GetendDateGMT()));
     const TZemEventFilterAcceptPeriod periode(true, u.GetstartDateGMT(), u.GetendDateGMT());
-    for (int i = 0; i < list.GetCount(); ++i) {
-        const auto* pr = dynamic_cast<const TEventPlaceRecord*>(list.GetItem(i));
-        if (pr == nullptr || periode.accept(*pr) != kFilterAccepte) continue;
+    for (const TEventPlaceRecord* pr : evenements.Places()) {
+        if (periode.accept(*pr) != kFilterAccepte) continue;
         if (pr->entryType != etdBegin && pr->entryType != etdEnd) continue;
         if (pr->OdometerValue < u.odometerBegin || pr->OdometerValue > u.odometerEnd) continue;
         points.Add(
@@ -248,17 +296,18 @@ void TEventList::RepartitionKms(std::int32_t slot, TzemLecture&) {
 void TEventList::RepartitionKmsCarte() {
     std::vector<const TEventVehicleUsed*> usages;
     for (int i = 0; i < GetCount(); ++i)
-        if (const auto* u = dynamic_cast<const TEventVehicleUsed*>(GetItem(i));
+        if (const auto* u = ClassCast<TEventVehicleUsed>(GetItem(i));
             u && u->odometerEnd != kNumeroNonSpecifie)
             usages.push_back(u);
+    const TEvenementsCarte evenements(*this);
     for (const TEventVehicleUsed* u : usages) {
         try {
-            const TPointKilometrageList points = PointsKilometriques(*this, *u);
+            const TPointKilometrageList points = PointsKilometriques(evenements, *u);
             TID1B* vehicule = IdentitePartagee(*this, u->GetID1Bvehicule());
             for (int k = 0; k + 1 < points.GetCount(); ++k) {
                 const TPointKilometre& pk = points.GetItem(k);
                 const TPointKilometre& pk1 = points.GetItem(k + 1);
-                TRepartitionTroncon(ActivitesEntre(*this, pk.Date, pk1.Date), vehicule).Run(pk, pk1);
+                TRepartitionTroncon(evenements.Entre(pk.Date, pk1.Date), vehicule).Run(pk, pk1);
             }
         } catch (const std::exception& e) {
             GetZemNotifier().ShowMessage(e.what());
@@ -270,7 +319,7 @@ void TEventList::RepartitionKmsVU(std::int32_t slot) {
     Sort();
     std::vector<const TeventVuCardIWRecord*> sessions;
     for (int i = 0; i < GetCount(); ++i) {
-        const auto* r = dynamic_cast<const TeventVuCardIWRecord*>(GetItem(i));
+        const auto* r = ClassCast<TeventVuCardIWRecord>(GetItem(i));
         if (r != nullptr && r->cardSlotNumber == slot &&
             r->vehicleOdometerValueAtWithdrawal != kNumeroNonSpecifie &&
             r->vehicleOdometerValueAtInsertion < r->vehicleOdometerValueAtWithdrawal)
@@ -293,7 +342,7 @@ void TEventList::RepartitionKmsVU(std::int32_t slot) {
                 if (i > 0) --i;
                 break;
             }
-            auto* a = dynamic_cast<TEventActivite*>(event);
+            auto* a = ClassCast<TEventActivite>(event);
             if (a == nullptr || a->Slot != slot) continue;
             if (CompareDateTime(a->GetstartDateGMTSansDecalage(), r->GetstartDateGMT()) == -1) continue;
             if (CompareDateTime(r->GetendDateGMT(), a->GetendDateGMTSansDecalage()) == -1) continue;

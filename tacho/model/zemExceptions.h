@@ -16,10 +16,14 @@ public:
     using std::out_of_range::out_of_range;
 };
 
+// Raises the EListError of an index outside a list (kept out of line: the check is inlined).
+[[noreturn, gnu::noinline, gnu::cold]] inline void ThrowListIndexError(int index) {
+    throw EListError("Index de liste hors limites (" + std::to_string(index) + ")");
+}
+
 // EListError unless 0 <= index < count.
 inline void CheckListIndex(int index, int count) {
-    if (index < 0 || index >= count)
-        throw EListError("Index de liste hors limites (" + std::to_string(index) + ")");
+    if (index < 0 || index >= count) ThrowListIndexError(index);
 }
 
 // Raised by a date conversion of a day, month or time that does not exist.

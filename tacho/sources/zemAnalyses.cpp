@@ -83,21 +83,29 @@ bool TzemAnalyse::FillLectureStd(TzemSource& source, TzemLecture& lecture, TDate
 bool TzemAnalyse::FillLecture1B(TzemSource1bFile& source, TzemLecture& lecture,
                                 TDateTime DateReference) {
     lecture.Clear();
-    TZEMLecture1B decoder;
     std::vector<std::uint8_t> bytes;
     if (!source.LoadBinary(bytes)) return false;
 
     const std::string& name = source.preparedFileName.empty() ? source.binaryFileName : source.preparedFileName;
     lecture.SetIntegrite(
         std::make_unique<TIntegrite1B>(ExtractFileName(name), bytes, source.VerificationSignature));
+    Decode1B(bytes, source.VerificationSignature, lecture);
+    Prepare1B(lecture, DateReference);
+    return true;
+}
+
+void TzemAnalyse::Decode1B(std::span<const std::uint8_t> bytes, bool VerificationSignature,
+                           TzemLecture& lecture) {
+    TZEMLecture1B decoder;
     decoder.Lecture = &lecture;
-    decoder.Decode(bytes, source.VerificationSignature);
-
-    TEventList& events = lecture.Getevents();
-    events.AddEventsFrom(decoder.GetEvents(), true, true);
+    decoder.Decode(bytes, VerificationSignature);
+    lecture.Getevents().AddEventsFrom(decoder.GetEvents(), true, true);
     lecture.SetsourceSpecificInfos(decoder.ExtractSourceSpecificInfo());
-    if (source.VerificationSignature) lecture.SignatureTXT = decoder.SignatureTXT();
+    if (VerificationSignature) lecture.SignatureTXT = decoder.SignatureTXT();
+}
 
+void TzemAnalyse::Prepare1B(TzemLecture& lecture, TDateTime DateReference) {
+    TEventList& events = lecture.Getevents();
     TsourceSpecificInfo* info = lecture.GetsourceSpecificInfos();
     if (dynamic_cast<TsourceSpecificInfoCarte1B*>(info) != nullptr) {
         lecture.SetSourceType("C_");
@@ -112,7 +120,6 @@ bool TzemAnalyse::FillLecture1B(TzemSource1bFile& source, TzemLecture& lecture,
             events.LinkActivites(slot);
         }
     }
-    return true;
 }
 
 bool TzemAnalyse::FillLectureXML(TzemSource*, std::istream& stream, TzemLecture* lecture) {

@@ -1,7 +1,9 @@
 #pragma once
 // Analysis: fills a reading from what a source delivers (a 1B download, or the XML source
 // document of a manual entry), then applies the reading's time shifts.
+#include <cstdint>
 #include <istream>
+#include <span>
 
 #include "tacho/model/zemDates.h"
 #include "tacho/sources/zemSources.h"
@@ -32,6 +34,13 @@ public:
     // Moves the activities of each time-shift period of the reading when the rest before or
     // after them leaves room.
     static void GestionDecalageSource(TzemLecture& lecture);
+    // The two halves of a 1B analysis after the bytes are loaded: the decoded download into the
+    // (cleared) reading, with its signatures checked when asked; then the activities prepared
+    // (a card up to DateReference when above 0, then its time shifts; a vehicle unit's two
+    // slots up to the download).
+    static void Decode1B(std::span<const std::uint8_t> bytes, bool VerificationSignature,
+                         TzemLecture& lecture);
+    static void Prepare1B(TzemLecture& lecture, TDateTime DateReference);
 
     TzemSourceManager* GetzemSourceManager() const { return zemSourceManager_; }
     void SetzemSourceManager(TzemSourceManager* value);

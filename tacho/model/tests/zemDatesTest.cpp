@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "tacho/model/zemExceptions.h"
 
@@ -117,6 +119,31 @@ TEST(SummerTime, LocalToUtcUsesTheSameInstants) {
     EXPECT_EQ(CompareDateTime(DateLocalToGMT(At(2026, 3, 29, 4, 0)), At(2026, 3, 29, 1, 0)), 0);
     EXPECT_EQ(CompareDateTime(DateLocalToGMT(At(2026, 10, 25, 3, 59)), At(2026, 10, 25, 0, 59)), 0);
     EXPECT_EQ(CompareDateTime(DateLocalToGMT(At(2026, 10, 25, 4, 0)), At(2026, 10, 25, 2, 0)), 0);
+}
+
+// Each date gets the window of its own year, whichever year was asked just before: the dates
+// are asked going forward, then backward, then two by two from both ends.
+TEST(SummerTime, EachYearItsOwnWindowWhateverTheOrder) {
+    DateSettingsGuard guard;
+    UseLocalTime(1, true);
+    const TDateTime ms = kOneMilliSecond;
+    const std::vector<std::pair<TDateTime, int>> cases{
+        {At(1999, 10, 31, 0, 59), 2},      {At(1999, 10, 31, 1, 0), 1},
+        {At(2025, 10, 26, 0, 59), 2},      {At(2025, 10, 26, 1, 0), 1},
+        {At(2026, 1, 1) - ms / 2, 1},      {At(2026, 1, 1), 1},
+        {At(2026, 1, 1) + ms / 2, 1},      {At(2026, 3, 29, 0, 59), 1},
+        {At(2026, 3, 29, 1, 0), 2},        {At(2026, 7, 1, 12), 2},
+        {At(2026, 12, 31, 23, 59), 1},     {At(2027, 1, 1) - ms, 1},
+        {At(2027, 3, 28, 0, 59), 1},       {At(2027, 3, 28, 1, 0), 2},
+    };
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < cases.size(); ++i) order.push_back(i);
+    for (std::size_t i = cases.size(); i-- > 0;) order.push_back(i);
+    for (std::size_t i = 0; i < cases.size(); ++i) order.push_back(i % 2 == 0 ? i / 2 : cases.size() - 1 - i / 2);
+    for (const std::size_t i : order) {
+        const auto& [utc, hours] = cases[i];
+        EXPECT_EQ(CompareDateTime(DateGMTToLocal(utc), utc + hours / 24.0), 0) << "case " << i;
+    }
 }
 
 TEST(SummerTime, DisabledLocalTimeLeavesValuesButRawStillShifts) {

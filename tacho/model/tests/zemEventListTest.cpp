@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -202,6 +203,39 @@ TEST(EventListSort, OrderByStartEndClassNameAndSortKey) {
     EXPECT_FALSE(list.Sorted());
 }
 
+// Lists of activities of the two slots, many of them equal in the sort order (same start, end
+// and class), laid out in several ways: Sort gives the order of a stable sort, equal events
+// keeping their list order.
+TEST(EventListSort, EqualEventsKeepTheirListOrder) {
+    // Start hour of each pair of slot-0 and slot-1 activities, in list order; -1 a null entry.
+    const std::vector<std::vector<int>> layouts{
+        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19},  // in order
+        {19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},  // reversed
+        {0, 1, 2, 12, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 2},  // a few out of place
+        {5, 5, 3, 3, 9, -1, 1, 1, 0, 7, 7, 2, 2, 8, -1, 6, 4, 4, 0, 9},         // interleaved, nulls
+    };
+    for (std::size_t n = 0; n < layouts.size(); ++n) {
+        TEventList list;
+        for (const int h : layouts[n]) {
+            if (h < 0) {
+                list.Add(std::unique_ptr<TEventZEM>());
+                continue;
+            }
+            list.Add(Activite(atConduite, At(h), At(h + 1), 1, 0));
+            list.Add(Activite(atRepos, At(h), At(h + 1), 2, 1));
+        }
+        std::vector<TEventZEM*> expected;
+        for (int i = 0; i < list.GetCount(); ++i) expected.push_back(list.GetItem(i));
+        std::stable_sort(expected.begin(), expected.end(), [](const TEventZEM* a, const TEventZEM* b) {
+            if (a == nullptr || b == nullptr) return a == nullptr && b != nullptr;
+            return TEventList::CompareEvents(*a, *b) < 0;
+        });
+        list.Sort();
+        for (int i = 0; i < list.GetCount(); ++i)
+            EXPECT_EQ(list.GetItem(i), expected[static_cast<std::size_t>(i)]) << "layout " << n << " entry " << i;
+    }
+}
+
 class EventListCursor : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -322,6 +356,47 @@ TEST(EventListIds, FindActiviteByIDAndEquality) {
     EXPECT_EQ(list.FindActiviteByID(12345), nullptr);
     EXPECT_TRUE(list.HasEqualEvent(*Activite(atConduite, At(8), At(9))));
     EXPECT_FALSE(list.HasEqualEvent(*Activite(atConduite, At(8), At(10))));
+}
+
+// The index answers as a list holding the same events: equality within a millisecond for
+// activities and places, exact for insertion records, never across classes.
+TEST(EqualEventIndex, AnswersAsTheList) {
+    const TDateTime ms = kOneMilliSecond;
+    const auto carte = [](TDateTime start, std::int32_t odometer) {
+        return std::make_unique<TeventVuCardIWRecord>(100, start, start + 0.2, odometer, 0, "", 0, 0, nullptr,
+                                                      "", "", true, false);
+    };
+    TEventList events;
+    events.Add(std::make_unique<TEventPlaceRecord>(1, At(8), "F", 0, etdBegin));
+    events.Add(std::make_unique<TEventPlaceRecord>(1, At(8), "F", 0, etdEnd));
+    events.Add(std::make_unique<TEventPlaceRecord>(1, At(20), "F", 0, etdBegin));
+    events.Add(carte(At(9), 200));
+    events.Add(Activite(atConduite, At(10), At(11)));
+    TEventList list(false);
+    TEqualEventIndex index;
+    for (int i = 0; i < events.GetCount(); ++i) {
+        list.Add(events.GetItem(i));
+        index.Add(events.GetItem(i));
+    }
+    std::vector<std::unique_ptr<TEventZEM>> candidates;
+    for (const TDateTime shift : {0.0, 0.5 * ms, -0.9 * ms, 1.5 * ms, -1.5 * ms, 1.0}) {
+        candidates.push_back(std::make_unique<TEventPlaceRecord>(7, At(8) + shift, "B", 1, etdBegin));
+        candidates.push_back(std::make_unique<TEventPlaceRecord>(7, At(20) + shift, "B", 1, etdEnd));
+        candidates.push_back(carte(At(9) + shift, 200));
+        candidates.push_back(Activite(atConduite, At(10) + shift, At(11) + shift));
+        candidates.push_back(Activite(atTravail, At(10) + shift, At(11) + shift));
+        candidates.push_back(std::make_unique<TEventSpecificCondition>(1, At(8) + shift));
+    }
+    candidates.push_back(carte(At(9), 201));
+    int equal = 0;
+    for (const auto& candidate : candidates) {
+        const bool expected = list.HasEqualEvent(*candidate);
+        EXPECT_EQ(index.HasEqualEvent(*candidate), expected)
+            << candidate->ClassName() << " at " << (candidate->GetstartDateGMT() - At(0)) / ms << " ms";
+        equal += expected ? 1 : 0;
+    }
+    EXPECT_EQ(equal, 7);  // the place at 8:00 and the driving at 0, 0.5 and -0.9 ms; the record at 0
+    EXPECT_FALSE(TEqualEventIndex().HasEqualEvent(*candidates[0]));
 }
 
 TEST(EventListCopyPeriodEvents, SelectsByClassFilterAndUtcOverlap) {
@@ -520,24 +595,38 @@ TEST(EventListSpeed, Acceleration) {
     EXPECT_DOUBLE_EQ(list.GetAcceleration(At(10, 0, 2), At(10, 0, 4)), (-1 - 70) / 2.0);
 }
 
-// The per-second queries answered from the time index equal a plain walk of every second.
-TEST(EventListSpeed, IndexedQueriesEqualTheWalkOfEverySecond) {
+// The per-second queries equal a plain walk of every second (GetVitesseAt, GetDistanceAt), for
+// records in list order of start or not, overlapping, touching or apart, around the changes to
+// and from summer time (local time goes back an hour at the second: local starts then go down
+// in list order).
+struct SpeedLayout {
+    const char* name;
+    TDateTime base;                       // UTC
+    std::vector<std::pair<int, int>> records;  // start (seconds after base) and seconds, list order
+};
+
+void PrintTo(const SpeedLayout& layout, std::ostream* out) { *out << layout.name; }
+
+class EventListSpeedLayouts : public ::testing::TestWithParam<SpeedLayout> {};
+
+TEST_P(EventListSpeedLayouts, QueriesEqualTheWalkOfEverySecond) {
     DateSettingsGuard guard;
-    GetDateSettings() = {true, true, 1};  // local time with summer time: 2026-03-29 change
+    GetDateSettings() = {true, true, 1};
+    const SpeedLayout& layout = GetParam();
     TEventList list;
-    const TDateTime base = EncodeDateTime(2026, 3, 29, 0, 58);
     std::uint8_t speed = 3;
     const auto next = [&] { return speed = static_cast<std::uint8_t>((speed * 37 + 11) % 251); };
-    const int layout[][2] = {{0, 30}, {30, 30}, {65, 10}, {70, 20}, {200, 1}, {201, 1}, {202, 1}, {40, 5}, {100, 40}};
-    for (const auto& [offset, n] : layout) {
+    for (const auto& [offset, n] : layout.records) {
         std::vector<std::uint8_t> speeds;
         for (int i = 0; i < n; ++i) speeds.push_back(next());
-        list.Add(Vitesses(base + offset / 86400.0, speeds));
+        list.Add(Vitesses(layout.base + offset / 86400.0, speeds));
     }
-    list.Add(Activite(atConduite, base, base + 0.01));
-    for (const auto& [from, to] : std::vector<std::pair<int, int>>{{0, 250}, {-20, 35}, {64, 66}, {203, 400}, {100, 3800}}) {
-        const TDateTime start = DateGMTToLocal(base) + from / 86400.0;
-        const TDateTime end = DateGMTToLocal(base) + to / 86400.0;
+    list.Add(Activite(atConduite, layout.base, layout.base + 0.01));
+    for (const auto& [from, to] : std::vector<std::pair<int, int>>{{0, 250}, {-20, 35}, {64, 66}, {203, 400}, {100, 3800}, {-4000, 8000}}) {
+        // Some windows start between two seconds of the records, half a second away for some.
+        const double decalage = from % 3 == 1 ? 0.5 : from % 2 != 0 ? 0.3 : 0;
+        const TDateTime start = DateGMTToLocal(layout.base) + (from + decalage) / 86400.0;
+        const TDateTime end = DateGMTToLocal(layout.base) + to / 86400.0;
         const std::int64_t n = DelphiRound((end - start) * 86400) + 1;
         std::int32_t maxi = 0, mini = 200;
         std::int64_t sum = 0;
@@ -560,6 +649,19 @@ TEST(EventListSpeed, IndexedQueriesEqualTheWalkOfEverySecond) {
         EXPECT_DOUBLE_EQ(list.GetDistancePeriod(start, end), distance) << from;
     }
 }
+
+const TDateTime kPrintemps = EncodeDateTime(2026, 3, 29, 0, 58);  // summer time from 01:00 UTC
+const TDateTime kAutomne = EncodeDateTime(2026, 10, 25, 0, 58);   // winter time from 01:00 UTC
+const std::vector<std::pair<int, int>> kEnDesordre{{0, 30}, {30, 30}, {65, 10}, {70, 20}, {200, 1}, {201, 1}, {202, 1}, {40, 5}, {100, 40}};
+const std::vector<std::pair<int, int>> kEnOrdre{{0, 30}, {30, 30}, {40, 5}, {65, 10}, {70, 20}, {100, 40}, {100, 3}, {200, 1}, {201, 1}, {202, 1}, {3000, 0}, {3000, 60}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, EventListSpeedLayouts,
+    ::testing::Values(SpeedLayout{"DesordreAuPrintemps", kPrintemps, kEnDesordre},
+                      SpeedLayout{"OrdreAuPrintemps", kPrintemps, kEnOrdre},
+                      SpeedLayout{"DesordreEnAutomne", kAutomne, kEnDesordre},
+                      SpeedLayout{"OrdreUtcEnAutomne", kAutomne, kEnOrdre}),
+    [](const ::testing::TestParamInfo<SpeedLayout>& info) { return std::string(info.param.name); });
 
 TEST(EventListSpeed, GetVitesseRefusesOtherEvents) {
     TEventList list;
