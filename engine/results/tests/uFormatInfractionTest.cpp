@@ -32,73 +32,83 @@ TInfractionValeurs Infraction() {
     return v;
 }
 
+// No date at all (0), as an infringement without rest.
+TInfractionValeurs SansDates() { return {}; }
+
+TInfractionValeurs Repos(TDateTime debut, TDateTime fin) {
+    TInfractionValeurs v = Infraction();
+    v.DebutReposLocal = debut;
+    v.FinReposLocal = fin;
+    return v;
+}
+
+TInfractionValeurs Amplitude(int heures) {
+    TInfractionValeurs v;
+    v.DebutLocal = EncodeDateTime(2021, 3, 15, 8, 0);
+    v.FinLocal = v.DebutLocal + heures / 24.0;
+    return v;
+}
+
+TInfractionValeurs Commentaire(const std::string& commentaire) {
+    TInfractionValeurs v = Infraction();
+    v.Commentaire = commentaire;
+    return v;
+}
+
+TInfractionValeurs Gravite(const std::string& gravite) {
+    TInfractionValeurs v = Infraction();
+    v.Gravite = gravite;
+    return v;
+}
+
 struct Cas {
     const char* nom;
     std::string modele;
+    TInfractionValeurs valeurs;
     std::string attendu;
 };
 
-TEST(FormatInfraction, FillsEveryTag) {
+TEST(FormatInfraction, Templates) {
     const FormatSettingsGuard guard(Formats());
     const std::vector<Cas> cas = {
-        {"debut", "Le &DDEBUT& à &HDEBUT&", "Le 15/03/2021 à 08:05"},
-        {"lower case", "&ddebut& &hdebut& &Dfin&", "15/03/2021 08:05 16/03/2021"},
-        {"fin in the long time format", "&HFIN&", "14:05:30"},
-        {"duree as stored", "(&DUREE&)", "(4:35)"},
-        {"amplitude not a time of day", "&AMPLI&", "30:01"},
-        {"rest", "&DDREP& &HDREP& - &DFREP& &HFREP&", "14/03/2021 22:10 - 15/03/2021 06:40"},
-        {"count, comment, gravity", "&NBCOND&;&COMMENT&;&GRAVITE&", "3;Ferry;TGI"},
-        {"unknown tag", "a &XYZ& b", "a !BALISE INCONNU! b"},
-        {"empty tag", "a && b", "a !BALISE INCONNU! b"},
-        {"lone ampersand stays", "x & y", "x & y"},
-        {"lone ampersand after a tag", "&DUREE& & reste", "4:35 & reste"},
-        {"no tag", "Conduite continue", "Conduite continue"},
-        {"empty template", "", ""},
+        // every tag
+        {"debut", "Le &DDEBUT& à &HDEBUT&", Infraction(), "Le 15/03/2021 à 08:05"},
+        {"lower case", "&ddebut& &hdebut& &Dfin&", Infraction(), "15/03/2021 08:05 16/03/2021"},
+        {"fin in the long time format", "&HFIN&", Infraction(), "14:05:30"},
+        {"duree as stored", "(&DUREE&)", Infraction(), "(4:35)"},
+        {"amplitude not a time of day", "&AMPLI&", Infraction(), "30:01"},
+        {"rest", "&DDREP& &HDREP& - &DFREP& &HFREP&", Infraction(), "14/03/2021 22:10 - 15/03/2021 06:40"},
+        {"count, comment, gravity", "&NBCOND&;&COMMENT&;&GRAVITE&", Infraction(), "3;Ferry;TGI"},
+        // unknown tags, lone ampersands
+        {"unknown tag", "a &XYZ& b", Infraction(), "a !BALISE INCONNU! b"},
+        {"empty tag", "a && b", Infraction(), "a !BALISE INCONNU! b"},
+        {"lone ampersand stays", "x & y", Infraction(), "x & y"},
+        {"lone ampersand after a tag", "&DUREE& & reste", Infraction(), "4:35 & reste"},
+        {"no tag", "Conduite continue", Infraction(), "Conduite continue"},
+        {"empty template", "", Infraction(), ""},
+        // dates of 0: a space, midnight, the rest dashes
+        {"no dates", "[&DDEBUT&][&HDEBUT&][&AMPLI&]", SansDates(), "[ ][00:00][0:00]"},
+        {"no rest", "&DDREP& &HDREP& &DFREP& &HFREP&", SansDates(), "---------- --:-- ---------- --:--"},
+        {"rest before 1990", "&DDREP& &HDREP& &DFREP& &HFREP&",
+         Repos(EncodeDateTime(1989, 12, 31, 23, 59), EncodeDate(1990, 1, 1)),
+         "---------- --:-- 01/01/1990 00:00"},
+        // amplitudes beyond a day
+        {"amplitude 30 h", "&AMPLI&", Amplitude(30), "30:00"},
+        {"amplitude 0", "&AMPLI&", Amplitude(0), "0:00"},
+        {"amplitude 9 h", "&AMPLI&", Amplitude(9), "9:00"},
+        {"amplitude 100 h", "&AMPLI&", Amplitude(100), "100:00"},
+        // inserted values are not scanned again
+        {"comment holding its own tag", "[&COMMENT&] &DUREE&", Commentaire("&COMMENT&"), "[&COMMENT&] 4:35"},
+        {"comment a & b", "[&COMMENT&] &DUREE&", Commentaire("a & b"), "[a & b] 4:35"},
+        {"comment holding another tag", "[&COMMENT&] &DUREE&", Commentaire("&DUREE&"), "[&DUREE&] 4:35"},
+        {"comment a lone ampersand", "[&COMMENT&] &DUREE&", Commentaire("&"), "[&] 4:35"},
+        {"comment of ampersands", "[&COMMENT&] &DUREE&", Commentaire("&&&&"), "[&&&&] 4:35"},
+        {"gravity holding its own tag", "&GRAVITE&&GRAVITE&", Gravite("&GRAVITE&"), "&GRAVITE&&GRAVITE&"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        EXPECT_EQ(FormatInfraction(c.modele, Infraction()), c.attendu);
+        EXPECT_EQ(FormatInfraction(c.modele, c.valeurs), c.attendu);
     }
-}
-
-TEST(FormatInfraction, DatesWithoutValue) {
-    const FormatSettingsGuard guard(Formats());
-    TInfractionValeurs v;  // every date 0
-    EXPECT_EQ(FormatInfraction("[&DDEBUT&][&HDEBUT&][&AMPLI&]", v), "[ ][00:00][0:00]");
-    EXPECT_EQ(FormatInfraction("&DDREP& &HDREP& &DFREP& &HFREP&", v), "---------- --:-- ---------- --:--");
-
-    v.DebutReposLocal = EncodeDateTime(1989, 12, 31, 23, 59);
-    v.FinReposLocal = EncodeDate(1990, 1, 1);
-    EXPECT_EQ(FormatInfraction("&DDREP& &HDREP& &DFREP& &HFREP&", v), "---------- --:-- 01/01/1990 00:00");
-}
-
-TEST(FormatInfraction, AmplitudeBeyondADay) {
-    TInfractionValeurs v;
-    v.DebutLocal = EncodeDateTime(2021, 3, 15, 8, 0);
-    for (const auto& [heures, attendu] : std::vector<std::pair<int, std::string>>{
-             {30, "30:00"}, {0, "0:00"}, {9, "9:00"}, {100, "100:00"}}) {
-        v.FinLocal = v.DebutLocal + heures / 24.0;
-        EXPECT_EQ(FormatInfraction("&AMPLI&", v), attendu) << heures;
-    }
-}
-
-TEST(FormatInfraction, InsertedValuesAreNotScannedAgain) {
-    const FormatSettingsGuard guard(Formats());
-    TInfractionValeurs v = Infraction();
-    const std::vector<std::pair<std::string, std::string>> commentaires = {
-        {"&COMMENT&", "[&COMMENT&] 4:35"},
-        {"a & b", "[a & b] 4:35"},
-        {"&DUREE&", "[&DUREE&] 4:35"},
-        {"&", "[&] 4:35"},
-        {"&&&&", "[&&&&] 4:35"},
-    };
-    for (const auto& [commentaire, attendu] : commentaires) {
-        SCOPED_TRACE(commentaire);
-        v.Commentaire = commentaire;
-        EXPECT_EQ(FormatInfraction("[&COMMENT&] &DUREE&", v), attendu);
-    }
-    v.Gravite = "&GRAVITE&";
-    EXPECT_EQ(FormatInfraction("&GRAVITE&&GRAVITE&", v), "&GRAVITE&&GRAVITE&");
 }
 
 TEST(FormatInfraction, KeepsAtMost5000CharactersAfterATag) {

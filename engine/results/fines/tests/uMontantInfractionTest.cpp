@@ -19,7 +19,16 @@ struct Cas {
     double valeur;
     double repos;
     std::int32_t montant;
+    std::string pays = "BE";
 };
+
+void Verifie(const std::vector<Cas>& cas) {
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.pays + " " + c.code + " " + std::to_string(c.valeur * 1440) + " " +
+                     std::to_string(c.repos * 1440));
+        EXPECT_EQ(GetMontantInfraction(c.pays, c.code, c.valeur, c.repos), c.montant);
+    }
+}
 
 TEST(GetMontantInfraction, AmountsByCode) {
     const std::vector<Cas> cas = {
@@ -70,16 +79,14 @@ TEST(GetMontantInfraction, AmountsByCode) {
         {"D19", 0, 0, 0},
         {"E1", HM(60, 0), 0, 0},
         {"", HM(60, 0), 0, 0},
+        // only Belgium has amounts
+        {"D4", 0, 0, 0, "FR"},
+        {"D4", 0, 0, 0, "be"},
+        {"D4", 0, 0, 0, ""},
+        {"D4", 0, 0, 0, "BEL"},
+        {"B7", HM(60, 0), 0, 0, "CH"},
     };
-    for (const Cas& c : cas) {
-        SCOPED_TRACE(c.code + " " + std::to_string(c.valeur * 1440) + " " + std::to_string(c.repos * 1440));
-        EXPECT_EQ(GetMontantInfraction("BE", c.code, c.valeur, c.repos), c.montant);
-    }
-}
-
-TEST(GetMontantInfraction, OnlyBelgiumHasAmounts) {
-    for (const std::string pays : {"FR", "be", "", "BEL", "CH"})
-        EXPECT_EQ(GetMontantInfraction(pays, "D4", 0, 0), 0) << pays;
+    Verifie(cas);
 }
 
 TEST(GetMontantInfraction, MinutesRoundedHalfToEven) {
@@ -95,11 +102,13 @@ TEST(GetMontantInfraction, MinutesRoundedHalfToEven) {
         {"B4", minutes(660), minutes(179.5), 100},  // a rest of 179.5 min is 180 (column 2)
         {"D1", minutes(659.5), 0, 0},     // 10 h 59.5 is 11 h 00
         {"D1", minutes(658.5), 0, 50},    // 10 h 58.5 is 10 h 58
+        {"C1", HM(4, 45), minutes(29.5), 20},  // a break of 29.5 min is 30 (column 3)
+        {"C1", HM(4, 45), minutes(28.5), 30},  // 28.5 is 28 (column 2)
+        {"C1", HM(4, 45), minutes(0.5), 40},   // half a minute is none
+        {"D4", minutes(0.5), 0, 900},
+        {"D4", minutes(29.5), 0, 850},         // 30 min: 510 missing, 17 half hours
     };
-    for (const Cas& c : cas) {
-        SCOPED_TRACE(std::to_string(c.valeur * 1440) + " " + std::to_string(c.repos * 1440));
-        EXPECT_EQ(GetMontantInfraction("BE", c.code, c.valeur, c.repos), c.montant);
-    }
+    Verifie(cas);
 }
 
 TEST(GetMontantInfraction, DamagedValuesGiveDefinedAmounts) {
