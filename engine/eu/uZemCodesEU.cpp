@@ -1,3 +1,4 @@
+#include "tacho/model/zemUtils.h"
 #include "engine/eu/uZemCodesEU.h"
 
 #include <algorithm>
@@ -182,8 +183,7 @@ int NumeroBande(const std::string& code, char lettre, int max) {
 }  // namespace
 
 std::string GraviteCodeEU(const std::string& CodeEU) {
-    std::string code;
-    for (char c : CodeEU) code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string code = UpperAscii(CodeEU);
     const int n = std::max(
         {NumeroBande(code, 'B', 12), NumeroBande(code, 'C', 3), NumeroBande(code, 'D', 18)});
     if (n > 0) return n % 3 == 1 ? "IM" : (n % 3 == 2 ? "IG" : "ITG");

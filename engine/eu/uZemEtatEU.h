@@ -61,6 +61,7 @@ struct TSegmentEU {
     int Lieu = 0;     // rest place
     int Km = 0;
     std::string Regulier;  // of the segment's first row
+    bool FinDonnees = false;  // the segment reaches the end of the data
 
     bool EstRepos() const { return Activite == aRepos; }
 };
@@ -123,6 +124,7 @@ struct TEtatEU {
     TListePGRepos ReposSecondePasse;         // rest rows of the second pass
     TDateTime FinDernierSegmentOuvert = -1;  // end of the last segment that closed no day
     TDateTime FinFenetreHebdo = 0;           // end of the weekly-rest window of a code-13 finding
+    TDateTime FinDonnees = 0;                // end of the last segment walked
 
     // Service-time period.
     TDateTime DebutPeriodeService = 0;
@@ -135,8 +137,8 @@ struct TEtatEU {
     TDateTime DimancheFin = 0;
 
     // Daily rests.
-    int NbJoursConsecutifs = 0;
-    TDateTime DebutJoursConsecutifs = 0;
+    bool JoursConsecutifs = false;        // a day was counted since the last rest of 24 h or more
+    TDateTime DebutJoursConsecutifs = 0;  // start of the first of those days
     int NbReduitsSemaine = 0;
     int NbReduitsDepuisHebdo = 0;
     int SemaineReduits = -1;  // ISO week of the previous day

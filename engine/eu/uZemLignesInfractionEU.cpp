@@ -1,3 +1,4 @@
+#include "tacho/model/zemUtils.h"
 #include "engine/eu/uZemLignesInfractionEU.h"
 
 #include <algorithm>
@@ -15,13 +16,6 @@ namespace {
 
 constexpr TDateTime H(int h, int m = 0) { return (h * 60 + m) / 1440.0; }
 
-std::string Remplace(std::string texte, const std::string& quoi, const std::string& par) {
-    for (std::size_t pos = texte.find(quoi); pos != std::string::npos;
-         pos = texte.find(quoi, pos + par.size()))
-        texte.replace(pos, quoi.size(), par);
-    return texte;
-}
-
 std::string Formate(const std::string& format, TDateTime date) {
     return FormatDateTimeZem(format, date, TZemFormatSettings());
 }
@@ -32,7 +26,7 @@ std::string EntierTexte(TDateTime v) {
 
 // "%d" of a text entry replaced by n.
 std::string AvecNombre(const std::string& texte, const std::string& n) {
-    return Remplace(texte, "%d", n);
+    return ReplaceAll(texte, "%d", n);
 }
 
 }  // namespace
@@ -101,7 +95,7 @@ std::string TEcritureInfractionEU::CommentairePauses(int code, const TLigneResul
     std::string texte = code == 39 ? DureeHNN(L.Duree) + " " + T(214) : T(214);
     for (std::size_t i = 0; i < parties.size(); ++i) texte += (i ? " - " : "") + parties[i];
     if (p_.TYPEREGLEMENTATION == 2) texte += AvecNombre(T(249), L.Col2);
-    if (!p_.MODE_SUISSE && parties.empty()) return code == 39 ? DureeHNN(L.Duree) : "";
+    if (!p_.MODE_SUISSE && parties.empty()) return "";
     return texte;
 }
 
@@ -146,11 +140,11 @@ void TEcritureInfractionEU::Textes(int code, const TLigneResultat& L, TLigneInfr
     };
     for (const TTitre& t : kTitres)
         if (t.Code == texte) r.InR_Titre = T(t.Entree);
-    if (texte == 23) r.InR_Titre = Remplace(r.InR_Titre, "12", std::to_string(p_.DOUZE_SEMAINES));
+    if (texte == 23) r.InR_Titre = ReplaceAll(r.InR_Titre, "12", std::to_string(p_.DOUZE_SEMAINES));
     if (texte == 25) {
         const int n = p_.SERVICEGESTIONPERIODE;
         r.InR_Titre =
-            n == 3 ? T(226) : (n == 4 ? T(227) : Remplace(T(228), "XX", std::to_string(n)));
+            n == 3 ? T(226) : (n == 4 ? T(227) : ReplaceAll(T(228), "XX", std::to_string(n)));
     }
     switch (texte) {
         case 1:
@@ -172,7 +166,7 @@ void TEcritureInfractionEU::Textes(int code, const TLigneResultat& L, TLigneInfr
             break;
         case 7:
         case 19:
-            r.InR_Comment = Remplace(T(141), "XX", "3");
+            r.InR_Comment = ReplaceAll(T(141), "XX", "3");
             break;
         case 10:
         case 40:
@@ -236,10 +230,6 @@ void TEcritureInfractionEU::ChampsParCode(int code, const TLigneResultat& L,
         case 3:
             r.InR_Col2 = L.Col2;
             if (p_.MODE_SUISSE) ValeursEntieres(r, L.Duree, L.Norme);
-            break;
-        case 8:
-        case 34:
-            ValeursEntieres(r, L.Duree, L.Norme);
             break;
         case 19:  // whole numbers, the norm's value stays as set
             r.InR_DureeTXT = EntierTexte(L.Duree);

@@ -87,6 +87,7 @@ void TParcoursEU::LitSegment(int& pos) {
     s.Debut = t_[pos].DHDebut;
     s.Regulier = t_[pos].Regulier;
     TDateTime fin = s.Debut;
+    const int reposAvant = e_.ReposSecondePasse.Count();
     for (;;) {
         const TLigneActivite& l = t_[pos];
         if (l.CoupureJournaliere()) s.Coupure = 1;
@@ -97,13 +98,15 @@ void TParcoursEU::LitSegment(int& pos) {
         if (e_.SecondePasse && Lettre(l) == 'R')
             e_.ReposSecondePasse.Emplace(l.DHDebut, l.DHFin, s.Coupure, s.Lieu);
         if (++pos >= t_.Count()) {
-            s.Coupure = 2;
+            // The end of the data closes the last day, not a week.
+            if (s.Coupure == 0) s.Coupure = 1;
+            s.FinDonnees = true;
             break;
         }
         const char suivante = Lettre(t_[pos]);
         if (suivante != lettre && !(p.CONDUITE_SEULE && lettre != 'C' && suivante != 'C')) break;
     }
-    if (e_.SecondePasse) FusionneRepos(e_.ReposSecondePasse);
+    if (e_.SecondePasse) FusionneRepos(e_.ReposSecondePasse, reposAvant);
     s.Debut = RoundToMinute(s.Debut);
     s.Fin = RoundToMinute(fin);
     s.Duree = s.Fin - s.Debut;
@@ -295,6 +298,7 @@ void TParcoursEU::Execute(int Debut) {
     while (pos < t_.Count() && !Avant(limite, t_[pos].DHDebut)) {
         if (e_.Equipage == -1) OuvreJour(pos);
         LitSegment(pos);
+        e_.FinDonnees = e_.Seg.Fin;
         NuitDeTravail();
         if (e_.NouveauJour) NouvelleJournee();
         ControleReposWeekend(e_);
@@ -317,6 +321,7 @@ void TParcoursEU::Execute(int Debut) {
             e_.FinDernierSegmentOuvert = e_.Seg.Fin;
     }
     ClotureConduiteDimanche(e_);
+    ClotureReposReduits(e_);
     CloturePeriodeService(e_);
     ControlesReposHebdo(e_);
     ControlesSemaines(e_);

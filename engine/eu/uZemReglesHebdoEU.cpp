@@ -1,6 +1,10 @@
 #include "engine/eu/uZemReglesHebdoEU.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/frame/uZemReposHebdo.h"
@@ -13,14 +17,9 @@ namespace {
 bool AuMoins(TDateTime a, TDateTime b) { return CompareDateTime(a, b) >= 0; }
 bool Avant(TDateTime a, TDateTime b) { return CompareDateTime(a, b) < 0; }
 
-struct TReposHebdo {
-    TDateTime Debut;
-    TDateTime Fin;
-};
-
 // What the weekly-rest checks hand to the compensation checks.
 struct TBilan {
-    std::vector<TReposHebdo> ReposHebdo;  // rests taken as weekly rests
+    std::vector<TDateTime> FinsReposHebdo;  // ends of the rests taken as weekly rests
     TListeRecup Listees;                  // debts listed but not controlled
 };
 
@@ -35,16 +34,46 @@ void Recup(TEtatEU& e, TListeRecup& liste, std::uint8_t marque, TDateTime debut,
     liste.Emplace("H", marque, debut, fin, montant, e.P.MODE_SUISSE, e.P.TYPEREGLEMENTATION);
 }
 
+// Every reduced weekly rest (24 h to 45 h) that the fortnights examine owes its shortfall, also
+// when it is not one of the two longest rests of any of them.
+void DettesReposHebdoReduits(TEtatEU& e, TDateTime premier, TDateTime dernier) {
+    const TParametresEU& p = e.P;
+    std::set<TDateTime> dettes;  // starts of the weekly rests that owe already
+    for (const auto& c : e.Recups)
+        if (c->TypeRepos == "H" && c->Marque == 1) dettes.insert(c->Debut);
+    for (const auto& r : e.ReposJours) {
+        const TDateTime d = r->Fin - r->Debut;
+        if (r->Genre != 2 || !Avant(premier, r->Debut) || Avant(dernier + 14, r->Debut) ||
+            Avant(d, p.REP_HEBDO_24) || !Avant(d, p.REP_HEBDO_45) || dettes.count(r->Debut))
+            continue;
+        Recup(e, e.Recups, 1, r->Debut, r->Fin, p.REP_HEBDO_45 - d);
+    }
+}
+
 void ReposHebdoSuede(TEtatEU& e, TBilan& bilan) {
     const TParametresEU& p = e.P;
     TListePGRepos infractions;
-    GereReposHebdoSuede(&e.ReposJours, &infractions, &e.Recups, e.DebutPeriode, e.FinPeriode,
-                        p.REP_HEBDO_45, p.REP_HEBDO_24, p.MODE_SUISSE, p.TYPEREGLEMENTATION,
-                        p.VerifyPreviousRH);
-    for (const auto& r : infractions)
-        e.Ecrit(e.Ligne(41, 0, r->Debut, r->Fin, r->Fin - r->Debut, r->Norme));
+    const auto fenetres = [&](TDateTime debut, TDateTime fin) {
+        GereReposHebdoSuede(&e.ReposJours, &infractions, &e.Recups, debut, fin, p.REP_HEBDO_45,
+                            p.REP_HEBDO_24, p.MODE_SUISSE, p.TYPEREGLEMENTATION,
+                            p.VerifyPreviousRH);
+    };
+    // Fortnights from each Monday of the period; those that the data complete are judged, the
+    // others only record what their rests owe and offer.
+    const TDateTime premier = LundiDeLaSemaine(e.DebutPeriode);
+    const TDateTime dernier = LundiDeLaSemaine(e.FinPeriode);
+    const TDateTime complet =
+        std::min(dernier, LundiDeLaSemaine(e.FinDonnees - 14 + kOneMilliSecond));
+    if (!Avant(complet, premier)) fenetres(premier, complet);
+    const int jugees = infractions.Count();
+    if (Avant(complet, dernier)) fenetres(std::max(premier, complet + 7), dernier);
+    DettesReposHebdoReduits(e, premier, dernier);
+    for (int i = 0; i < jugees; ++i) {
+        const TPGRepos& r = infractions[i];
+        e.Ecrit(e.Ligne(41, 0, r.Debut, r.Fin, r.Fin - r.Debut, r.Norme));
+    }
     for (const auto& c : e.Recups)
-        if (c->TypeRepos == "H") bilan.ReposHebdo.push_back({c->Debut, c->Fin});
+        if (c->TypeRepos == "H") bilan.FinsReposHebdo.push_back(c->Fin);
 }
 
 struct TFenetreHebdo {
@@ -121,7 +150,7 @@ void FenetresHebdo(TEtatEU& e, TBilan& bilan) {
         const TPGRepos* repos = retenu >= 0 ? &jours[retenu] : nullptr;
         EvalueReposHebdo(e, bilan, f, repos, repos ? dw : 0);
         if (repos) {
-            bilan.ReposHebdo.push_back({repos->Debut, repos->Fin});
+            bilan.FinsReposHebdo.push_back(repos->Fin);
             f.W = repos->Fin + pas;
             i = retenu;
         } else {
@@ -152,10 +181,12 @@ void EcartsCoupesHebdo(TEtatEU& e) {
         return;
     TDateTime precedente = coupes[0].Fin;
     TDateTime w = precedente + 6;
-    while (!Avant(e.FinPeriode, w)) {
+    // A weekly rest due after the end of the data is no infringement yet.
+    while (!Avant(e.FinPeriode, w) && !Avant(e.FinDonnees, w)) {
         const TPGRepos* trouve = nullptr;
+        // A weekly rest starting at the deadline is in time.
         for (const auto& r : coupes)
-            if (Avant(precedente, r->Debut) && Avant(r->Debut, w)) {
+            if (Avant(precedente, r->Debut) && !Avant(w, r->Debut)) {
                 trouve = r.get();
                 break;
             }
@@ -170,37 +201,117 @@ void EcartsCoupesHebdo(TEtatEU& e) {
     }
 }
 
-void NettoieRecups(TEtatEU& e, const TBilan& bilan) {
-    TListeRecup& l = e.Recups;
-    for (int i = l.Count() - 1; i >= 0; --i)
-        for (int j = 0; j < i; ++j)
-            if (l[j].TypeRepos == "H" && !Avant(l[i].Debut, l[j].Debut) &&
-                !Avant(l[j].Fin, l[i].Fin)) {
-                l.Delete(i);
-                break;
-            }
-    for (bool fusion = true; fusion;) {
-        fusion = false;
-        for (int i = 0; i < l.Count() && !fusion; ++i)
-            for (int j = 0; j < l.Count() && !fusion; ++j) {
-                if (i == j || l[i].Marque != l[j].Marque || l[i].TypeRepos != l[j].TypeRepos)
-                    continue;
-                const bool apres = l[i].Fin == l[j].Debut;
-                const bool avant = l[j].Fin == l[i].Debut;
-                if (apres == avant) continue;
-                if (apres)
-                    l[i].Fin = l[j].Fin;
-                else
-                    l[i].Debut = l[j].Debut;
-                l[i].Montant += l[j].Montant;
-                l.Delete(j);
-                fusion = true;
-            }
+// Latest end among the weekly records met so far whose start is not after a given start: a
+// Fenwick tree of maxima over the weekly records' starts in increasing order.
+class TFinsHebdo {
+public:
+    explicit TFinsHebdo(const TListeRecup& l) {
+        for (const auto& r : l)
+            if (r->TypeRepos == "H") debuts_.push_back(r->Debut);
+        std::sort(debuts_.begin(), debuts_.end());
+        arbre_.assign(debuts_.size() + 1, kAucune);
     }
-    for (const TReposHebdo& h : bilan.ReposHebdo)
-        for (int i = l.Count() - 1; i >= 0; --i)
-            if (l[i].TypeRepos == "R" && l[i].Marque == 0 && l[i].Fin == h.Fin) l.Delete(i);
-    TriParDebut(l);
+    void Ajoute(const TRecup& h) {
+        const auto pos =
+            std::lower_bound(debuts_.begin(), debuts_.end(), h.Debut) - debuts_.begin();
+        for (std::size_t i = static_cast<std::size_t>(pos) + 1; i < arbre_.size();
+             i += i & (~i + 1))
+            arbre_[i] = std::max(arbre_[i], h.Fin);
+    }
+    // True when a weekly record added so far holds r (start not earlier, end not later).
+    bool Contient(const TRecup& r) const {
+        // The starts not after r's (1 ms tolerance) form a prefix of the sorted starts.
+        std::size_t n = static_cast<std::size_t>(
+            std::partition_point(debuts_.begin(), debuts_.end(),
+                                 [&r](TDateTime d) { return !Avant(r.Debut, d); }) -
+            debuts_.begin());
+        TDateTime fin = kAucune;
+        for (; n > 0; n -= n & (~n + 1)) fin = std::max(fin, arbre_[n]);
+        return fin != kAucune && !Avant(fin, r.Fin);
+    }
+
+private:
+    static constexpr TDateTime kAucune = -1e300;
+    std::vector<TDateTime> debuts_;
+    std::vector<TDateTime> arbre_;
+};
+
+void Retire(TListeRecup& l, std::vector<const TRecup*> retires) {
+    std::sort(retires.begin(), retires.end());
+    l.DeleteIf([&retires](const TRecup& r) {
+        return std::binary_search(retires.begin(), retires.end(), &r);
+    });
+}
+
+// A record lying within a weekly record listed before it is dropped.
+void RetireContenusDansHebdo(TListeRecup& l) {
+    TFinsHebdo hebdo(l);
+    std::vector<const TRecup*> contenus;
+    for (const auto& r : l) {
+        if (hebdo.Contient(*r)) contenus.push_back(r.get());
+        if (r->TypeRepos == "H") hebdo.Ajoute(*r);
+    }
+    Retire(l, std::move(contenus));
+}
+
+// Records of one mark and kind touching end to start merge: going through the list in order,
+// each record takes in turn its touching neighbour listed first (its far bound and its amount)
+// until none touches it, as a scan of every pair restarted after each merge does.
+void FusionneRecups(TListeRecup& l) {
+    // Mark and kind of each record as one number, for short keys.
+    std::map<std::pair<std::uint8_t, std::string>, int> sortes;
+    std::vector<int> sorte;
+    for (const auto& r : l)
+        sorte.push_back(sortes.emplace(std::pair(r->Marque, r->TypeRepos), sortes.size())
+                            .first->second);
+    using TCle = std::pair<int, TDateTime>;
+    std::map<TCle, std::set<int>> parDebut, parFin;
+    const auto cle = [&sorte](int i, TDateTime t) {
+        return TCle(sorte[static_cast<std::size_t>(i)], t);
+    };
+    const auto indexe = [&](int i, bool present) {
+        for (const auto& [index, t] :
+             {std::pair(&parDebut, l[i].Debut), std::pair(&parFin, l[i].Fin)}) {
+            if (present)
+                (*index)[cle(i, t)].insert(i);
+            else
+                (*index)[cle(i, t)].erase(i);
+        }
+    };
+    // The record listed first that touches i (exactly one of the two adjacencies), or -1.
+    const auto voisin = [&](int i) {
+        int j = -1;
+        for (const auto& [index, t] :
+             {std::pair(&parDebut, l[i].Fin), std::pair(&parFin, l[i].Debut)}) {
+            const auto trouve = index->find(cle(i, t));
+            if (trouve == index->end()) continue;
+            for (int k : trouve->second) {
+                const bool apres = l[i].Fin == l[k].Debut;
+                const bool avant = l[k].Fin == l[i].Debut;
+                if (k != i && apres != avant && (j < 0 || k < j)) j = k;
+            }
+        }
+        return j;
+    };
+    for (int i = 0; i < l.Count(); ++i) indexe(i, true);
+    std::vector<const TRecup*> fusionnes;
+    std::vector<bool> pris(static_cast<std::size_t>(l.Count()), false);
+    for (int i = 0; i < l.Count(); ++i) {
+        if (pris[static_cast<std::size_t>(i)]) continue;
+        for (int j = voisin(i); j >= 0; j = voisin(i)) {
+            indexe(i, false);
+            indexe(j, false);
+            if (l[i].Fin == l[j].Debut)
+                l[i].Fin = l[j].Fin;
+            else
+                l[i].Debut = l[j].Debut;
+            l[i].Montant += l[j].Montant;
+            pris[static_cast<std::size_t>(j)] = true;
+            fusionnes.push_back(&l[j]);
+            indexe(i, true);
+        }
+    }
+    Retire(l, std::move(fusionnes));
 }
 
 void Liste(TEtatEU& e, const TRecup& r) {
@@ -259,13 +370,26 @@ void ControleDettes(TEtatEU& e, const TBilan& bilan) {
         if (paye) continue;
         TLigneResultat l =
             e.Ligne(d->TypeRepos == "R" ? 15 : 11, 0, d->Debut, d->Fin, montant, d->Echeance);
+        // Still to be given back: due after the period or after the end of the data.
         l.NonInfraction = Avant(DateOf(e.FinPeriode) + 1, d->Echeance) ||
+                          Avant(e.FinDonnees, d->Echeance) ||
                           (!e.P.MODE_SUISSE && !Avant(d->Echeance, e.FinDernierSegmentOuvert));
         e.Ecrit(l);
     }
 }
 
 }  // namespace
+
+void NettoieRecups(TListeRecup& Recups, const std::vector<TDateTime>& FinsReposHebdo) {
+    RetireContenusDansHebdo(Recups);
+    FusionneRecups(Recups);
+    // Daily surpluses ending with a weekly rest are that weekly rest's.
+    const std::set<TDateTime> fins(FinsReposHebdo.begin(), FinsReposHebdo.end());
+    Recups.DeleteIf([&fins](const TRecup& r) {
+        return r.TypeRepos == "R" && r.Marque == 0 && fins.count(r.Fin) > 0;
+    });
+    TriParDebut(Recups);
+}
 
 void ControleReposWeekend(TEtatEU& E) {
     const TParametresEU& p = E.P;
@@ -283,7 +407,7 @@ void ControlesReposHebdo(TEtatEU& E) {
     else
         FenetresHebdo(E, bilan);
     EcartsCoupesHebdo(E);
-    NettoieRecups(E, bilan);
+    NettoieRecups(E.Recups, bilan.FinsReposHebdo);
     ControleDettes(E, bilan);
 }
 

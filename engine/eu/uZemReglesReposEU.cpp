@@ -289,17 +289,28 @@ void ControleJoursConsecutifs(TEtatEU& E) {
     const bool vi =
         (p.TYPEREGLEMENTATION == 1 && (r == "OTR1" || r == "AETR") && p.EstPassagers()) ||
         (r == "OTR2" && p.TYPECONDUCTEURINDEP == 1);
+    // The weekly rest starts within limit x 24 h of the end of the previous one, however many
+    // daily periods lie between.
     const int limite = vi ? p.NB_J_SUITE_MAX_VI : p.NB_J_SUITE_MAX;
-    if (E.NbJoursConsecutifs == 0) E.DebutJoursConsecutifs = E.DebutJour;
-    ++E.NbJoursConsecutifs;
+    if (!E.JoursConsecutifs) E.DebutJoursConsecutifs = E.DebutJour;
+    E.JoursConsecutifs = true;
     if (!AuMoins(E.FinReposJ - E.DebutReposJ, 1)) return;
-    if (E.NbJoursConsecutifs > limite)
-        E.Ecrit(E.Ligne(vi ? 34 : 8, 0, E.DebutJoursConsecutifs, E.DebutReposJ,
-                        E.NbJoursConsecutifs, limite));
-    E.NbJoursConsecutifs = 0;
+    const TDateTime ecoule = E.DebutReposJ - E.DebutJoursConsecutifs;
+    if (CompareDateTime(ecoule, limite) > 0)
+        E.Ecrit(E.Ligne(vi ? 34 : 8, 0, E.DebutJoursConsecutifs, E.DebutReposJ, ecoule, limite));
+    E.JoursConsecutifs = false;
+}
+
+void ClotureReposReduits(TEtatEU& E) {
+    // Their number can only grow until the next weekly rest: what passes three is certain. The
+    // held-back list is left empty for the next run.
+    if (E.P.TYPEREGLEMENTATION == 2) FinPeriodeReduits(E);
 }
 
 void ControleReposJournalier(TEtatEU& E) {
+    // A day that the end of the data closes before its reference period is over may still get
+    // its rest.
+    if (E.Seg.FinDonnees && Avant(E.FinReposJ, E.FinReference())) return;
     const TPartiesRepos parties = Parties(E);
     if (E.P.TYPEREGLEMENTATION == 2)
         ReposType2(E, parties);

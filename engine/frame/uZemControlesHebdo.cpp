@@ -37,8 +37,14 @@ int Points(const TOnCalculPoints& points, int genre, TDateTime valeur, TDateTime
     return points ? points(genre, valeur, norme) : 0;
 }
 
+// A week or fortnight ending on the period's last day (23:59:59.999 against the period's
+// 23:59:59) lies within it.
+bool FinAvantFinPeriode(TDateTime fin, TDateTime finPeriode) {
+    return CompareDateTime(fin, finPeriode) <= 0 || DateOf(fin) <= DateOf(finPeriode);
+}
+
 bool DansPeriode(TDateTime date, TDateTime debut, TDateTime fin) {
-    return CompareDateTime(date, debut) >= 0 && CompareDateTime(date, fin) <= 0;
+    return CompareDateTime(date, debut) >= 0 && FinAvantFinPeriode(date, fin);
 }
 
 bool EstOTR(const std::string& reglementation) {
@@ -120,7 +126,7 @@ bool ControleConduiteQuatorzaine(const TParamControlesQuatorzaine& p) {
 
 void ControleQuatorzaine(const TSemaine& wi, const TSemaine& wj, bool avecSuivante, bool conduite,
                          const TParamControlesQuatorzaine& p) {
-    if (CompareDateTime(wj.Fin, p.FinPeriode) > 0) return;
+    if (!FinAvantFinPeriode(wj.Fin, p.FinPeriode)) return;
     auto somme = [&](auto champ) { return champ(wi) + (avecSuivante ? champ(wj) : 0); };
     const TDateTime service =
         somme([](const TSemaine& w) { return w.Conduite + w.Travail + w.Dispo; });

@@ -1,8 +1,10 @@
 #pragma once
 // Records shared by the calculation modules: weeks, day codes, rests, compensations, breaks.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/frame/uZemListeObjets.h"
 #include "tacho/model/zemDates.h"
@@ -118,15 +120,43 @@ struct TReposCoup {
     std::unique_ptr<TReposCoup> Copie() const { return std::make_unique<TReposCoup>(*this); }
 };
 
+// Stable sort by Key, ascending or descending, two keys closer than 1 ms being equal. When no two
+// different keys lie closer than 1 ms the tolerant order is the exact one and a stable sort gives
+// it in n log n; otherwise (and for short lists) the tolerant insertion sort runs.
+template <class T, class Key>
+void TriStableTolerant(TZemListeObjets<T>& List, Key key, bool Croissant) {
+    const auto avant = [&key, Croissant](const T& a, const T& b) {
+        const int c = CompareDateTime(key(a), key(b));
+        return Croissant ? c < 0 : c > 0;
+    };
+    if (List.Count() < 32) {
+        List.Sort(avant);
+        return;
+    }
+    std::vector<TDateTime> cles;
+    cles.reserve(static_cast<std::size_t>(List.Count()));
+    for (const auto& item : List) cles.push_back(key(*item));
+    std::sort(cles.begin(), cles.end());
+    bool exact = true;
+    for (std::size_t i = 1; i < cles.size() && exact; ++i)
+        exact = cles[i] == cles[i - 1] || CompareDateTime(cles[i], cles[i - 1]) != 0;
+    if (exact)
+        List.StableSort([&key, Croissant](const T& a, const T& b) {
+            return Croissant ? key(a) < key(b) : key(b) < key(a);
+        });
+    else
+        List.Sort(avant);
+}
+
 // Sorts by start, ascending (values closer than 1 ms are equal; equal ones keep their order).
 template <class T>
 void TriParDebut(TZemListeObjets<T>& List) {
-    List.Sort([](const T& a, const T& b) { return CompareDateTime(a.Debut, b.Debut) < 0; });
+    TriStableTolerant(List, [](const T& r) { return r.Debut; }, true);
 }
 // Sorts by duration, longest first (same tolerance).
 template <class T>
 void TrieParDureeDecroissante(TZemListeObjets<T>& List) {
-    List.Sort([](const T& a, const T& b) { return CompareDateTime(a.Duree, b.Duree) > 0; });
+    TriStableTolerant(List, [](const T& r) { return r.Duree; }, false);
 }
 
 // Owning list of rest records.

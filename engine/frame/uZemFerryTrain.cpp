@@ -1,5 +1,6 @@
 #include "engine/frame/uZemFerryTrain.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/frame/uZemEngineState.h"
@@ -36,8 +37,7 @@ bool AuMoins(TDateTime a, TDateTime b) { return CompareDateTime(a, b) >= 0; }
 
 // Steps 2 and 3: drop the rests before the day, cut those reaching past its reference end.
 void LimiteRepos(TListePGRepos& rests, TDateTime jour, TDateTime fin) {
-    for (int i = rests.Count() - 1; i >= 0; --i)
-        if (CompareDateTime(rests[i].Debut, jour) < 0) rests.Delete(i);
+    rests.DeleteIf([jour](const TPGRepos& r) { return CompareDateTime(r.Debut, jour) < 0; });
     for (int i = rests.Count() - 1; i >= 0; --i) {
         if (!AuMoins(rests[i].Fin, fin)) continue;
         rests[i].Fin = fin;
@@ -108,21 +108,17 @@ int VerifieReposFerryTrain(TListePGRepos& Rests, TDateTime& DureeRepos, bool& Mo
     return result;
 }
 
-void FusionneRepos(TListePGRepos& List) {
-    for (int i = 0; i + 1 < List.Count(); ++i)
+void FusionneRepos(TListePGRepos& List, int Depuis) {
+    const int debut = std::max(0, Depuis - 1);
+    for (int i = debut; i + 1 < List.Count(); ++i)
         if (List[i].Fin == List[i + 1].Debut) {
             List[i + 1].Debut = List[i].Debut;
             List[i].Fin = List[i].Debut;
         }
-    for (int i = 0; i < List.Count();) {
-        if (List[i].DureeEffective() == 0) {
-            List.Delete(i);
-            i = 0;
-        } else {
-            ++i;
-        }
-    }
+    List.DeleteIf([](const TPGRepos& r) { return r.DureeEffective() == 0; }, debut);
 }
+
+void FusionneRepos(TListePGRepos& List) { FusionneRepos(List, 0); }
 
 bool IsCodeFerryTrain(int Code) {
     return Code == 6 || Code == 7 || Code == 15 || Code == 17 || Code == 19;

@@ -52,6 +52,10 @@ int VerifieReposFerryTrain(TListePGRepos& Rests, TDateTime& DureeRepos, bool& Mo
 // Merges rests that touch exactly (the later one takes the earlier one's start, the earlier one
 // is left empty) and then removes every rest whose effective duration is exactly 0.
 void FusionneRepos(TListePGRepos& List);
+// The same for a list whose rests before index Depuis were merged by an earlier call and not
+// changed since but by trimming (rests appended since then are merged with the last one): only
+// the rests from Depuis - 1 on are looked at, with the result of the whole pass.
+void FusionneRepos(TListePGRepos& List, int Depuis);
 
 // The daily-rest codes that the ferry/train handling decides: 6, 7, 15, 17, 19.
 bool IsCodeFerryTrain(int Code);

@@ -1,5 +1,6 @@
 #pragma once
 // Owning list of engine records: items keep their address while the list grows.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -51,6 +52,15 @@ public:
         return item;
     }
     void Clear() { items_.clear(); }
+    // Removes and frees the items from index From on that match, keeping the others' order.
+    template <class Match>
+    void DeleteIf(Match match, int From = 0) {
+        if (From < 0 || From > Count()) Invalide(From);
+        items_.erase(
+            std::remove_if(items_.begin() + From, items_.end(),
+                           [&match](const std::unique_ptr<T>& item) { return match(*item); }),
+            items_.end());
+    }
 
     // Stable insertion sort; before(a, b) need not be a strict weak order (tolerant comparisons).
     template <class Before>
@@ -64,6 +74,15 @@ public:
                 items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(j), std::move(item));
             }
         }
+    }
+
+    // Stable sort with a strict weak order.
+    template <class Less>
+    void StableSort(Less less) {
+        std::stable_sort(items_.begin(), items_.end(),
+                         [&less](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
+                             return less(*a, *b);
+                         });
     }
 
     typename Items::iterator begin() { return items_.begin(); }

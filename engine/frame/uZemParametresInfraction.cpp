@@ -54,7 +54,7 @@ std::vector<TCleParametre> ConstruitTable() {
         {"COUP2_14", Duree(2, 0), TVariant(), mmEU | mmCH | mmCH11, 1},
         {"SERVICE_AMPLI_14", Duree(9, 0), TVariant(), mmEU | mmCH | mmCH11, 1},
         {"SERVICE_12h30", Duree(12, 30), TVariant(), mmEU | mmCH | mmCH11, 1},
-        {"SERVICE_12H_PAR_SEMAINE", Duree(12, 0), TVariant(), mmEU, 1},
+        {"SERVICE_12H_PAR_SEMAINE", Duree(12, 0), TVariant(), mmEU | mmCH, 1},
         {"LIMITECUMULSERVICEOTR", Duree(5, 30), TVariant(), mmEU | mmCH | mmCH11, 1},
         {"REPOS1OTR", Duree(1, 0), TVariant(), mmEU | mmCH | mmCH11, 1},
         {"REPOS2OTR", Duree(0, 30), TVariant(), mmEU | mmCH | mmCH11, 1},
@@ -187,7 +187,9 @@ const TCleParametre* TrouveParametre(const std::string& Cle) {
 
 TVariant DefautParametre(const std::string& Cle, TModuleMoteur Module) {
     const TCleParametre* cle = TrouveParametre(Cle);
-    if (cle == nullptr) return TVariant();
+    if (cle == nullptr || !EstDemandePar(*cle, Module))
+        throw EParametreInconnu("Paramètre " + Cle + " inconnu du module " +
+                                std::to_string(Module));
     if (Module == mmCH11 && !cle->DefautCH11.IsEmpty()) return cle->DefautCH11;
     return cle->Defaut.Valeur;
 }

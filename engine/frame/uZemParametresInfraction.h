@@ -1,6 +1,7 @@
 #pragma once
 // Engine parameter keys with their types and built-in defaults, and the routines that ask them.
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,14 +44,22 @@ struct TCleParametre {
 const std::vector<TCleParametre>& TableParametres();
 const TCleParametre* TrouveParametre(const std::string& Cle);  // nullptr for an unknown key
 
-// The default of a key for a module; an empty variant for an unknown key.
+// A module asked a key that the table does not give it: a fault of the program.
+class EParametreInconnu : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// The default of a key for a module. EParametreInconnu when the table does not hold the key or
+// does not mark it as asked by the module.
 TVariant DefautParametre(const std::string& Cle, TModuleMoteur Module = mmEU);
 
 // Copies Defaut, lets Handler replace it, stores the result under Key.
 void DemandeParametre(const TVariant& Defaut, const std::string& Key,
                       TZemDictionnaireDonnee& Dictionary, const TOnNeedParametrage& Handler);
 
-// Asks each key with its default for the module, in the order given, and stores the answers.
+// Asks each key with its default for the module, in the order given, and stores the answers
+// (EParametreInconnu for a key the table does not give the module).
 void DemandeParametres(const std::vector<std::string>& Cles, TModuleMoteur Module,
                        TZemDictionnaireDonnee& Dictionary, const TOnNeedParametrage& Handler);
 

@@ -1,6 +1,7 @@
 #pragma once
-// Parameters of the Swiss rule module: the keys it asks by scope, the values its constructor
-// stores, the built-in values of its working set, and the working set itself.
+// Parameters of the Swiss rule module: the keys it asks by scope, which of them its constructor
+// stores, which have a built-in value in its working set, and the working set itself. The
+// defaults are those of the engine's parameter table.
 #include <string>
 #include <variant>
 #include <vector>
@@ -68,10 +69,10 @@ using TChampSuisse =
 struct TCleSuisse {
     const char* Cle;
     TPorteeSuisse Portee;
-    TVariant Defaut;       // offered to OnNeedParametrage
     bool StockeACreation;  // stored by the constructor with Defaut
-    TVariant Interne;      // built-in value of the working set; empty: none (off / 0)
+    bool Interne;          // Defaut is also the built-in value of the working set; else off / 0
     TChampSuisse Champ;    // field of the working set; none for the text-file keys
+    TVariant Defaut = TVariant();  // offered to OnNeedParametrage: the engine table's default
 };
 
 // Every key, in the order LoadParametres asks them.

@@ -116,7 +116,8 @@ struct Walk {
             const bool pair = next != weekDriving.end() && next->first == it->first + 7;
             const TDateTime total = it->second + (pair ? next->second : 0);
             const TDateTime end = (pair ? next->first : it->first) + 7 - kMs;
-            if (end <= periodEnd + kMs && Over(total, L.ConduiteQuatorzaine))
+            // A fortnight ending on the period's last day lies within it.
+            if (DateOf(end) <= DateOf(periodEnd) && Over(total, L.ConduiteQuatorzaine))
                 Add(4, it->first, end, total, L.ConduiteQuatorzaine);
         }
     }
@@ -148,9 +149,9 @@ struct RestWalk {
     TDateTime dayStart = -1;
     std::vector<Part> rests;  // the day's rests, closing one included
     int reduced = 0;          // since the last weekly rest
-    int days = 0;
-    TDateTime firstDay = 0;
+    TDateTime firstDay = -1;  // start of the first day after the last rest of 24 h or more
     TDateTime lastWeeklyEnd = -1;
+    TDateTime dataEnd = 0;
     TDateTime previousWeekly = -1;  // duration of the previous weekly rest
     struct Debt {
         Part rest;
@@ -238,7 +239,10 @@ struct RestWalk {
         // Weekly rests that did not start within six 24-hour periods of the previous one.
         while (lastWeeklyEnd >= 0) {
             const TDateTime deadline = lastWeeklyEnd + L.PeriodesAvantReposHebdo;
-            if (rest.debut < deadline - kMs || deadline > periodEnd + kMs) break;
+            // Not due before the end of the period, or of the data, is no finding.
+            if (rest.debut <= deadline + kMs || deadline > periodEnd + kMs ||
+                deadline > dataEnd + kMs)
+                break;
             Add(10, deadline, deadline, 0, L.ReposHebdoReduit);
             lastWeeklyEnd = deadline;
         }
@@ -247,12 +251,13 @@ struct RestWalk {
     void EndDay(const TDonneesActivite& a, const Part& closing) {
         const bool weekly = a.Decoupage[0] == 'H';
         const bool crew = a.Decoupage.size() > 1 && a.Decoupage[1] == '2';
-        if (days == 0) firstDay = dayStart;
-        ++days;
+        if (firstDay < 0) firstDay = dayStart;
         if (closing.Length() >= 1 - kMs) {
-            if (days > L.PeriodesAvantReposHebdo)
-                Add(8, firstDay, closing.debut, days, L.PeriodesAvantReposHebdo);
-            days = 0;
+            // Six 24-hour periods from the end of the previous weekly rest, whatever the days.
+            const TDateTime elapsed = closing.debut - firstDay;
+            if (elapsed > L.PeriodesAvantReposHebdo + kMs)
+                Add(8, firstDay, closing.debut, elapsed, L.PeriodesAvantReposHebdo);
+            firstDay = -1;
         }
         if (dayStart <= periodEnd + 1 + kMs) DailyRest(closing, crew);
         if (!weekly && closing.Length() >= L.ReposReduit - kMs) dailyRests.push_back(closing);
@@ -337,6 +342,7 @@ std::vector<ReferenceFinding> ReferenceChecker561::Repos(
     const std::vector<TDonneesActivite>& Activities, TDateTime PeriodStart,
     TDateTime PeriodEnd) const {
     RestWalk w(Limits, DateOf(PeriodStart), DateOf(PeriodEnd) + EncodeTime(23, 59, 59));
+    if (!Activities.empty()) w.dataEnd = Activities.back().DHFin;
     for (const TDonneesActivite& a : MergeRests(Activities)) w.Step(a);
     w.Compensations();
     return w.out;

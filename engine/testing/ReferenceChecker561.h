@@ -54,10 +54,10 @@ public:
                                            TDateTime PeriodStart, TDateTime PeriodEnd) const;
 
     // Rest findings of the same findings: daily rest too short (6), reduced rests beyond the
-    // allowed number (7, and 19 at the weekly rest that ends them), consecutive 24-hour periods
-    // (8), weekly rest too short (41), weekly rest not started in time (10) and reduced weekly
-    // rest not compensated in time (11, with no norm value). A day driven as a crew is one whose
-    // closing cut code ends with "2".
+    // allowed number (7, and 19 at the weekly rest that ends them), a weekly rest starting
+    // more than six 24-hour periods after the end of the previous one (8), weekly rest too short
+    // (41), weekly rest not started in time (10) and reduced weekly rest not compensated in time
+    // (11, with no norm value). A day driven as a crew is one whose closing cut code ends with "2".
     std::vector<ReferenceFinding> Repos(const std::vector<TDonneesActivite>& Activities,
                                         TDateTime PeriodStart, TDateTime PeriodEnd) const;
 };

@@ -239,10 +239,21 @@ std::string ConvertCFormat(const std::string& cFormat, char separatorToken,
     return out;
 }
 
+std::string TimeFormatWithoutSeconds(const std::string& format) {
+    std::string result = format;
+    const std::size_t seconds = result.find("ss");
+    if (seconds == std::string::npos) return result;
+    std::size_t start = seconds;
+    if (start > 0 && result[start - 1] == ':') --start;
+    result.erase(start, seconds + 2 - start);
+    return result;
+}
+
 TZemFormatSettings TZemFormatSettings::CreateFromSystemLocale() {
     TZemFormatSettings settings;
     settings.ShortDateFormat = ConvertCFormat(nl_langinfo(D_FMT), '/', settings.DateSeparator);
     settings.LongTimeFormat = ConvertCFormat(nl_langinfo(T_FMT), ':', settings.TimeSeparator);
+    settings.ShortTimeFormat = TimeFormatWithoutSeconds(settings.LongTimeFormat);
     const std::lconv* conventions = std::localeconv();
     if (conventions->decimal_point != nullptr && conventions->decimal_point[0] != '\0')
         settings.DecimalSeparator = conventions->decimal_point;

@@ -14,6 +14,7 @@ class TZemFormatSettings {
 public:
     std::string ShortDateFormat = "dd/mm/yyyy";
     std::string LongTimeFormat = "hh:nn:ss";
+    std::string ShortTimeFormat = "hh:nn";  // the long time format without its seconds
     std::string DateSeparator = "/";
     std::string TimeSeparator = ":";
     std::string DecimalSeparator = ".";
@@ -28,6 +29,10 @@ public:
 // becomes that token and is returned in separator (unchanged when there is none).
 std::string ConvertCFormat(const std::string& cFormat, char separatorToken,
                            std::string& separator);
+
+// A time format in platform tokens without its seconds field and the separator before it
+// ("hh:nn:ss AM/PM" gives "hh:nn AM/PM"); unchanged when it has no seconds.
+std::string TimeFormatWithoutSeconds(const std::string& format);
 
 // The process-wide instance made by the main window at start-up; nullptr before.
 const TZemFormatSettings* GetZemFormatSettings();

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "engine/eu/uZemModuleInfraction.h"
+#include "engine/frame/uZemModuleFactory.h"
 #include "engine/testing/DriverScript.h"
 #include "engine/testing/ParameterAnswers.h"
 #include "engine/testing/ReferenceChecker561.h"
 #include "engine/testing/SourceHolder.h"
+#include "engine/testing/SourceRun.h"
 
 namespace karvelon {
 namespace {
@@ -56,6 +58,7 @@ std::vector<std::string> Trie(std::vector<std::string> v) {
 }
 
 TEST(EndToEndEU, GeneratedDriverCardGivesTheReferenceFindings) {
+    const ModuleInfractionRegistrationGuard registration(0);
     RegisterModuleInfractionEU();
     testing::SyntheticActivities script(kLundi - 4);
     testing::AddScript(script, kSemaines);
@@ -126,6 +129,100 @@ TEST(EndToEndEU, GeneratedDriverCardGivesTheReferenceFindings) {
     EXPECT_EQ(semaine.GetCount(), 0);
     h.source.SelectInfractions(semaine, kLundi, kLundi + 14);
     EXPECT_EQ(semaine.GetCount(), static_cast<int>(trouvees.size()));
+}
+
+// A holder whose driver card (written from the script, with the specific conditions) went through
+// the analysis into its reading manager, with the officer's settings answered to its source.
+struct CarteAgent {
+    explicit CarteAgent(const std::string& script,
+                        const std::vector<testing::SpecificConditionRecord>& conditions = {})
+        : activites(kLundi - 4) {
+        RegisterModuleInfractionEU();
+        testing::AddScript(activites, script);
+        testing::CardFileContent carte = testing::EmptyDriverCard();
+        carte.specificConditions = conditions;
+        ok = h.FromCard(carte, activites.Activities);
+        reponses.Answers = testing::OfficerSettingsEU();
+        reponses.Answers["REPFICHIERTEXTE"] = TVariant(std::string(KARVELON_ENGINE_DATA) + "/");
+        h.source.OnInfractionParametrage = reponses.Handler();
+        h.StoreCuts();
+        h.source.OnInfraction = [this](TzemInfractionSource&, TEventInfraction& e) {
+            trouvees.push_back(&e);
+        };
+    }
+
+    void Decoupe() {
+        h.cuts.clear();
+        h.source.CalculDecoupage(kLundi, activites.Next() + 1);  // from within the weekly rest
+    }
+    std::vector<int> Codes() const {
+        std::vector<int> codes;
+        for (const TEventInfraction* e : trouvees) codes.push_back(e->CodeInfractionInterne);
+        return codes;
+    }
+
+    ModuleInfractionRegistrationGuard registration{0};
+    testing::SyntheticActivities activites;
+    testing::SourceHolder h;
+    testing::ParameterAnswers reponses;
+    std::vector<TEventInfraction*> trouvees;
+    bool ok = false;
+};
+
+bool Contient(const std::vector<int>& codes, int code) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// A card downloaded at the end of a night's rest, with the officer's settings: the last rest
+// closes its day, and no fortnight that the data do not complete is judged.
+TEST(EndToEndEU, CardReadAfterANightsRestGetsNoWeeklyRestVerdict) {
+    CarteAgent c("T1:00 H101:00 " + Repete(Repete(kJour9h, 4) + kVendredi, 2) + Repete(kJour9h, 3) +
+                 "C4:30 R0:45 C4:30 J17:00");
+    ASSERT_TRUE(c.ok);
+    c.Decoupe();
+    c.h.source.CalculInfraction(0, 0, kLundi, kLundi + 17);
+    const std::vector<int> codes = c.Codes();
+    for (int code : {41, 10, 11}) EXPECT_FALSE(Contient(codes, code)) << code;
+    EXPECT_FALSE(c.h.cuts.empty());
+    EXPECT_EQ(c.h.cuts.back().second, "J1");  // the last rest closes a day
+}
+
+// A rest taken on a ferry (the card's ferry/train condition at its start), interrupted twice by
+// 30 min of work: once the reading's ferry/train check accepted the interruptions, the cutting
+// and the module take the rests as one daily rest of 12 h. Without the condition the longest
+// part, 5 h 30, is a daily rest too short.
+TEST(EndToEndEU, FerryRestWithTwoInterruptionsIsOneDailyRest) {
+    const std::string lundi = "C4:30 R0:45 C4:30 T2:15 R3:00 T0:30 R3:30 T0:30 J5:30 ";
+    const std::string script = "T1:00 H101:00 " + lundi + Repete(kJour9h, 3) + kVendredi;
+    const TDateTime bateau = kLundi + Hours(18);
+    for (bool condition : {true, false}) {
+        SCOPED_TRACE(condition);
+        std::vector<testing::SpecificConditionRecord> conditions;
+        if (condition) conditions.push_back({bateau, 3});
+        CarteAgent c(script, conditions);
+        ASSERT_TRUE(c.ok);
+        // The ferry/train check reads the cuts the business model stored.
+        c.Decoupe();
+        for (int i = 0; i < c.h.manager.GetEventListCount(); ++i)
+            c.h.manager.GetEventList(i).CheckReposFerryTrain(true);
+        c.Decoupe();
+        // Both interruptions accepted; the day ends with the rest on Tuesday at 07:00 either way.
+        int acceptees = 0;
+        const TEventList& liste = c.h.manager.GetEventList(0);
+        for (int i = 0; i < liste.GetCount(); ++i)
+            if (const auto* a = dynamic_cast<const TEventActivite*>(liste.GetItem(i)))
+                acceptees += a->GetTypeHorsChamps() == kHorsChampsAFT;
+        EXPECT_EQ(acceptees, condition ? 2 : 0);
+        std::string coupe;
+        for (const auto& [activite, code] : c.h.cuts)
+            if (Minutes(activite->GetendDateGMT() - kLundi) == Minutes(1 + Hours(7))) coupe = code;
+        EXPECT_EQ(coupe, "J1");
+
+        c.h.source.CalculInfraction(0, 0, kLundi, kLundi + 4);
+        const std::vector<int> codes = c.Codes();
+        EXPECT_EQ(Contient(codes, 6), !condition);
+        for (int code : {7, 17}) EXPECT_FALSE(Contient(codes, code)) << code;
+    }
 }
 
 }  // namespace

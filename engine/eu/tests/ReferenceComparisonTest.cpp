@@ -38,6 +38,7 @@ struct Scenario {
 
 const std::string kJourSansRepos = "C4:30 R0:45 C4:30 ";        // 9 h driving, no closing rest
 const std::string kJour14h = "C4:30 R0:45 C4:30 T4:15 J10:00";  // 10-h rest
+const std::string kJour24h20 = "C4:30 R0:45 C4:30 T3:00 J11:35 ";
 
 std::string Texte(const std::vector<ReferenceFinding>& v) {
     std::string t;
@@ -140,7 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"daily driving 12h30", "C4:00 R0:45 C4:00 R0:45 C4:00 R0:45 C0:30 J9:15", 1, {2}},
         Scenario{"third extended day", Repete(kJour9h30, 3), 3, {3}},
         Scenario{"weekly driving 57h", Repete(kJour9h30, 6) + "H40:00", 7, {3, 33}},
-        Scenario{"fortnight 94h", Repete(Repete(kJour9h, 5) + "C2:00 H46:00 ", 2), 15, {4}}),
+        Scenario{"fortnight 94h", Repete(Repete(kJour9h, 5) + "C2:00 H46:00 ", 2), 15, {4}},
+        Scenario{"fortnight ending on the period's Sunday",
+                 Repete(Repete(kJour9h, 5) + "C2:00 H46:00 ", 2),
+                 14,
+                 {4}}),
     NomScenario);
 
 const std::set<int> kCodesRepos = {6, 7, 8, 10, 11, 19, 41};
@@ -181,6 +186,18 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"four reduced rests", Repete(kJour14h, 4) + kJour9h + " H50:00", 6, {7, 19}},
         Scenario{"three reduced rests", Repete(kJour14h, 3) + kJour9h + " H50:00", 6, {}},
         Scenario{"seven working days", Repete(kJour9h, 7) + "H50:00", 9, {8, 10}},
+        Scenario{"seven short days in 126 h",
+                 Repete("C4:00 R0:45 C3:00 J12:00 ", 6) + "C4:00 R0:45 C3:00 H45:00",
+                 9,
+                 {}},
+        Scenario{"weekly rest an hour late",
+                 Repete(kJour24h20, 5) + "C4:30 R0:45 C4:30 R9:00 T4:35 H45:00",
+                 9,
+                 {8, 10}},
+        Scenario{"weekly rest at 144 h",
+                 Repete(kJour24h20, 5) + "C4:30 R0:45 C4:30 R9:00 T3:35 H45:00",
+                 9,
+                 {}},
         Scenario{"short weekly rest",
                  Repete(kJour9h, 4) + kJourSansRepos + "H21:00 " + Repete(kJour9h, 5) + "H50:00",
                  14,

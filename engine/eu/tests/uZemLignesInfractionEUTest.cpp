@@ -100,10 +100,11 @@ TEST_F(EcritureTest, TextsAndFieldsByCode) {
     EXPECT_EQ(r30.InR_TypeData, -1);
     EXPECT_EQ(r30.InR_Comment, "-> 24/03/2024 23:59");
 
-    const TLigneInfraction& r8 = Ecrit(Ligne(8, kJour + 2, 7, 6));
-    EXPECT_EQ(r8.InR_DureeTXT, "7");
-    EXPECT_EQ(r8.InR_NormeTXT, "6");
-    EXPECT_EQ(r8.InR_TypeData, 1);
+    // Six 24-hour periods passed by 2 h: durations, so that the excess shows.
+    const TLigneInfraction& r8 = Ecrit(Ligne(8, kJour + 2, Hours(146), 6));
+    EXPECT_EQ(r8.InR_DureeTXT, "146:00");
+    EXPECT_EQ(r8.InR_NormeTXT, "144:00");
+    EXPECT_EQ(r8.InR_TypeData, 0);
 
     const TLigneInfraction& r7 = Ecrit(Ligne(7, kJour + 3, Hours(9, 30), Hours(11)));
     EXPECT_EQ(r7.InR_Comment.find("XX"), std::string::npos);

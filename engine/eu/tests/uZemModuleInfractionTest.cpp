@@ -50,6 +50,8 @@ TEST(ModuleInfraction, StartsItselfAndAsksEveryKeyOnce) {
     for (const auto& q : run.Answers.Questions) asked += q.Key == "COND_CC";
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(run.Module.ParametresModule().TYPEREGLEMENTATION, 2);
+    // Every key it asks is the engine table's, with the table's default and type.
+    EXPECT_EQ(run.Answers.AgainstTable(mmEU), std::vector<std::string>());
 }
 
 TEST(ModuleInfraction, WithoutHandlerUsesBuiltInValues) {
@@ -196,6 +198,7 @@ TEST(ModuleInfraction, AsksTheActivitiesOfTheSearchWindow) {
 }
 
 TEST(ModuleInfraction, RegistersAsModeZero) {
+    const ModuleInfractionRegistrationGuard registration(0);
     UnregisterModuleInfraction(0);
     EXPECT_FALSE(IsModuleInfractionRegistered(0));
     RegisterModuleInfractionEU();

@@ -57,7 +57,8 @@ TEST(ReposHebdoType2, DebtPaidByALongRestBeforeTheDeadline) {
 TEST(ReposHebdoType2, FortnightWindowsWhenAsked) {
     EURun run;
     run.Answers.Answers["INF_ReposHebdoPresence45Dans14j"] = TVariant(true);
-    run.Script("R6:00 " + Jours(4) + kJourSansRepos + "H20:00 " + Jours(5) + "H60:00");
+    // The data go on past the fortnight from the first Monday, which is judged.
+    run.Script("R6:00 " + Jours(4) + kJourSansRepos + "H20:00 " + Jours(5) + "H60:00 " + Jours(2));
     run.Run(kLundi, kLundi + 13);
     const auto rows = run.OfCode(41);
     ASSERT_FALSE(rows.empty());

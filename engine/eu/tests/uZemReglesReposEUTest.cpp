@@ -61,22 +61,28 @@ TEST(ReposJournalierType2, ShortRestWithoutFerryIsFound) {
 }
 
 TEST(ReposJournalierType2, HeldBackReducedRestsAreReportedAtTheWeeklyCut) {
-    EURun run;
-    run.Answers.Answers["Gestion_RJ_OrdreCroissant"] = TVariant(true);
-    const std::string reduit = "C4:30 R0:45 C4:30 T4:15 ";
-    // Five reduced rests: 10 h, 9 h 30, 9 h, 10 h 30, 9 h 15.
-    run.Script("R6:00 " + reduit + "J10:00 " + reduit + "R0:30 J9:30 " + reduit + "R1:00 J9:00 " +
-               "C4:30 R0:45 C4:30 T3:45 J10:30 " + reduit + "R0:45 J9:15 " + kSemaineFin);
-    run.Run(kLundi, kLundi + 7);
-    const auto sept = run.OfCode(7);
-    ASSERT_EQ(sept.size(), 2u);         // the three shortest go
-    EXPECT_EQ(sept[0].Duree, "10:00");  // delivered by start: Monday, then Thursday
-    EXPECT_EQ(sept[1].Duree, "10:30");
-    const auto dixNeuf = run.OfCode(19);
-    ASSERT_EQ(dixNeuf.size(), 1u);
-    EXPECT_EQ(dixNeuf[0].Duree, "5");
-    EXPECT_EQ(dixNeuf[0].Infrac, "N");
-    EXPECT_TRUE(ListeReposReduits().Empty());
+    // The same when the data end before the next weekly rest: what passes three is certain, and
+    // the held-back list is left empty.
+    for (const char* fin : {kSemaineFin, "C4:30 R0:45 C4:30 J14:15"}) {
+        SCOPED_TRACE(fin);
+        EURun run;
+        run.Answers.Answers["Gestion_RJ_OrdreCroissant"] = TVariant(true);
+        const std::string reduit = "C4:30 R0:45 C4:30 T4:15 ";
+        // Five reduced rests: 10 h, 9 h 30, 9 h, 10 h 30, 9 h 15.
+        run.Script("R6:00 " + reduit + "J10:00 " + reduit + "R0:30 J9:30 " + reduit +
+                   "R1:00 J9:00 " + "C4:30 R0:45 C4:30 T3:45 J10:30 " + reduit + "R0:45 J9:15 " +
+                   fin);
+        run.Run(kLundi, kLundi + 7);
+        const auto sept = run.OfCode(7);
+        ASSERT_EQ(sept.size(), 2u);         // the three shortest go
+        EXPECT_EQ(sept[0].Duree, "10:00");  // delivered by start: Monday, then Thursday
+        EXPECT_EQ(sept[1].Duree, "10:30");
+        const auto dixNeuf = run.OfCode(19);
+        ASSERT_EQ(dixNeuf.size(), 1u);
+        EXPECT_EQ(dixNeuf[0].Duree, "5");
+        EXPECT_EQ(dixNeuf[0].Infrac, "N");
+        EXPECT_TRUE(ListeReposReduits().Empty());
+    }
 }
 
 TEST(ReposJournalierType2, CrewShortRestBecomesCode17) {

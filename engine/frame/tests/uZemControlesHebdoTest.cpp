@@ -78,8 +78,13 @@ TEST_F(ControlesHebdoTest, WeeklyServiceAboveTheNormInsideThePeriodGivesCode21) 
     AjouteSemaine(semaines_, kLundi).Service = Hours(50);
     AjouteSemaine(semaines_, kLundi + 7).Service = Hours(48);   // equal: nothing
     AjouteSemaine(semaines_, kLundi + 28).Service = Hours(60);  // ends after the period
+    AjouteSemaine(semaines_, kLundi + 21).Service = Hours(60);  // ends on its last day
+    p_.FinPeriode = kLundi + 27 + EncodeTime(23, 59, 59);
     p_.Equipage = true;
     Run();
+    ASSERT_EQ(rows_.Rows.size(), 2u);
+    EXPECT_DOUBLE_EQ(rows_.Rows[1].DHDebut, kLundi + 21);
+    rows_.Rows.pop_back();
     ASSERT_EQ(rows_.Rows.size(), 1u);
     const TLigneResultat& r = rows_.Rows[0];
     EXPECT_EQ(r.Code, 21);
@@ -276,9 +281,15 @@ TEST_F(ControlesQuatorzaineTest, AWeekWithoutAFollowerFormsAFortnightAlone) {
 TEST_F(ControlesQuatorzaineTest, AFortnightEndingAfterThePeriodIsNotChecked) {
     Semaine(kLundi, Hours(50));
     Semaine(kLundi + 7, Hours(50));
-    p_.FinPeriode = kLundi + 10;
-    Run();
-    EXPECT_TRUE(rows_.Rows.empty());
+    // A period ending on the fortnight's Sunday (at 23:59:59, as the modules end it) holds it.
+    const std::pair<TDateTime, std::size_t> cases[] = {
+        {kLundi + 10, 0}, {kLundi + 13 + EncodeTime(23, 59, 59), 1}, {kLundi + 13, 1}};
+    for (const auto& [fin, lignes] : cases) {
+        rows_.Rows.clear();
+        p_.FinPeriode = fin;
+        Run();
+        EXPECT_EQ(rows_.RowsOfCode(4).size(), lignes) << fin;
+    }
 }
 
 TEST_F(ControlesQuatorzaineTest, DrivingIsCheckedAsTheRegulationSays) {

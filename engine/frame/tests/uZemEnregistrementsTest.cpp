@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/frame/uZemRoutinesCalcul.h"
 #include "engine/testing/SyntheticActivities.h"
 
@@ -136,6 +138,40 @@ TEST(TReposList, SortsCompareWithAMillisecondTolerance) {
     EXPECT_DOUBLE_EQ(liste[0].Duree, Hours(4));
     EXPECT_DOUBLE_EQ(liste[1].Duree, Hours(2));
     EXPECT_DOUBLE_EQ(liste[2].Duree, Hours(1));
+}
+
+// Long lists sort in n log n; the order is the tolerant insertion sort's, also when some starts lie
+// within 1 ms of each other.
+TEST(TReposList, LongListsSortAsTheTolerantInsertionSort) {
+    std::mt19937 aleas(7);
+    for (const bool proches : {false, true}) {
+        for (int essai = 0; essai < 20; ++essai) {
+            TReposList liste, attendu;
+            for (int i = 0; i < 200; ++i) {
+                TDateTime debut = kLundi + Hours(0, static_cast<int>(aleas() % 300));
+                if (proches && aleas() % 4 == 0) debut += (aleas() % 3) * 0.4 * kOneMilliSecond;
+                const TDateTime duree = Hours(0, static_cast<int>(aleas() % 120));
+                liste.Emplace(debut, debut + duree, duree);
+                attendu.Emplace(debut, debut + duree, duree);
+            }
+            attendu.Sort([](const TRep_J& a, const TRep_J& b) {
+                return CompareDateTime(a.Debut, b.Debut) < 0;
+            });
+            liste.TriParDebut();
+            for (int i = 0; i < liste.Count(); ++i) {
+                ASSERT_EQ(liste[i].Debut, attendu[i].Debut) << proches << " " << i;
+                ASSERT_EQ(liste[i].Duree, attendu[i].Duree) << proches << " " << i;
+            }
+            attendu.Sort([](const TRep_J& a, const TRep_J& b) {
+                return CompareDateTime(a.Duree, b.Duree) > 0;
+            });
+            TrieParDureeDecroissante(liste);
+            for (int i = 0; i < liste.Count(); ++i) {
+                ASSERT_EQ(liste[i].Debut, attendu[i].Debut) << proches << " " << i;
+                ASSERT_EQ(liste[i].Duree, attendu[i].Duree) << proches << " " << i;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/frame/uZemEngineState.h"
 #include "engine/frame/uZemFerryTrain.h"
 #include "engine/testing/SyntheticActivities.h"
@@ -95,6 +97,34 @@ TEST(FusionneRepos, TouchingRestsBecomeOne) {
     Repos(avecAjout, Hours(10), Hours(12));
     FusionneRepos(avecAjout);
     EXPECT_EQ(avecAjout.Count(), 2);  // the first keeps its amount with zero length
+}
+
+// Rests appended a few at a time and merged from where the appending began give what a merge of
+// the whole list gives.
+TEST(FusionneRepos, MergingFromTheAppendedRestsIsTheWholeMerge) {
+    std::mt19937 aleas(11);
+    for (int essai = 0; essai < 50; ++essai) {
+        TListePGRepos partiel, entier;
+        TDateTime t = kJour;
+        for (int lot = 0; lot < 30; ++lot) {
+            const int avant = partiel.Count();
+            for (int n = static_cast<int>(aleas() % 4); n > 0; --n) {
+                if (aleas() % 3 == 0) t += Hours(0, static_cast<int>(aleas() % 90) + 1);  // a gap
+                const TDateTime fin = t + Hours(0, static_cast<int>(aleas() % 120) + 1);
+                partiel.Emplace(t, fin, static_cast<int>(aleas() % 3), 0);
+                entier.Emplace(t, fin, partiel.Last().Genre, 0);
+                t = fin;
+            }
+            FusionneRepos(partiel, avant);
+            FusionneRepos(entier);
+            ASSERT_EQ(partiel.Count(), entier.Count());
+            for (int i = 0; i < partiel.Count(); ++i) {
+                ASSERT_EQ(partiel[i].Debut, entier[i].Debut);
+                ASSERT_EQ(partiel[i].Fin, entier[i].Fin);
+                ASSERT_EQ(partiel[i].Genre, entier[i].Genre);
+            }
+        }
+    }
 }
 
 TEST(ActivitesFerryTrain, PeriodCopiesAndDuration) {

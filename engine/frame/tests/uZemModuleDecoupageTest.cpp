@@ -286,6 +286,14 @@ TEST(DecoupageTest, StartAsksTheCuttingKeysInOrderAndFiresNothing) {
         "OPTIONREPOSJMINI9H", "OPTIONREPOS45H", "REGLEMENTATION", "TYPEACTIVITE",
         "TYPEREGLEMENTATION"};
     EXPECT_EQ(keys, expected);
+    EXPECT_EQ(answers.AgainstTable(mmCUT), std::vector<std::string>());
+
+    TZemModuleDecoupageSuisse suisse;
+    testing::ParameterAnswers reponses;
+    suisse.OnNeedParametrage = reponses.Handler();
+    suisse.StartModuleCalcul();
+    EXPECT_FALSE(reponses.Questions.empty());
+    EXPECT_EQ(reponses.AgainstTable(mmCUTCH), std::vector<std::string>());
 }
 
 TEST(DecoupageTest, RulesOfThePasses) {

@@ -35,9 +35,30 @@ TEST(TableParametres, HoldsEveryKeyOnceWithADefaultOfItsType) {
     for (const TCleParametre& cle : TableParametres()) {
         EXPECT_TRUE(keys.insert(cle.Cle).second) << cle.Cle;
         EXPECT_EQ(cle.Defaut.Valeur.Kind(), KindOf(cle.Defaut.Type)) << cle.Cle;
+        if (!cle.DefautCH11.IsEmpty()) {
+            EXPECT_EQ(cle.DefautCH11.Kind(), KindOf(cle.Defaut.Type)) << cle.Cle;
+        }
         EXPECT_NE(cle.DemandePar, 0u) << cle.Cle;
+        EXPECT_EQ(TrouveParametre(cle.Cle), &cle);
     }
-    EXPECT_EQ(keys.size(), 123u);
+}
+
+// A key that the table does not hold, or does not give the module asking it, is a fault of the
+// program: the module stops instead of running on an empty default.
+TEST(TableParametres, AnUnknownKeyFailsLoudly) {
+    EXPECT_EQ(TrouveParametre("INCONNUE"), nullptr);
+    EXPECT_THROW(DefautParametre("INCONNUE", mmEU), EParametreInconnu);
+    EXPECT_THROW(DefautParametre("RMINI", mmEU), EParametreInconnu);  // a cutting key
+    EXPECT_THROW(DefautParametre("SERVICE_60h", mmCH), EParametreInconnu);
+    TZemDictionnaireDonnee dico;
+    ParameterAnswers answers;
+    EXPECT_THROW(DemandeParametres({"RMINI", "RJOUR_MAL_ECRIT"}, mmCUT, dico, answers.Handler()),
+                 EParametreInconnu);
+    try {
+        DefautParametre("RJOUR_MAL_ECRIT", mmCUT);
+    } catch (const EParametreInconnu& e) {
+        EXPECT_NE(std::string(e.what()).find("RJOUR_MAL_ECRIT"), std::string::npos);
+    }
 }
 
 struct DefaultCase {
@@ -67,7 +88,6 @@ TEST(TableParametres, DefaultsKeepTheirOldNamesAndValues) {
         {"PASAVANT", mmCUTCH, TVariant(0)},
         {"TXTALERTEAMPLI", mmCUT, TVariant("Alerte sur amplitude: ")},
         {"SERVICE_60h", mmCH11, TVariant(Hours(60))},
-        {"INCONNUE", mmEU, TVariant()},
     };
     for (const DefaultCase& c : cases) {
         const TVariant value = DefautParametre(c.key, c.module);
@@ -95,12 +115,12 @@ TEST(LoadParametresInfraction, GenreZeroAsksEveryRuleKeyInTableOrderWithItsDefau
     for (const TCleParametre& cle : TableParametres())
         if (cle.Groupe != 0) expected.push_back(cle.Cle);
     EXPECT_EQ(KeysAsked(answers), expected);
-    EXPECT_EQ(expected.size(), 103u);
     EXPECT_EQ(expected.front(), "REGLEMENTATION");
     EXPECT_EQ(expected.back(), "REP_HEBDO_45");
+    EXPECT_TRUE(answers.AgainstTable(mmEU).empty());
 
     // A handler that changes nothing leaves exactly the defaults.
-    ASSERT_EQ(dico.Count(), 103);
+    ASSERT_EQ(dico.Count(), static_cast<int>(expected.size()));
     for (const auto& q : answers.Questions) {
         EXPECT_EQ(q.Default, DefautParametre(q.Key, mmEU)) << q.Key;
         TVariant stored;
@@ -109,32 +129,25 @@ TEST(LoadParametresInfraction, GenreZeroAsksEveryRuleKeyInTableOrderWithItsDefau
     }
 }
 
-struct GroupCase {
-    int genre;
-    const char* first;
-    const char* last;
-    std::size_t count;
-};
+// The keys of the groups, in table order.
+std::vector<std::string> KeysOfGroups(std::set<int> groups) {
+    std::vector<std::string> keys;
+    for (const TCleParametre& cle : TableParametres())
+        if (groups.count(cle.Groupe)) keys.push_back(cle.Cle);
+    return keys;
+}
 
 TEST(LoadParametresInfraction, OtherGenresAskTheirGroupsOnly) {
-    const GroupCase cases[] = {
-        {1, "COND_CC", "INF_ReposHebdoPresence45Dans14j", 16},
-        {-1, "COND_CC", "INF_ReposHebdoPresence45Dans14j", 16},
-        {2, "COND_CC", "REP_HEBDO_45", 19},
-    };
-    for (const GroupCase& c : cases) {
+    const std::pair<int, std::set<int>> cases[] = {{1, {2}}, {-1, {2}}, {2, {2, 3}}, {3, {}}};
+    for (const auto& [genre, groups] : cases) {
         TZemDictionnaireDonnee dico;
         ParameterAnswers answers;
-        LoadParametresInfraction(c.genre, &dico, answers.Handler());
-        const auto keys = KeysAsked(answers);
-        ASSERT_EQ(keys.size(), c.count) << c.genre;
-        EXPECT_EQ(keys.front(), c.first);
-        EXPECT_EQ(keys.back(), c.last);
+        LoadParametresInfraction(genre, &dico, answers.Handler());
+        EXPECT_EQ(KeysAsked(answers), KeysOfGroups(groups)) << genre;
     }
-    TZemDictionnaireDonnee dico;
-    ParameterAnswers answers;
-    LoadParametresInfraction(3, &dico, answers.Handler());
-    EXPECT_TRUE(answers.Questions.empty());
+    // The day keys, then the week keys.
+    EXPECT_EQ(KeysOfGroups({2}).front(), "COND_CC");
+    EXPECT_EQ(KeysOfGroups({3}).front(), "REP_HEBDO_24");
 }
 
 TEST(LoadParametresInfraction, AnswersAreStoredAsGivenAndNothingHappensWithoutHandler) {
@@ -158,12 +171,14 @@ TEST(LoadParametresInfraction, AnswersAreStoredAsGivenAndNothingHappensWithoutHa
 TEST(DemandeParametres, AsksInTheGivenOrderWithTheModulesDefaults) {
     TZemDictionnaireDonnee dico;
     ParameterAnswers answers;
-    answers.Answers["RJOUR"] = TVariant(Hours(10));
-    DemandeParametres({"RMINI", "RJOUR", "COMPTE_REPOS_MINI_COMME_REPOS_REDUIT"}, mmCH11, dico,
-                      answers.Handler());
+    answers.Answers["COND_CC"] = TVariant(Hours(4));
+    DemandeParametres({"REP_JOUR_8", "COND_CC", "COMPTE_REPOS_MINI_COMME_REPOS_REDUIT"}, mmCH11,
+                      dico, answers.Handler());
     EXPECT_EQ(KeysAsked(answers),
-              (std::vector<std::string>{"RMINI", "RJOUR", "COMPTE_REPOS_MINI_COMME_REPOS_REDUIT"}));
-    EXPECT_DOUBLE_EQ(dico.LitReel("RJOUR", 0), Hours(10));
+              (std::vector<std::string>{"REP_JOUR_8", "COND_CC",
+                                        "COMPTE_REPOS_MINI_COMME_REPOS_REDUIT"}));
+    EXPECT_TRUE(answers.AgainstTable(mmCH11).empty());
+    EXPECT_DOUBLE_EQ(dico.LitReel("COND_CC", 0), Hours(4));
     EXPECT_TRUE(dico.LitBooleen("COMPTE_REPOS_MINI_COMME_REPOS_REDUIT", false));
 
     // Without a handler the default is stored.
@@ -172,10 +187,17 @@ TEST(DemandeParametres, AsksInTheGivenOrderWithTheModulesDefaults) {
 }
 
 TEST(StockeDefautsParametres, StoresTheKeysOfTheModuleWithoutAsking) {
-    const std::pair<TModuleMoteur, int> cases[] = {{mmCUT, 20}, {mmCUTCH, 22}, {mmEU, 103}};
-    for (const auto& [module, count] : cases) {
+    for (const TModuleMoteur module : {mmCUT, mmCUTCH, mmEU}) {
         TZemDictionnaireDonnee dico;
         StockeDefautsParametres(module, dico);
+        int count = 0;
+        for (const TCleParametre& cle : TableParametres()) {
+            if ((cle.DemandePar & module) == 0) continue;
+            ++count;
+            TVariant stored;
+            dico.GetValue(cle.Cle, stored);
+            EXPECT_EQ(stored, DefautParametre(cle.Cle, module)) << cle.Cle;
+        }
         EXPECT_EQ(dico.Count(), count) << module;
     }
 }

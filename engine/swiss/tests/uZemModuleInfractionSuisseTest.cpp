@@ -55,6 +55,8 @@ TEST(SwissModuleParameters, EachScopeAsksItsKeysInOrder) {
         EXPECT_EQ(answers.Questions.front().Key, c.first);
         EXPECT_EQ(answers.Questions.back().Key, c.last);
         for (const auto& q : answers.Questions) EXPECT_NE(q.Key, "SERVICE_12H_PAR_SEMAINE");
+        // Every key asked is the engine table's, with the table's default and type.
+        EXPECT_EQ(answers.AgainstTable(mmCH), std::vector<std::string>()) << c.scope;
     }
 }
 

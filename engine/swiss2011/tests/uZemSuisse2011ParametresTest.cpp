@@ -23,8 +23,8 @@ TEST(Suisse2011Parametres, StartAsksEveryKeyOnceInTableOrderWithTheModulesDefaul
     EXPECT_EQ(reponses.Questions[59].Key, "MODE56H");
     EXPECT_EQ(reponses.Questions[66].Key, "COND_CC");
     EXPECT_EQ(reponses.Questions.back().Key, "REP_HEBDO_45");
+    EXPECT_EQ(reponses.AgainstTable(mmCH11), std::vector<std::string>());
     for (const auto& q : reponses.Questions) {
-        EXPECT_NE(TrouveParametre(q.Key), nullptr) << q.Key;
         EXPECT_EQ(std::count_if(reponses.Questions.begin(), reponses.Questions.end(),
                                 [&](const auto& o) { return o.Key == q.Key; }),
                   1)

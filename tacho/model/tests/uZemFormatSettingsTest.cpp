@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace karvelon {
 namespace {
@@ -146,9 +147,17 @@ TEST(TZemFormatSettings, FromTheCLocale) {
     EXPECT_EQ(s.ShortDateFormat, "mm/dd/yy");
     EXPECT_EQ(s.DateSeparator, "/");
     EXPECT_EQ(s.LongTimeFormat, "hh:nn:ss");
+    EXPECT_EQ(s.ShortTimeFormat, "hh:nn");
     EXPECT_EQ(s.TimeSeparator, ":");
     EXPECT_EQ(s.DecimalSeparator, ".");
     EXPECT_EQ(s.ThousandSeparator, "");
+}
+
+TEST(TZemFormatSettings, ShortTimeFormatDropsTheSeconds) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"hh:nn:ss", "hh:nn"}, {"h:nn:ss AM/PM", "h:nn AM/PM"}, {"hh:nn", "hh:nn"}, {"ss", ""}, {"", ""},
+    };
+    for (const auto& [format, expected] : cases) EXPECT_EQ(TimeFormatWithoutSeconds(format), expected) << format;
 }
 
 TEST(TZemFormatSettings, ProcessWideInstance) {

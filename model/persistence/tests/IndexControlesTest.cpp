@@ -1,0 +1,148 @@
+// Stored control files as the index reads them: kind of place, obsolete elements, dates from
+// names, temporary files, the listing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "model/persistence/uIndexControles.h"
+#include "platform/testing/TempFolder.h"
+
+namespace karvelon {
+namespace {
+
+TEST(IndexControlesTest, KindOfPlaceOfALine) {
+    const std::pair<const char*, int> cases[] = {
+        {"<lieuType><content>2</content></lieuType>", 2},
+        {"  <lieuType><content>0</content></lieuType>", 0},
+        {"<lieuType><content>-1</content></lieuType>", 7},    // not a digit: unchanged
+        {"<lieuType><content></content></lieuType>", 7},      // '<' is not a digit
+        {"<lieuType><content null=\"1\"/></lieuType>", 7},    // no content element
+        {"<lieuType><content>3</content>", 7},                // no end tag
+        {"</lieuType><lieuType><content>3</content>", 7},     // end tag before the start
+        {"<LieuType><content>3</content></LieuType>", 7},     // case counts
+        {"<lieuType><content>9</content></lieuType>", 9},
+    };
+    for (const auto& [line, expected] : cases) {
+        int lieuType = 7;
+        LitLieuType(line, lieuType);
+        EXPECT_EQ(lieuType, expected) << line;
+    }
+}
+
+TEST(IndexControlesTest, ObsoleteElementsOfALine) {
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"<a/><rSubLecture><content>1</content></rSubLecture><rSubLectureOK><content>2</content></rSubLectureOK><b/>",
+         "<a/><b/>", true},
+        {"<rSubLectureAValider>x</rSubLectureAValider><rSubLectureAValider>x</rSubLectureAValider>", "", true},
+        {"<rSubLecture>x</rSubLecture>y<rSubLecture>z</rSubLecture>", "y", true},
+        {"<SubLecture>1</SubLecture><lieuType><content>1</content></lieuType>",
+         "<lieuType><content>1</content></lieuType>", true},
+        {"<rSubLecture><content>1</content>", "<rSubLecture><content>1</content>", false},  // spans lines
+        {"</rSubLecture><rSubLecture>", "</rSubLecture><rSubLecture>", false},
+        {"<rLecture><content>Lecture.3</content></rLecture>", "<rLecture><content>Lecture.3</content></rLecture>",
+         false},
+    };
+    for (const auto& [line, expected, removed] : cases) {
+        std::string text = line;
+        EXPECT_EQ(RetireElementsObsoletes(text), removed) << line;
+        EXPECT_EQ(text, expected) << line;
+    }
+}
+
+TEST(IndexControlesTest, PrepareReadsTheKindAndRewritesOnlyWhenItRemovedSomething) {
+    testing::TempFolder temp;
+    const std::string clean =
+        "<?xml version=\"1.0\"?>\n<object class=\"Controle\" id=\"1\">\n<lieuType><content>1</content></lieuType>\n"
+        "<lieuType><content>2</content></lieuType>\n</object>\n";
+    const std::string file = temp.WriteFile("clean.XML", clean);
+    EXPECT_EQ(PrepareControleXMLFile(file), 2);  // the last one counts
+    EXPECT_EQ(temp.ReadFile("clean.XML"), clean);
+
+    const std::string old = "<object>\r\n<rSubLecture><content>x</content></rSubLecture><rSubLectureOK>y"
+                            "</rSubLectureOK><a/>\r\n<rSubLecture>\r\n</rSubLecture>\nfin";
+    const std::string oldFile = temp.WriteFile("old.XML", old);
+    EXPECT_EQ(PrepareControleXMLFile(oldFile), -1);
+    EXPECT_EQ(temp.ReadFile("old.XML"), "<object>\r\n<a/>\r\n<rSubLecture>\r\n</rSubLecture>\r\nfin\r\n");
+
+    const std::pair<const char*, int> kinds[] = {
+        {"<lieuType><content>3</content></lieuType>\r<lieuType><content>x</content></lieuType>", 3},
+        {"<a/>\r\n<lieuType><content>0</content></lieuType>", 0},
+        {"<lieuType><content>1</content>\n</lieuType>", -1},  // the element spans two lines
+        {"", -1},
+    };
+    for (const auto& [content, kind] : kinds) {
+        EXPECT_EQ(PrepareControleXMLFile(temp.WriteFile("kind.XML", content)), kind) << content;
+        EXPECT_EQ(temp.ReadFile("kind.XML"), content);
+    }
+
+    EXPECT_ANY_THROW(PrepareControleXMLFile(temp.File("absent.XML")));
+}
+
+TEST(IndexControlesTest, DateAndTimeFromTheFileName) {
+    struct Case {
+        const char* name;
+        bool valid;
+        TDateTime expected;
+    };
+    const Case cases[] = {
+        {"E75JD20060314093000TRANSPORTS_EXEMPLE.XML", true, EncodeDateTime(2006, 3, 14, 9, 30, 0)},
+        {"R75JM20090305140759AB.XML", true, EncodeDateTime(2009, 3, 5, 14, 7, 0)},  // seconds not read
+        {"E75JD200603140930", true, EncodeDateTime(2006, 3, 14, 9, 30, 0)},
+        {"12^07_2_R75JM20090305140709AB.XML", false, 0},  // numbered form
+        {"E75JD20061314093000X.XML", false, 0},           // month 13
+        {"E75JD20060230093000X.XML", false, 0},           // 30 February
+        {"E75JD20060314243000X.XML", false, 0},           // hour 24
+        {"E75JD20060314096000X.XML", false, 0},           // minute 60
+        {"E75JD00000314093000X.XML", false, 0},
+        {"E75JD2006031409", false, 0},                    // too short
+        {"PyxA1B2C3D4.XML", false, 0},
+        {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        TDateTime date = -1;
+        EXPECT_EQ(DateHeureNomFichierControle(c.name, date), c.valid) << c.name;
+        if (c.valid) {
+            EXPECT_NEAR(date, c.expected, 1e-9) << c.name;
+        }
+    }
+}
+
+TEST(IndexControlesTest, TemporaryFilesBecomeXmlUnlessTheNameIsTaken) {
+    testing::TempFolder temp;
+    temp.WriteFile("a.TMP", "a");
+    temp.WriteFile("b.tmp", "b");
+    temp.WriteFile("c.TMP", "c");
+    temp.WriteFile("c.xml", "existing");
+    temp.WriteFile("d.TMPX", "d");
+    RepareFichiersTMP(temp.Path());
+    EXPECT_EQ(temp.ReadFile("a.XML"), "a");
+    EXPECT_EQ(temp.ReadFile("b.XML"), "b");
+    EXPECT_EQ(temp.ReadFile("c.TMP"), "c");
+    EXPECT_EQ(temp.ReadFile("c.xml"), "existing");
+    EXPECT_TRUE(std::filesystem::exists(temp.File("d.TMPX")));
+    RepareFichiersTMP(temp.File("absent"));  // nothing to do
+}
+
+TEST(IndexControlesTest, ListsTheXmlFilesInAnyCase) {
+    testing::TempFolder temp;
+    temp.WriteFile("a.XML", "");
+    temp.WriteFile("b.xml", "");
+    temp.WriteFile("c.ZIP", "");
+    temp.WriteFile("dossier.XML/x", "");
+    std::vector<std::string> names = ListeFichiersXML(temp.Path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.XML", "b.xml"}));
+    EXPECT_TRUE(ListeFichiersXML(temp.File("absent")).empty());
+}
+
+TEST(IndexControlesTest, FileDateIsTheLocalLastWriteTime) {
+    testing::TempFolder temp;
+    const std::string file = temp.WriteFile("a.XML", "");
+    const TDateTime date = DateFichierLocale(file);
+    EXPECT_GT(date, EncodeDate(2020, 1, 1));
+    EXPECT_EQ(DateFichierLocale(temp.File("absent")), 0);
+}
+
+}  // namespace
+}  // namespace karvelon
