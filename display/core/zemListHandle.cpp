@@ -52,12 +52,10 @@ int TModelListHandle::IndexOf(const TModelObject* object) const {
 }
 
 std::string TModelListHandle::DisplayText(const TModelObject& object) const {
-    if (expression_.empty()) return object.AsString();
-    const TModelPathResult found = EvaluateModelPath(const_cast<TModelObject&>(object), expression_);
-    if (found.Member == nullptr) return std::string();
-    if (const auto* role = dynamic_cast<const TModelSingleRole*>(found.Member))
-        return role->Get() != nullptr ? role->Get()->AsString() : std::string();
-    return found.Member->GetAsText();
+    auto& element = const_cast<TModelObject&>(object);
+    if (expression_.empty()) return element.AsString();
+    const TModelPathResult found = EvaluateModelPath(element, expression_);
+    return found.Member != nullptr ? PathResultText(found) : std::string();
 }
 
 TModelObject* TModelListHandle::CurrentElement() const {

@@ -13,12 +13,22 @@ TModelObject* FindListElementByMember(const TModelListHandle& list, std::string_
     return nullptr;
 }
 
-TModelObject* FindPaysByIntitule(const TModelListHandle& countries, std::string_view text) {
-    return FindListElementByMember(countries, "Intitule", text);
+namespace {
+
+TPays* AsPays(TModelObject* object) {
+    return object != nullptr && object->ClassInfo().InheritsFrom(TPays::StaticClassInfo())
+               ? KarvelonModelDowncast(object, static_cast<TPays*>(nullptr))
+               : nullptr;
 }
 
-TModelObject* FindPaysByNationalite(const TModelListHandle& countries, std::string_view text) {
-    return FindListElementByMember(countries, "Nationalite", text);
+}  // namespace
+
+TPays* FindPaysByIntitule(const TModelListHandle& countries, std::string_view text) {
+    return AsPays(FindListElementByMember(countries, "Intitule", text));
+}
+
+TPays* FindPaysByNationalite(const TModelListHandle& countries, std::string_view text) {
+    return AsPays(FindListElementByMember(countries, "Nationalite", text));
 }
 
 void SelectPaysByCode(TModelListHandle& countries, std::string_view code) {

@@ -22,6 +22,17 @@ std::vector<std::string_view> PathSteps(std::string_view path) {
 
 }  // namespace
 
+std::string PathResultText(const TModelPathResult& result) {
+    if (result.Object == nullptr) return std::string();
+    if (result.Member == nullptr) return result.Object->AsString();
+    if (const auto* role = dynamic_cast<const TModelSingleRole*>(result.Member)) {
+        const TModelObject* object = role->Get();
+        return object != nullptr ? object->AsString() : std::string();
+    }
+    if (const auto* attribute = dynamic_cast<const TModelAttribute*>(result.Member)) return attribute->GetAsText();
+    return std::string();
+}
+
 // ---- path watch ----
 
 TModelPathWatch::TModelPathWatch(std::function<void()> changed) : changed_(std::move(changed)) {}
@@ -136,17 +147,7 @@ void TModelMemberFollower::Update(ISubject*, TSubjectStatus* status) {
 
 TModelAttribute* TModelMemberFollower::Attribute() const { return dynamic_cast<TModelAttribute*>(Target().Member); }
 
-std::string TModelMemberFollower::Text() const {
-    const TModelPathResult& target = Target();
-    if (target.Object == nullptr) return std::string();
-    if (target.Member == nullptr) return target.Object->AsString();
-    if (const auto* role = dynamic_cast<const TModelSingleRole*>(target.Member)) {
-        const TModelObject* object = role->Get();
-        return object != nullptr ? object->AsString() : std::string();
-    }
-    if (const TModelAttribute* attribute = Attribute()) return attribute->GetAsText();
-    return std::string();
-}
+std::string TModelMemberFollower::Text() const { return PathResultText(Target()); }
 
 bool TModelMemberFollower::MayModify() const {
     const TModelAttribute* attribute = Attribute();

@@ -12,6 +12,10 @@
 
 namespace karvelon {
 
+// The text a path's result shows: an attribute's display text, the default text of the object a
+// single role reaches (or of the start object for an empty path); "" for a list or nothing.
+std::string PathResultText(const TModelPathResult& result);
+
 class TModelPathWatch final : private IObserver {
 public:
     explicit TModelPathWatch(std::function<void()> changed);

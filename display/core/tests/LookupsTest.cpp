@@ -3,6 +3,7 @@
 
 #include "display/core/zemModelLookups.h"
 #include "model/framework/testing/ToyModel.h"
+#include "model/reference/BusinessClassesPyx.h"
 
 namespace karvelon::toy {
 namespace {
@@ -40,6 +41,49 @@ TEST_F(LookupsTest, SelectsTheLastElementWithTheText) {
         list.SetCurrentIndex(1);
         SelectListItemByText(list, c.Text);
         EXPECT_EQ(list.CurrentIndex(), c.Index);
+    }
+}
+
+class CountryLookupsTest : public ::testing::Test {
+protected:
+    CountryLookupsTest() : space(ModelPyx()) {
+        space.Activate();
+        struct Row {
+            const char* Code;
+            const char* Intitule;
+            const char* Nationalite;
+        };
+        for (const Row& row : {Row{"F", "France", "Française"}, Row{"NAV", "Non disponible", ""},
+                               Row{"D", "Allemagne", "Allemande"}, Row{"f", "France bis", "française"}}) {
+            TPays& pays = space.Create<TPays>();
+            pays.SetCodeAlpha(row.Code);
+            pays.SetIntitule(row.Intitule);
+            pays.SetNationalite(row.Nationalite);
+        }
+        countries.SetClass(space, TPays::StaticClassInfo());
+    }
+
+    TModelSpace space;
+    TModelListHandle countries;
+};
+
+TEST_F(CountryLookupsTest, FindsByNameAndNationality) {
+    EXPECT_EQ(FindPaysByIntitule(countries, "FRANCE"), countries.At(0));
+    EXPECT_EQ(FindPaysByNationalite(countries, "ALLEMANDE"), countries.At(2));
+    EXPECT_EQ(FindPaysByNationalite(countries, "française"), countries.At(0));  // the first of two
+    EXPECT_EQ(FindPaysByIntitule(countries, "Espagne"), nullptr);
+}
+
+TEST_F(CountryLookupsTest, SelectsByCode) {
+    struct Case {
+        const char* Code;
+        int Index;
+    };
+    for (const Case& c : {Case{"", 1}, Case{"d", 2}, Case{"F", 0}, Case{"XX", 3}}) {
+        SCOPED_TRACE(c.Code);
+        countries.SetCurrentIndex(3);
+        SelectPaysByCode(countries, c.Code);
+        EXPECT_EQ(countries.CurrentIndex(), c.Index);  // unknown: unchanged
     }
 }
 
