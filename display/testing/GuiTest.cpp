@@ -46,7 +46,8 @@ std::vector<std::string> TRecordingMessageDialog::TakeTexts() {
 
 std::string ArtefactsFolder() {
     const char* folder = std::getenv("KARVELON_TEST_ARTEFACTS");
-    return folder != nullptr && *folder != '\0' ? folder : "test-artefacts";
+    if (folder != nullptr && *folder != '\0') return folder;
+    return (std::filesystem::temp_directory_path() / "karvelon-test-artefacts").string();
 }
 
 QImage RenderWidget(QWidget& widget) {

@@ -37,7 +37,8 @@ private:
 // The localizer of the tests: the built-in French texts.
 class TFakeLocalizer final : public IZemLocalizer {};
 
-// The folder where tests leave pictures (KARVELON_TEST_ARTEFACTS, else "test-artefacts").
+// The folder where tests leave pictures (KARVELON_TEST_ARTEFACTS, else "karvelon-test-artefacts" in
+// the temporary folder).
 std::string ArtefactsFolder();
 // The widget painted into an image of its size.
 QImage RenderWidget(QWidget& widget);
