@@ -1,13 +1,10 @@
 #include "acquisition/disc/Lumo7Externe.h"
 
-#include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "platform/FileNames.h"
 #include "platform/Process.h"
-#include "platform/CodePage.h"
 
 namespace karvelon {
 
@@ -15,45 +12,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kLongueurChamp = 10;
-constexpr std::size_t kLongueurLigneLue = 4096;  // only the first 75 columns count
 constexpr std::int64_t kChercheDebut = 3000;
 constexpr auto kPasAttente = std::chrono::milliseconds(200);
 constexpr int kCodeAbandon = 1;
-
-// The characters of columns first to last (1-based) that the line holds.
-std::string Colonnes(std::string_view ligne, std::size_t premiere, std::size_t derniere) {
-    if (premiere > ligne.size())
-        return {};
-    const std::string octets(ligne.substr(premiere - 1, std::min(derniere - premiere + 1, kLongueurChamp)));
-    return platform::Cp1252ToUtf8(octets);
-}
-
-// A whole number written with optional leading blanks and sign, nothing else.
-std::optional<std::int64_t> Entier(std::string_view texte) {
-    texte.remove_prefix(std::min(texte.find_first_not_of(' '), texte.size()));
-    if (!texte.empty() && texte.front() == '+')
-        texte.remove_prefix(1);
-    std::int64_t valeur = 0;
-    const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), valeur);
-    if (texte.empty() || erreur != std::errc() || fin != texte.data() + texte.size())
-        return std::nullopt;
-    return valeur;
-}
-
-// The first line of a text file (its first bytes at the most); nothing when it can't be opened.
-std::optional<std::string> PremiereLigne(const fs::path& fichier) {
-    std::error_code erreur;
-    std::ifstream in;
-    if (fs::is_regular_file(fichier, erreur))
-        in.open(fichier, std::ios::binary);
-    if (!in.is_open())
-        return std::nullopt;
-    std::string octets(kLongueurLigneLue, '\0');
-    in.read(octets.data(), static_cast<std::streamsize>(octets.size()));
-    octets.resize(static_cast<std::size_t>(in.gcount()));
-    return octets.substr(0, octets.find_first_of("\r\n"));
-}
 
 struct TProgrammeLumo7 {
     char Mode;
@@ -86,47 +47,13 @@ fs::path CheminProgramme(const fs::path& folder, const std::string& fichier) {
 
 }  // namespace
 
-std::string TrimLeadingBlanks(const std::string& texte) {
-    std::size_t debut = 0;
-    while (debut + 1 < texte.size() && texte[debut] == ' ')
-        ++debut;
-    return texte.substr(debut);
-}
-
-TJeuParametresLecture LitLigneParametres(std::string_view ligne) {
-    TJeuParametresLecture jeu;
-    jeu.Reserve = Colonnes(ligne, 3, 5);
-    jeu.S = Colonnes(ligne, 8, 10);
-    jeu.P = Colonnes(ligne, 13, 15);
-    jeu.A = Colonnes(ligne, 17, 20);
-    jeu.K = Colonnes(ligne, 22, 25);
-    jeu.X = Colonnes(ligne, 28, 30);
-    jeu.Y = Colonnes(ligne, 33, 35);
-    jeu.Z = Colonnes(ligne, 38, 40);
-    jeu.O = Colonnes(ligne, 45, 45);
-    jeu.U = Colonnes(ligne, 50, 50);
-    jeu.C = Colonnes(ligne, 55, 55);
-    jeu.M = Colonnes(ligne, 57, 60);
-    jeu.T = Colonnes(ligne, 62, 65);
-    jeu.D = Colonnes(ligne, 67, 70);
-    jeu.L = Colonnes(ligne, 75, 75);
-    return jeu;
-}
-
-std::string NomFichierJeuParametres(const std::string& numeroJeu) {
-    const std::optional<std::int64_t> numero = Entier(numeroJeu);
-    if (!numero || *numero < 0)
-        return "QXPARLE7.MEM";
-    return (*numero < 10 ? "QXPARLE" : "QXPARL") + std::to_string(*numero) + ".MEM";
-}
-
 std::int64_t MinuteDebutDisque(TDateTime heureDebut) {
     const std::int64_t minute = DelphiRound(heureDebut * 24 * 60);
     return minute == 0 ? kChercheDebut : minute;
 }
 
 std::string ParametresLecture(const TJeuParametresLecture& jeu, std::int64_t minuteDebut, const std::string& filtre) {
-    const std::string m = std::to_string(Entier(jeu.M).value_or(0));
+    const std::string m = std::to_string(LitEntierChamp(jeu.M).value_or(0));
     std::string items;
     const auto item = [&items](char lettre, const std::string& valeur) {
         items += ' ';
@@ -160,10 +87,10 @@ std::chrono::milliseconds DelaiAttente(int t) {
 }
 
 bool TLumo7Externe::LoadParametresLecture(const std::string& fileName) {
-    const std::optional<std::string> ligne = PremiereLigne(platform::ResolveNoCase(fileName));
-    if (!ligne)
+    std::optional<TJeuParametresLecture> jeu = LitFichierParametres(fileName);
+    if (!jeu)
         return false;
-    JeuParametresLecture = LitLigneParametres(*ligne);
+    JeuParametresLecture = std::move(*jeu);
     return true;
 }
 

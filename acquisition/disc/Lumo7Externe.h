@@ -7,31 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "acquisition/disc/LigneParametres.h"
 #include "tacho/model/zemDates.h"
 
 namespace karvelon {
-
-// The reading parameters, each field named by the letter under which it travels on the command
-// line; at most 10 characters each, UTF-8.
-struct TJeuParametresLecture {
-    std::string Reserve;  // columns 3-5: read, never sent
-    std::string S, P, A, K, X, Y, Z, O, U, C, M, T, D, L;
-};
-
-// The first line the disc-entry form uses when the parameter file has none of 60 characters.
-inline constexpr std::string_view kLigneParametresDefaut =
-    "         0    0 1.70 0.95   40   35   20    0    _    R 1200 0.75 0.40    U";
-
-// The text without its leading blanks, but never without its last character: a blank-only value
-// keeps one blank.
-std::string TrimLeadingBlanks(const std::string& texte);
-
-// The fields of a parameter line, each from its fixed columns (what the line holds of them).
-TJeuParametresLecture LitLigneParametres(std::string_view ligne);
-
-// The parameter file of a set number: "QXPARLE7.MEM" for no number or a negative one,
-// "QXPARLE" + n + ".MEM" for 0 to 9, "QXPARL" + n + ".MEM" from 10.
-std::string NomFichierJeuParametres(const std::string& numeroJeu);
 
 // The disc's start in minutes after midnight from a time of day; 3000 (find the start on the
 // disc) for midnight.

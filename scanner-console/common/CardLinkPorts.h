@@ -13,8 +13,10 @@ public:
     virtual std::uint8_t Read(std::uint16_t port) = 0;
 };
 
-// The card's first port for an interface number.
-inline constexpr std::uint16_t BaseCarte(std::int32_t o) { return static_cast<std::uint16_t>(0x300 + 4 * o); }
+// The card's first port for an interface number (16-bit port numbers wrap, whatever the number).
+inline constexpr std::uint16_t BaseCarte(std::int32_t o) {
+    return static_cast<std::uint16_t>(0x300u + 4u * static_cast<std::uint32_t>(o));
+}
 
 class NoCardLinkPorts : public CardLinkPorts {
 public:

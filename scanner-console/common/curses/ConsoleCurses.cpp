@@ -232,4 +232,10 @@ std::unique_ptr<IConsole> CreeConsoleCurses() {
     return std::make_unique<TConsoleCurses>(ecran);
 }
 
+std::unique_ptr<IConsole> CreeConsoleOuNulle() {
+    if (auto terminal = CreeConsoleCurses())
+        return terminal;
+    return std::make_unique<TConsoleNulle>();
+}
+
 }  // namespace karvelon::console

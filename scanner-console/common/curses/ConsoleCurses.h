@@ -11,5 +11,8 @@ namespace karvelon::console {
 // The terminal's console; nullptr when the program has no terminal to draw on. The terminal is
 // given back as it was when the console goes.
 std::unique_ptr<IConsole> CreeConsoleCurses();
+// The terminal's console, or without a terminal the console without screen: the program then runs
+// as its build without display would show it, not at all.
+std::unique_ptr<IConsole> CreeConsoleOuNulle();
 
 }  // namespace karvelon::console

@@ -7,6 +7,7 @@
 #include "scanner-console/common/LigneCommande.h"
 #include "scanner-console/qxsemi/QxSemi.h"
 #include "scanner-console/qxsemi/tests/QxSemiFixture.h"
+#include "scanner-console/testing/CardPortsLog.h"
 #include "scanner-console/testing/ConsoleScript.h"
 #include "scanner-tools/testing/Lumo7Bench.h"
 
@@ -14,14 +15,6 @@ namespace karvelon::testing {
 namespace {
 
 using console::TPeriodeActivite;
-
-// The card's ports, each write noted.
-class CardPortsLog : public console::CardLinkPorts {
-public:
-    void Write(std::uint16_t port, std::uint8_t value) override { writes.emplace_back(port, value); }
-    std::uint8_t Read(std::uint16_t) override { return 0xFF; }
-    std::vector<std::pair<int, int>> writes;
-};
 
 class QxSemi : public ::testing::Test {
 protected:

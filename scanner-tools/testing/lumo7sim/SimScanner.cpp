@@ -1,9 +1,11 @@
 #include "scanner-tools/testing/lumo7sim/SimScanner.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/FileOps.h"
@@ -367,6 +369,7 @@ std::int32_t Scanner::ReadDisc(const char* name, std::int32_t zoneCount, const s
             writeLine(0, position_, position_);
             return 0;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(scenario_.readMilliseconds));
         int minute = 0;
         for (int line = 0; line < kMinutes; ++line, ++minute) {
             while (minute < kMinutes && scenario_.skippedMinutes.count(minute))

@@ -209,6 +209,7 @@ private:
             {"rotation", &Parser::Rotation},
             {"disc-present", &Parser::DiscPresent},
             {"skip", NumberSet(&Scenario::skippedMinutes, 0, kMinutes - 1)},
+            {"read-time", Integer(&Scenario::readMilliseconds, 0, 600000)},
             {"hand", &Parser::Hand},
             {"power", &Parser::Power},
             {"keys", Integer(&Scenario::keys, 0, 63)},

@@ -6,6 +6,7 @@
 //   rotation = 0               the disc column read at minute m is (m + rotation) mod 1440
 //   disc-present = yes         default: yes when a disc is given
 //   skip = 100 500             minutes the scanner misses in a whole-disc read
+//   read-time = 0              milliseconds a whole-disc read lasts (the turn of the disc)
 //   hand = 4 12                one hand-reading state (key code, position), in call order
 //   power = on                 off: port 1 reads 0, the motor and the disc reads fail
 //   keys = 0x04                key byte bits 0-5 held down (back, fast, C, T, D, R)
@@ -48,6 +49,7 @@ struct Scenario {
     bool discPresent = false;
     int rotation = 0;
     std::set<int> skippedMinutes;
+    int readMilliseconds = 0;
 
     std::vector<HandState> hand;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -156,6 +157,16 @@ TEST_F(SimulatorDisc, WithoutADiscEveryPixelIsDark) {
     std::vector<uint8_t> buffer(kMinutes * 27, 0xEE);
     ASSERT_EQ(lumo7LireDisque(27, zones.data(), 160, buffer.data(), kMinutes * 27), 0);
     EXPECT_EQ(buffer, std::vector<uint8_t>(kMinutes * 27, 0));
+}
+
+TEST_F(SimulatorDisc, AWholeReadLastsTheTurnTheScenarioGives) {
+    ASSERT_EQ(Open("read-time = 200"), 0);
+    const auto zones = UsbDefaultZones(160);
+    std::vector<uint8_t> buffer(kMinutes * 27);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(lumo7LireDisque(27, zones.data(), 160, buffer.data(), kMinutes * 27), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_NE(Open("read-time = -1"), 0);  // a scenario error
 }
 
 TEST_F(SimulatorDisc, TheLogNamesTheZoneList) {

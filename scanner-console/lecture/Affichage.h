@@ -1,0 +1,52 @@
+#pragma once
+// What the disc-reading program shows of a disc and keeps of it beside the reading: the trace
+// display at the stages the G flags ask for, and the stored disc images (".zem") that stand in
+// for the scanner or keep a reading. The program calls them; the null ones do nothing.
+#include "scanner-console/lecture/TablesLecture.h"
+
+namespace karvelon::lecture {
+
+enum class TEtapeAffichage {
+    Lecture,     // after the reading ("I")
+    Seuillage,   // after the thresholding ("S")
+    Passe1,      // after each band-width pass ("A")
+    Passe2,
+    Classement,  // after the classification ("A")
+    Ecriture,    // after the writing ("K")
+};
+
+class IAffichageTraces {
+public:
+    virtual ~IAffichageTraces() = default;
+    // Shows the traces of the tables at a stage.
+    virtual void Montre(TEtapeAffichage etape, const TTablesLecture& tables) = 0;
+    // Closes the display when it is open.
+    virtual void Ferme() = 0;
+};
+
+class TAffichageNul : public IAffichageTraces {
+public:
+    void Montre(TEtapeAffichage, const TTablesLecture&) override {}
+    void Ferme() override {}
+};
+
+class IImagesDisque {
+public:
+    virtual ~IImagesDisque() = default;
+    // G flag "L", at the start: asks for a stored image; true when one is open, to be loaded in
+    // place of the reading.
+    virtual bool Choisit() = 0;
+    // Loads the image chosen into the tables, its sensors counted into the histograms.
+    virtual void Charge(TTablesLecture& tables) = 0;
+    // G flag "E", after the reading: stores the tables read.
+    virtual void Stocke(const TTablesLecture& tables) = 0;
+};
+
+class TImagesNulles : public IImagesDisque {
+public:
+    bool Choisit() override { return false; }
+    void Charge(TTablesLecture&) override {}
+    void Stocke(const TTablesLecture&) override {}
+};
+
+}  // namespace karvelon::lecture

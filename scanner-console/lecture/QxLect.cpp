@@ -1,0 +1,90 @@
+#include "scanner-console/lecture/QxLect.h"
+
+#include "scanner-console/common/Format.h"
+
+namespace karvelon::lecture {
+
+namespace {
+
+constexpr int kLigneEtat = console::kLignes - 1;  // line 24
+constexpr int kLigneMode = console::kLignes;      // line 25
+
+constexpr std::string_view kTexteEnCours = "Saisie automatique en cours, appuyez sur <ECHAP> pour interrompre.    ";
+constexpr std::string_view kMarque = "LUMO-SEPT P/I/U.Z9";
+
+}  // namespace
+
+TQxLect::TQxLect(const TContexte& contexte)
+    : contexte_(contexte),
+      rapport_(contexte.Console, contexte.Affichage),
+      traces_(contexte.Traces ? contexte.Traces : &affichageNul_),
+      images_(contexte.Images ? contexte.Images : &imagesNulles_) {
+    rapport_.FermeAffichage = [this] { traces_->Ferme(); };
+}
+
+void TQxLect::Demarre(const std::vector<console::TItem>& items) {
+    reglages_ = LitReglages(items, contexte_.CheminProgramme, contexte_.Affichage);
+    rapport_.Silencieux = reglages_.Parametres.Q;
+    liaison_.emplace(contexte_.Ports, reglages_.Liaison, reglages_.Interface);
+    liaison_->Ouvre(reglages_.Mode.TempsLiaison, reglages_.Parametres.SansHorloge);
+    liaison_->PreparePorts();
+    disposition_ = TDisposition{reglages_.Etapes.TracesCompletes(), reglages_.Avec4S()};
+    plan_ = ConstruitPlan(EcartsDe(reglages_, contexte_.VariableOS), disposition_,
+                          reglages_.Liaison == console::TLiaison::Usb);
+    tables_ = std::make_unique<TTablesLecture>(disposition_.TracesCompletes);
+    tampon_.assign(static_cast<std::size_t>(disposition_.OctetsColonne()) * kColonnes, 0);
+}
+
+void TQxLect::Bandeau() {
+    const console::TParametresQxLect& p = reglages_.Parametres;
+    console::IConsole& ecran = contexte_.Console;
+    ecran.GotoXY(1, kLigneEtat);
+    ecran.Write(kTexteEnCours);
+    std::string mode = std::string(kMarque) + console::Largeur(p.P, 3) + console::Largeur(reglages_.Interface, 1) +
+                       "M" + console::Largeur(reglages_.Mode.Unites, 2) + "D" + console::Largeur(p.H, 4) + "  Disques ";
+    mode += p.U == '_' ? std::string("Automatiques") : "Universels " + std::string(1, p.U);
+    ecran.GotoXY(1, kLigneMode);
+    ecran.Write(mode);
+    ecran.ClrEol();
+    ecran.GotoXY(1, kLigneEtat);
+    ecran.Flush();
+}
+
+void TQxLect::LitDisque() {
+    liaison_->LitDisque(plan_, tampon_);
+    tables_->Repartit(tampon_, disposition_, reglages_.Mode.QuatrePixelsKm);
+    if (reglages_.Etapes.StockeImage)
+        images_->Stocke(*tables_);
+}
+
+void TQxLect::Montre(int etapes, TEtapeAffichage etape) {
+    if (reglages_.Etapes.Affichage & etapes)
+        traces_->Montre(etape, *tables_);
+}
+
+void TQxLect::CalibreCapteurs() {
+    seuil_ = Calibre(*tables_, reglages_.Parametres.A);
+    if (seuil_->Erreur)
+        rapport_.Signale(kErreurLecture, kTexteMalLu, kTexteVerifiez, true);
+}
+
+int TQxLect::Execute(const std::vector<console::TItem>& items) {
+    Demarre(items);
+    const bool image = reglages_.Etapes.ChargeImage && images_->Choisit();
+    if (contexte_.Affichage && !reglages_.Parametres.Q)
+        Bandeau();
+    if (image)
+        images_->Charge(*tables_);
+    else
+        LitDisque();
+    liaison_->MetAuRepos();
+    Montre(kEtapeLecture, TEtapeAffichage::Lecture);
+    if (!reglages_.Parametres.F)
+        CalibreCapteurs();
+    Montre(kEtapeKm, TEtapeAffichage::Ecriture);
+    traces_->Ferme();
+    liaison_->Ferme();
+    return rapport_.CodeSortie();
+}
+
+}  // namespace karvelon::lecture

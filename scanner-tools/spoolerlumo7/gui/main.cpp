@@ -1,0 +1,12 @@
+// spoolerlumo7: hands the parallel port to the disc scanner or back to the printer.
+#include <QApplication>
+
+#include "scanner-tools/spoolerlumo7/gui/SpoolerWindow.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QCoreApplication::setApplicationName("Spooler Lumo7");
+    karvelon::spooler::SpoolerWindow window(QCoreApplication::applicationDirPath().toStdString());
+    window.show();
+    return application.exec();
+}

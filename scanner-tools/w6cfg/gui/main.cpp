@@ -1,0 +1,11 @@
+// W6Cfg: the workshop tool for the disc scanner's USB interface board.
+#include <QApplication>
+
+#include "scanner-tools/w6cfg/gui/W6CfgWindow.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    karvelon::w6cfg::W6CfgWindow window;
+    window.show();
+    return application.exec();
+}
