@@ -1,5 +1,6 @@
 // Start-up of the system-identifier module: seeding on a first and later starts, editions,
 // the infringement reference files it reads, the time zones and the excluded infringements.
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -15,10 +16,11 @@ namespace {
 
 using DataModuleGestionSystemeIDTest = SystemeIDTest;
 
-// Names of the entries of a folder.
+// Names of the files of a folder.
 std::vector<std::string> Entrees(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file()) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -99,9 +101,12 @@ TEST_F(DataModuleGestionSystemeIDTest, LaterStartsKeepTheUsersObjectsAndResetCou
     EXPECT_FALSE(ParId<TInfractionListe>("IL1")->GetDetectionAFaire());
     EXPECT_EQ(ParId<TInfractionListe>("IL1")->GetIntitule(), "Conduite continue");
     EXPECT_EQ(GetPoste(Reference()).GetrInfractionReglementation(), ParId<TInfractionReglementation>("AETR"));
-    for (const int n : {Nombre<TPermisCategorie>(), Nombre<TInfractionListe>(), Nombre<TMarque>(),
-                        Nombre<TInfractionReglementation>(), Nombre<TLieuDepartement>(), Nombre<TFETType>()})
-        EXPECT_TRUE(n == 10 || n == 108 || n == 61 || n == 4 || n == 101 || n == 11) << n;
+    EXPECT_EQ(Nombre<TPermisCategorie>(), 10);
+    EXPECT_EQ(Nombre<TFETType>(), 11);
+    EXPECT_EQ(Nombre<TLieuDepartement>(), 101);
+    EXPECT_EQ(Nombre<TInfractionReglementation>(), 4);
+    EXPECT_EQ(Nombre<TInfractionListe>(), 108);
+    EXPECT_EQ(Nombre<TMarque>(), 61);
     EXPECT_EQ(Nombre<TFuseaux>(), 75);
     EXPECT_EQ(Nombre<TListeGenerique>(), 9);
 }
@@ -124,8 +129,12 @@ TEST_F(DataModuleGestionSystemeIDTest, EachEditionSeedsItsDepartments) {
         Demarre();
         EXPECT_EQ(Nombre<TLieuDepartement>(), c.nombre);
         const TLieuDepartement* departement = ParId<TLieuDepartement>(c.code);
-        if (c.nom == nullptr) EXPECT_EQ(departement, nullptr);
-        else ASSERT_NE(departement, nullptr), EXPECT_EQ(departement->GetDepartement(), c.nom);
+        if (c.nom == nullptr) {
+            EXPECT_EQ(departement, nullptr);
+        } else {
+            ASSERT_NE(departement, nullptr);
+            EXPECT_EQ(departement->GetDepartement(), c.nom);
+        }
     }
 }
 
@@ -221,8 +230,8 @@ TEST_F(DataModuleGestionSystemeIDTest, SwissLanguageComplementAndNamedFilesStayI
     etat.Langue = "FRA";
     temp.WriteFile("exe/INFRACTION.FRA.REF", "G;1;Suisse\n");
     temp.WriteFile("exe/Infraction.REF", "G;2;Non lu en Suisse\n");
-    temp.WriteFile("travail/infraction-c.fra.ref", "G;3;Complément\n");
-    temp.WriteFile("autre/Mes infractions.REF", "G;4;Nommé\n");
+    temp.WriteFile("travail/infraction-c.fra.ref", "G;3;Compl\xe9ment\n");
+    temp.WriteFile("autre/Mes infractions.REF", "G;4;Nomm\xe9\n");
     Demarre();
     EXPECT_EQ(module->NomFichierComplement(), Travail("INFRACTION-C.FRA.REF"));
     module->zemGestionInfraction(temp.File("autre/Mes infractions.REF"));

@@ -74,8 +74,11 @@ TEST(ListesReferenceTest, CountriesCarryTheirNationCodesAndUniqueCodesBeyond) {
         EXPECT_FALSE(paires.at("Nationalite").empty()) << cle;
         priorites += paires.count("Priorite") != 0 ? 1 : 0;
         const int code = std::stoi(paires.at("CodeNum"));
-        if (code >= 1000) EXPECT_TRUE(codesEtendus.insert(code).second) << cle;
-        else if (code >= 1 && code <= 52 && cle != "UK") EXPECT_EQ(NationToAlpha(static_cast<std::uint8_t>(code)), cle);
+        if (code >= 1000) {
+            EXPECT_TRUE(codesEtendus.insert(code).second) << cle;
+        } else if (code >= 1 && code <= 52 && cle != "GB") {
+            EXPECT_EQ(NationToAlpha(static_cast<std::uint8_t>(code)), cle);
+        }
     }
     EXPECT_EQ(codesEtendus.size(), 155u);
     EXPECT_EQ(priorites, 35);
