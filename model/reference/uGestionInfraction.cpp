@@ -115,7 +115,7 @@ TInfractionType& TypeDeReference(TModelSpace& space, const std::string& referenc
 
 void TLecteurReferenceInfraction::LitTexte(std::string_view texte) {
     while (!texte.empty()) {
-        const std::size_t fin = texte.find('\n');
+        const std::size_t fin = texte.find_first_of("\r\n");
         LitLigne(texte.substr(0, fin));
         texte = fin == std::string_view::npos ? std::string_view() : texte.substr(fin + 1);
     }

@@ -1,8 +1,9 @@
 #pragma once
 // Infringement reference files (".REF"): the infringement types of the reference model with their
 // gravities, groups, sub-groups and some dictionary entries, as Windows-1252 text, one record per
-// line. A line is trimmed (blanks and control characters); an empty one is skipped. Its first
-// character is the record type, its second a separator that is not read, the rest the body:
+// line (ended by CR, LF or both). A line is trimmed (blanks and control characters); an empty one
+// is skipped. Its first character is the record type, its second a separator that is not read,
+// the rest the body:
 //
 //   ";"  comment
 //   "D"  key;value               dictionary entry of the session's dictionary

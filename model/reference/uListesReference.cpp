@@ -17,7 +17,8 @@ struct TPaysFR {
     const char* Priorite;  // empty: none
 };
 
-// The countries of the tachograph data first, then the others.
+// The countries with a nation code of the tachograph data first, then the others by key (SCG
+// and SRB among them, with the codes they have always had).
 constexpr TPaysFR kPays[] = {
     {"A", "01", "Autriche", "Autrichienne", "6"},
     {"AL", "02", "Albanie", "Albanaise", "6"},
@@ -66,10 +67,8 @@ constexpr TPaysFR kPays[] = {
     {"RSM", "42", "Saint-Marin", "Saint-Marinaise", ""},
     {"RUS", "43", "Russie", "Russe", ""},
     {"S", "44", "Suède", "Suédoise", "6"},
-    {"SCG", "1023", "ex-Serbie-Montenegro", "Serbo-monténégrin", "6"},
     {"SK", "45", "Slovaquie", "Slovaque", "6"},
     {"SLO", "46", "Slovénie", "Slovène", "6"},
-    {"SRB", "1058", "Serbie", "Serbe", "6"},
     {"TM", "47", "Turkménistan", "Turkmène", ""},
     {"TR", "48", "Turquie", "Turque", ""},
     {"UA", "49", "Ukraine", "Ukrainienne", ""},
@@ -190,6 +189,7 @@ constexpr TPaysFR kPays[] = {
     {"ROU", "1112", "Uruguay", "Uruguayenne", ""},
     {"RP", "1113", "Philippines", "Philippine", ""},
     {"RWA", "1114", "Rwanda", "Rwandaise", ""},
+    {"SCG", "1023", "ex-Serbie-Montenegro", "Serbo-monténégrin", "6"},
     {"SCN", "1115", "Saint Christophe et Niéves", "Kittitienne", ""},
     {"SD", "1116", "Swaziland", "Swazie", ""},
     {"SF", "1117", "Pays inconnu", "Inconnue", ""},
@@ -198,6 +198,7 @@ constexpr TPaysFR kPays[] = {
     {"SN", "1120", "Sénégal", "Sénégalaise", ""},
     {"SOL", "1121", "Salomon", "Salomonaise", ""},
     {"SOM", "1122", "Somalie", "Somalienne", ""},
+    {"SRB", "1058", "Serbie", "Serbe", "6"},
     {"STP", "1123", "Sao Tomé et Princip", "Santoméenne", ""},
     {"SU", "1124", "Ex-URSS", "Soviétique", ""},
     {"SUD", "1125", "Soudan", "Soudanaise", ""},

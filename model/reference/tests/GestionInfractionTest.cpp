@@ -1,6 +1,7 @@
 // Records of the infringement reference files read into a seeded reference space.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "model/reference/BusinessClassesPyx.h"
 #include "model/reference/tests/SystemeIDFixture.h"
@@ -154,6 +155,21 @@ TEST_F(GestionInfractionTest, MalformedLinesAreSkippedAndValuesBounded) {
     EXPECT_EQ(recus.Traces.size(), 5u);
     Lit("I;T;libelle=" + std::string(1500, 'a') + "\n");
     EXPECT_EQ(Type("T")->GetLibelle(), std::string(1000, 'a'));
+}
+
+TEST_F(GestionInfractionTest, HostileBytesAreReadWithoutHarm) {
+    using namespace std::string_literals;
+    const std::string octets = "G;1;Un\rG;2;Deux\r\n"         // a line ended by CR alone
+                               "\0\0G;3;Trois\0\n"s               // NULs at both ends
+                               "I;T;libelle=\x80\xff\x81\n"       // 0x81 is undefined in Windows-1252
+                               + std::string(100000, 'I') + "\n"  // an "I" record without a field
+                               + "\xe9;x\n;\x01\x02\nG;4;Quatre";
+    LitFichierReferenceInfraction(*lien, temp.WriteFile("hostile.REF", octets));
+    for (const int code : {1, 2, 3, 4}) EXPECT_NE(ParCode<TInfractionGravite>(code), nullptr) << code;
+    EXPECT_EQ(ParCode<TInfractionGravite>(3)->GetIntitule(), "Trois");
+    EXPECT_EQ(Type("T")->GetLibelle(), "\u20ac\u00ff\ufffd");
+    EXPECT_EQ(recus.Messages, std::vector<std::string>{"Type Inconnu : \u00e9"});
+    EXPECT_FALSE(LitFichierReferenceInfraction(*lien, temp.File("absent.REF")));
 }
 
 }  // namespace
