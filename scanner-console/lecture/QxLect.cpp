@@ -1,6 +1,11 @@
 #include "scanner-console/lecture/QxLect.h"
 
 #include "scanner-console/common/Format.h"
+#include "scanner-console/common/TableQxMem.h"
+#include "scanner-console/lecture/AnalyseActivite.h"
+#include "scanner-console/lecture/AnalyseTraces.h"
+#include "scanner-console/lecture/Fusion.h"
+#include "scanner-console/lecture/ParametresAnalyse.h"
 
 namespace karvelon::lecture {
 
@@ -68,6 +73,33 @@ void TQxLect::CalibreCapteurs() {
         rapport_.Signale(kErreurLecture, kTexteMalLu, kTexteVerifiez, true);
 }
 
+void TQxLect::Analyse() {
+    const TParametresAnalyse parametres = ParametresAnalyse(reglages_);
+    SeuilleActivite(tables_->Activite, seuil_->Seuil, parametres.SeuilParColonne);
+    Montre(kEtapeSeuillage, TEtapeAffichage::Seuillage);
+    const int reference = PremierePasse(*tables_, parametres);
+    Montre(kEtapePasses, TEtapeAffichage::Passe1);
+    SecondePasse(*tables_, reference, parametres);
+    Montre(kEtapePasses, TEtapeAffichage::Passe2);
+    Classe(*tables_, LargeurType(*tables_, parametres), parametres);
+    Montre(kEtapePasses, TEtapeAffichage::Classement);
+    periodes_ = PeriodesDesClasses(*tables_, parametres);
+    AnalyseTraces(*tables_, periodes_, parametres);
+}
+
+bool TQxLect::EcritResultat() {
+    console::TTableQxMem table;
+    if (!table.Cree(reglages_.DossierDonnees))
+        return false;
+    const TFusion fusion = PeriodesAEcrire(periodes_, ParametresFusion(reglages_));
+    console::TRemplissageLecture remplissage;
+    for (const console::TPeriodeActivite& periode : fusion.Gardees)
+        table.Ajoute(remplissage.Enregistrement(PeriodeEcrite(periode, reglages_.Avec4S())));
+    if (fusion.Reste)
+        rapport_.Signale(kErreurTropDePeriodes, console::kTexteTropDeSecteurs, console::kTexteSeulsLesPremiers, true);
+    return table.Ferme();
+}
+
 int TQxLect::Execute(const std::vector<console::TItem>& items) {
     Demarre(items);
     const bool image = reglages_.Etapes.ChargeImage && images_->Choisit();
@@ -79,8 +111,15 @@ int TQxLect::Execute(const std::vector<console::TItem>& items) {
         LitDisque();
     liaison_->MetAuRepos();
     Montre(kEtapeLecture, TEtapeAffichage::Lecture);
-    if (!reglages_.Parametres.F)
+    if (!reglages_.Parametres.F) {
         CalibreCapteurs();
+        Analyse();
+        if (!EcritResultat()) {
+            rapport_.Signale(kErreurDisque, console::kTexteErreurDisque, "", false);
+            liaison_->Ferme();
+            return rapport_.CodeSortie();
+        }
+    }
     Montre(kEtapeKm, TEtapeAffichage::Ecriture);
     traces_->Ferme();
     liaison_->Ferme();

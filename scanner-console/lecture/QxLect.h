@@ -1,7 +1,8 @@
 #pragma once
 // The disc-reading program: reads the disc lying in the scanner in one turn through the scanner
-// library, splits the returned grey values into the disc's traces and calibrates the activity
-// sensors. The exit code is the number of the last error reported, 0 when none.
+// library, splits the returned grey values into the disc's traces, calibrates the activity
+// sensors, turns the traces into activity periods with their distances and writes them to
+// QXMEM.DBF. The exit code is the number of the last error reported, 0 when none.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "scanner-console/common/CardLinkPorts.h"
 #include "scanner-console/common/Console.h"
 #include "scanner-console/common/LigneCommande.h"
+#include "scanner-console/common/Periodes.h"
 #include "scanner-console/common/RapportErreur.h"
 #include "scanner-console/lecture/Affichage.h"
 #include "scanner-console/lecture/Calibration.h"
@@ -55,6 +57,8 @@ public:
     const TTablesLecture* Tables() const { return tables_.get(); }
     // Set by the calibration.
     const std::optional<TSeuilCommun>& Seuil() const { return seuil_; }
+    // The periods the analysis found, before their merging (empty with F).
+    const std::vector<console::TPeriodeActivite>& Periodes() const { return periodes_; }
 
 private:
     void Demarre(const std::vector<console::TItem>& items);
@@ -62,6 +66,9 @@ private:
     void LitDisque();
     void Montre(int etapes, TEtapeAffichage etape);
     void CalibreCapteurs();
+    void Analyse();
+    // Merges the periods and writes QXMEM.DBF; false when the table can't be written.
+    bool EcritResultat();
 
     TContexte contexte_;
     console::TRapportErreur rapport_;
@@ -77,6 +84,7 @@ private:
     std::unique_ptr<TTablesLecture> tables_;
     std::vector<std::uint8_t> tampon_;  // the library's lines of one turn
     std::optional<TSeuilCommun> seuil_;
+    std::vector<console::TPeriodeActivite> periodes_;
 };
 
 }  // namespace karvelon::lecture
