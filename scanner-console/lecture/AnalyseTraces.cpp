@@ -169,7 +169,7 @@ TTraits CompteTraits(const TTableTrace& table, int pixel, int debut, int fin) {
 
 TFenetres::TFenetre TFenetres::Suivante(const console::TPeriodeActivite& periode) {
     position_ = std::max(position_, std::min(periode.Debut - marge_ + p_, kColonnes + 1));
-    const TFenetre fenetre{position_, std::min(periode.Fin + marge_ + p_, p_ + kColonnes)};
+    const TFenetre fenetre{position_, std::min(periode.Fin + marge_ + p_, p_ + kColonnes + 1)};
     position_ = std::max(position_, fenetre.Fin);
     return fenetre;
 }

@@ -43,7 +43,7 @@ struct TTraits {
 TTraits CompteTraits(const TTableTrace& table, int pixel, int debut, int fin);
 
 // The column window of each period in turn: from (start - marge + P), never before the end of the
-// previous window nor after column 1441, to before (end + marge + P), at most P + 1440.
+// previous window nor after column 1441, to before (end + marge + P), at most to P + 1440 included.
 class TFenetres {
 public:
     TFenetres(int p, int marge) : p_(p), marge_(marge), position_(p) {}
