@@ -27,11 +27,13 @@ namespace karvelon::lecture {
 inline constexpr int kSortieNormale = 0;
 inline constexpr int kErreurLecture = 2;         // too little contrast: the disc may be misread
 inline constexpr int kErreurTropDePeriodes = 4;  // more periods than the table takes
-inline constexpr int kErreurDisque = 5;          // QXMEM.DBF can't be created
+inline constexpr int kErreurDisque = 5;          // QXMEM.DBF or an image can't be written: the run ends
+inline constexpr int kErreurImage = 7;           // a stored disc image is incorrect: the run ends
 
 inline constexpr std::string_view kTexteMalLu = "Le disque n'a peut-être pas été lu correctement.";
 inline constexpr std::string_view kTexteVerifiez =
     "Vérifiez la cohérence des informations.               Appuyez sur une touche.";
+inline constexpr std::string_view kTexteImageIncorrecte = "Image de disque incorrecte.";
 
 // What the program runs on.
 struct TContexte {
@@ -65,10 +67,16 @@ private:
     void Bandeau();
     void LitDisque();
     void Montre(int etapes, TEtapeAffichage etape);
+    // The disc from the scanner (stored when asked) or from the stored image chosen; false when
+    // the run ends there.
+    bool ObtientDisque(bool image);
     void CalibreCapteurs();
-    void Analyse();
+    // False when the one-bit image could not be written: the run ends.
+    bool Analyse();
     // Merges the periods and writes QXMEM.DBF; false when the table can't be written.
     bool EcritResultat();
+    // The stages after the start; false when an error ended the run.
+    bool Traite(bool image);
 
     TContexte contexte_;
     console::TRapportErreur rapport_;
@@ -79,6 +87,7 @@ private:
 
     TReglagesLecture reglages_;
     std::optional<TLiaisonScanner> liaison_;
+    TEcarts ecarts_;
     TDisposition disposition_;
     TPlanPixels plan_;
     std::unique_ptr<TTablesLecture> tables_;

@@ -6,6 +6,7 @@
 #include "scanner-console/common/ConsoleProgramme.h"
 #include "scanner-console/common/Dossiers.h"
 #include "scanner-console/common/Principal.h"
+#include "scanner-console/lecture/ImageDisque.h"
 #include "scanner-console/lecture/QxLect.h"
 
 int main(int argc, char** argv) {
@@ -13,8 +14,11 @@ int main(int argc, char** argv) {
     return console::ExecuteProgramme("qxlect", [argc, argv] {
         const std::unique_ptr<console::IConsole> ecran = console::CreeConsoleProgramme();
         const char* os = std::getenv("OS");
+        lecture::TImagesZem images(*ecran);
         lecture::TContexte contexte{*ecran, console::PortsCarte(), console::kAffichageProgramme,
                                     console::CheminProgramme().string(), os ? os : ""};
+        if (console::kAffichageProgramme)
+            contexte.Images = &images;
         return lecture::TQxLect(contexte).Execute(console::ItemsDesArguments(argc, argv));
     });
 }

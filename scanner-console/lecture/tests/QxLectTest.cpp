@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scanner-console/common/LigneCommande.h"
+#include "scanner-console/lecture/ImageDisque.h"
 #include "scanner-console/lecture/QxLect.h"
 #include "scanner-console/testing/CardPortsLog.h"
 #include "scanner-console/testing/ConsoleScript.h"
@@ -43,11 +44,15 @@ public:
         calls.push_back("choose");
         return imageChosen;
     }
-    void Charge(lecture::TTablesLecture& tables) override {
+    bool Charge(lecture::TTablesLecture& tables) override {
         calls.push_back("load");
         tables.Histogrammes.fill(lecture::THistogramme{});
+        return true;
     }
-    void Stocke(const lecture::TTablesLecture&) override { calls.push_back("store"); }
+    bool Stocke(const lecture::TTablesLecture&, bool, const std::string&) override {
+        calls.push_back("store");
+        return true;
+    }
 };
 
 class QxLect : public ::testing::Test {
@@ -247,6 +252,41 @@ TEST_F(QxLect, TheGapBeforeEvenSensorsFollowsTheSystemOnTheILink) {
     Run("L=I F", true, "Windows_NT");
     ASSERT_EQ(bench.CallsOf("lumo7LireDisque").size(), 1u);
     EXPECT_NE(bench.CallsOf("lumo7LireDisque").front().find("53,1 4,1 2,1 4,1"), std::string::npos);
+}
+
+TEST_F(QxLect, StoredImagesEndTheRunOnErrors) {
+    struct Case {
+        std::string what;
+        std::string tail;
+        std::string keys;
+        int code;
+        bool table;
+        std::size_t keysLeft;  // the key for an image's parameter text
+    };
+    bench.Folder().WriteFile("SHORT.zem", std::string(1000, '\0'));
+    const Case cases[] = {
+        {"stored, then analysed", "L=U G=E", "D1\r", lecture::kSortieNormale, true, 1},
+        {"loaded again", "L=U G=L", "D1\rN", lecture::kSortieNormale, true, 0},
+        {"a short image", "L=U G=L", "SHORT\rN", lecture::kErreurImage, false, 1},
+        {"an image that can't be written", "L=U G=E", "none/D1\r", lecture::kErreurDisque, false, 1},
+        {"a one-bit image that can't be created", "L=U I=none/disc.img", "", lecture::kSortieNormale, true, 1},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(bench.Folder().File("QXMEM.DBF"));
+        screen = ConsoleScript();
+        screen.PushText(c.keys);
+        screen.PushWaited(console::ToucheCaractere(' '));  // after the parameter text of an image
+        Disc(BandedDisc());
+        lecture::TImagesZem images(screen, bench.Path());
+        lecture::TContexte context{screen, ports, true, bench.Path() + "qxlect7", "", &stages, &images};
+        lecture::TQxLect program(context);
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(program.Execute(console::LitItems(console::SplitCommandLine(c.tail + " V=" + bench.Path()))), c.code)
+            << c.what;
+        EXPECT_EQ(std::filesystem::exists(bench.Folder().File("QXMEM.DBF")), c.table) << c.what;
+        EXPECT_EQ(screen.KeysLeft(), c.keysLeft);
+    }
+    EXPECT_EQ(bench.Folder().ReadFile("D1.zem").size(), 1763u * 24u);
 }
 
 }  // namespace
