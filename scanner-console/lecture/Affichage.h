@@ -20,6 +20,9 @@ enum class TEtapeAffichage {
 class IAffichageTraces {
 public:
     virtual ~IAffichageTraces() = default;
+    // Before the first stage: the data folder, whether the disc has a 4S trace, and the display
+    // threshold of the full-resolution traces (-1: none).
+    virtual void Prepare(const std::string& /*dossierDonnees*/, bool /*avec4S*/, int /*seuilAffichage*/) {}
     // Shows the traces of the tables at a stage.
     virtual void Montre(TEtapeAffichage etape, const TTablesLecture& tables) = 0;
     // Closes the display when it is open.
@@ -44,6 +47,8 @@ public:
     // G flag "E", after the reading: stores the tables read with the run's parameter text; false
     // when the image could not be written.
     virtual bool Stocke(const TTablesLecture& tables, bool avec4S, const std::string& texte) = 0;
+    // The display threshold asked with the choice; -1: none.
+    virtual int SeuilAffichage() const { return -1; }
 };
 
 class TImagesNulles : public IImagesDisque {

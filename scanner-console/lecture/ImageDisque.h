@@ -56,8 +56,7 @@ public:
     bool Choisit() override;
     bool Charge(TTablesLecture& tables) override;
     bool Stocke(const TTablesLecture& tables, bool avec4S, const std::string& texte) override;
-    // The display threshold asked at the choice; -1: none.
-    int SeuilAffichage() const { return seuil_; }
+    int SeuilAffichage() const override { return seuil_; }
 
 private:
     std::string Fichier(const std::string& nom) const;

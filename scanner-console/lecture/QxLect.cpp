@@ -145,6 +145,7 @@ bool TQxLect::Traite(bool image) {
 int TQxLect::Execute(const std::vector<console::TItem>& items) {
     Demarre(items);
     const bool image = reglages_.Etapes.ChargeImage && images_->Choisit();
+    traces_->Prepare(reglages_.DossierDonnees, reglages_.Avec4S(), images_->SeuilAffichage());
     if (contexte_.Affichage && !reglages_.Parametres.Q)
         Bandeau();
     Traite(image);
