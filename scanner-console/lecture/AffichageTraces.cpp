@@ -118,9 +118,13 @@ bool TAffichageTraces::Dessine(const TTablesLecture& tables) {
     fenetre_->EffaceFenetre();
     const int lignes = Lignes(tables);
     for (int colonne = 1; colonne <= kColonnes; ++colonne) {
-        if (colonne % kColonnesEntreTouches == 0 && fenetre_->ToucheEnAttente() &&
-            fenetre_->LitTouche().EstCaractere(console::kEchap))
-            return false;
+        if (colonne % kColonnesEntreTouches == 0 && !toucheLue_ && fenetre_->ToucheEnAttente()) {
+            toucheLue_ = fenetre_->LitTouche();
+            if (toucheLue_->EstCaractere(console::kEchap)) {
+                toucheLue_.reset();
+                return false;
+            }
+        }
         for (int ligne = 0; ligne < lignes; ++ligne) {
             const int v = Valeur(tables, ligne, colonne);
             if (v >= 0)
@@ -154,7 +158,8 @@ void TAffichageTraces::Touches(const TTablesLecture& tables) {
     fenetre_->Rafraichissement(TRafraichissement::Maintenant);
     fenetre_->Rafraichissement(TRafraichissement::Marche);
     for (;;) {
-        const console::TTouche touche = fenetre_->LitTouche();
+        const console::TTouche touche = toucheLue_ ? *toucheLue_ : fenetre_->LitTouche();
+        toucheLue_.reset();
         int deplacement = 0;
         if (touche.EstCaractere('+') || touche.EstCaractere('-')) {
             pas_ = std::clamp(pas_ + (touche.EstCaractere('+') ? 1 : -1), 0, kGrisMax);

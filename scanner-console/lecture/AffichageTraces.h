@@ -5,6 +5,7 @@
 // profile, any other key ends the stage.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "scanner-console/common/Console.h"
@@ -64,6 +65,7 @@ private:
     bool echec_ = false;
     int pas_ = kPasPaletteInitial;
     int curseur_ = 1;
+    std::optional<console::TTouche> toucheLue_;  // typed during the drawing, for the keys after it
 };
 
 // The display of qxlect7: a window written as QXTRACE.PGM in the data folder.
