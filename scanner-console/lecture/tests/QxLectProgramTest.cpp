@@ -170,6 +170,77 @@ TEST_F(QxLectSd, AnUnreadableDiscEndsWithCode2WithoutWaiting) {
     EXPECT_EQ(bench.CallNames().back(), "lumo7Close");
 }
 
+TEST_F(QxLectSd, WritesTheOneBitPicture) {
+    DiscPainter painter;
+    painter.Period(300, 420, DiscClass::Driving);  // sensors 4 to 14
+    bench.Scenario("disc = " + bench.WriteDisc(painter) + "\n");
+    EXPECT_EQ(Run(kPhases + " I=disc.img", 0), 0);
+    const std::string image = bench.Folder().ReadFile("disc.img");
+    ASSERT_EQ(image.size(), 128u * 180u);
+    // From column 1 (P = 1): minutes 300 to 419 at bits 300 to 419.
+    for (int sensor = 1; sensor <= 24; ++sensor) {
+        const bool band = sensor >= 4 && sensor <= 14;
+        for (int row = 5 * (sensor - 1); row < 5 * sensor; ++row) {
+            EXPECT_EQ(static_cast<unsigned char>(image[180 * row + 37]), band ? 0xF0 : 0xFF) << sensor;
+            EXPECT_EQ(static_cast<unsigned char>(image[180 * row + 38]), band ? 0x00 : 0xFF) << sensor;
+            EXPECT_EQ(static_cast<unsigned char>(image[180 * row + 10]), 0xFF) << sensor;
+        }
+    }
+    EXPECT_EQ(image.substr(120 * 180), std::string(8 * 180, '\0'));
+    EXPECT_EQ(Records(), std::vector<std::string>{"C0 300-420 0"});
+}
+
+// The disc stored by one run of qxlect7 and analysed again by the next, without the scanner.
+TEST(QxLect7, StoresADiscImageAndAnalysesItAgain) {
+    if (!TmuxSession::Available())
+        GTEST_SKIP() << "tmux is not installed";
+    Lumo7Bench bench{{"LUMO7DLL.DLL"}};
+    const std::string program = bench.InstallProgram(QXLECT7_PROGRAM);
+    DiscPainter painter;
+    painter.Period(300, 420, DiscClass::Driving);
+    painter.Period(420, 480, DiscClass::Work);
+    painter.Kilometres(300, 420, 60);
+    bench.Scenario("disc = " + bench.WriteDisc(painter) + "\n");
+    const std::vector<std::string> environment = {"LANG=C.UTF-8",
+                                                  "LUMO7SIM_SCENARIO=" + bench.Folder().File("scenario.txt")};
+    const std::string items = "L=U H=0 X=50 Y=35 Z=60 P=1";
+    std::vector<TPeriodeDisque> stored;
+    {
+        TmuxSession session(bench.Folder().Path(), {program, items + " G=E"}, environment);
+        ASSERT_TRUE(session.WaitFor("sauvegarde")) << ::testing::PrintToString(session.Screen());
+        session.SendKeys({"D1", "Enter"});
+        EXPECT_EQ(session.WaitForExit(), 0);
+        stored = LoadActivitesDBF(bench.Folder().File("QXMEM.DBF"));
+    }
+    ASSERT_TRUE(std::filesystem::exists(bench.Folder().File("D1.zem")));
+    EXPECT_EQ(bench.Folder().ReadFile("D1.zem").size(), 1763u * 24u);
+    ASSERT_EQ(stored.size(), 4u);  // "_", C, T, "_"
+    EXPECT_EQ(stored[1].Km, 60);
+    std::filesystem::remove(bench.Folder().File("QXMEM.DBF"));
+    std::filesystem::remove(bench.Folder().File("exit-status"));  // the first session's
+    bench.ClearCalls();
+    {
+        TmuxSession session(bench.Folder().Path(), {program, items + " G=L"}, environment);
+        ASSERT_TRUE(session.WaitFor("ouvrir")) << ::testing::PrintToString(session.Screen());
+        session.SendKeys({"D1", "Enter"});
+        ASSERT_TRUE(session.WaitFor("Seuillage ?")) << ::testing::PrintToString(session.Screen());
+        session.SendKeys({"N"});
+        ASSERT_TRUE(session.WaitFor("< 3>")) << ::testing::PrintToString(session.Screen());
+        EXPECT_EQ(session.Screen()[24], "|   0|0.95|1.70|   1|   2|0.40|0.75|   0|   0|  67|   3|   3|  52|   4|   3|");
+        session.SendKeys({"Space"});
+        EXPECT_EQ(session.WaitForExit(), 0);
+    }
+    const std::vector<TPeriodeDisque> loaded = LoadActivitesDBF(bench.Folder().File("QXMEM.DBF"));
+    ASSERT_EQ(loaded.size(), stored.size());
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        EXPECT_EQ(loaded[i].TypeActivite, stored[i].TypeActivite) << i;
+        EXPECT_EQ(loaded[i].Debut, stored[i].Debut) << i;
+        EXPECT_EQ(loaded[i].Fin, stored[i].Fin) << i;
+        EXPECT_EQ(loaded[i].Km, stored[i].Km) << i;
+    }
+    EXPECT_TRUE(bench.CallsOf("lumo7LireDisque").empty());
+}
+
 TEST(QxLect7, ShowsTheReadingAndError2InATerminal) {
     if (!TmuxSession::Available())
         GTEST_SKIP() << "tmux is not installed";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scanner-console/common/LigneCommande.h"
+#include "scanner-console/lecture/AffichageTraces.h"
 #include "scanner-console/lecture/ImageDisque.h"
 #include "scanner-console/lecture/QxLect.h"
 #include "scanner-console/testing/CardPortsLog.h"
@@ -287,6 +288,31 @@ TEST_F(QxLect, StoredImagesEndTheRunOnErrors) {
         EXPECT_EQ(screen.KeysLeft(), c.keysLeft);
     }
     EXPECT_EQ(bench.Folder().ReadFile("D1.zem").size(), 1763u * 24u);
+}
+
+TEST_F(QxLect, TheTraceFileIsWrittenAtEachStage) {
+    lecture::TFenetrePgm* window = nullptr;
+    lecture::TAffichageTraces display(screen, [this, &window](const std::string& folder) {
+        auto pgm = std::make_unique<lecture::TFenetrePgm>(screen, folder + "QXTRACE.PGM", lecture::kLargeurFenetre,
+                                                          lecture::kHauteurFenetre);
+        window = pgm.get();
+        return pgm;
+    });
+    // Reading, thresholding, two passes, classes, writing; and the error report: the sensors of
+    // the painted disc are not where the plan with full-resolution traces reads them.
+    for (int key = 0; key < 7; ++key)
+        screen.PushWaited(console::ToucheCaractere('x'));
+    Disc(BandedDisc());
+    lecture::TContexte context{screen, ports, true, bench.Path() + "qxlect7", "", &display, &stages};
+    lecture::TQxLect program(context);
+    EXPECT_EQ(program.Execute(console::LitItems(console::SplitCommandLine("L=U G=ISKA V=" + bench.Path()))),
+              lecture::kErreurLecture);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    ASSERT_NE(window, nullptr);
+    // Opened; the reading drawn and cleared; closed by the report and opened again; each later
+    // stage drawn and cleared.
+    EXPECT_EQ(window->Ecritures(), 1 + 2 + 1 + 2 * 5);
+    EXPECT_EQ(bench.Folder().ReadFile("QXTRACE.PGM").substr(0, 15), "P5\n640 320\n255\n");
 }
 
 }  // namespace
