@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <iterator>
 
 #include "platform/FileOps.h"
 #include "scanner-console/common/Dossiers.h"
@@ -19,6 +18,8 @@ constexpr int kDerniereActivite = 1450;
 constexpr int kPremiereTable = -30;
 constexpr int kColonnesParEnregistrement = 5;
 constexpr int kEnregistrementsTable = 297;  // columns -30 to 1454
+constexpr std::size_t kPasKm = 5;           // bytes between two columns of a kilometre record
+constexpr std::size_t kPas4S = 4;
 constexpr int kEnregistrementsTexte = 4;
 constexpr std::size_t kTexteParEnregistrement = 20;
 constexpr std::size_t kTexteLu = 78;
@@ -45,7 +46,7 @@ void EcritColonnes(std::string& octets, const Table& table, int premiere, int de
     }
 }
 
-// Five columns a record, the table's four bytes of column 5r + k at byte stride x k.
+// Five columns a record, the four bytes of column 5r + k from byte pas x k.
 void EcritTable(std::string& octets, const TTableTrace& table, std::size_t pas) {
     for (int r = 0; r < kEnregistrementsTable; ++r) {
         TEnregistrement enregistrement{};
@@ -146,9 +147,9 @@ std::string EncodeImage(const TTablesLecture& tables, bool avec4S, std::string_v
                                             (avec4S ? kDrapeau4S : 0));
     octets.append(drapeaux.begin(), drapeaux.end());
     if (!traces)
-        EcritTable(octets, tables.Km, 5);
+        EcritTable(octets, tables.Km, kPasKm);
     if (avec4S)
-        EcritTable(octets, tables.QuatreS, 4);
+        EcritTable(octets, tables.QuatreS, kPas4S);
     std::string texteComplet(texte.substr(0, kLongueurTexte));
     texteComplet.resize(kLongueurTexte, ' ');
     for (int i = 0; i < kEnregistrementsTexte; ++i) {
@@ -172,9 +173,9 @@ std::optional<TImageLue> DecodeImage(std::string_view octets, TTablesLecture& ta
     TImageLue image;
     if (const std::optional<std::string_view> drapeaux = lecteur.Suivant())
         image.Drapeaux = static_cast<std::uint8_t>((*drapeaux)[0]);
-    if ((image.Drapeaux & kDrapeauKm) && !LitTable(lecteur, tables.Km, 5))
+    if ((image.Drapeaux & kDrapeauKm) && !LitTable(lecteur, tables.Km, kPasKm))
         return std::nullopt;
-    if ((image.Drapeaux & kDrapeau4S) && !LitTable(lecteur, tables.QuatreS, 4))
+    if ((image.Drapeaux & kDrapeau4S) && !LitTable(lecteur, tables.QuatreS, kPas4S))
         return std::nullopt;
     if (image.Drapeaux & kDrapeauTexte) {
         for (int i = 0; i < kEnregistrementsTexte; ++i) {
