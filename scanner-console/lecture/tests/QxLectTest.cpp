@@ -66,11 +66,11 @@ protected:
 
     void SetUp() override { bench.BindHere(); }
 
-    // Runs the program with the command tail; the exit code.
+    // Runs the program with the command tail, its data folder the bench's; the exit code.
     int Run(const std::string& tail, bool display = true, const std::string& os = "") {
         lecture::TContexte context{screen, ports, display, bench.Path() + "qxlect7", os, &stages, &stages};
         lecture::TQxLect program(context);
-        const int code = program.Execute(console::LitItems(console::SplitCommandLine(tail)));
+        const int code = program.Execute(console::LitItems(console::SplitCommandLine(tail + " V=" + bench.Path())));
         threshold = program.Seuil();
         return code;
     }
@@ -270,7 +270,8 @@ TEST_F(QxLect, StoredImagesEndTheRunOnErrors) {
         {"loaded again", "L=U G=L", "D1\rN", lecture::kSortieNormale, true, 0},
         {"a short image", "L=U G=L", "SHORT\rN", lecture::kErreurImage, false, 1},
         {"an image that can't be written", "L=U G=E", "none/D1\r", lecture::kErreurDisque, false, 1},
-        {"a one-bit image that can't be created", "L=U I=none/disc.img", "", lecture::kSortieNormale, true, 1},
+        {"a one-bit image that can't be created", "L=U I=" + bench.Path() + "none/disc.img", "", lecture::kSortieNormale,
+         true, 1},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(bench.Folder().File("QXMEM.DBF"));
