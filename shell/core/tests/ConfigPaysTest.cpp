@@ -12,6 +12,7 @@
 
 #include "platform/testing/TempFolder.h"
 #include "shell/core/uConfigPays.h"
+#include "shell/core/uConfigPaysServices.h"
 #include "shell/core/uFichiersUtils.h"
 #include "tacho/model/uZemFormatSettings.h"
 #include "tacho/model/zemNotifier.h"
@@ -700,6 +701,28 @@ TEST(ConfigPays, EveryPresetNamesASettingOfItsKind) {
     const ConfigPaysGuard guard;
     for (const char* code : {"SE", "BG", "CH", "FR", "FI", "SET", "SL", "NOT", "DK", "BE"})
         EXPECT_NO_THROW(AppliqueProfilPays(code)) << code;
+}
+
+TEST(ConfigPays, TheLowerLayersReadTheSettings) {
+    const ConfigPaysGuard guard;
+    const TEtatApplicationPays etat;
+    const TControleShellPays shell;
+    AppliqueProfilPays("FR");
+    EXPECT_FALSE(etat.CP_ActiveDirectory());
+    EXPECT_FALSE(etat.CP_PaysSet());
+    EXPECT_TRUE(shell.ControlDateWithTimeInRoadControls());
+    EXPECT_FALSE(shell.UseModuleInfractionSuisse2011EnAETR());
+    const std::pair<const char*, bool> pays[] = {{"F - France", false}, {"f - FRANCE", false}, {"B - Belgique", true}, {"", true}};
+    for (const auto& [texte, etranger] : pays) EXPECT_EQ(shell.EstPaysEtranger(texte), etranger) << texte;
+
+    AppliqueProfilPays("SET");
+    EXPECT_TRUE(etat.CP_ActiveDirectory());
+    EXPECT_TRUE(etat.CP_PaysSet());
+    EXPECT_FALSE(etat.CP_NePasRenommerFichierControle());
+    EXPECT_FALSE(shell.EstPaysEtranger(""));
+    AppliqueProfilPays("CH");
+    EXPECT_FALSE(shell.ControlDateWithTimeInRoadControls());
+    EXPECT_TRUE(shell.UseModuleInfractionSuisse2011EnAETR());
 }
 
 }  // namespace
