@@ -6,8 +6,8 @@
 namespace karvelon {
 
 // True when a running process bears one of the names, compared without case and with a trailing
-// ".exe" ignored on both sides. A process's name is the file name of its program when it can be
-// read, else that of its first argument, else "Erreur". False for an empty list.
+// ".exe" ignored on both sides. A process's names are the file name of its program and its
+// command name (platform::RunningProcessNames). False for an empty list.
 bool IsAppliActive(const std::vector<std::string>& noms);
 
 }  // namespace karvelon
