@@ -1,0 +1,26 @@
+#include "shell/core/uTextesShell.h"
+
+namespace karvelon {
+
+namespace {
+
+const ITextesShell* gTextes = nullptr;
+
+}  // namespace
+
+std::string ITextesShell::LabelSConducteurInconnu() const { return "Conducteur inconnu"; }
+std::string ITextesShell::GetSLeFichierSuivantEstInvalide() const { return "Le fichier suivant est invalide"; }
+std::string ITextesShell::GetSInvite() const { return "Invité"; }
+std::string ITextesShell::GetSSaisie() const { return "Saisie"; }
+std::string ITextesShell::GetSControleur() const { return "Contrôleur"; }
+std::string ITextesShell::GetSAdministrateur() const { return "Administrateur"; }
+std::string ITextesShell::GetSSuperAdministrateur() const { return "Super Administrateur"; }
+
+const ITextesShell& GetTextesShell() {
+    static const ITextesShell builtIn;
+    return gTextes != nullptr ? *gTextes : builtIn;
+}
+
+void SetTextesShell(const ITextesShell* textes) { gTextes = textes; }
+
+}  // namespace karvelon

@@ -1,0 +1,31 @@
+#pragma once
+// Translatable texts that the shell's core shows. The defaults are the built-in French texts; the
+// texts table of the shell installs its own implementation at start-up.
+#include <string>
+
+namespace karvelon {
+
+class ITextesShell {
+public:
+    virtual ~ITextesShell() = default;
+
+    // First name given to a disc image whose driver has neither first nor last name.
+    virtual std::string LabelSConducteurInconnu() const;   // "Conducteur inconnu"
+    // Head of the message naming a parameter file that failed its check.
+    virtual std::string GetSLeFichierSuivantEstInvalide() const;  // "Le fichier suivant est invalide"
+    // Names of the user levels 0 to 4.
+    virtual std::string GetSInvite() const;                // "Invité"
+    virtual std::string GetSSaisie() const;                // "Saisie"
+    virtual std::string GetSControleur() const;            // "Contrôleur"
+    virtual std::string GetSAdministrateur() const;        // "Administrateur"
+    virtual std::string GetSSuperAdministrateur() const;   // "Super Administrateur"
+};
+
+// The installed texts, or the built-in ones when none are installed.
+const ITextesShell& GetTextesShell();
+
+// Installs the shell's texts (not owned: the shell keeps them alive until it installs nullptr,
+// which restores the built-in ones).
+void SetTextesShell(const ITextesShell* textes);
+
+}  // namespace karvelon
