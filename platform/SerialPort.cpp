@@ -115,7 +115,9 @@ void SerialPort::Open(const std::string& name) {
     serial_icounter_struct counts{};
     countsOverruns_ = ioctl(fd_, TIOCGICOUNT, &counts) == 0;
     overruns_ = countsOverruns_ ? counts.overrun + counts.buf_overrun : 0;
-    FlushTerminal(fd_);
+    // Only the old input: bytes written before a reopen (a speed change) are still on their way,
+    // as a real port's close lets them go before it returns.
+    FlushTerminalInput(fd_);
 }
 
 void SerialPort::Close() {

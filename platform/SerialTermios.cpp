@@ -78,4 +78,6 @@ std::uint32_t TerminalSpeed(int fd) {
 
 bool FlushTerminal(int fd) { return ioctl(fd, TCFLSH, TCIOFLUSH) == 0; }
 
+bool FlushTerminalInput(int fd) { return ioctl(fd, TCFLSH, TCIFLUSH) == 0; }
+
 }  // namespace karvelon::platform

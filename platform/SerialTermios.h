@@ -37,5 +37,7 @@ std::uint32_t TerminalSpeed(int fd);
 
 // Empties both queues of the open terminal fd: received and not read, written and not sent.
 bool FlushTerminal(int fd);
+// Empties only what was received and not read (a freshly opened port's old input).
+bool FlushTerminalInput(int fd);
 
 }  // namespace karvelon::platform

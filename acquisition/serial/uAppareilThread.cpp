@@ -57,7 +57,7 @@ void TAppareilThread::CreePort() {
 void TAppareilThread::Connecte() {
     if (!port_) return;
     port_->Open(portName_);
-    port_->StartReader();
+    if (!LectureSynchrone) port_->StartReader();
 }
 
 void TAppareilThread::Deconnecte() {
@@ -67,6 +67,17 @@ void TAppareilThread::Deconnecte() {
 void TAppareilThread::ChangeVitessePort(std::uint32_t speed) {
     vitesseCourante_ = speed;
     if (port_) port_->SetSpeed(speed);
+}
+
+std::size_t TAppareilThread::LitPort(int timeoutMs) {
+    if (!port_ || !port_->IsOpen()) {
+        Pause(timeoutMs);
+        return 0;
+    }
+    std::array<std::uint8_t, 4096> chunk{};
+    const std::size_t count = port_->Read(chunk, timeoutMs);
+    if (count > 0) PortRxChar({chunk.data(), count});
+    return count;
 }
 
 void TAppareilThread::EnvoieMessage(const std::string& text, int level) {

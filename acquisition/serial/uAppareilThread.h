@@ -50,8 +50,9 @@ public:
     // speed, 8 data bits, even parity, one stop bit, no flow control, received bytes to
     // PortRxChar and line errors to PortError.
     void CreePort();
-    // Opens the port and starts its reader; platform::SerialPortError when it cannot be opened.
-    // Nothing without a port.
+    // Opens the port and starts its reader, unless the protocol reads the port itself
+    // (LectureSynchrone); platform::SerialPortError when it cannot be opened. Nothing without a
+    // port.
     void Connecte();
     // Closes the port; nothing without one.
     void Deconnecte();
@@ -91,8 +92,9 @@ public:
     bool Refus() const { return refus_; }
 
     int PauseInterOctet = 0;  // milliseconds
-    // Connection state of the download key.
-    std::array<std::uint8_t, 2> Statuts{};
+    // Connection state of the download key and its previous value: written by the thread, read
+    // by its source.
+    std::array<std::atomic<std::uint8_t>, 2> Statuts{};
 
 protected:
     // Terminates the thread, waits for it, then frees the port. The destructor of every
@@ -104,6 +106,14 @@ protected:
     std::unique_lock<std::mutex> VerrouEchange() { return std::unique_lock(echange_); }
     // The line speed from now on: kept by the port, applied at once when it is open.
     void ChangeVitessePort(std::uint32_t speed);
+    // Waits up to timeoutMs for bytes from the open port and hands them to RecoitDonnees under
+    // the exchange lock; returns how many came. Without an open port it only waits. For the
+    // protocols that read synchronously.
+    std::size_t LitPort(int timeoutMs);
+
+    // On: the protocol reads its answers with LitPort and the port's reader is never started
+    // (line errors then reach PortError on the reading thread). Set in the constructor.
+    bool LectureSynchrone = false;
 
     TBuffer Emission{256};
     TBuffer Reception;

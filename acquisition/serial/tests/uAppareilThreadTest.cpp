@@ -98,7 +98,8 @@ TEST_F(AppareilThread, NoAnswerTimesOutAndPurgesBothQueues) {
     const auto start = std::chrono::steady_clock::now();
     device.Envoie({0x01}, 150);
     EXPECT_EQ(device.AttendReponse(), rpDelai);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+    // The deadline counts whole milliseconds of the tick counter: up to one less on the clock.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(149));
     EXPECT_FALSE(device.EnAttente());
     EXPECT_EQ(log.Lines().back(), "purge");
     EXPECT_EQ(log.LinesStarting("purge").size(), 1U);
