@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/company-control/uArbreEntreprise.h"
 #include "model/persistence/uControleEntrepriseBase.h"
 #include "tacho/download/zemEtatSignature.h"
 #include "tacho/download/zemIntegrite1B.h"
@@ -28,7 +29,6 @@
 
 namespace karvelon {
 
-class ITreeSink;
 class TControlableEntreprise;
 class TControleEntreprise;
 class TDataControleEntreprise;
@@ -69,7 +69,8 @@ public:
     // The items in the order of less (stable).
     template <class Less>
     void Sort(Less less) {
-        std::vector<T*> items(begin(), end());
+        std::vector<T*> items;
+        for (T* item : *this) items.push_back(item);
         std::stable_sort(items.begin(), items.end(), less);
         Clear();
         for (T* item : items) Add(item);
@@ -379,6 +380,8 @@ public:
     void AddPeriodesSansActiviteVehicule(TDateTime debut, TDateTime finJour);
     // Frees the readings' merge (before the readings themselves go).
     void LibereLectures();
+    // Empties its periods without activity and works them out again for its kind.
+    void RecalculeSansActivite();
 
     std::string VehicleType;    // from archived vehicle metadata
     std::string TransportType;
@@ -445,7 +448,7 @@ public:
     bool CocheFichier(TFichier1B& fichier, bool selected);
 
     // Fills the tree with the controlables of that owner type (a second call updates it).
-    void FillTree(ITreeSink& tree, TTypeProprietaire type) const;
+    void FillTree(ITreeSink& tree, TTypeProprietaire type);
 
     TControlableEntrepriseList Controlables;  // "0001"
     TFichier1BList Fichiers;                  // "0002": every file record kept
@@ -455,14 +458,15 @@ private:
     void Progress(const std::string& text);
     void RetireFichiersDisparus();
     void LitNouveauxFichiers(std::vector<std::string>& metadata);
+    void LitNouveauFichier(const std::string& name);
     void AffecteNouveauxFichiers();
     TControlableEntreprise* ControlableDuDisque(const TFichier1B& disque);
     void AppliqueMetadata(const std::string& fileName);
     TControlableEntreprise& NouveauControlable(const TArchivableMetadata& metadata);
     void SelectionneFichiers();
     void CalculePeriodes();
-    void RecalculeControlable(TControlableEntreprise& controlable);
-    TControlableEntreprise* ControlableDuFichier(const TFichier1B& fichier) const;
+    void RecalculeAutres(TControlableEntreprise& controlable);
+    TControlableEntreprise* ControlableDuFichier(const TFichier1B& fichier);
 };
 
 }  // namespace karvelon
