@@ -78,7 +78,9 @@ void AppliqueMetadataVehicule(TControlableEntreprise& controlable, const TArchiv
     if (auto* identite = dynamic_cast<TID1BVehicule*>(controlable.Identite.Get())) {
         identite->SetTypeActivite(TypeTransportSuedois(metadata.VehicleType));
         identite->SetModeFonctionnement(ModeTransportSuedois(metadata.TransportType));
-        identite->SetVehicleRegistrationNation(IsPaysSuede(metadata.Country) ? kNationSuede : 0);
+        // Only a Swedish archive names the nation; another keeps the one read from the files, so
+        // that the vehicle is found again under the nation the drivers' cards record.
+        if (IsPaysSuede(metadata.Country)) identite->SetVehicleRegistrationNation(kNationSuede);
     }
     controlable.TransportType = metadata.TransportType;
     controlable.VehicleType = metadata.VehicleType;
