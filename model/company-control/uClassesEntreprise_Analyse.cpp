@@ -126,10 +126,11 @@ TEtatAutreControlable CouverturePeriode(TDateTime debut, TDateTime fin, TAutreCo
         change = false;
         for (TAutreControlable& intervalle : intervalles) {
             if (intervalle.Utilise) continue;
+            // Within a millisecond, so that equal instants computed two ways compare equal.
             const TDateTime a = intervalle.Debut, b = intervalle.Fin;
-            if (a <= s && b > s) s = b, change = true;
-            if (a < e && b >= e) e = a, change = true;
-            if (a < s && b > e) s = b, e = a, change = true;
+            if (CompareDateTime(a, s) <= 0 && CompareDateTime(b, s) > 0) s = b, change = true;
+            if (CompareDateTime(a, e) < 0 && CompareDateTime(b, e) >= 0) e = a, change = true;
+            if (CompareDateTime(a, s) < 0 && CompareDateTime(b, e) > 0) s = b, e = a, change = true;
             if (change) {
                 intervalle.Utilise = true;
                 etat = eacPeriodeCouvertePartiellement;
@@ -137,7 +138,7 @@ TEtatAutreControlable CouverturePeriode(TDateTime debut, TDateTime fin, TAutreCo
             }
         }
     }
-    return e - s <= 0 ? eacOK : etat;
+    return CompareDateTime(e, s) <= 0 ? eacOK : etat;
 }
 
 void TDataControleEntreprise::CheckPeriodesAutreControlable() {
@@ -475,9 +476,12 @@ void TControlableEntreprise::ComputePeriodesAutreControlable(TDateTime debut, TD
 
 void TControlableEntreprise::AddPeriodeSansActivite(TDateTime debut, TDateTime fin, TTypeProprietaire type,
                                                     TDateTime periodeDebut, TDateTime periodeFin) {
+    // A period that only touches the controlled one is nothing once clipped.
+    const TDateTime start = std::max(debut, periodeDebut), end = std::min(fin, periodeFin);
+    if (CompareDateTime(end, start) <= 0) return;
     auto* periode = OwnerSpace()->Create<TPeriodeSansActivite>();
-    periode->StartPeriode = std::max(debut, periodeDebut);
-    periode->EndPeriode = std::min(fin, periodeFin);
+    periode->StartPeriode = start;
+    periode->EndPeriode = end;
     periode->TypeProprietaire = type;
     PeriodesSansActivite.Add(periode);
 }
