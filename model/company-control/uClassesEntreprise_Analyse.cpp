@@ -389,8 +389,8 @@ bool TDataControleEntreprise::CocheFichier(TFichier1B& fichier, bool selected) {
         controlable->LoadLectures(controle.Analyseur, controle.SourceFichier);
         RecalculeAutres(*controlable);
     }
+    // Modifie stays until the next analysis, which then redoes the periods without activity.
     CheckPeriodesAutreControlable();
-    fichier.Modifie = false;
     return true;
 }
 

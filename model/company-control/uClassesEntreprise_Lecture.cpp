@@ -6,6 +6,7 @@
 #include "platform/IniFile.h"
 #include "tacho/download/zemUnzip1B.h"
 #include "tacho/model/zemCodePage.h"
+#include "tacho/model/zemDebugOutput.h"
 #include "tacho/model/zemExceptions.h"
 #include "tacho/model/zemLecture.h"
 #include "tacho/sources/uZemSource1B.h"
@@ -160,7 +161,13 @@ void TFichier1B::Analyse(TzemAnalyse* analyseur, TzemSource1bFile* source) {
     const bool verification = GetEtatSignature() == esInconnu;
     source->VerificationSignature = verification;
     TDateTime dateRef = EncodeDate(1980, 1, 1);
-    analyseur->FillLecture(*source, *lecture, dateRef, 0, false);
+    try {
+        if (!analyseur->FillLecture(*source, *lecture, dateRef, 0, false)) return;
+    } catch (const std::exception& error) {
+        // A file gone or damaged since it was listed: no reading, the others go on.
+        ZemDebugOutput("Contrôle entreprise, lecture impossible : " + FileName + " : " + error.what());
+        return;
+    }
     if (verification) SignatureTXT = lecture->SignatureTXT;
     Lu = true;
     Lecture = std::move(lecture);

@@ -7,6 +7,8 @@
 
 #include "model/company-control/testing/DossierEntreprise.h"
 #include "model/company-control/uClassesEntreprise.h"
+#include "model/company-control/uControleCourant.h"
+#include "model/control/BusinessClassesControle.h"
 #include "tacho/download/zemUnzip1B.h"
 #include "tacho/model/uZemFormatSettings.h"
 #include "tacho/model/zemLectureManager.h"
@@ -186,9 +188,52 @@ TEST_F(AnalyseTest, TickingAFileReloadsItsControlable) {
     const TControlableEntreprise& dupont = *ParLibelle().at("DUPONT JEAN");
     EXPECT_EQ(dupont.PeriodesAutreControlable.GetItem(0)->GetEtatAutreControlable(), eacPeriodeNonCouverte);
     EXPECT_EQ(camion.PeriodesAutreControlable.GetCount(), 0);
-    EXPECT_FALSE(vu.Modifie);
+    EXPECT_TRUE(vu.Modifie);
     ASSERT_TRUE(data.CocheFichier(vu, true));
     EXPECT_EQ(camion.PeriodesAutreControlable.GetCount(), 3);
+}
+
+TEST_F(AnalyseTest, AFileGoneBeforeItIsReadGivesNoReading) {
+    DossierComplet();
+    data.AnalyseFichiers();
+    TFichier1B& ancien = *data.Fichiers.FindByFileName("dupont_2023.ddd");
+    ASSERT_FALSE(ancien.Lu);
+    std::filesystem::remove(ancien.FileName);
+    EXPECT_TRUE(data.CocheFichier(ancien, true));
+    EXPECT_FALSE(ancien.Lu);
+    EXPECT_EQ(ancien.Lecture, nullptr);
+    EXPECT_EQ(ParLibelle().at("DUPONT JEAN")->PeriodesAutreControlable.GetCount(), 1);
+}
+
+TEST_F(AnalyseTest, WithTheCountrySettingVanishedFilesAreDropped) {
+    DossierComplet();
+    data.AnalyseFichiers();
+    std::filesystem::remove(folder.File("A/old/dupont_2023.ddd"));
+    data.AnalyseFichiers();
+    EXPECT_NE(data.Fichiers.FindByFileName("dupont_2023.ddd"), nullptr);
+    controle.PaysSet = true;
+    data.AnalyseFichiers();
+    EXPECT_EQ(data.Fichiers.FindByFileName("dupont_2023.ddd"), nullptr);
+    EXPECT_EQ(data.Fichiers.GetCount(), 4);
+}
+
+TEST_F(AnalyseTest, ADiscAlreadyReadIntoTheControlIsNeitherSelectedNorTicked) {
+    TModelSpace space(ModelControle());
+    space.Activate();
+    TControle& courant = space.Create<TControle>();
+    TConducteur& conducteur = courant.GetrConducteur().AddNew();
+    conducteur.SetidOption7(7);
+    conducteur.GetrLecture().AddNew().SetFileName("Disk_7_metadata.ini");
+    SetControleCourant([&courant] { return &courant; });
+    DossierComplet();
+    data.AnalyseFichiers();
+    TFichier1B& disque = *data.Fichiers.FindByFileName("Disk_7_metadata.ini");
+    EXPECT_EQ(disque.GetEtat(), 4);
+    EXPECT_FALSE(disque.isSelected);
+    EXPECT_FALSE(data.CocheFichier(disque, true));
+    EXPECT_FALSE(disque.isSelected || disque.Modifie);
+    SetControleCourant({});
+    space.Deactivate();
 }
 
 TEST_F(AnalyseTest, SecondAnalysisKeepsTheRecordsAndFindsNewFiles) {
