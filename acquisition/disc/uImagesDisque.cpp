@@ -92,13 +92,17 @@ std::string NettoieNomFichier(const std::string& name) {
     return nettoye;
 }
 
+namespace {
+
 // A control number that is "." or ".." after cleaning would leave the image folders: it is kept
 // inside them as "_".
-static std::string NomDossierControle(const TControle& controle) {
+std::string NomDossierControle(const TControle& controle) {
     std::string nom = NettoieNomFichier(controle.GetNumeroBDC());
     if (nom.empty() || nom == "." || nom == "..") nom = "_";
     return nom;
 }
+
+}  // namespace
 
 fs::path RepertoireImagesConducteur(const fs::path& executableFolder, const TControle& controle, std::int32_t idOption7) {
     return executableFolder / "OPTION7" / NomDossierControle(controle) / "DRIVER" / std::to_string(idOption7);

@@ -104,15 +104,24 @@ std::vector<const TEventActivite*> ActivitesCourantes(const TEventList& list, TD
     return activites;
 }
 
-// Consecutive events naming the same holder, as [first, last] index pairs.
-template <class Event, class Key>
-std::vector<std::pair<const Event*, const Event*>> Groupes(const std::vector<const Event*>& events, Key key) {
-    std::vector<std::pair<const Event*, const Event*>> groupes;
+// Each run of consecutive events naming the same holder that meets [debut, fin]: ajoute gets its
+// first event, the start of that event and the end of the run's last one (local).
+template <class Event, class Holder, class Ajoute>
+void PeriodesDesTitulaires(const std::vector<const Event*>& events, Holder* (Event::*titulaire)() const,
+                           TDateTime debut, TDateTime fin, Ajoute ajoute) {
+    const auto cle = [titulaire](const Event& event) {
+        const Holder* holder = (event.*titulaire)();
+        return holder != nullptr ? holder->GetIdentifiant() : std::string();
+    };
+    std::vector<std::pair<const Event*, const Event*>> runs;
     for (const Event* event : events) {
-        if (!groupes.empty() && key(*groupes.back().second) == key(*event)) groupes.back().second = event;
-        else groupes.emplace_back(event, event);
+        if (!runs.empty() && cle(*runs.back().second) == cle(*event)) runs.back().second = event;
+        else runs.emplace_back(event, event);
     }
-    return groupes;
+    for (const auto& [premier, dernier] : runs) {
+        const TDateTime start = premier->GetstartDateLocal(), end = dernier->GetendDateLocal();
+        if (PeriodesSeChevauchent(start, end, debut, fin)) ajoute(*premier, start, end);
+    }
 }
 
 }  // namespace
@@ -419,44 +428,34 @@ TPeriodeAutreControlable& TControlableEntreprise::AddPeriode(TDateTime debut, TD
 
 void TControlableEntreprise::AddPeriodesVehiculesUtilises(TDateTime debut, TDateTime finJour) {
     const auto utilises = EventsOf<TEventVehicleUsed>(lectureManager_->GetEventList(0));
-    const auto cle = [](const TEventVehicleUsed& event) {
-        const TID1BVehicule* vehicule = event.GetID1Bvehicule();
-        return vehicule != nullptr ? vehicule->GetIdentifiant() : std::string();
-    };
-    for (const auto& [premier, dernier] : Groupes(utilises, cle)) {
-        const TDateTime start = premier->GetstartDateLocal(), end = dernier->GetendDateLocal();
-        if (!PeriodesSeChevauchent(start, end, debut, finJour)) continue;
-        auto* vehicule = OwnerSpace()->Create<TID1BVehicule>();
-        if (const TID1BVehicule* lu = premier->GetID1Bvehicule()) {
-            vehicule->SetVehicleRegistrationNation(lu->VehicleRegistrationNation());
-            vehicule->SetVehicleRegistrationNumber(lu->VehicleRegistrationNumber());
-        }
-        AddPeriode(start, end, vehicule);
-    }
+    PeriodesDesTitulaires(utilises, &TEventVehicleUsed::GetID1Bvehicule, debut, finJour,
+                          [this](const TEventVehicleUsed& premier, TDateTime start, TDateTime end) {
+                              auto* vehicule = OwnerSpace()->Create<TID1BVehicule>();
+                              if (const TID1BVehicule* lu = premier.GetID1Bvehicule()) {
+                                  vehicule->SetVehicleRegistrationNation(lu->VehicleRegistrationNation());
+                                  vehicule->SetVehicleRegistrationNumber(lu->VehicleRegistrationNumber());
+                              }
+                              AddPeriode(start, end, vehicule);
+                          });
 }
 
 void TControlableEntreprise::AddPeriodesConducteursSlot(int slot, TDateTime debut, TDateTime finJour) {
     std::vector<const TeventVuCardIWRecord*> records;
     for (const TeventVuCardIWRecord* record : EventsOf<TeventVuCardIWRecord>(lectureManager_->GetEventList(slot)))
         if (record->cardSlotNumber == slot) records.push_back(record);
-    const auto cle = [](const TeventVuCardIWRecord& record) {
-        const TID1BConducteur* conducteur = record.GetID1BConducteur();
-        return conducteur != nullptr ? conducteur->GetIdentifiant() : std::string();
-    };
-    for (const auto& [premier, dernier] : Groupes(records, cle)) {
-        const TDateTime start = premier->GetstartDateLocal(), end = dernier->GetendDateLocal();
-        if (!PeriodesSeChevauchent(start, end, debut, finJour)) continue;
-        auto* conducteur = OwnerSpace()->Create<TID1BConducteur>();
-        if (const TID1BConducteur* lu = premier->GetID1BConducteur()) {
-            conducteur->SetCardIssuingMemberState(lu->CardIssuingMemberState());
-            conducteur->SetDriverPrenom(lu->DriverPrenom());
-            conducteur->SetDriverNom(lu->DriverNom());
-            conducteur->SetCardNumberConducteur(lu->CardNumberConducteur());
-        }
-        TPeriodeAutreControlable& periode = AddPeriode(start, end, conducteur);
-        periode.Slot = slot;
-        periode.IntituleAutre = premier->holderSurname + " " + premier->holderFirstNames;
-    }
+    PeriodesDesTitulaires(records, &TeventVuCardIWRecord::GetID1BConducteur, debut, finJour,
+                          [this, slot](const TeventVuCardIWRecord& premier, TDateTime start, TDateTime end) {
+                              auto* conducteur = OwnerSpace()->Create<TID1BConducteur>();
+                              if (const TID1BConducteur* lu = premier.GetID1BConducteur()) {
+                                  conducteur->SetCardIssuingMemberState(lu->CardIssuingMemberState());
+                                  conducteur->SetDriverPrenom(lu->DriverPrenom());
+                                  conducteur->SetDriverNom(lu->DriverNom());
+                                  conducteur->SetCardNumberConducteur(lu->CardNumberConducteur());
+                              }
+                              TPeriodeAutreControlable& periode = AddPeriode(start, end, conducteur);
+                              periode.Slot = slot;
+                              periode.IntituleAutre = premier.holderSurname + " " + premier.holderFirstNames;
+                          });
 }
 
 void TControlableEntreprise::ComputePeriodesAutreControlable(TDateTime debut, TDateTime fin, TDateTime finJour) {
