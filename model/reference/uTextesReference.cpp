@@ -20,6 +20,10 @@ std::string ITextesReference::LabelSErreurOuvertureFichierCtrlEntrepriseDAT() co
     return "Erreur d'ouverture du fichier \"CtrlEntreprise.DAT\"";
 }
 
+std::vector<std::string> ITextesReference::ListeReference(TListeReference liste) const {
+    return ListeReferenceFrancaise(liste);
+}
+
 const ITextesReference& GetTextesReference() {
     static const ITextesReference builtIn;
     return gInstalled != nullptr ? *gInstalled : builtIn;

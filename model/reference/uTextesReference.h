@@ -1,6 +1,9 @@
 #pragma once
 // Translatable texts that the reference model and the persistence ask of the application shell.
 #include <string>
+#include <vector>
+
+#include "model/reference/uListesReference.h"
 
 namespace karvelon {
 
@@ -14,6 +17,9 @@ public:
     virtual std::string GetLibelleTypeLieu(int kind) const;
     // Shown when the company-control data of a control archive cannot be read.
     virtual std::string LabelSErreurOuvertureFichierCtrlEntrepriseDAT() const;
+    // Items of a translatable reference list (see uListesReference.h); the built-in French items
+    // by default.
+    virtual std::vector<std::string> ListeReference(TListeReference liste) const;
 };
 
 // The installed texts, or the built-in ones when none are installed.

@@ -14,6 +14,7 @@ struct TSourceKm {
 
 constexpr std::array<TSourceKm, kPixelsKm> kSourcesKm = {{{1, 18}, {1, 20}, {2, 2}}};
 constexpr std::array<TSourceKm, kPixelsKm> kSourcesQuatreKm = {{{1, 5}, {2, 1}, {2, 15}}};
+constexpr std::uint8_t kAllume = 255;
 
 // Copies the bytes of the column's span from the buffer; the buffer's next byte.
 template <std::size_t N>
@@ -69,6 +70,15 @@ void TTablesLecture::TireKm(bool quatreKm) {
             Km.At(colonne, i + 1) = pixel;
             pixel = 0;
         }
+}
+
+void TTablesLecture::MarqueTrait(int colonne, int pixel, bool quatreKm) {
+    if (!Trace1)
+        return;
+    const TSourceKm& source = (quatreKm ? kSourcesQuatreKm : kSourcesKm).at(static_cast<std::size_t>(pixel - 1));
+    TTraceKm& trace = source.Trace == 1 ? *Trace1 : *Trace2;
+    const int tour = ((colonne - 1) % kColonnes + kColonnes) % kColonnes + 1;
+    trace.At(tour, static_cast<std::size_t>(source.Pixel - 1)) = kAllume;
 }
 
 }  // namespace karvelon::lecture

@@ -2,6 +2,7 @@
 // The column tables of one disc turn, reserved once at the start with their wrap margins: the
 // activity matrix, the kilometre and 4S tables, the full-resolution kilometre traces, and the
 // grey-value histogram of each activity sensor. The reading fills columns 1 to 1440.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -50,14 +51,41 @@ private:
     std::vector<std::uint8_t> octets_;
 };
 
-// Byte s - 1 for sensor s; after the thresholding 255 (marked) or 0 (clear).
+// The wrap margin of the trace and class tables: every offset P from -30 to 30 reads columns P - 1
+// to P + 1440.
+inline constexpr int kMargeTraces = 31;
+
+// Byte s - 1 for sensor s; after the thresholding 255 (marked) or 0 (clear). The analysis keeps
+// the band start of the column in the last byte.
 using TMatriceActivite = TTableColonnes<-10, kColonnes + 10, kCapteurs>;
-// Bytes 1 to 3: the kilometre pixels; byte 0: scratch.
-using TTableKm = TTableColonnes<-30, kColonnes + 30, 4>;
-// Bytes 0 to 3: the four 4S pixels in plan order.
-using TTable4S = TTableColonnes<-30, kColonnes + 30, kPixels4S>;
+// Four bytes a column of a trace: the kilometre table (bytes 1 to 3 the kilometre pixels, byte 0
+// scratch) and the 4S table (bytes 0 to 3 the four 4S pixels in plan order; bytes 1 to 3 are
+// analysed, byte 0 becomes scratch). The analysis keeps the marks of pixels 1 to 3 as bits 1 to
+// 3 of the scratch byte.
+using TTableTrace = TTableColonnes<-kMargeTraces, kColonnes + kMargeTraces, 4>;
+using TTableKm = TTableTrace;
+using TTable4S = TTableTrace;
+static_assert(kPixels4S == 4);
 // Byte j - 1 for pixel j of a full-resolution kilometre trace.
 using TTraceKm = TTableColonnes<-10, kColonnes + 10, kPixelsTrace>;
+// The band width of each column (column 0: none).
+using TLargeurs = TTableColonnes<0, kColonnes, 1>;
+// The activity class of each column (0 none, 1 availability, 2 work, 3 driving), with wrap margins.
+using TClasses = TTableColonnes<-kMargeTraces, kColonnes + kMargeTraces, 1>;
+
+// Fills the margins of a table with its turn: a column below 1 holds column c + 1440, a column
+// above 1440 column c - 1440.
+template <int Premiere, int Derniere, std::size_t Octets>
+void CopieTour(TTableColonnes<Premiere, Derniere, Octets>& table) {
+    static_assert(Premiere > -kColonnes && Derniere <= 2 * kColonnes);
+    for (int colonne = Premiere; colonne <= Derniere; ++colonne) {
+        if (colonne >= 1 && colonne <= kColonnes)
+            continue;
+        const int source = colonne < 1 ? colonne + kColonnes : colonne - kColonnes;
+        const auto depuis = table.Colonne(source);
+        std::copy(depuis.begin(), depuis.end(), table.Colonne(colonne).begin());
+    }
+}
 
 inline constexpr int kNiveaux = 52;
 // Counts by level 1 to 52 (index 0 unused).
@@ -81,6 +109,8 @@ public:
     TMatriceActivite Activite;
     TTableKm Km;
     TTable4S QuatreS;
+    TLargeurs Largeurs;
+    TClasses Classes;
     // Null without full-resolution traces.
     std::unique_ptr<TTraceKm> Trace1;
     std::unique_ptr<TTraceKm> Trace2;
@@ -96,6 +126,10 @@ public:
     // pixels 18 and 20, trace 2 pixel 2; in four-kilometre-pixel mode trace 1 pixel 5, trace 2
     // pixels 1 and 15), those trace pixels then set to 0.
     void TireKm(bool quatreKm);
+    // Lights, in the full-resolution trace it comes from, kilometre pixel (1 to 3) of the column
+    // of the turn that a column of the kilometre table (margins included) stands for. Nothing
+    // without full-resolution traces.
+    void MarqueTrait(int colonne, int pixel, bool quatreKm);
 };
 
 }  // namespace karvelon::lecture

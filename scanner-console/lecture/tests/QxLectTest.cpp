@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "scanner-console/common/LigneCommande.h"
+#include "scanner-console/lecture/AffichageTraces.h"
+#include "scanner-console/lecture/ImageDisque.h"
 #include "scanner-console/lecture/QxLect.h"
 #include "scanner-console/testing/CardPortsLog.h"
 #include "scanner-console/testing/ConsoleScript.h"
@@ -43,11 +45,15 @@ public:
         calls.push_back("choose");
         return imageChosen;
     }
-    void Charge(lecture::TTablesLecture& tables) override {
+    bool Charge(lecture::TTablesLecture& tables) override {
         calls.push_back("load");
         tables.Histogrammes.fill(lecture::THistogramme{});
+        return true;
     }
-    void Stocke(const lecture::TTablesLecture&) override { calls.push_back("store"); }
+    bool Stocke(const lecture::TTablesLecture&, bool, const std::string&) override {
+        calls.push_back("store");
+        return true;
+    }
 };
 
 class QxLect : public ::testing::Test {
@@ -60,11 +66,11 @@ protected:
 
     void SetUp() override { bench.BindHere(); }
 
-    // Runs the program with the command tail; the exit code.
+    // Runs the program with the command tail, its data folder the bench's; the exit code.
     int Run(const std::string& tail, bool display = true, const std::string& os = "") {
         lecture::TContexte context{screen, ports, display, bench.Path() + "qxlect7", os, &stages, &stages};
         lecture::TQxLect program(context);
-        const int code = program.Execute(console::LitItems(console::SplitCommandLine(tail)));
+        const int code = program.Execute(console::LitItems(console::SplitCommandLine(tail + " V=" + bench.Path())));
         threshold = program.Seuil();
         return code;
     }
@@ -247,6 +253,67 @@ TEST_F(QxLect, TheGapBeforeEvenSensorsFollowsTheSystemOnTheILink) {
     Run("L=I F", true, "Windows_NT");
     ASSERT_EQ(bench.CallsOf("lumo7LireDisque").size(), 1u);
     EXPECT_NE(bench.CallsOf("lumo7LireDisque").front().find("53,1 4,1 2,1 4,1"), std::string::npos);
+}
+
+TEST_F(QxLect, StoredImagesEndTheRunOnErrors) {
+    struct Case {
+        std::string what;
+        std::string tail;
+        std::string keys;
+        int code;
+        bool table;
+        std::size_t keysLeft;  // the key for an image's parameter text
+    };
+    bench.Folder().WriteFile("SHORT.zem", std::string(1000, '\0'));
+    const Case cases[] = {
+        {"stored, then analysed", "L=U G=E", "D1\r", lecture::kSortieNormale, true, 1},
+        {"loaded again", "L=U G=L", "D1\rN", lecture::kSortieNormale, true, 0},
+        {"a short image", "L=U G=L", "SHORT\rN", lecture::kErreurImage, false, 1},
+        {"an image that can't be written", "L=U G=E", "none/D1\r", lecture::kErreurDisque, false, 1},
+        {"a one-bit image that can't be created", "L=U I=" + bench.Path() + "none/disc.img", "", lecture::kSortieNormale,
+         true, 1},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(bench.Folder().File("QXMEM.DBF"));
+        screen = ConsoleScript();
+        screen.PushText(c.keys);
+        screen.PushWaited(console::ToucheCaractere(' '));  // after the parameter text of an image
+        Disc(BandedDisc());
+        lecture::TImagesZem images(screen, bench.Path());
+        lecture::TContexte context{screen, ports, true, bench.Path() + "qxlect7", "", &stages, &images};
+        lecture::TQxLect program(context);
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(program.Execute(console::LitItems(console::SplitCommandLine(c.tail + " V=" + bench.Path()))), c.code)
+            << c.what;
+        EXPECT_EQ(std::filesystem::exists(bench.Folder().File("QXMEM.DBF")), c.table) << c.what;
+        EXPECT_EQ(screen.KeysLeft(), c.keysLeft);
+    }
+    EXPECT_EQ(bench.Folder().ReadFile("D1.zem").size(), 1763u * 24u);
+}
+
+TEST_F(QxLect, TheTraceFileIsWrittenAtEachStage) {
+    lecture::TFenetrePgm* window = nullptr;
+    lecture::TAffichageTraces display(screen, [this, &window](const std::string& folder) {
+        auto pgm = std::make_unique<lecture::TFenetrePgm>(screen, folder + "QXTRACE.PGM", lecture::kLargeurFenetre,
+                                                          lecture::kHauteurFenetre);
+        window = pgm.get();
+        return pgm;
+    });
+    // Reading, thresholding, two passes, classes, writing; and the error report: the sensors of
+    // the painted disc are not where the plan with full-resolution traces reads them.
+    for (int key = 0; key < 7; ++key)
+        screen.PushWaited(console::ToucheCaractere('x'));
+    Disc(BandedDisc());
+    lecture::TContexte context{screen, ports, true, bench.Path() + "qxlect7", "", &display, &stages};
+    lecture::TQxLect program(context);
+    EXPECT_EQ(program.Execute(console::LitItems(console::SplitCommandLine("L=U G=ISKA V=" + bench.Path()))),
+              lecture::kErreurLecture);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    ASSERT_NE(window, nullptr);
+    // Opened; the reading drawn and cleared; closed by the report and opened again; each later
+    // stage drawn and cleared.
+    EXPECT_EQ(window->Ecritures(), 1 + 2 + 1 + 2 * 5);
+    EXPECT_EQ(bench.Folder().ReadFile("QXTRACE.PGM").substr(0, 15), "P5\n640 320\n255\n");
 }
 
 }  // namespace

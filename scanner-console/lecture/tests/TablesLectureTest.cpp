@@ -156,11 +156,12 @@ TEST_F(LectureSplit, FullResolutionTracesGiveTheThreeKilometrePixels) {
 TEST(LectureTables, ColumnsOutsideATableAreRefused) {
     lecture::TTablesLecture tables(false);
     EXPECT_NO_THROW(tables.Activite.At(-10, 23));
-    EXPECT_NO_THROW(tables.Km.At(1470, 3));
+    EXPECT_NO_THROW(tables.Km.At(1471, 3));
+    EXPECT_NO_THROW(tables.QuatreS.At(-31, 0));
     EXPECT_THROW(tables.Activite.At(-11, 0), std::out_of_range);
     EXPECT_THROW(tables.Activite.At(1451, 0), std::out_of_range);
     EXPECT_THROW(tables.Activite.At(1, 24), std::out_of_range);
-    EXPECT_THROW(tables.QuatreS.At(1471, 0), std::out_of_range);
+    EXPECT_THROW(tables.QuatreS.At(1472, 0), std::out_of_range);
     EXPECT_THROW(tables.TireKm(false), std::logic_error);
     EXPECT_THROW(tables.Repartit(std::vector<std::uint8_t>(27 * 1440 - 1), lecture::TDisposition{}, false),
                  std::length_error);
