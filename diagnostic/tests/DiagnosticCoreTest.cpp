@@ -6,20 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "diagnostic/devices/tests/Fakes.h"
-#include "diagnostic/tests/CoreFakes.h"
-#include "platform/testing/DeviceTree.h"
-#include "platform/testing/PtyPair.h"
-#include "platform/testing/TempFolder.h"
+#include "diagnostic/tests/CoreBench.h"
 
 namespace karvelon::diagnostic {
 namespace {
 
-using testing::DeviceTree;
-using testing::PtyPair;
-using testing::TempFolder;
-
-constexpr std::uint16_t kMaker = 0x1A2B;
+constexpr std::uint16_t kMaker = kBenchMaker;
 constexpr int kCard = static_cast<int>(Indicator::CardInsertion);
 constexpr int kCardRead = static_cast<int>(Indicator::CardReading);
 constexpr int kKey = static_cast<int>(Indicator::KeyInsertion);
@@ -37,37 +29,9 @@ std::vector<int> Yellow(const DiagnosticState& state) {
 
 // A workstation in a generated device tree, its ports pseudo-terminals, with the core's links
 // faked: the unit's parts are plugged and unplugged by the test.
-class CoreTest : public ::testing::Test {
+class CoreTest : public ::testing::Test, public CoreBench {
 public:
     void SetUp() override { settings.StoreNextSerial("0000000F"); }
-
-    DiagnosticCore& Make(bool programming) {
-        if (programming)
-            starter.programs = {kHubWriter, kRomFlasher, kCellScribe};
-        core = std::make_unique<DiagnosticCore>(
-            DiagnosticLinks{devices, bridge, settings, cleanup, dialogs, starter, clock, tests, {}, {}});
-        return *core;
-    }
-
-    void PlugBlankBridge() {
-        tree.AddUsbDevice("1-3", 0x067B, 0x2303, "Prolific", "USB-Serial Controller");
-        tree.AddUsbTty("1-3", "ttyUSB0", blankLine.PortName());
-    }
-    void PlugBlankReader() { tree.AddUsbDevice("1-2", 0x04E6, 0xE001); }
-    void PlugProgrammed(bool reader = true, bool well = true) {
-        tree.AddUsbDevice("1-4", kMaker, 0x0201, "ZEM", "Hub RUX-Reader");
-        if (reader)
-            tree.AddUsbDevice("1-5", kMaker, 0x0301, "ZEM", "Lecteur de cartes");
-        if (well) {
-            tree.AddUsbDevice("1-6", kMaker, 0x0101, "ZEM", "Puits de déchargement");
-            tree.AddUsbTty("1-6", "ttyUSB1", wellLine.PortName());
-        }
-    }
-    void UnplugAll() {
-        for (const char* bus : {"1-1", "1-2", "1-3", "1-4", "1-5", "1-6"})
-            tree.RemoveUsbDevice(bus);
-    }
-    std::string WellPort() const { return (tree.DevRoot() / "ttyUSB1").string(); }
 
     // A rescan is asked, then the timer ticks.
     const DiagnosticState& Rescan() {
@@ -75,24 +39,6 @@ public:
         core->Tick();
         return core->State();
     }
-
-    TempFolder folder;
-    DiagnosticSettings settings{std::filesystem::path(folder.Path()) / kDiagnosticSettingsFile};
-    DeviceTree tree;
-    platform::DeviceList list{tree.SysRoot(), tree.DevRoot()};
-    FakePortStore store;
-    ReaderDevices devices{list, store, kMaker};
-    PtyPair blankLine, wellLine;
-    RecordingProgrammer programmer;
-    SerialBridge bridge{programmer, kMaker};
-    FakeDialogs dialogs;
-    RecordingRemover remover;
-    FakeDriverFiles files;
-    DeviceCleanup cleanup{dialogs, store, &remover, files};
-    FakeStarter starter;
-    FakeClock clock;
-    ScriptedTests tests;
-    std::unique_ptr<DiagnosticCore> core;
 };
 
 TEST_F(CoreTest, StartState) {

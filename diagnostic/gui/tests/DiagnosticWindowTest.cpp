@@ -18,30 +18,18 @@
 #include <string>
 #include <vector>
 
-#include "diagnostic/devices/tests/Fakes.h"
-#include "diagnostic/tests/CoreFakes.h"
-#include "platform/testing/DeviceTree.h"
-#include "platform/testing/PtyPair.h"
-#include "platform/testing/TempFolder.h"
+#include "diagnostic/tests/CoreBench.h"
 
 namespace karvelon::diagnostic {
 namespace {
 
-using testing::DeviceTree;
-using testing::TempFolder;
-
-constexpr std::uint16_t kMaker = 0x1A2B;
-
 // The window over a core whose links are fakes, on a generated device tree.
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::Test, public CoreBench {
 protected:
     void TearDown() override { window.reset(); }
 
-    DiagnosticWindow& Make(bool programming) {
-        if (programming)
-            starter.programs = {kHubWriter, kRomFlasher, kCellScribe};
-        core = std::make_unique<DiagnosticCore>(
-            DiagnosticLinks{devices, bridge, settings, cleanup, dialogs, starter, clock, tests, {}, {}});
+    DiagnosticWindow& Open(bool programming) {
+        Make(programming);
         window = std::make_unique<DiagnosticWindow>(*core, nullptr, dialogs, folder.Path());
         window->openDocument = [this](const std::filesystem::path& file) {
             opened.push_back(file);
@@ -51,11 +39,6 @@ protected:
         window->TimerStep();
         return *window;
     }
-    void PlugProgrammed() {
-        tree.AddUsbDevice("1-4", kMaker, 0x0201, "ZEM", "Hub RUX-Reader");
-        tree.AddUsbDevice("1-5", kMaker, 0x0301, "ZEM", "Lecteur de cartes");
-        tree.AddUsbDevice("1-6", kMaker, 0x0101, "ZEM", "Puits de déchargement");
-    }
     template <class T>
     T* Find(const char* name) {
         T* found = window->findChild<T*>(name);
@@ -64,22 +47,6 @@ protected:
     }
     bool Shown(const char* name) { return Find<QWidget>(name)->isVisible(); }
 
-    TempFolder folder;
-    DiagnosticSettings settings{std::filesystem::path(folder.Path()) / kDiagnosticSettingsFile};
-    DeviceTree tree;
-    platform::DeviceList list{tree.SysRoot(), tree.DevRoot()};
-    FakePortStore store;
-    ReaderDevices devices{list, store, kMaker};
-    RecordingProgrammer programmer;
-    SerialBridge bridge{programmer, kMaker};
-    FakeDialogs dialogs;
-    RecordingRemover remover;
-    FakeDriverFiles files;
-    DeviceCleanup cleanup{dialogs, store, &remover, files};
-    FakeStarter starter;
-    FakeClock clock;
-    ScriptedTests tests;
-    std::unique_ptr<DiagnosticCore> core;
     std::unique_ptr<DiagnosticWindow> window;
     std::vector<std::filesystem::path> opened;
 };
@@ -87,7 +54,7 @@ protected:
 TEST_F(WindowTest, ShowsTheRescan) {
     PlugProgrammed();
     store.Reserve(4);
-    Make(false);
+    Open(false);
     EXPECT_EQ(window->windowTitle(), kWindowTitle);
     EXPECT_GE(window->minimumWidth(), 737);
     EXPECT_EQ(Find<QListWidget>("presentList")->count(), 3);
@@ -109,7 +76,7 @@ TEST_F(WindowTest, ShowsTheRescan) {
 }
 
 TEST_F(WindowTest, ProgrammingModeShowsTheStepsInColour) {
-    Make(true);
+    Open(true);
     EXPECT_TRUE(Shown("programmingGroup"));
     EXPECT_TRUE(Shown("steps"));
     EXPECT_FALSE(Find<QCheckBox>("confirmCheck")->isChecked());
@@ -127,7 +94,7 @@ TEST_F(WindowTest, ProgrammingModeShowsTheStepsInColour) {
 TEST_F(WindowTest, TestButtonRunsTheTestAndShowsTheIndicators) {
     PlugProgrammed();
     tests.script = {{1, {Indicator::CardInsertion}}, {2, {Indicator::CardReading}}};
-    Make(false);
+    Open(false);
     bool cancelShown = false;
     clock.onWait = [&] { cancelShown = cancelShown || Shown("cancelButton"); };
     QTest::mouseClick(Find<QPushButton>("startButton"), Qt::LeftButton);
@@ -142,7 +109,7 @@ TEST_F(WindowTest, TestButtonRunsTheTestAndShowsTheIndicators) {
 }
 
 TEST_F(WindowTest, HubButton) {
-    Make(true);
+    Open(true);
     starter.programs.erase(kHubWriter);
     window->HubTimerStep();
     QTest::mouseClick(Find<QPushButton>("hubButton"), Qt::LeftButton);
@@ -155,7 +122,7 @@ TEST_F(WindowTest, HubButton) {
 }
 
 TEST_F(WindowTest, HelpPageOfTheLanguage) {
-    Make(false);
+    Open(false);
     window->ShowHelp();
     const std::string help = (std::filesystem::path(folder.Path()) / "Help" / "DiagHelp0.htm").string();
     EXPECT_EQ(dialogs.shown, std::vector<std::string>{"Le fichier d'aide (" + help + ") est introuvable !"});
@@ -167,7 +134,7 @@ TEST_F(WindowTest, HelpPageOfTheLanguage) {
 }
 
 TEST_F(WindowTest, LanguageChangeResetsTheTitle) {
-    Make(false);
+    Open(false);
     EXPECT_EQ(QApplication::applicationDisplayName(), kApplicationTitle);
     auto* french = window->findChild<QAction*>("language_Français");
     ASSERT_NE(french, nullptr);
@@ -176,7 +143,7 @@ TEST_F(WindowTest, LanguageChangeResetsTheTitle) {
 }
 
 TEST_F(WindowTest, SerialEditGoesToTheCore) {
-    Make(true);
+    Open(true);
     auto* edit = Find<QLineEdit>("serialEdit");
     edit->clear();
     QTest::keyClicks(edit, "0000ABCD");
