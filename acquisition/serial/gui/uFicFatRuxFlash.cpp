@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "acquisition/serial/gui/uFicParamRuxFlash.h"
+#include "acquisition/sources/gui/ListeCochee.h"
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemQtSupport.h"
 
@@ -68,15 +69,7 @@ void TFicheChoixFatRuxFlash::Remplit() {
     BoutonTout->setEnabled(!lignes_.empty());
 }
 
-void TFicheChoixFatRuxFlash::ToutSelectionner() {
-    bool toutCoche = true;
-    for (int i = 0; i < Liste->count(); ++i) {
-        toutCoche = toutCoche && Liste->item(i)->checkState() == Qt::Checked;
-    }
-    for (int i = 0; i < Liste->count(); ++i) {
-        Liste->item(i)->setCheckState(toutCoche ? Qt::Unchecked : Qt::Checked);
-    }
-}
+void TFicheChoixFatRuxFlash::ToutSelectionner() { BasculeToutesCoches(*Liste); }
 
 int TFicheChoixFatRuxFlash::Valide(bool& avecDump) {
     avecDump = false;
