@@ -38,11 +38,13 @@ bool HexValide(const std::string& hex) {
 std::vector<TLecteurListe> LecteursListes(TResourceManager& manager, const TAtr& filtre) {
     std::vector<TLecteurListe> lecteurs;
     if (!manager.Connected()) return lecteurs;
-    manager.UpdateReaders();
-    manager.SelectAllReaders();
-    manager.GetStatusChange(0);
-    for (const std::string& nom : manager.Readers()) {
-        const TSelectedReaderState* etat = manager.SelectedState(nom);
+    // A manager of the dialog's own, so that the caller's selection and watch stay as they are.
+    TResourceManager releve(manager.ApiPtr());
+    releve.SetScope(manager.Scope());
+    releve.SelectAllReaders();
+    releve.GetStatusChange(0);
+    for (const std::string& nom : releve.Readers()) {
+        const TSelectedReaderState* etat = releve.SelectedState(nom);
         const TAtr atr = etat ? etat->atr : TAtr();
         if (!filtre.Empty() && !filtre.Match(atr)) continue;
         lecteurs.push_back({nom, BytesToHexText(atr.Bytes())});
@@ -176,7 +178,13 @@ void TSelectReaderForm::Rafraichit() {
     if (options_.count(rdNoneReader)) {
         MakeChild<QTreeWidgetItem>(Lecteurs, QStringList{kAucun, QString()});
     }
-    for (const TLecteurListe& lecteur : LecteursListes(manager_, Filtre)) {
+    std::vector<TLecteurListe> lecteurs;
+    try {
+        lecteurs = LecteursListes(manager_, Filtre);
+    } catch (const std::exception&) {
+        // the service went away: no reader until it is back
+    }
+    for (const TLecteurListe& lecteur : lecteurs) {
         MakeChild<QTreeWidgetItem>(Lecteurs, QStringList{ToQString(lecteur.Nom), ToQString(lecteur.Atr)});
     }
     if (!choisi.empty()) Choisit(choisi);
@@ -208,7 +216,7 @@ std::vector<std::string> TSelectReaderForm::GroupesCoches() const {
 }
 
 void TSelectReaderForm::BasculeTaille() {
-    const bool montre = !Groupes->isVisible();
+    const bool montre = Groupes->isHidden();
     Groupes->setVisible(montre);
     BoutonTaille->setText(montre ? "&Less <<" : "&More >>");
 }

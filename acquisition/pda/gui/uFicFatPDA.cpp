@@ -11,16 +11,18 @@
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemQtSupport.h"
 #include "tacho/model/uZemFormatSettings.h"
-#include "tacho/model/zemUtils.h"
 
 namespace karvelon::acquisition {
 
 std::string LigneControlePDA(const TControlePDA& controle) {
     const TZemFormatSettings settings = CurrentZemFormatSettings();
+    const auto date = [&settings](TDateTime jour) {
+        return jour > 0 ? FormatDateTimeZem(settings.ShortDateFormat, jour, settings) : std::string();
+    };
     return FormatDateTimeZem(settings.ShortDateFormat + " " + settings.LongTimeFormat,
                              controle.GetDateControle(), settings) +
-           " : " + DateToStrOuEspace(controle.GetPeriodeDebut()) + " - " +
-           DateToStrOuEspace(controle.GetPeriodeFin()) + " (" + controle.GetReglementation() + ")";
+           " : " + date(controle.GetPeriodeDebut()) + " - " + date(controle.GetPeriodeFin()) +
+           " (" + controle.GetReglementation() + ")";
 }
 
 TFicheChoixFatPDA::TFicheChoixFatPDA(TControlePDAList& liste, QString langue, QWidget* parent)

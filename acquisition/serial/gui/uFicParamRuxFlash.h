@@ -57,8 +57,10 @@ public:
     QPushButton* BoutonMAJ;
     QPushButton* BoutonDetail;
 
-protected:
+    // Refused while the key is being erased.
     void reject() override;
+
+protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:

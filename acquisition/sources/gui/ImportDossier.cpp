@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/CodePage.h"
 #include "platform/FileOps.h"
+#include "tacho/download/zemIntegrite1B.h"
 #include "tacho/model/uZemFormatSettings.h"
 #include "tacho/sources/uZemSource1B.h"
 #include "tacho/sources/zemAnalyses.h"
@@ -32,6 +34,17 @@ bool EstCarte(const TzemLecture& lecture) {
     return !lecture.GetSourceType().empty() && lecture.GetSourceType()[0] == 'C';
 }
 
+// A card ("C_") or vehicle-unit ("T_") reading whose structure is whole.
+bool StructureSaine(const TzemLecture& lecture) {
+    const std::string& type = lecture.GetSourceType();
+    if (type.empty() || (type[0] != 'C' && type[0] != 'T')) return false;
+    const TIntegrite1B* integrite = GetIntegrite1B(lecture);
+    if (!integrite || integrite->EtatStructureFichier() != esfOk) return false;
+    // A file the decoder could make nothing of names no holder and no vehicle.
+    const TsourceSpecificInfo* info = lecture.GetsourceSpecificInfos();
+    return info && !platform::TrimControls(info->GetLibelle()).empty();
+}
+
 }  // namespace
 
 std::unique_ptr<TzemLecture> TImportDossier::Analyse(const std::filesystem::path& chemin) const {
@@ -43,7 +56,11 @@ std::unique_ptr<TzemLecture> TImportDossier::Analyse(const std::filesystem::path
     auto lecture = std::make_unique<TzemLecture>();
     TDateTime dateRef = EncodeDate(1980, 1, 1);
     try {
-        if (analyse.FillLecture(source, *lecture, dateRef, 0, true)) return lecture;
+        // The analysis keeps a file whose structure is damaged (to show the damage): such a
+        // file is no tachograph download to offer here.
+        if (analyse.FillLecture(source, *lecture, dateRef, 0, true) && StructureSaine(*lecture)) {
+            return lecture;
+        }
     } catch (const std::exception&) {
         // not a tachograph file: passed over
     }

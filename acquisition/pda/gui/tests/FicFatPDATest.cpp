@@ -33,9 +33,9 @@ TEST_F(FicFatPDATest, OneLinePerControlCheckedWhenNotRead) {
     TFicheChoixFatPDA choix(liste, "FRA");
     EXPECT_EQ(choix.windowTitle(), "Déchargement VuvUrede Light");
     ASSERT_EQ(choix.Liste->count(), 3);
-    EXPECT_EQ(choix.Liste->item(0)->text(), "15/03/2024 10:45:00 : 01/01/2024 - 15/01/2024 (UE)");
-    EXPECT_EQ(choix.Liste->item(1)->text(), "16/03/2024 12:00:00 :  -  (AETR)");
-    EXPECT_EQ(choix.Liste->item(2)->text(), "17/03/2024 13:00:00 :  -  (UE)");
+    EXPECT_EQ(choix.Liste->item(0)->text().toStdString(), "15/03/2024 10:45 : 01/01/2024 - 15/01/2024 (UE)");
+    EXPECT_EQ(choix.Liste->item(1)->text().toStdString(), "16/03/2024 12:00 :  -  (AETR)");
+    EXPECT_EQ(choix.Liste->item(2)->text().toStdString(), "17/03/2024 13:00 :  -  (UE)");
     EXPECT_EQ(choix.Liste->item(0)->checkState(), Qt::Checked);
     EXPECT_EQ(choix.Liste->item(1)->checkState(), Qt::Unchecked);
     EXPECT_EQ(choix.Liste->item(2)->checkState(), Qt::Checked);

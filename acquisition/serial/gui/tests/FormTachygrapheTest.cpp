@@ -43,7 +43,7 @@ TEST(LigneTraceTest, LevelAndTime) {
         {0, 0, false, "SDebut1"}, {1, 0, false, std::nullopt}, {1, 1, false, "SDebut1"},
         {1, 2, false, "SDebut1"}, {0, 2, true, "10:45:07 : SDebut1"},
     };
-    const FormatSettingsGuard formats;
+    const FormatSettingsGuard formats{TZemFormatSettings{}};
     for (const Cas& c : cas) {
         EXPECT_EQ(LigneTrace("SDebut1", c.niveauMessage, c.niveauChoisi, c.heure, instant), c.ligne)
             << c.niveauMessage << c.niveauChoisi;
@@ -81,7 +81,6 @@ protected:
         download = kt::MakeVuTransfer(content);
         vu.LoadTransfer(download.Blocks());
     }
-    ~FormTachygrapheTest() override { vu.Stop(); }
 
     std::unique_ptr<TFormTachygraphe> Form() {
         TOptionsTachygraphe options;

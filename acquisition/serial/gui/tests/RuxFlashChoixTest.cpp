@@ -54,7 +54,7 @@ TEST(RuxFlashChoixTest, InsertionNamesLoseTheirPlaceholders) {
 }
 
 TEST(RuxFlashChoixTest, LinesLeaveLoneOverviewsOutAndAddTheSystemLineInDebug) {
-    const FormatSettingsGuard formats;
+    const FormatSettingsGuard formats{TZemFormatSettings{}};
     TResumeInsertion vu;
     vu.Nom = "AB-123 ";
     vu.DateDechargementLocale = EncodeDateTime(2024, 3, 15, 10, 45, 5);

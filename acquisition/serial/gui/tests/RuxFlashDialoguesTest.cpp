@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include "acquisition/serial/gui/tests/FakeCle.h"
@@ -160,13 +161,14 @@ TEST_F(ParamRuxFlashTest, UpdateInstallsTheChosenVersion) {
     TformParamRuxflash& d = Dialogue();
     d.CheckBox1->setChecked(true);
     d.ListVersions->setCurrentRow(1);
+    cle.looksAvantLibre = 10;
     int pourcentageVu = 0;
     QTimer::singleShot(25, &d, [&] { pourcentageVu = d.Progression->value(); });
     d.MiseAJour();
     EXPECT_EQ(cle.demandes, std::vector<std::string>{"maj 1006"});
     EXPECT_GT(pourcentageVu, 0);
     EXPECT_FALSE(cle.executeUpdate);  // restored
-    EXPECT_FALSE(d.Progression->isVisible());
+    EXPECT_TRUE(d.Progression->isHidden());
     EXPECT_FALSE(d.CheckBox1->isChecked());
     EXPECT_TRUE(d.BoutonMAJ->isEnabled());
 }

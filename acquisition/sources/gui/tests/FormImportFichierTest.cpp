@@ -67,7 +67,7 @@ TEST_F(FormImportFichierTest, ListsTheTachographFilesOfTheFolder) {
     EXPECT_EQ(Cell(grille, 1, 0), "B_VU.V1B");
     EXPECT_EQ(Cell(grille, 1, 1), "AB-123-CD");
     for (int r = 0; r < 2; ++r) {
-        const QRegularExpression dateHeure("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$");
+        const QRegularExpression dateHeure("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d$");
         EXPECT_TRUE(dateHeure.match(Cell(grille, r, 2)).hasMatch()) << Cell(grille, r, 2).toStdString();
         EXPECT_LE(Cell(grille, r, 2).mid(6, 4) + Cell(grille, r, 2).mid(3, 2),
                   Cell(grille, r, 3).mid(6, 4) + Cell(grille, r, 3).mid(3, 2));
@@ -95,7 +95,7 @@ TEST_F(FormImportFichierTest, ImportSendsTheSelectedFilesAsFileSources) {
     form->ButtonImportClick();
     ASSERT_EQ(import.remises.size(), 2U);
     EXPECT_EQ(import.remises[0].code, "CF");
-    EXPECT_EQ(std::filesystem::path(import.remises[0].nomFichier).filename(), "A_CARTE.C1B");
+    EXPECT_EQ(std::filesystem::path(import.remises[0].nomFichier).filename().string(), "A_CARTE.C1B");
     EXPECT_EQ(import.remises[1].code, "TF");
     EXPECT_FALSE(import.remises[1].donnees.empty());
 }
