@@ -4,6 +4,7 @@
 
 #include <QtGui/QPainter>
 
+#include "display/charts/zemChartsFormat.h"
 #include "display/charts/zemConteneurs.h"
 #include "display/controls/zemQtSupport.h"
 #include "tacho/model/uZemFormatSettings.h"
@@ -26,7 +27,7 @@ struct THeure {
 };
 
 std::string Libelle(const char* format, TDateTime date) {
-    return FormatDateTimeZem(format, date, CurrentZemFormatSettings());
+    return FormatDateCharts(format, date);
 }
 
 TGraduation Graduation(int x, TGraduationKind kind, bool haute, std::string libelle = {}) {

@@ -5,7 +5,7 @@
 #include <QtWidgets/QTabWidget>
 
 #include "display/controls/zemQtSupport.h"
-#include "tacho/model/uZemFormatSettings.h"
+#include "display/charts/zemChartsFormat.h"
 
 namespace karvelon {
 
@@ -120,13 +120,12 @@ void TzemConteneur::UpdateTitre() {
     }
     const TDateTime debut = plage_->GetDebut() + decalage_;
     if (debut > 0) {
-        const TZemFormatSettings settings = CurrentZemFormatSettings();
         if (!plage_->GetEchelleStandard()) {
             titreDate_.clear();
         } else if (titrePosition_ == TTitrePosition::tpLeft) {
-            titreDate_ = FormatDateTimeZem(titreFormat_, debut, settings);
+            titreDate_ = FormatDateCharts(titreFormat_, debut);
         } else if (titrePosition_ == TTitrePosition::tpCenter) {
-            titreDate_ = FormatDateTimeZem(titreFormat_, debut + amplitude_ / 2, settings);
+            titreDate_ = FormatDateCharts(titreFormat_, debut + amplitude_ / 2);
         }
     }
     titre_ = titreDate_ + titreComplement_;

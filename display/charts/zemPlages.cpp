@@ -3,15 +3,13 @@
 #include <cmath>
 
 #include "display/core/zemLocalizer.h"
-#include "tacho/model/uZemFormatSettings.h"
+#include "display/charts/zemChartsFormat.h"
 
 namespace karvelon {
 
 namespace {
 
-std::string FormatDate(const std::string& format, TDateTime date) {
-    return FormatDateTimeZem(format, date, CurrentZemFormatSettings());
-}
+std::string FormatDate(const std::string& format, TDateTime date) { return FormatDateCharts(format, date); }
 
 bool IsPremierDuMois(TDateTime date) {
     int y = 0, m = 0, d = 0;
@@ -112,7 +110,9 @@ void TzemPlage::UpdateAmplitudeMax() {
 }
 
 void TzemPlage::SetPositionMinMax(int jourMin, int jourMax) {
-    positionMax_ = jourMax + (finIncluse_ ? 1 : 0);
+    // 0 and 0 clear the bounds; the included end must not turn them into [0, 1].
+    const bool aucune = jourMin == 0 && jourMax == 0;
+    positionMax_ = jourMax + (finIncluse_ && !aucune ? 1 : 0);
     positionMin_ = jourMin;
     const bool valides = !IsSansLimites() && positionMin_ <= positionMax_;
     if (valides && amplitudeMove_ != amMois) {
