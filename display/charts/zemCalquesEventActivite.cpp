@@ -194,16 +194,29 @@ void TzemCalqueEventActiviteAncetre::TexteDuree(QPainter& painter, int h, int x1
     painter.drawText(QRect(EcranX(x2) - largeur - 3, top, largeur, metrics.height()), Qt::AlignLeft, texte);
 }
 
-void TzemCalqueEventActiviteAncetre::LibelleRepos(QPainter& painter, const TEventActivite& a,
-                                                  const TBarreActivite& b) const {
+bool TzemCalqueEventActiviteAncetre::IsDonneesBrutes() const {
     const TzemEventBase* base = GetzemEventQuery() ? GetzemEventQuery()->GetzemEventBase() : nullptr;
-    const bool brut = base != nullptr && base->DonneesBrutes;
+    return base != nullptr && base->DonneesBrutes;
+}
+
+std::optional<std::string> TzemCalqueEventActiviteAncetre::TexteRepos(const TEventActivite& a,
+                                                                      const TBarreActivite& b) const {
+    const bool brut = IsDonneesBrutes();
     const TDateTime bloc = brut ? a.GetDureeBlocBrut() : a.GetDureeBloc();
     const bool fin = brut ? a.IsFinReposBrut() : a.IsFinRepos();
-    if (!fin || b.coupeDroite || noHeightChange_ || bloc < kBlocMin || bloc >= kFinBlocMax) return;
+    if (a.GetTypeActivite() != atRepos || !fin || b.coupeDroite || noHeightChange_ || bloc < kBlocMin ||
+        bloc >= kFinBlocMax)
+        return std::nullopt;
+    return DureeToStr(1, "h", bloc);
+}
+
+void TzemCalqueEventActiviteAncetre::LibelleRepos(QPainter& painter, const TEventActivite& a,
+                                                  const TBarreActivite& b) const {
+    const std::optional<std::string> texte = TexteRepos(a, b);
+    if (!texte) return;
+    const TDateTime bloc = IsDonneesBrutes() ? a.GetDureeBlocBrut() : a.GetDureeBloc();
     const int x1 = std::max(0, DateToX(b.E - bloc));
-    TexteDuree(painter, ArrondiPixel(RHeight() * ActiviteTypeToHauteur(atRepos, false, bloc)), x1, b.x2,
-               DureeToStr(1, "h", bloc));
+    TexteDuree(painter, ArrondiPixel(RHeight() * ActiviteTypeToHauteur(atRepos, false, bloc)), x1, b.x2, *texte);
 }
 
 void TzemCalqueEventActiviteAncetre::IconesRepos(QPainter& painter, const TEventActivite& a, int x) const {

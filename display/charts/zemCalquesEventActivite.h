@@ -46,6 +46,8 @@ public:
     TEventActivite* ActiviteSousCurseur() const;
     // The bar of activity index i of Activites; nothing when it lies outside the window.
     std::optional<TBarreActivite> Barre(int index) const;
+    // Label of the rest block a ends (its bar b), or nothing when none is written.
+    std::optional<std::string> TexteRepos(const TEventActivite& a, const TBarreActivite& b) const;
     // Height in pixels of a bar of that type for that duration.
     int HauteurBarre(TActiviteType type, TDateTime duree) const;
 
@@ -66,6 +68,7 @@ protected:
     void LigneCoupure(QPainter& painter, int x, int h) const;
 
 private:
+    bool IsDonneesBrutes() const;
     std::optional<TBarreActivite> BarreDe(int index, bool etendre) const;
 
     TEventList activites_{false};

@@ -40,6 +40,7 @@ void TzemNGScrollBar::SetzemPlage(TzemPlage* value) {
     if (plage_->GetAmplitudeMove() == amSemaine) SetLargeChange(7);
     if (plage_->GetAmplitudeMove() == amJour) SetLargeChange(24);
     plage_->Attach(this);
+    UpdatePosition();  // follows the plage at once, not only from its next move
 }
 
 void TzemNGScrollBar::Update(ISubject* subject, TSubjectStatus* status) {
