@@ -5,6 +5,7 @@
 #include <QtWidgets/QWidget>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -39,7 +40,7 @@ protected:
 
 private:
     QLineEdit* ChampDuree(const char* aide);
-    void LigneDuree(class QGridLayout& grille, int ligne, const char* titre, QLineEdit* champ,
+    void LigneDuree(QGridLayout& grille, int ligne, const char* titre, QLineEdit* champ,
                     QPushButton*& plus, QPushButton*& moins, const char* note);
 
     QComboBox* types_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include "infringement-tools/ConstructeurInfractions.h"
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,7 +45,7 @@ public:
     QLabel* Message2() const { return message2_; }
 
 private:
-    QLineEdit* LigneFichier(class QGridLayout& grille, int ligne, const char* titre, QPushButton*& parcourir);
+    QLineEdit* LigneFichier(QGridLayout& grille, int ligne, const char* titre, QPushButton*& parcourir);
     QWidget* GroupeFormats();
     void EffaceMessages();
     void FormatChange(TFormatInfractions format);
