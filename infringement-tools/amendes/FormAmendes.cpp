@@ -5,6 +5,8 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+
+#include "display/controls/zemQtSupport.h"
 #include <QtWidgets/QPushButton>
 
 #include "infringement-tools/amendes/CalculAmendes.h"
@@ -13,11 +15,7 @@ namespace karvelon {
 
 namespace {
 
-QLabel* Texte(QWidget* parent, const char* texte) {
-    auto* label = new QLabel(QString::fromUtf8(texte), parent);  // owned by parent
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
+QLabel* Texte(QWidget* parent, const char* texte) { return MakeChild<QLabel>(ToQString(texte), parent); }
 
 QComboBox* Liste(QWidget* parent, const auto& elements) {
     auto* liste = new QComboBox(parent);  // owned by parent

@@ -8,6 +8,8 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+
+#include "display/controls/zemQtSupport.h"
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
@@ -16,11 +18,7 @@ namespace karvelon {
 
 namespace {
 
-QLabel* Texte(QWidget* parent, const char* texte) {
-    auto* label = new QLabel(QString::fromUtf8(texte), parent);  // owned by parent
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
+QLabel* Texte(QWidget* parent, const char* texte) { return MakeChild<QLabel>(ToQString(texte), parent); }
 
 std::filesystem::path Chemin(const QLineEdit& champ) { return champ.text().toStdString(); }
 
