@@ -116,7 +116,7 @@ std::vector<TSignatureLigne> LignesSignature(const std::string& report, const IZ
         std::string code;
         std::string compte;
         TSignatureLigne ligne;
-        if (line.size() >= 10 && line[1] == '_' && line[6] == '_') {
+        if (line.size() >= 9 && line[1] == '_' && line[6] == '_') {
             const std::string ef = line.substr(2, 4);
             ligne.Libelle = loc.GetLibelleFichier(ef);
             if (ligne.Libelle.empty()) ligne.Libelle = line;

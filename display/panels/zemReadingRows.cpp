@@ -210,7 +210,8 @@ bool DansPeriode(TDateTime start, TDateTime end, const TReadingPeriode& periode)
 }
 
 std::string DureeHHMM(TDateTime start, TDateTime end) {
-    const double heures = (end - start) * 24;
+    // Whole milliseconds first, so that an hour stored as days does not read 00:60.
+    const double heures = std::nearbyint((end - start) * 86400000.0) / 3600000.0;
     double entieres = 0;
     const double reste = std::modf(heures, &entieres);
     const auto minutes = static_cast<long>(std::nearbyint(reste * 60));

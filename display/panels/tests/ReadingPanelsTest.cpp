@@ -349,11 +349,12 @@ TEST_F(GeneratedReadingsTest, PanelsShowACardAndAVehicleUnit) {
     ident->SetTypeProprietaire(tpConducteur);
     ident->SetLecture(&cardReading);
     EXPECT_FALSE(ident->Field("Nom").isEmpty());
-    EXPECT_EQ(ident->CardSignatureSummary().text().toStdString(), "OK");
+    const std::string testKeyOk = localizer.Lang_CleTest() + " " + localizer.Lang_OK();
+    EXPECT_EQ(ident->CardSignatureSummary().text().toStdString(), testKeyOk);
     KeepImage(*ident, "card");
     ident->SetTypeProprietaire(tpVehicule);
     ident->SetLecture(&vuReading);
-    EXPECT_EQ(ident->VehicleSignatureSummary().text().toStdString(), "OK");
+    EXPECT_EQ(ident->VehicleSignatureSummary().text().toStdString(), testKeyOk);
     EXPECT_GT(ident->OdometerList().count(), 0);
     KeepImage(*ident, "vehicle");
 
