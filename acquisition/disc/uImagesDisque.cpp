@@ -29,12 +29,12 @@ std::string& TexteConducteurInconnu() {
     return text;
 }
 
-// The name of an image beside the metadata: its last 12 characters "metadata.ini" replaced.
+// The image beside the metadata, its last 12 characters "metadata.ini" replaced, found in any case.
 std::string CheminImage(const std::string& metadata, const std::string& fin) {
     if (metadata.size() < kFinMetadata.size()) return {};
-    std::string chemin = metadata.substr(0, metadata.size() - kFinMetadata.size()) + fin;
+    const fs::path chemin = platform::ResolveNoCase(metadata.substr(0, metadata.size() - kFinMetadata.size()) + fin);
     std::error_code error;
-    return fs::is_regular_file(chemin, error) ? chemin : std::string();
+    return fs::is_regular_file(chemin, error) ? chemin.string() : std::string();
 }
 
 int MinutesDe(const std::string& texte) {
@@ -86,9 +86,10 @@ bool LuParDisque(const TConducteur& conducteur) {
 }  // namespace
 
 std::string NettoieNomFichier(const std::string& name) {
+    if (name.find_first_not_of('.') == std::string::npos) return std::string(std::max<std::size_t>(name.size(), 1), '_');
     std::string nettoye = name;
     for (char& c : nettoye)
-        if (c == ' ' || c == '/' || c == '\\' || c == '?' || c == '*') c = '_';
+        if (c == ' ' || c == '/' || c == '\\' || c == '?' || c == '*' || c == '\0') c = '_';
     return nettoye;
 }
 

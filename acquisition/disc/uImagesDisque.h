@@ -18,7 +18,8 @@ namespace karvelon {
 class TConducteur;
 class TControle;
 
-// The control's number made usable as a folder name: blanks, "/", "\", "?" and "*" become "_".
+// A name made usable as a folder name: blanks, "/", "\", "?", "*" and NUL become "_"; an empty or
+// dots-only name becomes underscores, so it never names the folder itself or its parent.
 std::string NettoieNomFichier(const std::string& name);
 std::filesystem::path RepertoireImagesConducteur(const std::filesystem::path& executableFolder,
                                                  const TControle& controle, std::int32_t idOption7);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "model/control/uControleFormats.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "tacho/model/zemUtils.h"
@@ -135,14 +136,16 @@ TDateTime StrToTimeMetadata(const std::string& text) {
 }
 
 std::int32_t TypeTransportSuedois(std::string_view text) {
-    if (text == "Gods") return 1;
-    if (text == "Persontransport") return 2;
+    if (SameTextNoCase(text, "Gods")) return 1;
+    if (SameTextNoCase(text, "Persontransport")) return 2;
     return 0;
 }
 
 std::int32_t ModeTransportSuedois(std::string_view text) {
-    if (text == "Ja - Mot betalning" || text == "Ja" || text == "Mot betalning") return 1;
-    if (text == "Nej - Egen räkning" || text == "Nej" || text == "Egen räkning") return 2;
+    for (std::string_view ja : {"Ja - Mot betalning", "Ja", "Mot betalning"})
+        if (SameTextNoCase(text, ja)) return 1;
+    for (std::string_view nej : {"Nej - Egen räkning", "Nej", "Egen räkning"})
+        if (SameTextNoCase(text, nej)) return 2;
     return 0;
 }
 

@@ -65,7 +65,7 @@ TDateTime StrToTimeMetadata(const std::string& text);
 
 // Codes of the Swedish vehicle metadata texts: the kind of transport ("Gods" 1,
 // "Persontransport" 2, other 0) and hire or reward ("Ja - Mot betalning", "Ja", "Mot betalning"
-// 1; "Nej - Egen räkning", "Nej", "Egen räkning" 2; other 0).
+// 1; "Nej - Egen räkning", "Nej", "Egen räkning" 2; other 0); case is ignored.
 std::int32_t TypeTransportSuedois(std::string_view text);
 std::int32_t ModeTransportSuedois(std::string_view text);
 

@@ -62,13 +62,16 @@ protected:
 
 TEST(ImagesDisque, FolderNamesAreMadeSafe) {
     EXPECT_EQ(NettoieNomFichier("a b/c\\d?e*f"), "a_b_c_d_e_f");
+    EXPECT_EQ(NettoieNomFichier(std::string("..\0x", 4)), ".._x");
+    for (const char* nom : {"", ".", "..", "..."})  // never the folder itself or its parent
+        EXPECT_EQ(NettoieNomFichier(nom), std::string(std::max<std::size_t>(std::string(nom).size(), 1), '_')) << nom;
 }
 
 TEST_F(ImagesDisqueTest, FoldersOfTheControl) {
     EXPECT_EQ(RepertoireImagesConducteur("/exe", *controle, 7), fs::path("/exe/OPTION7/12_A_B/DRIVER/7"));
     EXPECT_EQ(RepertoireQueueImages("/exe", *controle), fs::path("/exe/OPTION7/12_A_B/QUEUE"));
     controle->SetNumeroBDC("..");
-    EXPECT_EQ(RepertoireQueueImages("/exe", *controle), fs::path("/exe/OPTION7/_/QUEUE"));
+    EXPECT_EQ(RepertoireQueueImages("/exe", *controle), fs::path("/exe/OPTION7/__/QUEUE"));
 }
 
 TEST_F(ImagesDisqueTest, ContextsFollowOnPastMidnightAndStopAtAGap) {

@@ -87,7 +87,8 @@ TEST(ArchivableMetadata, DriverFileComesFirstAndNamesAreFoundInAnyCase) {
 
 TEST(ArchivableMetadata, SwedishTransportCodes) {
     EXPECT_EQ(TypeTransportSuedois("Persontransport"), 2);
-    EXPECT_EQ(TypeTransportSuedois("gods"), 0);
+    EXPECT_EQ(TypeTransportSuedois("gods"), 1);  // case is ignored
+    EXPECT_EQ(TypeTransportSuedois("Gods "), 0);
     for (const char* text : {"Ja - Mot betalning", "Ja", "Mot betalning"}) EXPECT_EQ(ModeTransportSuedois(text), 1);
     for (const char* text : {"Nej - Egen räkning", "Nej", "Egen räkning"}) EXPECT_EQ(ModeTransportSuedois(text), 2);
     EXPECT_EQ(ModeTransportSuedois(""), 0);
