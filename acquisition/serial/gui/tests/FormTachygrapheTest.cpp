@@ -10,6 +10,7 @@
 #include <QtTest/QTest>
 #include <sstream>
 
+#include "acquisition/serial/gui/tests/DecodeFlux.h"
 #include "acquisition/serial/gui/uFormTachygraphe.h"
 #include "acquisition/sources/gui/tests/RecordingImport.h"
 #include "acquisition/testing/FakeVehicleUnit.h"
@@ -132,16 +133,8 @@ TEST_F(FormTachygrapheTest, AutomaticReadingImportsOneVehicleUnitStream) {
     ASSERT_FALSE(lignes.isEmpty());
     for (const QString& ligne : lignes) EXPECT_TRUE(ligne.startsWith("SDebut")) << ligne.toStdString();
 
-    const TByteStream& flux = import.remises[0].donnees;
-    std::istringstream stream(std::string(flux.begin(), flux.end()));
-    TzemSource1bFile source;
-    source.TypeSourceBinaire = tsbStream;
-    source.BinaryStream = &stream;
-    source.binaryFileName = "M_TACHY.DDD";
-    TzemAnalyse analyse;
     TzemLecture lecture;
-    TDateTime date = 0;
-    ASSERT_TRUE(analyse.FillLecture(source, lecture, date, 0, false));
+    ASSERT_TRUE(testing::DecodeFlux(import.remises[0].donnees, "M_TACHY.DDD", false, lecture));
     EXPECT_GT(lecture.Getevents().GetCount(), 0);
 }
 

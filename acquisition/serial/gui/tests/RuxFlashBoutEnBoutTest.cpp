@@ -3,9 +3,9 @@
 // card's data handed to a recording import as "CC", which decodes into the card's reading.
 #include <QListWidget>
 #include <QtTest/QTest>
-#include <sstream>
 
 #include "acquisition/serial/gui/RuxFlashCle.h"
+#include "acquisition/serial/gui/tests/DecodeFlux.h"
 #include "acquisition/serial/gui/uFicFatRuxFlash.h"
 #include "acquisition/serial/tests/RuxFlashTestSupport.h"
 #include "acquisition/serial/uZemSource1BRuxFlash.h"
@@ -17,9 +17,6 @@
 #include "display/testing/GuiTest.h"
 #include "platform/testing/PtyPair.h"
 #include "platform/testing/TempFolder.h"
-#include "tacho/model/zemLecture.h"
-#include "tacho/sources/uZemSource1B.h"
-#include "tacho/sources/zemAnalyses.h"
 #include "tacho/testing/Tacho1BWriter.h"
 
 namespace karvelon::acquisition {
@@ -93,16 +90,8 @@ TEST_F(CleBoutEnBoutTest, CardInsertionChosenAndImportedAsACard) {
     EXPECT_EQ(import.remises[0].code, "CC");
     EXPECT_EQ(import.remises[0].donnees, carte);
 
-    const TByteStream& flux = import.remises[0].donnees;
-    std::istringstream stream(std::string(flux.begin(), flux.end()));
-    TzemSource1bFile fichier;
-    fichier.TypeSourceBinaire = tsbStream;
-    fichier.BinaryStream = &stream;
-    fichier.binaryFileName = "C_CARTE.DDD";
-    TzemAnalyse analyse;
     TzemLecture lecture;
-    TDateTime date = 0;
-    EXPECT_TRUE(analyse.FillLecture(fichier, lecture, date, 0, true));
+    EXPECT_TRUE(testing::DecodeFlux(import.remises[0].donnees, "C_CARTE.DDD", true, lecture));
 }
 
 }  // namespace
