@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -86,6 +87,9 @@ TSelectReaderForm::TSelectReaderForm(TResourceManager& manager, TReaderDialogOpt
 QWidget* TSelectReaderForm::PageLecteurs() {
     auto* page = MakeChild<QWidget>(this);
     auto* layout = MakeChild<QVBoxLayout>(page);
+    Invite = MakeChild<QLabel>(page);
+    Invite->setTextFormat(Qt::PlainText);
+    layout->addWidget(Invite);
     Lecteurs = MakeChild<QTreeWidget>(page);
     Lecteurs->setHeaderLabels({"Reader", "ATR"});
     Lecteurs->setRootIsDecorated(false);
@@ -139,9 +143,33 @@ QWidget* TSelectReaderForm::PageFiltre() {
     connect(EditAtr, &QLineEdit::textChanged, this, [this] { MontreCompte(EditAtr, CompteAtr); });
     connect(EditMasque, &QLineEdit::textChanged, this,
             [this] { MontreCompte(EditMasque, CompteMasque); });
-    connect(EditAtr, &QLineEdit::returnPressed, this, &TSelectReaderForm::AppliqueFiltre);
-    connect(EditMasque, &QLineEdit::returnPressed, this, &TSelectReaderForm::AppliqueFiltre);
+    EditAtr->installEventFilter(this);
+    EditMasque->installEventFilter(this);
     return page;
+}
+
+bool TSelectReaderForm::eventFilter(QObject* objet, QEvent* event) {
+    if ((objet != EditAtr && objet != EditMasque) || event->type() != QEvent::KeyPress) {
+        return QDialog::eventFilter(objet, event);
+    }
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            AppliqueFiltre();
+            return true;
+        case Qt::Key_Escape:
+            MontreFiltre();
+            return true;
+        default:
+            return QDialog::eventFilter(objet, event);
+    }
+}
+
+void TSelectReaderForm::MontreFiltre() {
+    EditAtr->setText(ToQString(Filtre.Hex()));
+    EditMasque->setText(ToQString(Filtre.MaskHex()));
+    EditMasque->setStyleSheet("");
+    EditMasque->setToolTip(QString());
 }
 
 void TSelectReaderForm::MontreCompte(QLineEdit* edit, QLabel* compte) {
@@ -224,7 +252,9 @@ void TSelectReaderForm::BasculeTaille() {
 bool TReaderDialog::Execute() {
     TSelectReaderForm form(manager_, Options);
     form.setWindowTitle(ToQString(Title));
+    form.Invite->setText(ToQString(Text));
     form.Filtre = ATRFilter;
+    form.MontreFiltre();
     form.Rafraichit();
     form.Choisit(ReaderName);
     const int resultat = Montre ? Montre(form) : form.exec();

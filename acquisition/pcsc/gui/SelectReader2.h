@@ -54,6 +54,8 @@ public:
     // Applies the texts of the ATR filter page; false when the mask's length differs.
     bool AppliqueFiltre();
     void CopieAtr();
+    // Shows the applied filter's texts in the ATR filter page (what Escape restores).
+    void MontreFiltre();
 
     TAtr Filtre;
     QTabWidget* Pages;
@@ -65,6 +67,11 @@ public:
     QLineEdit* EditMasque;
     QLabel* CompteAtr;
     QLabel* CompteMasque;
+    QLabel* Invite;  // the dialog's Text
+
+protected:
+    // Enter applies an edited value or mask, Escape restores it; neither reaches the buttons.
+    bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
     QWidget* PageLecteurs();

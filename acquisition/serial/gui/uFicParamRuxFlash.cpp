@@ -204,6 +204,7 @@ void TformParamRuxflash::MiseAJour() {
     if (ligne >= 0 && ligne < static_cast<int>(versions.size())) {
         cle_.DemandeMiseAJour(versions[static_cast<std::size_t>(ligne)]);
         cle_.SetExecuteUpdate(true);
+        const Sablier sablier;
         AttendEnTraitantMessages([this] { return cle_.EstLibre(); }, DelaiMiseAJourMs,
                                  [this] { Progression->setValue(cle_.PourcentageProg()); });
     }

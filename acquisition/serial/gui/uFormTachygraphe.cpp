@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -64,7 +65,10 @@ void TFormTachygraphe::Construit() {
     auto* ligne = AddChildLayout<QHBoxLayout>(*layout);
     cbPort = MakeChild<QComboBox>(this);
     for (const std::string& port : options_.Ports) cbPort->addItem(ToQString(port));
-    ligne->addWidget(cbPort);
+    auto* colonne = AddChildLayout<QVBoxLayout>(*ligne);
+    colonne->addWidget(cbPort);
+    colonne->addWidget(ConstruitPort());
+    colonne->addStretch();
     ligne->addWidget(ConstruitDonnees());
     Trace = MakeChild<QPlainTextEdit>(this);
     Trace->setReadOnly(true);
@@ -78,6 +82,36 @@ void TFormTachygraphe::Construit() {
     connect(BoutonLecture, &QPushButton::clicked, this, &TFormTachygraphe::LectureAutomatique);
     connect(BoutonParametres, &QPushButton::clicked, this, &TFormTachygraphe::BasculeParametres);
     connect(BoutonSauvegarde, &QPushButton::clicked, this, &TFormTachygraphe::SauvegardeTexte);
+}
+
+QWidget* TFormTachygraphe::ConstruitPort() {
+    auto* cadre = MakeChild<QWidget>(this);
+    auto* grille = MakeChild<QGridLayout>(cadre);
+    TemoinOuvert = MakeChild<TTemoin>(QColor(Qt::green), cadre);
+    TemoinReception = MakeChild<TTemoin>(QColor(Qt::yellow), cadre);
+    TemoinEmission = MakeChild<TTemoin>(QColor(Qt::red), cadre);
+    const std::pair<const char*, TTemoin*> temoins[] = {
+        {"Ouvert", TemoinOuvert}, {"Réception", TemoinReception}, {"Emission", TemoinEmission}};
+    int rang = 0;
+    for (const auto& [texte, temoin] : temoins) {
+        grille->addWidget(temoin, rang, 0);
+        grille->addWidget(MakeChild<QLabel>(QString::fromUtf8(texte), cadre), rang++, 1);
+    }
+    // The settings every session of the thread uses (9600 bit/s until a speed change).
+    const std::pair<const char*, const char*> reglages[] = {{"Vitesse", "9600"},
+                                                            {"Bits de données", "8"},
+                                                            {"Parité", "Paire"},
+                                                            {"Bits d'arrêt", "1"},
+                                                            {"Contrôle de flux", "Aucun"}};
+    for (const auto& [texte, valeur] : reglages) {
+        grille->addWidget(MakeChild<QLabel>(QString::fromUtf8(texte), cadre), rang, 0, 1, 2);
+        auto* affichage = MakeChild<QLineEdit>(QString::fromUtf8(valeur), cadre);
+        affichage->setEnabled(false);
+        grille->addWidget(affichage, rang++, 2);
+        ReglagesPort.push_back(affichage);
+    }
+    temoins_ = MakeChild<TTemoinsPort>(TemoinOuvert, TemoinReception, TemoinEmission, this);
+    return cadre;
 }
 
 QWidget* TFormTachygraphe::ConstruitDonnees() {
@@ -142,8 +176,11 @@ void TFormTachygraphe::LectureAutomatique() {
     BoutonParametres->setEnabled(false);
     BoutonLecture->setEnabled(false);
     thread_.reset();
-    thread_ = std::make_unique<TTachy1BThread>(cbPort->currentText().toStdString(),
-                                               options_.OptimisationVitesseSerie, 9600);
+    auto etat = std::make_shared<TEtatPort>();
+    thread_ = std::make_unique<TTachy1BThread>(
+        cbPort->currentText().toStdString(), options_.OptimisationVitesseSerie, 9600,
+        [etat] { return std::make_unique<TPortTemoin>(etat); });
+    temoins_->Suit(etat);
     if (options_.Delais) thread_->Delais = *options_.Delais;
     const auto moi = moi_;
     thread_->SetOnMessage([this, moi](const std::string& texte, int niveau) {

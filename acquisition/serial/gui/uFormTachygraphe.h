@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "acquisition/serial/gui/TachygrapheReglages.h"
+#include "acquisition/serial/gui/TemoinsPort.h"
 #include "acquisition/serial/uTachy1BThread.h"
 #include "acquisition/sources/gui/ImportLectures.h"
 #include "acquisition/sources/gui/QtUiDispatcher.h"
@@ -18,6 +19,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -68,6 +70,12 @@ public:
     QPushButton* BoutonLecture;
     QPushButton* BoutonParametres;
     QPushButton* BoutonSauvegarde;
+    // The port lights, and the fixed port settings (speed, data bits, parity, stop bits, flow
+    // control), shown disabled.
+    TTemoin* TemoinOuvert;
+    TTemoin* TemoinReception;
+    TTemoin* TemoinEmission;
+    std::vector<QLineEdit*> ReglagesPort;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -76,6 +84,7 @@ protected:
 private:
     void Construit();
     QWidget* ConstruitDonnees();
+    QWidget* ConstruitPort();
     void AppliqueReglages(const TReglagesTachy& reglages);
     void Message(const std::string& texte, int niveau);
     void FinLecture();
@@ -84,6 +93,7 @@ private:
     IImportLectures& import_;
     TOptionsTachygraphe options_;
     QtUiDispatcher dispatcher_;
+    TTemoinsPort* temoins_;
     std::unique_ptr<TTachy1BThread> thread_;
     // Guards the posted texts against a form already gone.
     std::shared_ptr<QPointer<TFormTachygraphe>> moi_;

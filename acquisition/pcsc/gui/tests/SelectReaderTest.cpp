@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "acquisition/pcsc/gui/SelectReader2.h"
@@ -102,6 +103,54 @@ TEST_F(SelectReaderTest, FilterPage) {
     EXPECT_EQ(form.EditAtr->text(), "3B021450");
     form.BasculeTaille();
     EXPECT_EQ(form.BoutonTaille->text(), "&More >>");
+}
+
+TEST_F(SelectReaderTest, PromptTextAndPresetFilter) {
+    TReaderDialog dialogue(manager);
+    dialogue.Text = "Choisir <b>un</b> lecteur";
+    dialogue.ATRFilter = TAtr("3B02XX50");
+    dialogue.Montre = [](TSelectReaderForm& form) {
+        EXPECT_EQ(form.Invite->text(), "Choisir <b>un</b> lecteur");
+        EXPECT_EQ(form.Invite->textFormat(), Qt::PlainText);
+        EXPECT_EQ(form.EditAtr->text(), "3B02XX50");
+        EXPECT_EQ(form.EditMasque->text(), "FFFF00FF");
+        return int(QDialog::Rejected);
+    };
+    EXPECT_FALSE(dialogue.Execute());
+    EXPECT_EQ(TReaderDialog(manager).Text, "Select reader from following:");
+}
+
+TEST_F(SelectReaderTest, EnterAppliesAndEscapeRestoresAnEditedValue) {
+    TSelectReaderForm form(manager, {rdATRFIlterChange});
+    form.Rafraichit();
+    ShowActive(form);
+    struct Cas {
+        QString atr, masque;  // typed
+        QLineEdit* edit;      // where the key goes
+        Qt::Key touche;
+        QString atrApres, masqueApres;
+        std::vector<std::string> lecteurs;
+    };
+    const std::vector<std::string> b{"Lecteur B"};
+    const Cas cas[] = {
+        {"3B021450", "", form.EditAtr, Qt::Key_Return, "3B021450", "", b},
+        {"3B00", "", form.EditAtr, Qt::Key_Escape, "3B021450", "FFFFFFFF", b},
+        {"3B", "FFFFFFFF", form.EditMasque, Qt::Key_Return, "3B", "FFFFFFFF", b},  // refused
+        {"3B", "FF", form.EditMasque, Qt::Key_Escape, "3B021450", "FFFFFFFF", b},
+        {"3BFF", "", form.EditAtr, Qt::Key_Enter, "3BFF", "", {}},
+    };
+    for (const Cas& c : cas) {
+        form.EditAtr->setText(c.atr);
+        form.EditMasque->setText(c.masque);
+        QTest::keyClick(c.edit, c.touche);
+        const std::string trace = (c.atr + "/" + c.masque).toStdString();
+        EXPECT_EQ(form.EditAtr->text(), c.atrApres) << trace;
+        EXPECT_EQ(form.EditMasque->text(), c.masqueApres) << trace;
+        EXPECT_EQ(Noms(form), c.lecteurs) << trace;
+        EXPECT_TRUE(form.isVisible());  // neither key closes the dialog
+        EXPECT_EQ(form.result(), 0);
+    }
+    EXPECT_EQ(form.EditMasque->toolTip(), "");  // Escape took the hint away
 }
 
 TEST(CompteOctetsTest, Counts) {

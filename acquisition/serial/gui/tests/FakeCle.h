@@ -1,6 +1,8 @@
 #pragma once
 // A download key's source answering the dialogs from memory: requests are recorded and the key
 // turns idle after a number of looks.
+#include <QApplication>
+#include <QCursor>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ public:
         occupeEncore = looksAvantLibre;
     }
     bool EstLibre() override {
+        const QCursor* curseur = QApplication::overrideCursor();
+        sabliers.push_back(curseur != nullptr && curseur->shape() == Qt::WaitCursor);
         if (occupeEncore < 0) return false;  // never idle again
         if (occupeEncore == 0) return true;
         --occupeEncore;
@@ -45,6 +49,7 @@ public:
     std::vector<std::string> versions;
     std::vector<TResumeInsertion> insertions;
     std::vector<std::string> demandes;
+    std::vector<bool> sabliers;  // whether the hourglass showed at each look at EstLibre
     int looksAvantLibre = 3;  // -1: the key never turns idle
     int occupeEncore = 0;
     int pourcentage = 0;

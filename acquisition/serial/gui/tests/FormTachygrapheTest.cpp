@@ -4,11 +4,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <sstream>
 
+#include "acquisition/serial/gui/tests/DecodeFlux.h"
 #include "acquisition/serial/gui/uFormTachygraphe.h"
 #include "acquisition/sources/gui/tests/RecordingImport.h"
 #include "acquisition/testing/FakeVehicleUnit.h"
@@ -131,16 +133,8 @@ TEST_F(FormTachygrapheTest, AutomaticReadingImportsOneVehicleUnitStream) {
     ASSERT_FALSE(lignes.isEmpty());
     for (const QString& ligne : lignes) EXPECT_TRUE(ligne.startsWith("SDebut")) << ligne.toStdString();
 
-    const TByteStream& flux = import.remises[0].donnees;
-    std::istringstream stream(std::string(flux.begin(), flux.end()));
-    TzemSource1bFile source;
-    source.TypeSourceBinaire = tsbStream;
-    source.BinaryStream = &stream;
-    source.binaryFileName = "M_TACHY.DDD";
-    TzemAnalyse analyse;
     TzemLecture lecture;
-    TDateTime date = 0;
-    ASSERT_TRUE(analyse.FillLecture(source, lecture, date, 0, false));
+    ASSERT_TRUE(testing::DecodeFlux(import.remises[0].donnees, "M_TACHY.DDD", false, lecture));
     EXPECT_GT(lecture.Getevents().GetCount(), 0);
 }
 
@@ -158,6 +152,82 @@ TEST_F(FormTachygrapheTest, CardThroughTheVehicleUnitIsImportedAsACard) {
     const QString trace = form->Trace->toPlainText();
     EXPECT_TRUE(trace.contains(" : SDebut6")) << trace.toStdString();
     EXPECT_TRUE(trace.contains("SCommunicationEtabli"));
+}
+
+TEST_F(FormTachygrapheTest, PortLightsFollowTheSessionBesideTheFixedSettings) {
+    auto form = Form();
+    std::vector<std::string> reglages;
+    for (const QLineEdit* affichage : form->ReglagesPort) {
+        EXPECT_FALSE(affichage->isEnabled());
+        reglages.push_back(affichage->text().toStdString());
+    }
+    EXPECT_EQ(reglages, (std::vector<std::string>{"9600", "8", "Paire", "1", "Aucun"}));
+    TTemoin* const temoins[] = {form->TemoinOuvert, form->TemoinReception, form->TemoinEmission};
+    ShowActive(*form);
+    KeepImage(*form, "tachygraphe-port");
+    for (const TTemoin* t : temoins) EXPECT_FALSE(t->Allume());
+
+    // Each light seen lit while the session runs: the unit keeps each request upload and
+    // transfer request pending a while, so that the session lasts several refreshes.
+    vu.PendingAnswers = {{0x35, 3}, {0x36, 3}};
+    vu.PendingPauseMs = 80;
+    bool vus[3] = {false, false, false};
+    form->cbSource->setCurrentIndex(1);
+    vu.LoadCard(kt::MakeCardFile(kt::TypicalCardContent(kt::CardKind::Driver)).Build());
+    vu.Start();
+    form->LectureAutomatique();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int i = 0; i < 3; ++i) vus[i] = vus[i] || temoins[i]->Allume();
+            return form->BoutonLecture->isEnabled();
+        },
+        60000));
+    EXPECT_TRUE(vus[0] && vus[1] && vus[2]) << vus[0] << vus[1] << vus[2];
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !form->TemoinOuvert->Allume() && !form->TemoinReception->Allume() &&
+                   !form->TemoinEmission->Allume();
+        },
+        2000));
+    ASSERT_EQ(import.remises.size(), 1U);
+}
+
+TEST_F(FormTachygrapheTest, LightsFollowTheCountsOfThePort) {
+    TTemoin ouvert(Qt::green, nullptr);
+    TTemoin reception(Qt::yellow, nullptr);
+    TTemoin emission(Qt::red, nullptr);
+    TTemoinsPort temoins(&ouvert, &reception, &emission, nullptr);
+    auto etat = std::make_shared<TEtatPort>();
+    temoins.Suit(etat, 60000);  // refreshed by hand below
+    struct Cas {
+        bool ouvert;
+        int recus, emis;
+        bool lumieres[3];
+    };
+    const Cas cas[] = {
+        {true, 0, 0, {true, false, false}},  {true, 0, 5, {true, false, true}},
+        {true, 3, 5, {true, true, false}},   {true, 3, 5, {true, false, false}},
+        {false, 4, 6, {false, true, true}}, {false, 4, 6, {false, false, false}},
+    };
+    for (const Cas& c : cas) {
+        etat->ouvert = c.ouvert;
+        etat->recus = c.recus;
+        etat->emis = c.emis;
+        temoins.Rafraichit();
+        EXPECT_EQ(ouvert.Allume(), c.lumieres[0]);
+        EXPECT_EQ(reception.Allume(), c.lumieres[1]);
+        EXPECT_EQ(emission.Allume(), c.lumieres[2]);
+    }
+    const auto vert = [&] {
+        const QImage image = kt::RenderWidget(ouvert);
+        return kt::CountPixels(image, image.rect(), QColor(Qt::green));
+    };
+    etat->ouvert = true;
+    temoins.Rafraichit();
+    EXPECT_GT(vert(), 50);
+    temoins.Suit(nullptr);
+    EXPECT_FALSE(ouvert.Allume());
+    EXPECT_EQ(vert(), 0);
 }
 
 TEST_F(FormTachygrapheTest, AFailedSessionShowsErrorAndImportsNothing) {

@@ -166,6 +166,9 @@ TEST_F(ParamRuxFlashTest, UpdateInstallsTheChosenVersion) {
     QTimer::singleShot(25, &d, [&] { pourcentageVu = d.Progression->value(); });
     d.MiseAJour();
     EXPECT_EQ(cle.demandes, std::vector<std::string>{"maj 1006"});
+    ASSERT_FALSE(cle.sabliers.empty());
+    EXPECT_EQ(cle.sabliers, std::vector<bool>(cle.sabliers.size(), true));  // hourglass throughout
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);                     // and gone after
     EXPECT_GT(pourcentageVu, 0);
     EXPECT_FALSE(cle.executeUpdate);  // restored
     EXPECT_TRUE(d.Progression->isHidden());
