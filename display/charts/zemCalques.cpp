@@ -4,12 +4,22 @@
 #include <cmath>
 
 #include <QtGui/QBitmap>
+#include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 
 #include "display/charts/zemConteneurs.h"
 
+// The resources of a static library register only when asked to (outside any namespace).
+static void InitChartResources() { Q_INIT_RESOURCE(charts); }
+
 namespace karvelon {
+
+QImage ChartImage(const char* name) {
+    static const bool registered = (InitChartResources(), true);
+    (void)registered;
+    return QImage(QStringLiteral(":/charts/") + QString::fromLatin1(name) + QStringLiteral(".xpm"));
+}
 
 EZEMCalqueCreate::EZEMCalqueCreate()
     : EZEMException("Impossible de créer un TCalque en dehors d'un TzemConteneur !!!") {}
@@ -83,6 +93,21 @@ QPoint TzemCalque::CursorPos() const {
     return conteneur_ != nullptr ? conteneur_->LastMousePos() : QPoint();
 }
 
+void TzemCalque::SetHint(const std::string& value) {
+    hint_ = value;
+    if (conteneur_ != nullptr) conteneur_->AppliqueBulle();
+}
+
+void TzemCalque::SetShowHint(bool value) {
+    showHint_ = value;
+    if (conteneur_ != nullptr) conteneur_->AppliqueBulle();
+}
+
+void TzemCalque::SetCurseur(Qt::CursorShape value) {
+    curseur_ = value;
+    if (conteneur_ != nullptr) conteneur_->AppliqueCurseur(value);
+}
+
 // ---- TzemCalqueCustom ----
 
 int TzemCalqueCustom::GetMargeHaut() const { return zemConteneur() ? zemConteneur()->Marge().Haut : 10; }
@@ -125,7 +150,7 @@ void TzemCalqueCustom::SegmentHorizontal(QPainter& painter, const QColor& colour
 
 void TzemCalqueCustom::DessineBitmap(QPainter& painter, int x, int h, const char* name, QPoint key,
                                      bool inChart, bool keyFromPixel) const {
-    QImage image(QStringLiteral(":/charts/") + QString::fromLatin1(name) + QStringLiteral(".xpm"));
+    const QImage image = ChartImage(name);
     if (image.isNull()) return;
     const QColor transparent = keyFromPixel && image.valid(key) ? image.pixelColor(key) : QColor(Qt::white);
     QPixmap pixmap = QPixmap::fromImage(image);

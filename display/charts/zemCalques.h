@@ -15,6 +15,7 @@
 #include "tacho/model/zemExceptions.h"
 #include "tacho/model/zemSelectionActivite2.h"
 
+class QImage;
 class QPainter;
 class QWidget;
 
@@ -22,6 +23,10 @@ namespace karvelon {
 
 class TzemConteneur;
 class TzemPlage;
+
+// The chart's mark images by name ("BMP_REPOSJ"...), from the library's own resources; a null
+// image for an unknown name.
+QImage ChartImage(const char* name);
 
 class EZEMCalqueCreate : public EZEMException {
 public:
@@ -96,10 +101,22 @@ public:
     // Where the mouse was last seen on the container (control coordinates).
     QPoint CursorPos() const;
 
+    // The layer's hint, shown by the container when hints are on (see TzemConteneur::Bulle).
+    const std::string& GetHint() const { return hint_; }
+    void SetHint(const std::string& value);
+    bool GetShowHint() const { return showHint_; }
+    void SetShowHint(bool value);
+    // The mouse cursor over the container; the default arrow gives the container its own back.
+    Qt::CursorShape GetCurseur() const { return curseur_; }
+    void SetCurseur(Qt::CursorShape value);
+
 private:
     friend class TzemConteneur;
     TzemConteneur* conteneur_ = nullptr;  // link; the container forgets the layer when it goes
     bool readOnly_ = false;
+    std::string hint_;
+    bool showHint_ = false;
+    Qt::CursorShape curseur_ = Qt::ArrowCursor;
 };
 
 class TzemCalqueCustom : public TzemCalque {

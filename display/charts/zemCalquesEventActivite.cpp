@@ -9,6 +9,8 @@
 #include "display/controls/zemQtSupport.h"
 #include "tacho/model/zemActivites.h"
 #include "tacho/model/zemEventBases.h"
+#include "tacho/model/zemEventContext.h"
+#include "tacho/model/zemID1B.h"
 #include "tacho/model/zemSelectionActivite2.h"
 
 namespace karvelon {
@@ -241,12 +243,43 @@ void TzemCalqueEventActiviteAncetre::LigneCoupure(QPainter& painter, int x, int 
     painter.drawLine(EcranX(x), EcranY(-1), EcranX(x), EcranY(h));
 }
 
+std::string TzemCalqueEventActiviteAncetre::TexteContexte(const TEventActivite& a) {
+    if (a.GetContext() == nullptr) return {};
+    for (const TID1BClass identity : {TID1BClass::Of<TID1BVehicule>(), TID1BClass::Of<TID1BConducteur>()}) {
+        const TSubContext* sub = a.GetContext()->FindSubContext(identity, {});
+        if (sub != nullptr && sub->GetIdentity() != nullptr) return sub->GetIdentity()->GetLibelle();
+    }
+    return {};
+}
+
+int TzemCalqueEventActiviteAncetre::TailleContexte() const {
+    return TailleTexteContexte != -1 ? TailleTexteContexte : ArrondiPixel(0.6 * GetMargeHaut());
+}
+
+void TzemCalqueEventActiviteAncetre::IconeContexte(QPainter& painter, int x, const std::string& text,
+                                                   bool insertion) const {
+    const int at = EcranX(x);
+    if (insertion) DessineBitmap(painter, at - 3, 0, "BMP_INSERTION", {}, false, false);
+    else DessineBitmap(painter, at + 1, 0, "BMP_STARTCONTEXT", {}, false, false);
+    const int taille = TailleContexte();
+    if (text.empty() || taille <= 0) return;
+    painter.save();
+    QFont font = painter.font();
+    font.setPointSize(taille);
+    const QFontMetrics metrics(font);
+    const QString texte = ToQString(text);
+    const QRect zone(at + (insertion ? 4 : 8), 0, metrics.horizontalAdvance(texte), metrics.height());
+    painter.setFont(font);
+    painter.fillRect(zone, kBoutonFace);
+    painter.setPen(Qt::black);
+    painter.drawText(zone, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, texte);
+    painter.restore();
+}
+
 void TzemCalqueEventActiviteAncetre::Marques(QPainter& painter, const TEventActivite& a,
                                              const TBarreActivite& b) const {
-    if (!b.coupeGauche) {
-        if (a.MarqueDebut == 1) DessineBitmap(painter, EcranX(b.x1) - 3, 0, "BMP_INSERTION", {}, false, false);
-        if (a.MarqueDebut == 2) DessineBitmap(painter, EcranX(b.x1) + 1, 0, "BMP_STARTCONTEXT", {}, false, false);
-    }
+    if (!b.coupeGauche && (a.MarqueDebut == 1 || a.MarqueDebut == 2))
+        IconeContexte(painter, b.x1, TexteContexte(a), a.MarqueDebut == 1);
     if (b.coupeDroite) return;
     if (a.CarteEncoreInseree) {
         const int x = EcranX(b.x2);

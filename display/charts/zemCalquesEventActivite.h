@@ -50,6 +50,10 @@ public:
     std::optional<std::string> TexteRepos(const TEventActivite& a, const TBarreActivite& b) const;
     // Height in pixels of a bar of that type for that duration.
     int HauteurBarre(TActiviteType type, TDateTime duree) const;
+    // Text written next to a start mark: the vehicle of a's context, else its driver, else empty.
+    static std::string TexteContexte(const TEventActivite& a);
+    // Point size of that text: TailleTexteContexte, or 0.6 x the top margin when it is -1.
+    int TailleContexte() const;
 
     void Paint(QPainter& painter) override;
 
@@ -65,6 +69,7 @@ protected:
     void TexteDuree(QPainter& painter, int h, int x1, int x2, const std::string& text) const;
     void IconesRepos(QPainter& painter, const TEventActivite& a, int x) const;
     void Marques(QPainter& painter, const TEventActivite& a, const TBarreActivite& b) const;
+    void IconeContexte(QPainter& painter, int x, const std::string& text, bool insertion) const;
     void LigneCoupure(QPainter& painter, int x, int h) const;
 
 private:

@@ -2,7 +2,9 @@
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolTip>
 
 #include "display/controls/zemQtSupport.h"
 #include "display/charts/zemChartsFormat.h"
@@ -38,12 +40,14 @@ TzemConteneur::~TzemConteneur() {
 void TzemConteneur::Lie(TzemCalque& calque) {
     calque.conteneur_ = this;
     calques_.push_back(&calque);
+    if (calque.GetShowHint()) AppliqueBulle();
     update();
 }
 
 void TzemConteneur::Delie(TzemCalque& calque) {
     std::erase(calques_, &calque);
     calque.conteneur_ = nullptr;
+    if (calque.GetShowHint()) AppliqueBulle();
     update();
 }
 
@@ -216,6 +220,29 @@ void TzemConteneur::DispatchContextPopup(QPoint pos, bool& handled) {
     }
 }
 
+// ---- Hints and cursor ----
+
+std::string TzemConteneur::Bulle() const {
+    for (auto it = calques_.rbegin(); it != calques_.rend(); ++it) {
+        if ((*it)->GetShowHint() && !(*it)->GetHint().empty()) return (*it)->GetHint();
+    }
+    return {};
+}
+
+void TzemConteneur::AppliqueBulle() {
+    const std::string bulle = Bulle();
+    const QString texte = bulle.empty() ? QString() : Qt::convertFromPlainText(ToQString(bulle), Qt::WhiteSpaceNormal);
+    if (texte == toolTip()) return;
+    setToolTip(texte);
+    if (texte.isEmpty()) QToolTip::hideText();
+    else if (QToolTip::isVisible()) QToolTip::showText(mapToGlobal(lastMousePos_), texte, this);
+}
+
+void TzemConteneur::AppliqueCurseur(Qt::CursorShape shape) {
+    if (shape == Qt::ArrowCursor) unsetCursor();
+    else setCursor(shape);
+}
+
 // ---- Qt events ----
 
 TDateTime TzemConteneur::DateSouris(int x) const {
@@ -276,7 +303,7 @@ void TzemConteneur::PaintLogoEteHiver(QPainter& painter) {
     if (!LogoEteHiverVisible || plage_ == nullptr) return;
     const int code = DayOfTimeChange(plage_->GetDebut() + decalage_);
     if (code == 0) return;
-    QImage image(code == 1 ? QStringLiteral(":/charts/BMP_ETE_HIVER.xpm") : QStringLiteral(":/charts/BMP_HIVER_ETE.xpm"));
+    const QImage image = ChartImage(code == 1 ? "BMP_ETE_HIVER" : "BMP_HIVER_ETE");
     if (image.isNull()) return;
     QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setMask(pixmap.createMaskFromColor(Qt::white, Qt::MaskInColor));

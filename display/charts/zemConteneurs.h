@@ -74,6 +74,15 @@ public:
 
     // Raised by layers that open a menu over a hint window.
     std::function<void(TzemConteneur& sender)> OnDestroyHintWindow;
+    // Set by forms that supply a hint window to the layers that want one; never raised here.
+    std::function<void(TzemConteneur& sender, QWidget*& hintWindow)> OnNeedHintWindow;
+
+    // The hint of the front-most layer whose hints are on and whose hint is not empty, else
+    // empty; the container shows it as plain text (its tool tip).
+    std::string Bulle() const;
+    void AppliqueBulle();
+    // A layer's cursor request: the arrow unsets the container's own cursor.
+    void AppliqueCurseur(Qt::CursorShape shape);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -9,6 +9,8 @@
 #include "display/charts/zemScrollBars.h"
 #include "display/testing/GuiTest.h"
 #include "tacho/model/zemEventBases.h"
+#include "tacho/model/zemEventContext.h"
+#include "tacho/model/zemID1B.h"
 #include "tacho/model/zemLecture.h"
 #include "tacho/model/zemLectureManager.h"
 #include "tacho/testing/EventScript.h"
@@ -159,6 +161,69 @@ TEST_F(CalqueActiviteTest, ClickSelectsAndHandlesShowForOneUncutActivity) {
     poignees = 0;
     for (int i = 0; i < calque.Zones().GetCount(); ++i) poignees += calque.Zones().GetItem(i).Poignee != 0;
     EXPECT_EQ(poignees, 2);  // cut on the right: no end handle
+}
+
+TEST(TexteContexteTest, VehicleFirstThenDriver) {
+    TID1BConducteur conducteur(2, "Anne", "Martin", "1000000012345678");
+    TID1BVehicule vehicule(2, "VF1ABCDEFGH123456", "AB-123-CD");
+    struct Case {
+        TID1B* first;
+        TID1B* second;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, ""},
+        {&conducteur, nullptr, conducteur.GetLibelle()},
+        {&vehicule, nullptr, vehicule.GetLibelle()},
+        {&conducteur, &vehicule, vehicule.GetLibelle()},
+    };
+    for (const Case& c : cases) {
+        TEventActivite sans(atConduite, 0, 1, atInconnu, false, 0.5, 0, "", "");
+        EXPECT_EQ(TzemCalqueEventActiviteAncetre::TexteContexte(sans), "");
+        TEventActivite a(atConduite, 0, 1, atInconnu, false, 0.5, 0, "", "");
+        auto context = std::make_shared<TEventContext>();
+        for (TID1B* id : {c.first, c.second})
+            if (id != nullptr) context->Add(std::make_unique<TSubContextKilometrage>(id));
+        a.SetContext(context);
+        EXPECT_EQ(TzemCalqueEventActiviteAncetre::TexteContexte(a), c.expected) << c.expected;
+    }
+}
+
+int Differences(const QImage& a, const QImage& b, const QRect& r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) n += a.pixelColor(x, y) != b.pixelColor(x, y);
+    return n;
+}
+
+// The insertion and context-start marks draw their icon and, after it, the context text in the
+// top margin; without a context only the icon is drawn.
+TEST_F(CalqueActiviteTest, StartMarksCarryTheContextText) {
+    TID1BVehicule vehicule(2, "VF1ABCDEFGH123456", "AB-123-CD");
+    auto* a = static_cast<TEventActivite*>(calque.Activites().GetItem(Index("06:00")));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(calque.TailleContexte(), 6);  // 0.6 x the 10 px top margin
+    const QImage sansMarque = testing::RenderWidget(conteneur);
+    const int x = X("06:00");
+    struct Case {
+        std::uint8_t marque;
+        bool contexte;
+        int iconLeft;  // control x of the icon
+        bool text;
+    };
+    const Case cases[] = {{1, false, x - 3, false}, {1, true, x - 3, true}, {2, true, x + 1, true}};
+    for (const Case& c : cases) {
+        a->MarqueDebut = c.marque;
+        a->SetContext(c.contexte ? std::make_shared<TEventContext>(std::make_unique<TSubContextKilometrage>(&vehicule))
+                                 : nullptr);
+        KeepImageOnFailure(conteneur, "activity-start-mark");
+        const QImage image = testing::RenderWidget(conteneur);
+        EXPECT_GT(Differences(image, sansMarque, QRect(c.iconLeft, 0, 7, 7)), 0) << int(c.marque);
+        const QRect apres(c.iconLeft + 8, 0, 60, conteneur.Marge().Haut);
+        EXPECT_EQ(Differences(image, sansMarque, apres) > 0, c.text) << int(c.marque);
+    }
+    a->MarqueDebut = 0;
+    a->SetContext(nullptr);
 }
 
 TEST_F(CalqueActiviteTest, ScrollBarMovesTheWindow) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QtWidgets/QLabel>
 
 #include "display/charts/zemCalquesEchelle.h"
@@ -73,6 +75,51 @@ TEST_F(ConteneurTest, ClickReachesTheFirstAcceptingLayerMovesReachAll) {
     back.acceptClick = false;
     conteneur.DispatchClick(plage.GetDebut());
     EXPECT_EQ(front.clicks, 1);
+}
+
+// A layer that switches its hint on over the left part of the container, as the events layer does
+// over its buttons, and asks for a resize cursor there.
+class TCalqueBulle : public TCalqueTemoin {
+public:
+    explicit TCalqueBulle(std::string texte) : texte_(std::move(texte)) {}
+    void DoCalqueMouseMove(TShiftState, int x, int) override {
+        SetShowHint(x < 100);
+        SetHint(texte_);
+        SetCurseur(x < 100 ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    }
+
+private:
+    std::string texte_;
+};
+
+TEST_F(ConteneurTest, HintOfTheFrontMostLayerWithHintsOnShowsAsPlainText) {
+    TCalqueBulle back("<b>arri\xC3\xA8re</b>"), front("devant");
+    back.SetParent(&conteneur);
+    front.SetParent(&conteneur);
+    struct Case {
+        int x;
+        bool frontOn;
+        std::string bulle;
+        Qt::CursorShape cursor;
+    };
+    const Case cases[] = {
+        {50, true, "devant", Qt::SizeHorCursor},
+        {50, false, "<b>arri\xC3\xA8re</b>", Qt::SizeHorCursor},
+        {300, true, "", Qt::ArrowCursor},
+    };
+    for (const Case& c : cases) {
+        conteneur.DispatchMouseMove({}, c.x, 5);
+        if (!c.frontOn) front.SetShowHint(false);
+        EXPECT_EQ(conteneur.Bulle(), c.bulle) << c.x;
+        const QString tip = conteneur.toolTip();
+        EXPECT_EQ(tip.isEmpty(), c.bulle.empty());
+        EXPECT_FALSE(tip.contains(QStringLiteral("<b>")));  // markup in a hint stays text
+        if (!c.bulle.empty()) EXPECT_TRUE(tip.contains(QStringLiteral("&lt;b&gt;")) == (c.bulle[0] == '<'));
+        EXPECT_EQ(conteneur.cursor().shape(), c.cursor);
+    }
+    conteneur.DispatchMouseMove({}, 50, 5);
+    front.SetParent(nullptr);  // a layer that goes takes its hint with it
+    EXPECT_EQ(conteneur.Bulle(), "<b>arri\xC3\xA8re</b>");
 }
 
 TEST_F(ConteneurTest, DoubleClickOutsideTheWindowSkipsThePlage) {

@@ -1,0 +1,134 @@
+// A generated, signed driver card read through the whole analysis, shown as a day chart.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QVBoxLayout>
+
+#include "display/charts/zemCalquesEchelle.h"
+#include "display/charts/zemCalquesEventActivite.h"
+#include "display/charts/zemConteneurs.h"
+#include "display/charts/zemScrollBars.h"
+#include "display/controls/zemQtSupport.h"
+#include "display/testing/GuiTest.h"
+#include "tacho/download/testing/TestCertificates.h"
+#include "tacho/model/zemEventBases.h"
+#include "tacho/model/zemLecture.h"
+#include "tacho/model/zemLectureManager.h"
+#include "tacho/sources/uZemSource1B.h"
+#include "tacho/sources/zemAnalyses.h"
+#include "tacho/testing/Tacho1BWriter.h"
+
+namespace karvelon {
+namespace {
+
+const QColor kRouge(255, 0, 0), kBleu(0, 0, 255);
+
+class ChartEndToEndTest : public testing::GuiTest {
+protected:
+    void SetUp() override {
+        GetDateSettings().EnableLocalTime = false;
+        Chain().InstallAsTestRoot();
+    }
+    static const testing::TTestCertificateChain& Chain() { return testing::TTestCertificateChain::Get(); }
+
+    // The typical driver card (28 to 30 November 2006: rest, driving 06:00-10:00, work
+    // 10:00-11:00, driving 11:00-17:00, rest), signed by the test chain and analysed.
+    bool LitCarte() {
+        testing::CardFileContent card = testing::TypicalCardContent(testing::CardKind::Driver);
+        card.caCertificate = Chain().CACertificate();
+        card.cardCertificate = Chain().CardCertificate();
+        card.signer = Chain().CardSigner();
+        const std::vector<std::uint8_t> bytes = testing::MakeCardFile(card).Build();
+        std::stringstream stream(std::string(bytes.begin(), bytes.end()));
+        TzemSource1bFile source;
+        source.TypeSourceBinaire = tsbStream;
+        source.BinaryStream = &stream;
+        source.binaryFileName = "C_CARTE.C1B";
+        source.VerificationSignature = true;
+        TzemAnalyse analyse;
+        TDateTime date = 0;
+        return analyse.FillLecture(source, lecture, date, 0, false);
+    }
+    int X(TDateTime date) const { return calque->EcranX(calque->DateToX(date)); }
+    int Colonne(const QImage& image, int x, const QColor& color) const {
+        return testing::CountPixels(image, QRect(x, 0, 1, image.height()), color);
+    }
+    void Clique(QPoint at) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), conteneur->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(conteneur, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), conteneur->mapToGlobal(QPointF(at)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(conteneur, &release);
+    }
+
+    DateSettingsGuard dates;
+    testing::CertificateStateGuard certificates;
+    TzemLecture lecture;
+    TzemLectureManager manager;
+    TzemEventBase base;
+    TzemEventQuery query;
+    TzemSelectionActiviteEvent selection;
+    TzemPlage plage;
+    QWidget fenetre;
+    TzemConteneur* conteneur = MakeChild<TzemConteneur>(&fenetre);
+    TzemNGScrollBar* bar = MakeChild<TzemNGScrollBar>(&fenetre);
+    std::unique_ptr<TzemCalqueEchelleTemps> echelle = std::make_unique<TzemCalqueEchelleTemps>();
+    std::unique_ptr<TzemCalqueEventActivite> calque = std::make_unique<TzemCalqueEventActivite>();
+};
+
+TEST_F(ChartEndToEndTest, GeneratedCardShowsSelectsAndScrolls) {
+    ASSERT_TRUE(LitCarte());
+    ASSERT_NE(manager.AddLecture(&lecture, true), nullptr);
+    manager.Rebuild(false);
+    base.SetlectureManager(&manager);
+    query.SetzemEventBase(&base);
+    query.SetFZemSelectionActivite(&selection);
+
+    auto* layout = MakeChild<QVBoxLayout>(&fenetre);
+    layout->addWidget(conteneur);
+    layout->addWidget(bar);
+    fenetre.resize(520, 220);
+    plage.SetAmplitudeMove(amJour);
+    plage.SetPositionMinMax(static_cast<int>(EncodeDate(2006, 11, 28)), static_cast<int>(EncodeDate(2006, 11, 30)));
+    plage.SetPositionAffectee(EncodeDate(2006, 11, 29));
+    conteneur->SetzemPlage(&plage);
+    echelle->SetParent(conteneur);
+    calque->SetParent(conteneur);
+    calque->SetzemEventQuery(&query);
+    bar->SetzemPlage(&plage);
+    ShowActive(fenetre);
+    KeepImageOnFailure(fenetre, "chart-card-failure");
+
+    // The day as read: driving red at full height, work blue at three quarters.
+    QImage image = KeepImage(fenetre, "chart-card-day");
+    image = testing::RenderWidget(*conteneur);
+    const int rh = calque->RHeight();
+    EXPECT_EQ(Colonne(image, X(EncodeDateTime(2006, 11, 29, 8, 0)), kRouge), rh);
+    EXPECT_EQ(Colonne(image, X(EncodeDateTime(2006, 11, 29, 10, 30)), kBleu), ArrondiPixel(rh * 0.75));
+    EXPECT_EQ(Colonne(image, X(EncodeDateTime(2006, 11, 29, 14, 0)), kRouge), rh);
+
+    // A click on the work bar selects it through the query's selection.
+    Clique({X(EncodeDateTime(2006, 11, 29, 10, 30)), calque->EcranY(rh / 2)});
+    ASSERT_EQ(selection.GetCount(), 1);
+    EXPECT_DOUBLE_EQ(selection.GetItem(0)->GetstartDateLocal(), EncodeDateTime(2006, 11, 29, 10, 0));
+    KeepImage(fenetre, "chart-card-selected");
+
+    // The scroll bar moves the window a day on.
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_DOUBLE_EQ(plage.GetPositionAffectee(), EncodeDate(2006, 11, 30));
+    image = testing::RenderWidget(*conteneur);
+    EXPECT_EQ(Colonne(image, X(EncodeDateTime(2006, 11, 30, 8, 0)), kRouge), rh);
+    KeepImage(fenetre, "chart-card-next-day");
+
+    calque->SetParent(nullptr);
+    echelle->SetParent(nullptr);
+}
+
+}  // namespace
+}  // namespace karvelon
