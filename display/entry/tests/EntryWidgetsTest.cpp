@@ -2,7 +2,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTest>
+#include <QApplication>
+#include <QtTest/QTest>
 #include <sstream>
 
 #include "display/entry/tests/EntryTestSupport.h"

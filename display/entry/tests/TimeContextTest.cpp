@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QToolButton>
 
 #include "display/entry/zemActiviteTypes.h"
 #include "display/entry/zemActiviteUpDowns.h"
