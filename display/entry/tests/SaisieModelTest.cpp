@@ -162,7 +162,16 @@ TEST_F(SaisieModelTest, SavedDayWithLocalTimeKeepsPlacesAtTheirActivities) {
     m.GetLigne(2).Contexte.SetLieuFin("Namur");
     m.GetLigne(0).Kms = "120";
     m.SaveToLecture(lecture, 1);
-    EXPECT_EQ(testing::DumpEvents(lecture.Getevents()), "");
+    // Local 09:00 (08:00 typed, one hour added) is 08:00 UTC: each place sits on its activity.
+    EXPECT_EQ(testing::DumpEvents(lecture.Getevents()),
+              "ActiviteLieu 08:00 - - - -\n"
+              "Activite 08:00 10:00 C 1 -1 kms=120 avec md=2 ctx=1\n"
+              "VehicleUsed 08:00 12:00 - - - odo=100..200 vrn=AB123\n"
+              "ActiviteLieu 10:00 - - - -\n"
+              "Activite 10:00 10:30 R 1 -1 ctx=1\n"
+              "ActiviteLieu 10:30 - - - -\n"
+              "Activite 10:30 12:00 T 1 -1 mf=1 ctx=1\n"
+              "Contexte 1 V:AB123 100@08:00 200@12:00\n");
 }
 
 TEST_F(SaisieModelTest, LoadGivesBackTheLines) {
