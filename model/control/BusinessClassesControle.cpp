@@ -106,6 +106,11 @@ IControlableLink& TControlable::GetLink() {
     return *rLinkZemBold_;
 }
 
+void TControlable::Remplissage(TzemAnalyse* analyse) {
+    GetLink().Remplissage(analyse);
+    SetisLoaded(true);
+}
+
 void TControlable::PrepareDelete() {
     TRootControle::PrepareDelete();
     rLinkZemBold_.reset();

@@ -20,6 +20,8 @@
 namespace karvelon {
 
 class TLinkZemBold;
+class TzemLecture;
+class TzemAnalyse;
 
 KARVELON_MODEL_FORWARD(TRootControle)
 KARVELON_MODEL_FORWARD(TConducteur)
@@ -102,6 +104,8 @@ public:
         return static_cast<Link&>(GetLink());
     }
     bool HasLink() const { return rLinkZemBold_ != nullptr; }
+    // Loads the stored readings into the link's engine objects, then sets isLoaded.
+    virtual void Remplissage(TzemAnalyse* analyse);
     // The owner kind of the controlable's readings: driver, vehicle or company.
     virtual TTypeProprietaire TypeProprietaire() const { return tpInconnu; }
 
@@ -630,6 +634,14 @@ class TSourceCTRLEntreprise : public TRootControle {
 
 class TLecture : public TRootControle {
     KARVELON_MODEL_MEMBERS(KARVELON_MODEL_TLecture)
+public:
+    void CompleteCreate() {}
+    // Fills the engine reading (may be nullptr) from the stored data: a 1B download through the
+    // analysis component's 1B file source, else an XML source document. Never throws; a failure
+    // leaves the reading as far as it was filled.
+    virtual void ConvertData(const std::string& dataBinary, TzemLecture* lecture, TzemAnalyse* analyse);
+    // True for the six source codes of 1B downloads.
+    static bool EstSourceBinaire(std::string_view sourceType);
 };
 
 #define KARVELON_MODEL_TSousLecture(CLASS, ATTR, ROLE)                                                  \

@@ -23,6 +23,8 @@ TControlableLinkFactory& Factory() {
 
 IControlableLink::~IControlableLink() = default;
 
+void IControlableLink::Remplissage(TzemAnalyse*) {}
+
 void SetControlableLinkFactory(TControlableLinkFactory factory) { Factory() = std::move(factory); }
 
 std::unique_ptr<IControlableLink> CreateControlableLink(TControlable& controlable) {

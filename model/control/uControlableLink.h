@@ -11,6 +11,7 @@ namespace karvelon {
 class TControlable;
 class TLecture;
 class TModifActiviteNew;
+class TzemAnalyse;
 
 class IControlableLink {
 public:
@@ -20,6 +21,8 @@ public:
     virtual bool HasSousLecture(const TLecture& lecture) const = 0;
     // The label of the kind of a logged change and the text of its values before and after.
     virtual void DescribeModif(const TModifActiviteNew& modif, std::string& typeModif, std::string& texte) = 0;
+    // Loads the controlable's stored readings into the engine (built in: nothing to load).
+    virtual void Remplissage(TzemAnalyse* analyse);
 };
 
 using TControlableLinkFactory = std::function<std::unique_ptr<IControlableLink>(TControlable& controlable)>;

@@ -104,6 +104,8 @@ bool IControleShell::ReglementationApplicable(std::string_view code, TDateTime d
 
 std::int32_t IControleShell::GetCodeGraviteNatinf(std::string_view) const { return -1; }
 
+std::optional<std::string> IControleShell::ExtractEntreeArchive(const std::string&) const { return std::nullopt; }
+
 const IControleShell& GetControleShell() {
     static const IControleShell builtIn;
     return gShell != nullptr ? *gShell : builtIn;

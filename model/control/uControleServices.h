@@ -82,6 +82,9 @@ public:
     // The gravity code of the infringement type of that NATINF code in the reference model; -1
     // when there is none or it has no gravity.
     virtual std::int32_t GetCodeGraviteNatinf(std::string_view natinf) const;
+    // The bytes of the entry of that name in the archive of the control open now; none when
+    // there is no such entry or no archive (built in: none).
+    virtual std::optional<std::string> ExtractEntreeArchive(const std::string& nom) const;
 };
 
 const IControleShell& GetControleShell();

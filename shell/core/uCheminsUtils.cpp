@@ -9,8 +9,6 @@ namespace karvelon {
 
 namespace {
 
-bool ARemplacer(char c) { return c == ' ' || c == '/' || c == '\\' || c == '?' || c == '*' || c == '\0'; }
-
 std::string RepertoireDisques(const std::string& file, const std::string& conducteur) {
     return RepertoireDuFichier(file) + "OPTION7/" + NettoieNomFichier(conducteur) + "/";
 }
@@ -20,13 +18,6 @@ std::string RepertoireDisques(const std::string& file, const std::string& conduc
 std::string CheminRelatif(const std::string& path) {
     const std::string& travail = GetRepertoireTravail();
     return path.starts_with(travail) ? path.substr(travail.size()) : path;
-}
-
-std::string NettoieNomFichier(const std::string& name) {
-    if (name.find_first_not_of('.') == std::string::npos) return std::string(std::max<std::size_t>(name.size(), 1), '_');
-    std::string cleaned = name;
-    std::replace_if(cleaned.begin(), cleaned.end(), ARemplacer, '_');
-    return cleaned;
 }
 
 std::string RepertoireDuFichier(const std::string& file) {

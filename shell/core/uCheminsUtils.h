@@ -5,15 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "acquisition/disc/uImagesDisque.h"
+
 namespace karvelon {
 
 // The rest of the path after the working folder when the path begins with it (compared exactly:
 // file names keep their case here); otherwise the path unchanged.
 std::string CheminRelatif(const std::string& path);
 
-// The name made into one ordinary path component: every blank, "/", "\", "?", "*" and NUL byte
-// becomes "_"; an empty name, or one made only of dots, becomes that many "_" (one at least).
-std::string NettoieNomFichier(const std::string& name);
+// NettoieNomFichier, the name made into one ordinary path component, is the disc images' own.
 
 // The folder part of a file name with its trailing "/" ("\" reads as a separator); empty when the
 // name has no folder.

@@ -9,19 +9,6 @@ namespace karvelon {
 
 namespace {
 
-// The value of the first text equal (without case) to the given one; 0 when none is.
-struct TValeurSuedoise {
-    std::string_view Texte;
-    std::int32_t Valeur;
-};
-
-template <std::size_t N>
-std::int32_t ValeurSuedoise(const std::array<TValeurSuedoise, N>& table, std::string_view text) {
-    for (const TValeurSuedoise& entry : table)
-        if (SameTextNoCase(entry.Texte, text)) return entry.Valeur;
-    return 0;
-}
-
 bool EstBlanc(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 std::size_t SauteBlancs(std::string_view text, std::size_t at) {
@@ -60,19 +47,6 @@ std::int32_t DeuxChiffres(std::string_view text, std::size_t at) {
 }
 
 }  // namespace
-
-std::int32_t TypeTransportSuedois(std::string_view text) {
-    static constexpr std::array<TValeurSuedoise, 2> kTypes{{{"Gods", 1}, {"Persontransport", 2}}};
-    return ValeurSuedoise(kTypes, text);
-}
-
-std::int32_t ModeTransportSuedois(std::string_view text) {
-    static constexpr std::array<TValeurSuedoise, 6> kModes{{
-        {"Ja - Mot betalning", 1}, {"Ja", 1}, {"Mot betalning", 1},
-        {"Nej - Egen räkning", 2}, {"Nej", 2}, {"Egen räkning", 2},
-    }};
-    return ValeurSuedoise(kModes, text);
-}
 
 void DecoupeTexte(char delimiter, std::string_view text, std::vector<std::string>& list) {
     list.clear();

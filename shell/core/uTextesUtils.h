@@ -6,15 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "model/company-control/uArchivableMetadata.h"
 #include "tacho/model/zemDates.h"
 
 namespace karvelon {
 
-// "Gods" 1 (goods), "Persontransport" 2 (passengers), anything else 0; case is ignored.
-std::int32_t TypeTransportSuedois(std::string_view text);
-// "Ja - Mot betalning", "Ja", "Mot betalning" 1 (hire or reward); "Nej - Egen räkning", "Nej",
-// "Egen räkning" 2 (own account); anything else 0; case is ignored.
-std::int32_t ModeTransportSuedois(std::string_view text);
+// TypeTransportSuedois and ModeTransportSuedois are the company-control metadata's own.
 
 // Empties the list and splits the text into it: items end at the delimiter or at a blank (any
 // character up to the space); an item that begins with a double quote runs to the closing quote,

@@ -39,8 +39,7 @@ std::optional<std::string_view> Francais(std::string_view nomLabel) {
 
 std::vector<std::string> ListeFrancaise(std::string_view nomListe) {
     if (!EstListeDeGraines(nomListe)) return ListeFrancaiseShell(nomListe);
-    const IListesGrainesFrancaises* graines = GetListesGrainesFrancaises();
-    return graines != nullptr ? graines->ListeFrancaise(nomListe) : std::vector<std::string>{};
+    return GetListesGrainesFrancaises()->ListeFrancaise(nomListe);
 }
 
 }  // namespace

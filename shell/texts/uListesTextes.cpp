@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "model/reference/uListesReference.h"
 #include "platform/FileNames.h"
 
 namespace karvelon {
@@ -32,7 +33,18 @@ constexpr std::array<std::string_view, 7> kListesDeGraines = {
     "ListBoxPays", "ListBoxCodeInfractionInterne", "ListBoxReglementation", "ListBoxTypeVehiculeBG",
     "ListBoxDepFrance", "ListBoxDepSuisse", "ListBoxDepBulgarie"};
 
-const IListesGrainesFrancaises* gGraines = nullptr;
+// The built-in source: the reference model's own French lists.
+class TListesGrainesReference : public IListesGrainesFrancaises {
+public:
+    std::vector<std::string> ListeFrancaise(std::string_view nomListe) const override {
+        for (TListeReference liste : kListesReference)
+            if (nomListe == NomListeReference(liste)) return ListeReferenceFrancaise(liste);
+        return {};
+    }
+};
+
+const TListesGrainesReference kGrainesReference;
+const IListesGrainesFrancaises* gGraines = &kGrainesReference;
 
 }  // namespace
 
@@ -52,7 +64,9 @@ std::vector<std::string> ListeFrancaiseShell(std::string_view nomListe) {
 
 const IListesGrainesFrancaises* GetListesGrainesFrancaises() { return gGraines; }
 
-void SetListesGrainesFrancaises(const IListesGrainesFrancaises* source) { gGraines = source; }
+void SetListesGrainesFrancaises(const IListesGrainesFrancaises* source) {
+    gGraines = source != nullptr ? source : &kGrainesReference;
+}
 
 TElementListe DecoupeElement(std::string_view item) {
     const std::size_t egal = item.find('=');

@@ -18,16 +18,16 @@ bool EstListeDeGraines(std::string_view nomListe);
 std::vector<std::string> ListeFrancaiseShell(std::string_view nomListe);
 
 // The reference model's French seed lists, by list name. The reference model owns them; the
-// catalogue reads them through the source installed here (none: the seed lists are empty).
+// catalogue reads them through the source installed here (by default the reference model's own).
 class IListesGrainesFrancaises {
 public:
     virtual ~IListesGrainesFrancaises() = default;
     virtual std::vector<std::string> ListeFrancaise(std::string_view nomListe) const = 0;
 };
 
-// The installed source, or nullptr.
+// The installed source (never nullptr).
 const IListesGrainesFrancaises* GetListesGrainesFrancaises();
-// Installs the source (not owned; nullptr uninstalls it).
+// Installs the source (not owned; nullptr restores the reference model's own lists).
 void SetListesGrainesFrancaises(const IListesGrainesFrancaises* source);
 
 // One "key=k=v;k=v" item: its key (before the first "=") and its value.

@@ -22,4 +22,8 @@ std::string TTextesReferenceShell::LabelSErreurOuvertureFichierCtrlEntrepriseDAT
     return textes_.Texte("LabelSErreurOuvertureFichierCtrlEntrepriseDAT");
 }
 
+std::vector<std::string> TTextesReferenceShell::ListeReference(TListeReference liste) const {
+    return textes_.Liste(NomListeReference(liste));
+}
+
 }  // namespace karvelon

@@ -40,6 +40,8 @@ public:
     // Empty for a kind outside the place types, as the interface promises.
     std::string GetLibelleTypeLieu(int kind) const override;
     std::string LabelSErreurOuvertureFichierCtrlEntrepriseDAT() const override;
+    // The catalogue's current items of the list (translated after a change of language).
+    std::vector<std::string> ListeReference(TListeReference liste) const override;
 
 private:
     const TFormLocalisationConst& textes_;

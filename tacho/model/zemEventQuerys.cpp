@@ -47,6 +47,9 @@ const std::vector<std::string>& EventQueryOptionNames() {
 }
 
 TzemEventQuery::~TzemEventQuery() {
+    const std::vector<IZemEventQueryView*> views = std::move(views_);
+    views_.clear();
+    for (IZemEventQueryView* view : views) view->QueryDestroying(*this);
     if (selection_ != nullptr) {
         selection_->SetQuery(nullptr);
         ZemDebugOutput("FZemSelectionActivite.Query := nil;");

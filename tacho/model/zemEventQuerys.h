@@ -17,6 +17,7 @@
 namespace karvelon {
 
 class TzemSelectionActiviteEvent;
+class TzemEventQuery;
 
 // What a registered view offers the query.
 class IZemEventQueryView {
@@ -28,6 +29,8 @@ public:
     virtual bool IsViewShowing() const = 0;
     // The view's component name.
     virtual std::string GetViewName() const = 0;
+    // The query is being destroyed while the view is still registered: the view forgets it.
+    virtual void QueryDestroying(TzemEventQuery& query) { (void)query; }
 
 protected:
     ~IZemEventQueryView() = default;
@@ -46,7 +49,8 @@ using TOnAddModifInteger = std::function<void(TTypeModif, TEventActivite*, std::
 class TzemEventQuery : public TPublished {
 public:
     TzemEventQuery() = default;
-    // An attached selection forgets this query; the base forgets it too.
+    // An attached selection forgets this query; the base forgets it too, and so do the views
+    // still registered.
     ~TzemEventQuery() override;
     TzemEventQuery(const TzemEventQuery&) = delete;
     TzemEventQuery& operator=(const TzemEventQuery&) = delete;

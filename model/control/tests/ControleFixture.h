@@ -27,6 +27,7 @@ public:
     bool Suisse2011EnAETR = false;
     bool ModeMiseAuPoint = false;
     std::map<std::string, std::int32_t> Gravites;
+    std::map<std::string, std::string> Archive;  // the entries of the open control's archive
 
     TDateTime Maintenant() const override { return Now; }
     std::string GetCodePaysPoste() const override { return CodePays; }
@@ -42,6 +43,11 @@ public:
     bool UseModuleInfractionSuisse2011EnAETR() const override { return Suisse2011EnAETR; }
     bool ReglementationApplicable(std::string_view code, TDateTime debut) const override {
         return ModeMiseAuPoint || IControleShell::ReglementationApplicable(code, debut);
+    }
+    std::optional<std::string> ExtractEntreeArchive(const std::string& nom) const override {
+        const auto found = Archive.find(nom);
+        if (found == Archive.end()) return std::nullopt;
+        return found->second;
     }
     std::int32_t GetCodeGraviteNatinf(std::string_view natinf) const override {
         const auto found = Gravites.find(std::string(natinf));

@@ -8,7 +8,6 @@
 
 #include "platform/testing/TempFolder.h"
 #include "shell/core/uImagesDisque.h"
-#include "shell/core/uTextesShell.h"
 #include "tacho/model/zemDates.h"
 
 namespace karvelon {
@@ -87,20 +86,6 @@ TEST_F(ImagesDisqueTest, EmptyValuesAndMissingFiles) {
     EXPECT_EQ(contexts.size(), 1u);
 }
 
-class TextesInstalles : public ITextesShell {
-public:
-    std::string LabelSConducteurInconnu() const override { return "Unknown driver"; }
-};
-
-TEST_F(ImagesDisqueTest, TheUnknownDriverTextComesFromTheInstalledTexts) {
-    const TextesInstalles textes;
-    SetTextesShell(&textes);
-    const std::unique_ptr<TImageDiskData> image = ChargeImageDiskData(folder.WriteFile("a_metadata.ini", ""));
-    SetTextesShell(nullptr);
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->Prenom, "Unknown driver");
-}
-
 TEST_F(ImagesDisqueTest, ContextsRollOverMidnightAndStopAtTheFirstGap) {
     const std::string file = folder.WriteFile("Disk_7_metadata.ini", kMetadata);
     std::vector<TDiskContext> contexts;
@@ -140,9 +125,7 @@ TEST_F(ImagesDisqueTest, ContextTimesThatAreNotTimesCountAsMidnight) {
 
 TEST(ImagesDisque, SortOrders) {
     const auto image = [](TDateTime date, TDateTime heure, const char* nom, const char* prenom) {
-        TImageDiskData data;
-        data.DateDebut = date;
-        data.HeureDebut = heure;
+        TImageDiskData data("", heure, date, "", "");
         data.Nom = nom;
         data.Prenom = prenom;
         return data;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/texts/uFormLocalisationConst.h"
+#include "model/reference/uListesReference.h"
 #include "shell/texts/uListesTextes.h"
 #include "shell/texts/uZemLocalizer.h"
 #include "tacho/model/zemDebugOutput.h"
@@ -157,7 +158,9 @@ public:
 
 TEST(FormLocalisationConst, SeedListsAreTheReferenceModelsOwn) {
     TFormLocalisationConst textes;
-    EXPECT_TRUE(textes.Liste("ListBoxDepSuisse").empty());  // no source installed
+    for (TListeReference liste : kListesReference)  // by default, the reference model's own lists
+        EXPECT_EQ(textes.Liste(NomListeReference(liste)), ListeReferenceFrancaise(liste)) << NomListeReference(liste);
+    EXPECT_EQ(textes.Liste("ListBoxPays").size(), 212u);
     TGrainesTest graines;
     SetListesGrainesFrancaises(&graines);
     EXPECT_EQ(textes.LigneListe("ListBoxDepSuisse", 0), "VS=Code=VS;Departement=Vallais");
@@ -165,6 +168,7 @@ TEST(FormLocalisationConst, SeedListsAreTheReferenceModelsOwn) {
     textes.TraduitListe("ListBoxDepSuisse", {"VS=Code=VS;Departement=Wallis"});
     EXPECT_EQ(textes.LigneListe("ListBoxDepSuisse", 0), "VS=Code=VS;Departement=Wallis");
     SetListesGrainesFrancaises(nullptr);
+    EXPECT_EQ(TFormLocalisationConst().Liste("ListBoxDepSuisse"), ListeReferenceFrancaise(TListeReference::DepSuisse));
     for (const char* nom : {"ListBoxPays", "ListBoxCodeInfractionInterne", "ListBoxReglementation",
                             "ListBoxTypeVehiculeBG", "ListBoxDepFrance", "ListBoxDepSuisse", "ListBoxDepBulgarie"})
         EXPECT_TRUE(EstListeDeGraines(nom)) << nom;

@@ -31,6 +31,8 @@ TEST(TextesShell, CoreDefaultsEqualTheCataloguesFrench) {
         EXPECT_EQ(coeurReference.GetLibelleTypeLieu(lieu), shellReference.GetLibelleTypeLieu(lieu)) << lieu;
     EXPECT_EQ(coeurReference.LabelSErreurOuvertureFichierCtrlEntrepriseDAT(),
               shellReference.LabelSErreurOuvertureFichierCtrlEntrepriseDAT());
+    for (TListeReference liste : kListesReference)
+        EXPECT_EQ(coeurReference.ListeReference(liste), shellReference.ListeReference(liste)) << NomListeReference(liste);
 
     const IZemVocabulaire coeurVocabulaire;
     TZemLocalizer vocabulaire = TZemLocalizer::FenetrePrincipale();
@@ -47,9 +49,12 @@ TEST(TextesShell, InstalledTextsFollowTheCatalogue) {
     SetTextesReference(&reference);
     textes.TraduitLibelle("LabelPrive", "Private");
     textes.TraduitListe("ListBoxTypeLieu", {"Office"});
+    textes.TraduitListe("ListBoxReglementation", {"UE=Libelle=EU rules"});
     EXPECT_EQ(GetControleTextes().GetPrive(), "Private");
     EXPECT_EQ(GetTextesReference().GetLibelleTypeLieu(0), "Office");
     EXPECT_EQ(GetTextesReference().GetLibelleTypeLieu(1), "");  // out of the translated list
+    EXPECT_EQ(GetTextesReference().ListeReference(TListeReference::Reglementation),
+              std::vector<std::string>{"UE=Libelle=EU rules"});  // the seeding reads the translation
     SetControleTextes(nullptr);
     SetTextesReference(nullptr);
     EXPECT_EQ(GetControleTextes().GetPrive(), "Privé");

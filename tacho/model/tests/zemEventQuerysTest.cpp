@@ -137,6 +137,26 @@ TEST_F(EventQueryTest, ViewsAreRefreshedLastToFirstExceptTheSenderAndHiddenOnes)
     log.clear();
     query.NotifyViews(nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"b", "a"}));
+    for (View* v : {&a, &b, &hidden}) query.UnregisterView(v);  // views go before the query
+}
+
+struct ForgettingView : View {
+    using View::View;
+    void QueryDestroying(TzemEventQuery& q) override { forgotten = &q; }
+    TzemEventQuery* forgotten = nullptr;
+};
+
+TEST(EventQueryViewsTest, ViewsStillRegisteredHearOfTheQuerysEnd) {
+    std::vector<std::string> log;
+    ForgettingView kept("kept", true, log), gone("gone", true, log);
+    auto query = std::make_unique<TzemEventQuery>();
+    TzemEventQuery* address = query.get();
+    query->RegisterView(&kept);
+    query->RegisterView(&gone);
+    query->UnregisterView(&gone);
+    query.reset();
+    EXPECT_EQ(kept.forgotten, address);
+    EXPECT_EQ(gone.forgotten, nullptr);
 }
 
 TEST_F(EventQueryTest, ModificationsAreBracketedAndPassedOn) {

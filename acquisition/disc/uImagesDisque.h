@@ -1,0 +1,98 @@
+#pragma once
+// Scanned disc images: each disc is a "Disk_<n>_metadata.ini" with its front and back images
+// beside it, waiting either in a driver's image folder or in the control's queue:
+//   <executable folder>/OPTION7/<control number>/DRIVER/<driver's idOption7>/
+//   <executable folder>/OPTION7/<control number>/QUEUE/
+// Here: the record of one image, the contexts of a disc, the lists of waiting images, a driver's
+// disc-image state and the moves between folders (which never overwrite a file).
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tacho/model/zemDates.h"
+
+namespace karvelon {
+
+class TConducteur;
+class TControle;
+
+// A name made usable as a folder name: blanks, "/", "\", "?", "*" and NUL become "_"; an empty or
+// dots-only name becomes underscores, so it never names the folder itself or its parent.
+std::string NettoieNomFichier(const std::string& name);
+std::filesystem::path RepertoireImagesConducteur(const std::filesystem::path& executableFolder,
+                                                 const TControle& controle, std::int32_t idOption7);
+std::filesystem::path RepertoireQueueImages(const std::filesystem::path& executableFolder, const TControle& controle);
+
+// The text given as the first names of an image whose driver is not known (translatable).
+void SetTexteConducteurInconnu(std::string text);
+const std::string& GetTexteConducteurInconnu();
+
+// One scanned disc image.
+class TImageDiskData {
+public:
+    TImageDiskData(std::string metadata, TDateTime heureDebut, TDateTime dateDebut, std::string back,
+                   std::string front);
+
+    // The metadata file lies in a queue folder ("QUEUE" in its name, any case).
+    bool IsInQueue() const;
+    // When the folder exists, moves each of the three files that exists into it under the same
+    // name (never over another file); the fields stay as they are.
+    void MoveFiles(const std::filesystem::path& folder) const;
+    // Sends the image back to the queue folder: the driver of its folder's "driver_metadata.ini"
+    // is written into its metadata ([ORIGIN_DRIVER]) and into Nom, Prenom, DateNaissance; then
+    // each file that exists is moved, and a field takes the new place only when its file moved.
+    void MoveToQueue(const std::filesystem::path& queue);
+
+    TDateTime DateDebut = 0;   // [DOCUMENT-TACHOGRAPH_SHEET] StartDate
+    TDateTime HeureDebut = 0;  // [CONTEXT_DIALOG-1] Time
+    std::string CheminMetadata;
+    std::string CheminFront;  // empty when there is no front image
+    std::string CheminBack;   // empty when there is no back image
+    std::string Prenom;       // [ORIGIN_DRIVER]
+    std::string Nom;
+    TDateTime DateNaissance = 0;
+    char BrandCode = ' ';
+    bool Lu = false;  // read since the record was made
+    // Result of the last reading attempt.
+    static constexpr int kLu = 0;
+    static constexpr int kAnnule = -1;
+    static constexpr int kRenvoyeEnQueue = -2;
+    int Resultat = kLu;
+};
+
+using TImageDiskDataList = std::vector<std::unique_ptr<TImageDiskData>>;
+
+// One context section of a disc.
+struct TDiskContext {
+    int Numero = 0;  // the k of CONTEXT_DIALOG-k
+    std::string RegNb;
+    bool Suedois = false;
+    int MinutesDebut = 0;  // from midnight; past 1440 for a context after midnight
+    std::int32_t KmStart = 0;
+    std::int32_t KmEnd = 0;
+    std::string StartLocation;
+    std::string EndingLocation;
+};
+
+// Appends the contexts CONTEXT_DIALOG-1, -2, ... of the disc metadata file until one is missing;
+// nothing when the file is missing.
+void ChargeContextesDisque(const std::string& metadata, std::vector<TDiskContext>& contextes);
+// The record of a disc metadata file; nullptr when the file does not exist.
+std::unique_ptr<TImageDiskData> ChargeImageDiskData(const std::string& metadata);
+
+// Appends the images of the driver's folder that no reading of the control has taken yet;
+// nothing without list or control or for a driver whose idOption7 is 0.
+void FindImagesDisqueConducteur(TImageDiskDataList* list, const std::filesystem::path& executableFolder,
+                                const TControle* controle, const TConducteur& conducteur);
+// Appends every image of the control's queue.
+void FindImagesDisqueQueue(TImageDiskDataList* list, const std::filesystem::path& executableFolder,
+                           const TControle* controle);
+// The driver's disc-image state: 2 when an image waits; else 1 when a disc reading ("DI") exists;
+// else 0.
+void UpdateStatutImagesDisque(const std::filesystem::path& executableFolder, const TControle* controle,
+                              TConducteur* conducteur);
+void UpdateStatutImagesDisqueControle(const std::filesystem::path& executableFolder, TControle* controle);
+
+}  // namespace karvelon

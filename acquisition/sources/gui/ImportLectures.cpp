@@ -1,0 +1,7 @@
+#include "acquisition/sources/gui/ImportLectures.h"
+
+namespace karvelon::acquisition {
+
+IImportLectures::~IImportLectures() = default;
+
+}  // namespace karvelon::acquisition

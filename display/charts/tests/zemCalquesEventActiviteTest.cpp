@@ -1,0 +1,202 @@
+#include "display/charts/zemCalquesEventActivite.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "display/charts/zemCalquesEchelle.h"
+#include "display/charts/zemConteneurs.h"
+#include "display/charts/zemScrollBars.h"
+#include "display/testing/GuiTest.h"
+#include "tacho/model/zemEventBases.h"
+#include "tacho/model/zemLecture.h"
+#include "tacho/model/zemLectureManager.h"
+#include "tacho/testing/EventScript.h"
+
+namespace karvelon {
+namespace {
+
+using testing::ScriptTime;
+
+// One driver day (UTC, shown as local time without offset).
+const char* const kJournee = R"(
+Activite -2/15:00 06:00 R 1 0
+Activite 06:00 07:00 C 1 0
+Activite 07:00 08:00 C 1 0
+Activite 08:00 08:10 R 1 0
+Activite 08:10 09:00 T 1 0
+Activite 09:00 09:20 R 1 0
+Activite 09:20 10:00 D 0 0
+Activite 10:00 11:00 C 1 0
+Activite 11:00 1/11:00 R 1 0
+)";
+
+const QColor kRouge(255, 0, 0), kVert(0, 128, 0), kJaune(255, 255, 0);
+
+class CalqueActiviteTest : public testing::GuiTest {
+protected:
+    void SetUp() override {
+        GetDateSettings().EnableLocalTime = false;
+        lecture->SetsourceSpecificInfos(std::make_unique<TsourceSpecificInfoCarte1B>());
+        testing::ParseEvents(kJournee, lecture->Getevents());
+        lecture->Getevents().Sort();
+        lecture->Getevents().LinkActivites(-1);
+        manager.AddLecture(lecture.get(), true);
+        manager.Rebuild(false);
+        base.SetlectureManager(&manager);
+        query->SetzemEventBase(&base);
+        query->SetFZemSelectionActivite(&selection);
+
+        conteneur.resize(500, 175);  // chart 460 x 160
+        plage.SetAmplitudeMove(amJour);
+        conteneur.SetzemPlage(&plage);
+        echelle.SetParent(&conteneur);
+        calque.SetParent(&conteneur);
+        calque.SetzemEventQuery(query.get());
+        plage.SetPositionMinMax(static_cast<int>(ScriptTime("-2/00:00")), static_cast<int>(ScriptTime("1/00:00")));
+        plage.SetPositionAffectee(ScriptTime("00:00"));
+        bar.SetzemPlage(&plage);
+    }
+    void TearDown() override {
+        calque.SetParent(nullptr);
+        echelle.SetParent(nullptr);
+        testing::GuiTest::TearDown();
+    }
+    int X(const char* time) const { return calque.EcranX(calque.DateToX(ScriptTime(time))); }
+    int Colonne(const QImage& image, int x, const QColor& color) const {
+        return testing::CountPixels(image, QRect(x, 0, 1, image.height()), color);
+    }
+    int Index(const char* start) const {
+        for (int i = 0; i < calque.Activites().GetCount(); ++i)
+            if (calque.Activites().GetItem(i)->GetstartDateLocal() == ScriptTime(start)) return i;
+        return -1;
+    }
+
+    DateSettingsGuard dates;
+    std::unique_ptr<TzemLecture> lecture = std::make_unique<TzemLecture>();
+    TzemLectureManager manager;
+    TzemEventBase base;
+    std::unique_ptr<TzemEventQuery> query = std::make_unique<TzemEventQuery>();
+    TzemSelectionActiviteEvent selection;
+    TzemPlage plage;
+    TzemConteneur conteneur;
+    TzemCalqueEchelleTemps echelle;
+    TzemCalqueEventActivite calque;
+    TzemNGScrollBar bar;
+};
+
+TEST_F(CalqueActiviteTest, BarsHaveTheHeightOfTheirKind) {
+    KeepImageOnFailure(conteneur, "activity-heights");
+    ASSERT_EQ(calque.RHeight(), 160);
+    const QImage image = testing::RenderWidget(conteneur);
+    EXPECT_EQ(Colonne(image, X("08:05"), kVert), 10);   // 10 min rest: 1/16
+    EXPECT_EQ(Colonne(image, X("09:10"), kVert), 40);   // 20 min rest: 1/4
+    EXPECT_EQ(Colonne(image, X("06:30"), kRouge), 160); // driving: full height
+    EXPECT_EQ(echelle.TypeGraduation, 4);  // 19 px per hour
+}
+
+TEST_F(CalqueActiviteTest, NotchesSeparateTwoDrivingBars) {
+    const QImage image = testing::RenderWidget(conteneur);
+    const int x = X("07:00");
+    const int y = calque.EcranY(80);
+    EXPECT_EQ(image.pixelColor(x + 2, y), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(x - 2, y - 1), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(x + 2, calque.EcranY(120)), kRouge);
+    EXPECT_EQ(image.pixelColor(X("10:30"), y), kRouge);  // no notch between driving and rest
+}
+
+TEST_F(CalqueActiviteTest, UncertainCardStateIsHatched) {
+    const QImage image = testing::RenderWidget(conteneur);
+    const QRect interieur(X("09:25"), calque.EcranY(70), X("09:55") - X("09:25"), 60);
+    const int jaunes = testing::CountPixels(image, interieur, kJaune);
+    EXPECT_GT(jaunes, 0);
+    EXPECT_LT(jaunes, interieur.width() * interieur.height() / 2);
+}
+
+TEST_F(CalqueActiviteTest, RestLabelRule) {
+    struct Case {
+        const char* start;
+        bool label;
+    };
+    const Case cases[] = {{"-2/15:00", true}, {"08:00", false}, {"11:00", false}};
+    for (const Case& c : cases) {
+        const int i = Index(c.start);
+        ASSERT_GE(i, 0) << c.start;
+        const auto barre = calque.Barre(i);
+        ASSERT_TRUE(barre.has_value());
+        const auto texte = calque.TexteRepos(*static_cast<TEventActivite*>(calque.Activites().GetItem(i)), *barre);
+        EXPECT_EQ(texte.has_value(), c.label) << c.start;
+        if (c.label) {
+            EXPECT_EQ(*texte, "39h00");
+        }
+    }
+}
+
+TEST_F(CalqueActiviteTest, ClickSelectsAndHandlesShowForOneUncutActivity) {
+    const int y = calque.EcranY(50);
+    conteneur.DispatchMouseDown(mbLeft, {}, X("08:30"), y);
+    ASSERT_EQ(selection.GetCount(), 1);
+    EXPECT_EQ(selection.GetItem(0)->GetstartDateLocal(), ScriptTime("08:10"));
+    KeepImage(conteneur, "activity-selected");
+    int poignees = 0;
+    for (int i = 0; i < calque.Zones().GetCount(); ++i) poignees += calque.Zones().GetItem(i).Poignee != 0;
+    EXPECT_EQ(poignees, 3);
+    EXPECT_NE(calque.Zones().GetItem(0).Poignee, 0);
+
+    conteneur.DispatchMouseDown(mbLeft, TShiftState{ssCtrl}, X("06:30"), y);
+    ASSERT_EQ(selection.GetCount(), 2);
+    testing::RenderWidget(conteneur);
+    poignees = 0;
+    for (int i = 0; i < calque.Zones().GetCount(); ++i) poignees += calque.Zones().GetItem(i).Poignee != 0;
+    EXPECT_EQ(poignees, 0);
+
+    selection.Clear();
+    conteneur.DispatchMouseDown(mbLeft, {}, X("11:30"), y);  // above the rest bar: nothing
+    EXPECT_EQ(selection.GetCount(), 0);
+    conteneur.DispatchMouseDown(mbLeft, {}, X("11:30"), calque.EcranY(10));
+    ASSERT_EQ(selection.GetCount(), 1);
+    testing::RenderWidget(conteneur);
+    poignees = 0;
+    for (int i = 0; i < calque.Zones().GetCount(); ++i) poignees += calque.Zones().GetItem(i).Poignee != 0;
+    EXPECT_EQ(poignees, 2);  // cut on the right: no end handle
+}
+
+TEST_F(CalqueActiviteTest, ScrollBarMovesTheWindow) {
+    KeepImage(conteneur, "activity-day");
+    int pos = 0;
+    bar.Scroll(scPageUp, pos = bar.value() - 24);
+    EXPECT_DOUBLE_EQ(plage.GetPositionAffectee(), ScriptTime("-1/00:00"));
+    EXPECT_EQ(calque.Activites().GetCount(), 1);  // the long rest only
+    KeepImage(conteneur, "activity-previous-day");
+    const QImage image = testing::RenderWidget(conteneur);
+    EXPECT_EQ(Colonne(image, X("-1/12:00"), kVert), 40);
+}
+
+TEST_F(CalqueActiviteTest, DestroyedQueryIsForgotten) {
+    query.reset();
+    EXPECT_EQ(calque.GetzemEventQuery(), nullptr);
+    EXPECT_EQ(calque.Activites().GetCount(), 0);
+    testing::RenderWidget(conteneur);
+}
+
+TEST(MonthOutlineTest, FirstAndLastDaysOfTheMonth) {
+    struct Case {
+        TDateTime day;
+        bool left, right, top, bottom;
+    };
+    const Case cases[] = {
+        {EncodeDate(2024, 5, 1), true, false, true, false},
+        {EncodeDate(2024, 5, 31), false, true, false, true},
+        {EncodeDate(2024, 5, 15), false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const auto l = TzemCalqueEventActiviteUnJour::LimitesMois(c.day);
+        EXPECT_EQ(l.gauche, c.left);
+        EXPECT_EQ(l.droite, c.right);
+        EXPECT_EQ(l.haut, c.top);
+        EXPECT_EQ(l.bas, c.bottom);
+    }
+}
+
+}  // namespace
+}  // namespace karvelon

@@ -1,0 +1,55 @@
+#include "display/charts/zemChartsFormat.h"
+
+#include <array>
+#include <cctype>
+
+#include "tacho/model/uZemFormatSettings.h"
+
+namespace karvelon {
+
+namespace {
+
+constexpr std::array<const char*, 12> kMoisCourts = {"janv.", "févr.", "mars", "avr.", "mai", "juin",
+                                                     "juil.", "août", "sept.", "oct.", "nov.", "déc."};
+constexpr std::array<const char*, 12> kMoisLongs = {"janvier", "février", "mars", "avril", "mai", "juin",
+                                                    "juillet", "août", "septembre", "octobre", "novembre",
+                                                    "décembre"};
+// Monday first.
+constexpr std::array<const char*, 7> kJoursCourts = {"lun.", "mar.", "mer.", "jeu.", "ven.", "sam.", "dim."};
+constexpr std::array<const char*, 7> kJoursLongs = {"lundi", "mardi", "mercredi", "jeudi", "vendredi",
+                                                    "samedi", "dimanche"};
+
+std::string Quote(const char* text) { return std::string("\"") + text + "\""; }
+
+}  // namespace
+
+std::string FormatDateCharts(const std::string& format, TDateTime date) {
+    int y = 0, m = 0, d = 0;
+    DecodeDate(date, y, m, d);
+    const int jour = DayOfWeekIso(date) - 1;
+    std::string out;
+    for (std::size_t i = 0; i < format.size();) {
+        const char c = format[i];
+        if (c == '"' || c == '\'') {
+            const std::size_t end = format.find(c, i + 1);
+            const std::size_t stop = end == std::string::npos ? format.size() : end + 1;
+            out += format.substr(i, stop - i);
+            i = stop;
+            continue;
+        }
+        const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::size_t run = 1;
+        while (i + run < format.size() && std::tolower(static_cast<unsigned char>(format[i + run])) == lower) ++run;
+        if ((lower == 'm' || lower == 'd') && run >= 3) {
+            const bool longue = run >= 4;
+            if (lower == 'm') out += Quote(longue ? kMoisLongs[m - 1] : kMoisCourts[m - 1]);
+            else out += Quote(longue ? kJoursLongs[jour] : kJoursCourts[jour]);
+        } else {
+            out += format.substr(i, run);
+        }
+        i += run;
+    }
+    return FormatDateTimeZem(out, date, CurrentZemFormatSettings());
+}
+
+}  // namespace karvelon

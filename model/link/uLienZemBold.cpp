@@ -1,0 +1,176 @@
+#include "model/link/uLienZemBold.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/control/uControleFormats.h"
+#include "tacho/sources/zemAnalyses.h"
+
+namespace karvelon {
+
+// ---- TLiensLectures ----
+
+void TLiensLectures::Add(std::unique_ptr<TzemLecture> lecture, TLecture* element) {
+    pairs_.emplace_back(std::move(lecture), element);
+}
+
+TLecture* TLiensLectures::GetBoldElement(const TzemLecture* lecture) const {
+    for (auto it = pairs_.rbegin(); it != pairs_.rend(); ++it)
+        if (it->first.get() == lecture) return it->second;
+    return nullptr;
+}
+
+TzemLecture* TLiensLectures::GetObject(const TLecture* element) const {
+    for (auto it = pairs_.rbegin(); it != pairs_.rend(); ++it)
+        if (it->second == element) return it->first.get();
+    return nullptr;
+}
+
+void TLiensLectures::Remove(const TLecture* element) {
+    const auto found = std::find_if(pairs_.begin(), pairs_.end(), [element](const auto& p) { return p.second == element; });
+    if (found != pairs_.end()) pairs_.erase(found);
+}
+
+// ---- TLinkZemBold ----
+
+TLinkZemBold::TLinkZemBold(TControlable& controlable)
+    : controlable_(controlable),
+      lectureManager_(std::make_unique<TzemLectureManager>()),
+      selectionActivite_(std::make_unique<TzemSelectionActiviteEvent>()),
+      eventQuery_(std::make_unique<TzemEventQuery>()),
+      eventBase_(std::make_unique<TzemEventBase>()),
+      infractionSource_(std::make_unique<TzemInfractionSource>()) {
+    lectureManager_->SetTypeProprietaire(controlable.TypeProprietaire());
+    eventBase_->SetlectureManager(lectureManager_.get());
+    eventBase_->IndexEventsSelected = 0;
+    eventBase_->DonneesBrutes = false;
+    eventBase_->FiltrageSlot = false;
+    eventQuery_->SetzemEventBase(eventBase_.get());
+    eventQuery_->SetFZemSelectionActivite(selectionActivite_.get());
+    infractionSource_->SetzemEventQuery(eventQuery_.get());
+}
+
+// The source cannot hear of its query's end: it goes first.
+TLinkZemBold::~TLinkZemBold() {
+    infractionSource_.reset();
+    eventQuery_->SetFZemSelectionActivite(nullptr);
+}
+
+bool TLinkZemBold::HasSousLecture(const TLecture& lecture) const {
+    const TzemLecture* engine = liensLectures_.GetObject(&lecture);
+    if (engine == nullptr) return false;
+    for (int i = 0; i < lectureManager_->GetSubLectureCount(); ++i)
+        if (lectureManager_->GetSubLecture(i)->Lecture == engine) return true;
+    return false;
+}
+
+void TLinkZemBold::DescribeModif(const TModifActiviteNew&, std::string& typeModif, std::string& texte) {
+    typeModif.clear();
+    texte.clear();
+}
+
+int TLinkZemBold::CompareByDate(const TLecture& a, const TLecture& b) {
+    const auto ms = [](const TLecture& l) { return std::llround(l.GetactivityStartDate() * 86400000.0); };
+    const long long da = ms(a);
+    const long long db = ms(b);
+    return da < db ? -1 : da > db ? 1 : 0;
+}
+
+void TLinkZemBold::Remplissage(TzemAnalyse* analyse) {
+    UpdateSousLecture();
+    lectureManager_->ClearSubLectures();
+    MarqueLecturesIncluses();
+    for (TLecture* lecture : LecturesTriees()) {
+        if (lecture->GetIgnoreArchive()) continue;
+        TzemLecture* engine = liensLectures_.GetObject(lecture);
+        if (engine == nullptr) engine = &Convertit(*lecture, analyse);
+        AjouteAuManager(*lecture, *engine);
+    }
+    ReapplyModifs();
+    UpdateSousLecture();
+}
+
+// A card or vehicle-unit reading that another one strictly encloses is left out.
+void TLinkZemBold::MarqueLecturesIncluses() {
+    auto& lectures = controlable_.GetrLecture();
+    for (TLecture* i : lectures) {
+        const std::string type = i->GetSourceType();
+        if (type.empty() || (type[0] != 'C' && type[0] != 'T')) continue;
+        for (TLecture* j : lectures)
+            if (j != i && j->GetactivityStartDate() < i->GetactivityStartDate() &&
+                j->GetactivityEndDate() > i->GetactivityEndDate())
+                i->SetIgnoreArchive(true);
+    }
+}
+
+std::vector<TLecture*> TLinkZemBold::LecturesTriees() const {
+    auto& lectures = controlable_.GetrLecture();
+    lectures.Sort(CompareByDate);
+    return lectures.ToVector();
+}
+
+TzemLecture& TLinkZemBold::Convertit(TLecture& lecture, TzemAnalyse* analyse) {
+    auto engine = std::make_unique<TzemLecture>();
+    for (TPreModifyActivity* pre : lecture.GetrPreModifyActivity()) {
+        auto period = std::make_unique<TPreModifyPeriod>();
+        period->DateDebut = pre->GetStartDateGMT();
+        period->DateFin = pre->GetEndDateGMT();
+        period->Decalage = pre->GetDecalageJour() + pre->GetDecalageHeure() / 24.0 + pre->GetDecalageMinute() / 1440.0;
+        engine->GetPreModifyPeriods().Add(std::move(period));
+    }
+    lecture.ConvertData(lecture.GetDataBinary(), engine.get(), analyse);
+    CompleteConducteur(lecture, *engine);
+    TzemLecture& result = *engine;
+    liensLectures_.Add(std::move(engine), &lecture);
+    return result;
+}
+
+// A driver's card expiry only rises; a manual entry gets the stored comments.
+void TLinkZemBold::CompleteConducteur(TLecture& lecture, const TzemLecture& engine) {
+    auto* conducteur = dynamic_cast<TConducteur*>(&controlable_);
+    if (conducteur == nullptr) return;
+    TsourceSpecificInfo* info = engine.GetsourceSpecificInfos();
+    if (auto* carte = dynamic_cast<TsourceSpecificInfoCarte1B*>(info)) {
+        if (carte->cardExpiryDate > conducteur->GetDCDateFinValidite_DATE()) {
+            conducteur->SetDCDateFinValidite_DATE(carte->cardExpiryDate);
+            conducteur->SetDCDateFinValidite(DateText(carte->cardExpiryDate));
+        }
+    } else if (auto* manuelle = dynamic_cast<TsourceSpecificInfoSaisieManuelle*>(info)) {
+        manuelle->CommentDriver = lecture.GetCommentDriver();
+        manuelle->CommentController = lecture.GetCommentController();
+    }
+}
+
+void TLinkZemBold::AjouteAuManager(TLecture& lecture, TzemLecture& engine) {
+    auto& sous = lecture.GetrSousLecture();
+    if (sous.Count() == 0) {
+        lectureManager_->AddLecture(&engine, true);
+        return;
+    }
+    for (TSousLecture* s : sous)
+        lectureManager_->AddSubLectureObject(
+            std::make_unique<TzemSubLecture>(&engine, s->GetDateOffset(), s->GetStartDateGMT(), s->GetEndDateGMT()));
+}
+
+void TLinkZemBold::UpdateSousLecture() {
+    for (TLecture* lecture : controlable_.GetrLecture()) {
+        const TzemLecture* engine = liensLectures_.GetObject(lecture);
+        for (TSousLecture* old : lecture->GetrSousLecture().ToVector()) old->Delete();
+        for (int i = 0; i < lectureManager_->GetSubLectureCount(); ++i) {
+            const TzemSubLecture& sub = *lectureManager_->GetSubLecture(i);
+            if (engine == nullptr || sub.Lecture != engine) continue;
+            TSousLecture& s = lecture->GetrSousLecture().AddNew();
+            s.SetDateOffset(sub.Decalage);
+            s.SetStartDateGMT(sub.DateDebut);
+            s.SetEndDateGMT(sub.DateFin);
+        }
+    }
+}
+
+void TLinkZemBold::ReapplyModifs() {}
+
+void InstallLinkZemBold() {
+    SetControlableLinkFactory([](TControlable& c) { return std::make_unique<TLinkZemBold>(c); });
+}
+
+}  // namespace karvelon
