@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "display/entry/tests/EntryTestSupport.h"
 #include "display/entry/zemSaisieModel.h"
+#include "tacho/model/zemEvents.h"
 #include "tacho/model/zemLecture.h"
 #include "tacho/testing/EventScript.h"
 
@@ -163,6 +167,8 @@ TEST_F(SaisieModelTest, SavedDayWithLocalTimeKeepsPlacesAtTheirActivities) {
     m.GetLigne(0).Kms = "120";
     m.SaveToLecture(lecture, 1);
     // Local 09:00 (08:00 typed, one hour added) is 08:00 UTC: each place sits on its activity.
+    // The closing rest has no duration: the preparation marks the last activity's end with it
+    // (mf=1) and then drops it.
     EXPECT_EQ(testing::DumpEvents(lecture.Getevents()),
               "ActiviteLieu 08:00 - - - -\n"
               "Activite 08:00 10:00 C 1 -1 kms=120 avec md=2 ctx=1\n"
@@ -172,6 +178,11 @@ TEST_F(SaisieModelTest, SavedDayWithLocalTimeKeepsPlacesAtTheirActivities) {
               "ActiviteLieu 10:30 - - - -\n"
               "Activite 10:30 12:00 T 1 -1 mf=1 ctx=1\n"
               "Contexte 1 V:AB123 100@08:00 200@12:00\n");
+    std::vector<std::string> lieux;
+    for (int i = 0; i < lecture.Getevents().GetCount(); ++i)
+        if (const auto* l = dynamic_cast<const TEventActiviteLieu*>(lecture.Getevents().GetItem(i)))
+            lieux.push_back(l->LieuDebut + "/" + l->LieuFin);
+    EXPECT_EQ(lieux, (std::vector<std::string>{"Liège/", "/", "/Namur"}));
 }
 
 TEST_F(SaisieModelTest, LoadGivesBackTheLines) {
