@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "display/entry/tests/EntryTestSupport.h"
+#include "display/entry/zemSaisieModel.h"
+#include "tacho/model/zemEvents.h"
+#include "tacho/model/zemLecture.h"
+#include "tacho/testing/EventScript.h"
+
+namespace karvelon {
+namespace {
+
+using testing::ActivitesLocales;
+using testing::EventsOf;
+using L = TChampLigne;
+
+struct LigneTexte {
+    const char* debut;
+    const char* fin;
+    TActiviteType type;
+};
+
+class SaisieModelTest : public ::testing::Test {
+protected:
+    DateSettingsGuard guard;
+    TzemSaisieModel m;
+    TzemLecture lecture;
+
+    void SetUp() override {
+        GetDateSettings() = DateSettings{};
+        m.DecalageDate = testing::DefaultScriptBase();
+    }
+    void Remplit(std::initializer_list<LigneTexte> lignes) {
+        for (const auto& l : lignes) {
+            m.Ajoute();
+            const int i = m.GetCount() - 1;
+            m.SetType(i, l.type);
+            m.SetTexte(i, L::Debut, l.debut);
+            m.SetTexte(i, L::Fin, l.fin);
+        }
+    }
+    void Vehicule(int index, const char* immat, int kmDebut, int kmFin) {
+        auto& c = m.GetLigne(index).Contexte;
+        c.SetAucuneInfo(false);
+        c.SetPays(6);
+        c.SetImmatriculation(immat);
+        c.SetKmDebut(kmDebut);
+        c.SetKmFin(kmFin);
+    }
+};
+
+TEST_F(SaisieModelTest, FieldsStayConsistent) {
+    struct Case {
+        std::vector<std::pair<L, const char*>> saisies;
+        const char* debut;
+        const char* fin;
+        const char* duree;
+    };
+    const Case cases[] = {
+        {{{L::Debut, "22:00"}, {L::Fin, "02:00"}}, "22:00", "02:00", "04:00"},
+        {{{L::Debut, "08:00"}, {L::Duree, "02:30"}}, "08:00", "10:30", "02:30"},
+        {{{L::Debut, "08:00"}, {L::Duree, "02:30"}, {L::Fin, "09:00"}}, "08:00", "09:00", "01:00"},
+        {{{L::Debut, "08:00"}, {L::Fin, "08:00"}}, "08:00", "08:00", "00:00"},
+        {{{L::Fin, "10:00"}, {L::Duree, "01:30"}}, "08:30", "10:00", "01:30"},
+    };
+    for (const auto& c : cases) {
+        m.Clear();
+        m.Ajoute();
+        for (const auto& [champ, texte] : c.saisies) m.SetTexte(0, champ, texte);
+        const auto& l = m.GetLigne(0);
+        EXPECT_EQ(l.Texte(L::Debut), c.debut);
+        EXPECT_EQ(l.Texte(L::Fin), c.fin);
+        EXPECT_EQ(l.Texte(L::Duree), c.duree);
+    }
+    EXPECT_FALSE(m.GetLigne(0).PasseMinuit());
+}
+
+TEST_F(SaisieModelTest, DayOffsetsAcrossMidnight) {
+    Remplit({{"22:00", "02:00", atRepos}, {"02:00", "06:00", atConduite}});
+    EXPECT_TRUE(m.GetLigne(0).PasseMinuit());
+    EXPECT_EQ(std::make_pair(m.GetLigne(0).JourDebut, m.GetLigne(0).JourFin), std::make_pair(0, 1));
+    EXPECT_EQ(std::make_pair(m.GetLigne(1).JourDebut, m.GetLigne(1).JourFin), std::make_pair(1, 1));
+    EXPECT_TRUE(m.IsSaisieValide());
+    m.SaveToLecture(lecture, 0);
+    EXPECT_EQ(ActivitesLocales(lecture.Getevents())[1], "C 02:00-06:00");
+    EXPECT_DOUBLE_EQ(m.GetLigne(1).Evenement->GetstartDateLocal(),
+                     m.DecalageDate + 1 + 2.0 / 24);
+}
+
+TEST_F(SaisieModelTest, EndPropagatesUntilNextStartIsTyped) {
+    Remplit({{"08:00", "09:00", atConduite}});
+    m.Ajoute();
+    m.SetTexte(0, L::Fin, "09:30");
+    EXPECT_EQ(m.GetLigne(1).Texte(L::Debut), "09:30");
+    m.SetTexte(0, L::Fin, "10:00");
+    EXPECT_EQ(m.GetLigne(1).Texte(L::Debut), "10:00");
+    m.SetTexte(1, L::Debut, "10:15");
+    m.SetTexte(0, L::Fin, "10:05");
+    EXPECT_EQ(m.GetLigne(1).Texte(L::Debut), "10:15");
+}
+
+TEST_F(SaisieModelTest, OverlapMarksStartAndInvalidatesGrid) {
+    Remplit({{"08:00", "10:00", atConduite}, {"09:00", "11:00", atTravail}});
+    EXPECT_TRUE(m.ErreurDebut(1));
+    EXPECT_TRUE(m.ErreurFin(0));
+    EXPECT_FALSE(m.IsSaisieValide());
+}
+
+TEST_F(SaisieModelTest, DownOnLastValidLineAppendsFollower) {
+    Remplit({{"08:00", "10:00", atConduite}});
+    Vehicule(0, "AB123", 100, 200);
+    EXPECT_EQ(m.PrepareSuivante(0), 1);
+    ASSERT_EQ(m.GetCount(), 2);
+    EXPECT_EQ(m.GetLigne(1).Texte(L::Debut), "10:00");
+    EXPECT_EQ(m.GetLigne(1).Contexte.GetCleVehicule(), m.GetLigne(0).Contexte.GetCleVehicule());
+    EXPECT_EQ(m.PrepareSuivante(1), -1);  // the new line is not valid yet
+    EXPECT_EQ(m.GetCount(), 2);
+}
+
+TEST_F(SaisieModelTest, InvalidMiddleLineLeftOut) {
+    Remplit({{"08:00", "09:00", atConduite}, {"09:00", "10:00", atInconnu},
+             {"10:00", "11:00", atTravail}});
+    EXPECT_FALSE(m.IsSaisieValide());
+    m.SaveToLecture(lecture, 0);
+    EXPECT_EQ(m.GetLigne(1).Evenement, nullptr);
+    const auto activites = ActivitesLocales(lecture.Getevents());
+    EXPECT_NE(std::find(activites.begin(), activites.end(), "C 08:00-09:00"), activites.end());
+    EXPECT_NE(std::find(activites.begin(), activites.end(), "T 10:00-11:00"), activites.end());
+    EXPECT_NE(dynamic_cast<TsourceSpecificInfoSaisieManuelle*>(lecture.GetsourceSpecificInfos()),
+              nullptr);
+}
+
+TEST_F(SaisieModelTest, VehicleUsesFollowTheKey) {
+    Remplit({{"08:00", "09:00", atConduite}, {"09:00", "10:00", atTravail}});
+    Vehicule(0, "AB123", 100, 200);
+    Vehicule(1, "AB123", 100, 200);
+    m.SaveToLecture(lecture, 0);
+    auto vehicules = EventsOf<TEventVehicleUsed>(lecture.Getevents());
+    ASSERT_EQ(vehicules.size(), 1u);
+    EXPECT_EQ(TempsVersHeureTexte(vehicules[0]->GetendDateLocal()), "10:00");
+    m.GetLigne(1).Contexte.SetKmFin(250);
+    m.SaveToLecture(lecture, 0);
+    EXPECT_EQ(EventsOf<TEventVehicleUsed>(lecture.Getevents()).size(), 2u);
+}
+
+TEST_F(SaisieModelTest, PlaceEntryWithoutVehicle) {
+    Remplit({{"08:00", "09:00", atConduite}});
+    m.SaveToLecture(lecture, 0);
+    EXPECT_TRUE(EventsOf<TEventVehicleUsed>(lecture.Getevents()).empty());
+    const auto lieux = EventsOf<TEventActiviteLieu>(lecture.Getevents());
+    ASSERT_EQ(lieux.size(), 1u);
+    EXPECT_EQ(lieux[0]->LieuDebut, "");
+}
+
+TEST_F(SaisieModelTest, SavedDayWithLocalTimeKeepsPlacesAtTheirActivities) {
+    GetDateSettings().EnableLocalTime = true;
+    GetDateSettings().OffsetHours = 1;
+    Remplit({{"08:00", "10:00", atConduite}, {"10:00", "10:30", atRepos},
+             {"10:30", "12:00", atTravail}});
+    Vehicule(0, "AB123", 100, 200);
+    m.GetLigne(1).Contexte.Assign(m.GetLigne(0).Contexte);
+    m.GetLigne(2).Contexte.Assign(m.GetLigne(0).Contexte);
+    m.GetLigne(0).Contexte.SetLieuDebut("Liège");
+    m.GetLigne(2).Contexte.SetLieuFin("Namur");
+    m.GetLigne(0).Kms = "120";
+    m.SaveToLecture(lecture, 1);
+    // Local 09:00 (08:00 typed, one hour added) is 08:00 UTC: each place sits on its activity.
+    // The closing rest has no duration: the preparation marks the last activity's end with it
+    // (mf=1) and then drops it.
+    EXPECT_EQ(testing::DumpEvents(lecture.Getevents()),
+              "ActiviteLieu 08:00 - - - -\n"
+              "Activite 08:00 10:00 C 1 -1 kms=120 avec md=2 ctx=1\n"
+              "VehicleUsed 08:00 12:00 - - - odo=100..200 vrn=AB123\n"
+              "ActiviteLieu 10:00 - - - -\n"
+              "Activite 10:00 10:30 R 1 -1 ctx=1\n"
+              "ActiviteLieu 10:30 - - - -\n"
+              "Activite 10:30 12:00 T 1 -1 mf=1 ctx=1\n"
+              "Contexte 1 V:AB123 100@08:00 200@12:00\n");
+    std::vector<std::string> lieux;
+    for (int i = 0; i < lecture.Getevents().GetCount(); ++i)
+        if (const auto* l = dynamic_cast<const TEventActiviteLieu*>(lecture.Getevents().GetItem(i)))
+            lieux.push_back(l->LieuDebut + "/" + l->LieuFin);
+    EXPECT_EQ(lieux, (std::vector<std::string>{"Liège/", "/", "/Namur"}));
+}
+
+TEST_F(SaisieModelTest, LoadGivesBackTheLines) {
+    Remplit({{"22:00", "02:00", atRepos}, {"02:00", "06:00", atConduite}});
+    Vehicule(0, "AB123", 100, 200);
+    m.GetLigne(1).Contexte.Assign(m.GetLigne(0).Contexte);
+    m.GetLigne(1).Contexte.SetLieuFin("Namur");
+    m.SaveToLecture(lecture, 0);
+    TzemSaisieModel relu;
+    relu.DecalageDate = m.DecalageDate;
+    relu.LoadFromEventList(lecture.Getevents());
+    ASSERT_GE(relu.GetCount(), 2);
+    EXPECT_EQ(relu.GetLigne(1).Texte(L::Debut), "02:00");
+    EXPECT_EQ(relu.GetLigne(1).Texte(L::Fin), "06:00");
+    EXPECT_EQ(relu.GetLigne(1).Type, atConduite);
+    EXPECT_EQ(relu.GetLigne(1).Contexte.GetImmatriculation(), "AB123");
+    EXPECT_EQ(relu.GetLigne(1).Contexte.GetLieuFin(), "Namur");
+}
+
+}  // namespace
+}  // namespace karvelon
