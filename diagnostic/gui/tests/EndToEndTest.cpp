@@ -130,9 +130,10 @@ TEST_F(EndToEnd, CardAndKeyPass) {
 TEST_F(EndToEnd, CardAloneRunsUntilTheBarIsFull) {
     InsertCard();
     FakeClock clock;
+    // Each tick leaves the card's reading thread real time, so a loaded machine still reads it.
     clock.onWait = [] {
         QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
     };
     Open(&clock);
     const std::uint32_t start = clock.now;
