@@ -81,7 +81,12 @@ void MigreUrlGrecoIni() {
     if (!url.empty())
         SetUrlGreco(url);
     ini.WriteString("PARAM_GRECO", "URL", "");
-    ini.Save();
+    try {
+        ini.Save();
+    } catch (const std::exception&) {
+        // A settings file that can't be written keeps what it held: the address, if any, is
+        // already in the store and moving it again later changes nothing.
+    }
 }
 
 std::string GetUrlChronoservices() {

@@ -30,7 +30,7 @@ std::string GetUrlGreco();
 void SetUrlGreco(const std::string& url);
 // Moves the settings file's [PARAM_GRECO] URL into the store; the file then holds "URL=" (the
 // section exists afterwards). When the store can't be written, the file keeps the address and the
-// error reaches the caller.
+// error reaches the caller; a settings file that can't be written is left as it is.
 void MigreUrlGrecoIni();
 std::string GetUrlChronoservices();
 void SetUrlChronoservices(const std::string& url);

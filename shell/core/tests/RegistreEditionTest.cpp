@@ -71,6 +71,9 @@ TEST_F(RegistreTest, TheCompanyRegisterAddressMovesFromTheSettingsFile) {
 }
 
 TEST_F(RegistreTest, WithoutAnAddressTheSectionIsStillWritten) {
+    EXPECT_EQ(GetUrlGreco(), "");  // no working folder: the settings file can't be written
+    EXPECT_FALSE(std::filesystem::exists(temp.File("travail")));
+    std::filesystem::create_directories(temp.File("travail"));
     EXPECT_EQ(GetUrlGreco(), "");
     const platform::IniFile ini(temp.File("travail/Karvelon.INI"));
     EXPECT_TRUE(ini.ValueExists("PARAM_GRECO", "URL"));
