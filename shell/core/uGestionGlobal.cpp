@@ -29,20 +29,23 @@ TConducteur* TGestionGlobal::GetConducteurCourant() const {
 
 TVehicule* TGestionGlobal::GetVehiculeCourant() const { return dynamic_cast<TVehicule*>(vehicule_.Value()); }
 
-void TGestionGlobal::SetConducteurCourant(TConducteur* conducteur) {
-    if (conducteur == GetConducteurCourant())
+// Stores the object in the handle unless it is already there, then shows it in the embedded form
+// outside an edit.
+template <class T>
+void TGestionGlobal::ChangeCourant(TModelReferenceHandle& handle, T* objet, void (IFormeCourante::*selectionne)(T&)) {
+    if (objet == handle.Value())
         return;
-    conducteur_.SetValue(conducteur);
-    if (conducteur != nullptr && formCourante_ != nullptr && !enEdition_)
-        formCourante_->SelectionneConducteur(*conducteur);
+    handle.SetValue(objet);
+    if (objet != nullptr && formCourante_ != nullptr && !enEdition_)
+        (formCourante_->*selectionne)(*objet);
+}
+
+void TGestionGlobal::SetConducteurCourant(TConducteur* conducteur) {
+    ChangeCourant(conducteur_, conducteur, &IFormeCourante::SelectionneConducteur);
 }
 
 void TGestionGlobal::SetVehiculeCourant(TVehicule* vehicule) {
-    if (vehicule == GetVehiculeCourant())
-        return;
-    vehicule_.SetValue(vehicule);
-    if (vehicule != nullptr && formCourante_ != nullptr && !enEdition_)
-        formCourante_->SelectionneVehicule(*vehicule);
+    ChangeCourant(vehicule_, vehicule, &IFormeCourante::SelectionneVehicule);
 }
 
 void TGestionGlobal::Reinitialise() {

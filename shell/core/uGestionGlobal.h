@@ -55,6 +55,9 @@ public:
     void Reinitialise();
 
 private:
+    template <class T>
+    void ChangeCourant(TModelReferenceHandle& handle, T* objet, void (IFormeCourante::*selectionne)(T&));
+
     TModelReferenceHandle conducteur_;
     TModelReferenceHandle vehicule_;
     bool enEdition_ = false;
