@@ -24,11 +24,12 @@
 #include "model/reference/uDataModuleGestionSystemeID.h"
 #include "model/reference/uPosteSession.h"
 #include "platform/FileNames.h"
-#include "platform/SettingsStore.h"
 #include "shell/core/uDroitsUtilisateur.h"
+#include "shell/core/uEdition.h"
+#include "shell/core/uGestionGlobal.h"
+#include "shell/core/uRegistreTorva.h"
 #include "shell/main/uBoldLabelMain.h"
 #include "shell/main/uInstanceUnique.h"
-#include "shell/main/uServicesProvisoires.h"
 #include "shell/texts/uFormLocalisationConst.h"
 #include "shell/texts/uLangues.h"
 #include "tacho/model/uZemFormatSettings.h"
@@ -39,7 +40,6 @@ namespace {
 
 constexpr int kLargeurConception = 800;
 constexpr int kHauteurConception = 712;
-constexpr const char* kCleLangue = "Software\\Zem\\TORVA\\LANG";
 
 bool FichierVerrouille(const std::string& file) {
     // A file is locked when it can't be opened for writing.
@@ -52,10 +52,17 @@ bool FichierVerrouille(const std::string& file) {
 
 }  // namespace
 
+namespace {
+// False once the edition has stopped the format settings following the regional settings.
+bool gFormatsSuiventSysteme = true;
+}  // namespace
+
 void InstalleFormatsSysteme() {
     std::setlocale(LC_ALL, "");
     auto formats = std::make_unique<TZemFormatSettings>(TZemFormatSettings::CreateFromSystemLocale());
     std::setlocale(LC_NUMERIC, "C");
+    std::string formatDateLong;  // the format settings keep no long date format
+    gFormatsSuiventSysteme = AppliqueEditionAuDemarrage(*formats, formatDateLong);
     SetZemFormatSettings(std::move(formats));
     DataModuleModelCreate();
 }
@@ -175,10 +182,6 @@ TZemBtnMenu* TFormMain::BoutonMenu(const QString& caption) const {
 
 // ---- loading ----
 
-std::string TFormMain::NomFichierIni() const {
-    return GetRepertoireTravail() + config_.NomBaseExecutable + ".INI";
-}
-
 void TFormMain::Loaded() {
     SetControleOuvert(false);
     premierAffichage_ = true;
@@ -197,7 +200,7 @@ void TFormMain::Loaded() {
 }
 
 void TFormMain::LitReglages() {
-    const platform::IniFile ini(platform::ResolveNoCase(NomFichierIni()));
+    const platform::IniFile ini(GetNomFichierIni());
     reglages_ = LitReglagesMain(ini);
     GetPoste(config_.Persistance->Reference()).SetActiverReposHebdoPresence45Dans14j(reglages_.RH4514);
     if (platform::SameNameNoCase(reglages_.Country, "SET"))
@@ -238,7 +241,7 @@ void TFormMain::MajLabelMode() {
     const TConfigPays& cp = ConfigPays();
     const TPoste& poste = GetPoste(config_.Persistance->Reference());
     const TEtatMode etat{poste.GetEnableDecalage() == 1, reglages_.ModeExpress, reglages_.ModeFormation,
-                         provisoire::IsModeMiseAuPoint()};
+                         IsModeMiseAuPoint()};
     const TFormLocalisationConst& t = *config_.Textes;
     labelMode_->setText(ToQString(TexteLabelMode(etat, cp, {t.GetSEx(), t.GetSFor(), t.GetSModeMiseAuPoint(), t.GetSMAP()})));
     const TBoutonsFichier boutons =
@@ -255,7 +258,7 @@ void TFormMain::MajLibelles() {
     else
         btnControleur_->setText(ToQString(t.GetSButton1_1()));
     btnControleur_->setToolTip(QString());
-    setWindowTitle(ToQString(provisoire::GetTitreApplication(ConfigPays().CP_NumeroModuleInf_Titre_OTR)));
+    setWindowTitle(ToQString(GetTitreApplication(ConfigPays().CP_NumeroModuleInf_Titre_OTR)));
 }
 
 // ---- showing ----
@@ -354,9 +357,7 @@ void TFormMain::RemplitMenuLangue() {
 
 void TFormMain::ChoisitLangue(const std::string& code) {
     try {
-        platform::SettingsStore store(platform::SettingsScope::User);
-        if (store.OpenKey(kCleLangue, true))
-            store.WriteString("LocalizerExt", code);
+        SetLocalizerExt(code);
     } catch (const std::exception& error) {
         ZemShowException(error);
     }
@@ -364,8 +365,9 @@ void TFormMain::ChoisitLangue(const std::string& code) {
 }
 
 void TFormMain::DemarreThreadPDA() {
-    if (threadPDA_ || !GetPoste(config_.Persistance->Reference()).GetEnablePda())
+    if ((threadPDA_ && !threadPDA_->Finished()) || !GetPoste(config_.Persistance->Reference()).GetEnablePda())
         return;
+    threadPDA_.reset();
     threadPDA_ = std::make_unique<TThreadLecturePDA>(
         std::filesystem::path(reglages_.PdaAppDirectory), std::string(), [this](TControlePDAList& controles) {
             if (config_.ImportePDA)
@@ -430,7 +432,7 @@ void TFormMain::SurChangementLangue() {
 void TFormMain::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // The format settings follow a change of the system's regional settings only when asked.
-    if (event->type() == QEvent::LocaleChange && ConfigPays().CP_UpdateFormatSettings)
+    if (event->type() == QEvent::LocaleChange && ConfigPays().CP_UpdateFormatSettings && gFormatsSuiventSysteme)
         InstalleFormatsSysteme();
 }
 
@@ -498,7 +500,7 @@ void TFormMain::EnregistrePlacement() {
 
 void TFormMain::EcritReglagesFermeture() {
     try {
-        platform::IniFile ini(platform::ResolveNoCase(NomFichierIni()));
+        platform::IniFile ini(GetNomFichierIni());
         EcritReglagesMain(ini, reglages_);
         ini.Save();
     } catch (const std::exception& error) {

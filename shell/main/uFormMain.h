@@ -40,7 +40,6 @@ using acquisition::TThreadLecturePDA;
 struct TConfigFormMain {
     std::vector<std::string> Arguments;  // the command line after the program's name
     std::string RepertoireExecutable;    // with a trailing "/"
-    std::string NomBaseExecutable = "Karvelon";
     // Not owned; they outlive the window.
     TDataModulePersistance* Persistance = nullptr;
     TDataModuleGestionSystemeID* SystemeID = nullptr;
@@ -130,7 +129,6 @@ private:
     void SupprimeFichiersVisionneuse();
     void EnregistrePlacement();
     void EcritReglagesFermeture();
-    std::string NomFichierIni() const;
 
     TConfigFormMain config_;
     TReglagesMain reglages_;

@@ -23,7 +23,9 @@
 #include "model/reference/uPosteSession.h"
 #include "platform/FileNames.h"
 #include "shell/main/uInstanceUnique.h"
-#include "shell/main/uServicesProvisoires.h"
+#include "shell/core/uEdition.h"
+#include "shell/core/uGestionGlobal.h"
+#include "shell/core/uRegistreTorva.h"
 #include "shell/main/uServicesShell.h"
 #include "shell/texts/uFormLocalisationConst.h"
 #include "shell/texts/uLangues.h"
@@ -49,7 +51,7 @@ TProgramme::TProgramme(TOptionsDemarrage options) : options_(std::move(options))
     langues_ = std::make_unique<TGestionLangues>(*textes_, *vocabulaire_, dossier);
     services_ = std::make_unique<TServicesShell>(*textes_, *vocabulaire_);
     CreeFenetreDebugTrace();
-    const std::string langue = provisoire::GetLocalizerExt();
+    const std::string langue = GetLocalizerExt();
     if (!langue.empty())
         langues_->ChargeLangue(langue);
     instance_ = std::make_unique<TInstanceUnique>();
@@ -57,8 +59,9 @@ TProgramme::TProgramme(TOptionsDemarrage options) : options_(std::move(options))
     if (GetZemFormatSettings() == nullptr)
         DataModuleModelCreate();
     persistance_ = std::make_unique<TDataModulePersistance>(TPersistanceConfig{
-        options_.NomBaseExecutable, dossier, nullptr, &services_->Etat(), FabriqueControleEntreprise()});
+        GetExeBaseName(), dossier, nullptr, &services_->Etat(), FabriqueControleEntreprise()});
     persistance_->DataModuleCreate();
+    SetDataModulePersistanceGlobal(persistance_.get());
     gPersistanceReference = std::make_unique<TPersistanceReferenceDe<TDataModulePersistance>>(*persistance_);
     systemeID_ = std::make_unique<TDataModuleGestionSystemeID>(*gPersistanceReference,
                                                                TGestionSystemeIDConfig{dossier, &services_->Etat()});
@@ -67,7 +70,6 @@ TProgramme::TProgramme(TOptionsDemarrage options) : options_(std::move(options))
     TConfigFormMain config;
     config.Arguments = options_.Arguments;
     config.RepertoireExecutable = dossier;
-    config.NomBaseExecutable = options_.NomBaseExecutable;
     config.Persistance = persistance_.get();
     config.SystemeID = systemeID_.get();
     config.Textes = textes_.get();
@@ -88,6 +90,7 @@ TProgramme::~TProgramme() {
     debugTrace_.reset();
     systemeID_.reset();
     gPersistanceReference.reset();
+    SetDataModulePersistanceGlobal(nullptr);
     persistance_.reset();
     instance_.reset();
     services_.reset();
@@ -108,8 +111,10 @@ void TProgramme::CreeFenetreDebugTrace() {
 
 void TProgramme::ActiveFenetre() {
     TFormMain& fenetre = *formMain_;
-    fenetre.setWindowState(fenetre.windowState() & ~Qt::WindowMinimized);
-    fenetre.show();
+    if (!fenetre.isVisible())
+        return;  // closed (or not shown yet): nothing to bring back
+    if (fenetre.isMinimized())
+        fenetre.setWindowState(fenetre.windowState() & ~Qt::WindowMinimized);
     fenetre.raise();
     fenetre.activateWindow();
 }
@@ -176,33 +181,18 @@ std::unique_ptr<QSocketNotifier> InstalleSignaux(QWidget& fenetre) {
     return notifier;
 }
 
-void ChargeIcone(const std::string& dossier, const std::string& nomBase) {
-    // The icon is optional: a readable "<name>.ICO" beside the program replaces the built-in one.
-    const auto fichier = platform::FindNoCase(dossier, nomBase + ".ICO");
-    if (!fichier)
-        return;
-    QImageReader lecteur(QString::fromStdString(fichier->string()));
-    const QImage image = lecteur.read();
-    if (!image.isNull())
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
-}
-
-std::string NomBase(const char* argv0) {
-    std::string nom = std::filesystem::path(argv0 != nullptr ? argv0 : "Karvelon").filename().string();
-    const std::size_t point = nom.rfind('.');
-    if (point != std::string::npos && point > 0 && nom.size() - point <= 4)
-        nom.erase(point);
-    return nom;
-}
-
 }  // namespace
 
-std::string RepertoireExecutableCourant() {
-    std::error_code erreur;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", erreur);
-    if (erreur)
-        return (std::filesystem::current_path() / "").string();
-    return (exe.parent_path() / "").string();
+bool ChargeIcone(const std::string& dossier, const std::string& nomBase) {
+    const auto fichier = platform::FindNoCase(dossier, nomBase + ".ICO");
+    if (!fichier)
+        return false;
+    QImageReader lecteur(QString::fromStdString(fichier->string()));
+    const QImage image = lecteur.read();
+    if (image.isNull())
+        return false;
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
+    return true;
 }
 
 int ProgrammePrincipal(int argc, char** argv) {
@@ -212,10 +202,11 @@ int ProgrammePrincipal(int argc, char** argv) {
     TOptionsDemarrage options;
     for (int i = 1; i < argc; ++i)
         options.Arguments.emplace_back(argv[i]);
-    options.RepertoireExecutable = RepertoireExecutableCourant();
-    options.NomBaseExecutable = NomBase(argc > 0 ? argv[0] : nullptr);
-    ChargeIcone(options.RepertoireExecutable, options.NomBaseExecutable);
-    provisoire::MigreLangueRegistre();
+    if (argc > 0)
+        SetNomProgramme(argv[0]);
+    options.RepertoireExecutable = GetRepertoireExe();
+    ChargeIcone(options.RepertoireExecutable, GetExeBaseName());
+    MigreLangueRegistre();
     if (ActiveInstancePrecedente())
         return 0;  // the running copy shows its window
     TProgramme programme(std::move(options));

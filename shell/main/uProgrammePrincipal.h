@@ -23,7 +23,6 @@ class TZemLocalizer;
 struct TOptionsDemarrage {
     std::vector<std::string> Arguments;  // after the program's name
     std::string RepertoireExecutable;    // with a trailing "/"
-    std::string NomBaseExecutable = "Karvelon";
     std::function<bool(TSession& session)> FormSession;
     TAppartenanceGroupe Appartenance;
 };
@@ -63,8 +62,9 @@ private:
     std::unique_ptr<TFormMain> formMain_;
 };
 
-// The program's folder (that of /proc/self/exe) with a trailing "/".
-std::string RepertoireExecutableCourant();
+// The icon is optional: a readable "<name>.ICO" beside the program (found in any case) becomes
+// the application's icon (true); a missing or unreadable one keeps the icon it had.
+bool ChargeIcone(const std::string& dossier, const std::string& nomBase);
 
 // The whole entry: application object, icon, language, single running copy, modules and windows,
 // message loop. The process's exit code.

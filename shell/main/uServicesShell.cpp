@@ -8,7 +8,9 @@
 #include "display/core/zemLocalizer.h"
 #include "model/company-control/uControleCourant.h"
 #include "model/control/uControleServices.h"
-#include "shell/main/uServicesProvisoires.h"
+#include "shell/core/uEdition.h"
+#include "shell/core/uRegistreTorva.h"
+#include "shell/core/uDatesReglementation.h"
 #include "shell/texts/uFormLocalisationConst.h"
 #include "shell/texts/uTextesShell.h"
 #include "shell/texts/uZemLocalizer.h"
@@ -18,9 +20,9 @@
 
 namespace karvelon {
 
-int TEtatApplicationShell::Edition() const { return provisoire::GetModeApplication(); }
+int TEtatApplicationShell::Edition() const { return GetModeApplication(); }
 
-std::string TEtatApplicationShell::LangueExt() const { return provisoire::GetLocalizerExt(); }
+std::string TEtatApplicationShell::LangueExt() const { return GetLocalizerExt(); }
 
 namespace {
 
@@ -45,8 +47,8 @@ private:
 
 class TDisplayShell final : public IZemDisplayShell {
 public:
-    int ModeApplication() const override { return provisoire::GetModeApplication(); }
-    std::string LocalizerExt() const override { return provisoire::GetLocalizerExt(); }
+    int ModeApplication() const override { return GetModeApplication(); }
+    std::string LocalizerExt() const override { return GetLocalizerExt(); }
 };
 
 // Qt's open dialog; the folder current at start stays current.
@@ -80,7 +82,7 @@ public:
     TFileChooserQt fileChooser;
     TControleTextesShell textesControle;
     TTextesReferenceShell textesReference;
-    TControleShellPays controleShell;
+    TControleShellGlobal controleShell;
 };
 
 TServicesShell::TServicesShell(const TFormLocalisationConst& textes, const TZemLocalizer& vocabulaire)

@@ -29,6 +29,9 @@ protected:
         Environnement("QT_QPA_PLATFORM", "offscreen");
     }
     ~KarvelonProcessTest() override {
+        for (const auto& process : lances_)
+            if (!process->HasEnded())
+                process->Kill(1);  // a failed test leaves no copy running
         for (const auto& [nom, valeur] : anciennes_) {
             if (valeur)
                 setenv(nom.c_str(), valeur->c_str(), 1);
@@ -43,7 +46,8 @@ protected:
         setenv(nom.c_str(), valeur.c_str(), 1);
     }
 
-    std::unique_ptr<platform::Process> Lance(const std::string& dossier) {
+    // The fixture keeps the process: one a failed test leaves running is killed at the end.
+    platform::Process* Lance(const std::string& dossier) {
         platform::ProcessStart start;
         start.program = KARVELON_PROGRAM;
         start.workingFolder = temp.File(dossier);
@@ -51,7 +55,10 @@ protected:
         std::string erreur;
         auto process = platform::Process::Start(start, &erreur);
         EXPECT_NE(process, nullptr) << erreur;
-        return process;
+        if (!process)
+            return nullptr;
+        lances_.push_back(std::move(process));
+        return lances_.back().get();
     }
 
     // The running copy listens once its window has been shown.
@@ -71,6 +78,7 @@ protected:
 
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> anciennes_;
+    std::vector<std::unique_ptr<platform::Process>> lances_;
 };
 
 TEST_F(KarvelonProcessTest, SecondCopyIsRefusedAndSigtermClosesTheFirst) {

@@ -21,6 +21,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/testing/TempFolder.h"
 #include "shell/core/uDroitsUtilisateur.h"
+#include "shell/core/uEdition.h"
 #include "shell/core/uFichiersUtils.h"
 #include "shell/main/uInstanceUnique.h"
 #include "shell/texts/uLangues.h"
@@ -39,8 +40,10 @@ protected:
         platform::SetSettingsStorePath(SettingsScope::User, temp.File("user/registry.ini"));
         platform::SetSettingsStorePath(SettingsScope::Machine, temp.File("machine/registry.ini"));
         platform::SetRuntimeFolder(temp.File("run"));
+        SetNomProgramme("Karvelon");
     }
     ~ProgrammeTest() override {
+        SetNomProgramme("");
         platform::SetRuntimeFolder({});
         platform::SetSettingsStorePath(SettingsScope::Machine, {});
         platform::SetSettingsStorePath(SettingsScope::User, {});
@@ -322,6 +325,38 @@ TEST_F(ProgrammeTest, RunningCopyHearsRaiseRequestsAndKeepsItsLockAcrossShowings
     }
     EXPECT_FALSE(fenetre.windowState() & Qt::WindowMinimized);
     Ferme(*programme);
+}
+
+TEST_F(ProgrammeTest, PdaWatchStartsAtAShowingOnlyWhenNoneRuns) {
+    std::filesystem::create_directories(temp.File("pda"));
+    Reglages("[PARAM]\nPdaAppDirectory=" + temp.File("pda") + "\n");
+    auto programme = Demarre();
+    TFormMain& fenetre = programme->FormMain();
+    Montre(*programme);
+    EXPECT_EQ(fenetre.ThreadPDA(), nullptr);  // the workstation does not allow it
+
+    Poste(*programme).SetEnablePda(true);
+    fenetre.hide();
+    Montre(*programme);
+    const auto* watch = fenetre.ThreadPDA();
+    ASSERT_NE(watch, nullptr);
+    fenetre.hide();
+    Montre(*programme);
+    EXPECT_EQ(fenetre.ThreadPDA(), watch);
+    Poste(*programme).SetEnablePda(false);
+    Ferme(*programme);
+}
+
+TEST_F(ProgrammeTest, OptionalIconBesideTheProgram) {
+    EXPECT_FALSE(ChargeIcone(temp.File("exe/"), "Karvelon"));
+    temp.WriteFile("exe/Karvelon.ico", "not a picture");
+    EXPECT_FALSE(ChargeIcone(temp.File("exe/"), "Karvelon"));
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(temp.File("exe/Karvelon.ico")), "PNG"));
+    EXPECT_TRUE(ChargeIcone(temp.File("exe/"), "Karvelon"));
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    QApplication::setWindowIcon(QIcon());
 }
 
 TEST_F(ProgrammeTest, DebugTraceWindowOnTheSwitch) {
