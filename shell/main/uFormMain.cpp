@@ -14,6 +14,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "acquisition/pda/uThreadLecturePDA.h"
+#include "acquisition/sources/gui/tray/uFrmSourcesTorva.h"
 #include "display/controls/ZemBtnMenu.h"
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemQtSupport.h"
@@ -263,6 +264,13 @@ void TFormMain::MajLibelles() {
 
 // ---- showing ----
 
+void TFormMain::VerrouParametresCle() {
+    // The password protects the download key's settings.
+    if (ConfigPays().CP_PasswordParamRuxFlash && sources_ != nullptr)
+        sources_->SetVerrouParametres(reglages_.Password, config_.Textes->GetSVeuillezSaisirPassword(),
+                                      config_.Textes->GetSParametrageRuxFlash());
+}
+
 void TFormMain::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous())
@@ -273,6 +281,7 @@ void TFormMain::FormShow() {
     const TConfigPays& cp = ConfigPays();
     if (ContientDebandTrace(config_.Arguments) && config_.MontreDebugTrace)
         config_.MontreDebugTrace();
+    VerrouParametresCle();
     btnQuitter_->setVisible(cp.CP_BoutonQuitterVisible);
     btnQuitter_->setFixedWidth(cp.CP_BoutonQuitterVisible ? 68 : 0);
     if (config_.Instance != nullptr && !config_.Instance->PrendVerrou()) {
@@ -413,6 +422,7 @@ void TFormMain::SurChangementLangue() {
         systeme.DeleteReglementationsOTR();
     systeme.zemGestionInfraction();
     systeme.zemGestionInfraction(systeme.NomFichierComplement());
+    VerrouParametresCle();
     MajLibelles();
     MajLabelMode();
     RemplitMenuLangue();

@@ -20,6 +20,7 @@ class QVBoxLayout;
 
 namespace karvelon::acquisition {
 class TControlePDAList;
+class TfrmSourcesTorva;
 class TThreadLecturePDA;
 }  // namespace karvelon::acquisition
 
@@ -36,6 +37,7 @@ class TSession;
 class TZemBtnMenu;
 using acquisition::TControlePDAList;
 using acquisition::TThreadLecturePDA;
+using acquisition::TfrmSourcesTorva;
 
 struct TConfigFormMain {
     std::vector<std::string> Arguments;  // the command line after the program's name
@@ -94,6 +96,8 @@ public:
     // Stores the choice and loads the language.
     void ChoisitLangue(const std::string& code);
     QMenu* MenuLangue() const { return menuLangue_; }
+    // The source tray, made after the window (not owned; nullptr when there is none).
+    void SetSourcesTorva(TfrmSourcesTorva* sources) { sources_ = sources; }
 
     // ---- widgets the tests read ----
     QLabel* LabelMode() const { return labelMode_; }
@@ -124,6 +128,7 @@ private:
     void RemplitMenuLangue();
     void DemarreThreadPDA();
     void MajLibelles();
+    void VerrouParametresCle();
     bool FormCloseQuery();
     void FormClose();
     void SupprimeFichiersVisionneuse();
@@ -148,6 +153,7 @@ private:
     TModelReferenceHandle handleControle_;
     std::unique_ptr<TThreadLecturePDA> threadPDA_;
     int abonnementLangue_ = 0;
+    TfrmSourcesTorva* sources_ = nullptr;
 
     QLabel* labelControleur_ = nullptr;
     QPushButton* btnControleur_ = nullptr;

@@ -14,6 +14,8 @@
 
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemQtSupport.h"
+#include "acquisition/sources/gui/tray/uFrmSourcesTorva.h"
+#include "acquisition/sources/gui/uFicStatus.h"
 #include "model/company-control/uClassesEntreprise.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/persistence/uDataModuleModel.h"
@@ -26,6 +28,7 @@
 #include "shell/core/uEdition.h"
 #include "shell/core/uGestionGlobal.h"
 #include "shell/core/uRegistreTorva.h"
+#include "shell/main/uImportSources.h"
 #include "shell/main/uServicesShell.h"
 #include "shell/texts/uFormLocalisationConst.h"
 #include "shell/texts/uLangues.h"
@@ -78,14 +81,38 @@ TProgramme::TProgramme(TOptionsDemarrage options) : options_(std::move(options))
     config.FormSession = options_.FormSession;
     config.Appartenance = options_.Appartenance;
     config.MontreDebugTrace = [this] { debugTrace_->show(); };
-    config.SurFermeture = [this] { debugTrace_->close(); };
+    config.SurFermeture = [this] {
+        debugTrace_->close();
+        if (status_)
+            status_->close();
+    };
     formMain_ = std::make_unique<TFormMain>(std::move(config));
     services_->Etat().SetNiveauUtilisateur(formMain_->Utilisateur().Niveau);
     services_->SetControleCourant([this] { return dynamic_cast<TControle*>(formMain_->HandleControle().Value()); });
     instance_->SetOnActivation([this] { ActiveFenetre(); });
+    if (options_.AvecSources)
+        CreeSources();
+}
+
+void TProgramme::CreeSources() {
+    importSources_ = std::make_unique<TImportSourcesMain>();
+    acquisition::TContexteSourcesTorva contexte;
+    contexte.Quitter = [this] { formMain_->close(); };
+    acquisition::TOptionsSourcesTorva options;
+    options.Parametres = platform::IniFile(GetNomFichierIni());
+    options.RepertoireExe = options_.RepertoireExecutable;
+    sources_ = std::make_unique<TfrmSourcesTorva>(*importSources_, std::move(contexte), std::move(options));
+    status_ = std::make_unique<acquisition::TFichStatus>();
+    sources_->SetFichStatus(status_.get());
+    formMain_->SetSourcesTorva(sources_.get());
 }
 
 TProgramme::~TProgramme() {
+    if (formMain_)
+        formMain_->SetSourcesTorva(nullptr);
+    sources_.reset();
+    status_.reset();
+    importSources_.reset();
     formMain_.reset();
     debugTrace_.reset();
     systemeID_.reset();
@@ -205,6 +232,7 @@ int ProgrammePrincipal(int argc, char** argv) {
     if (argc > 0)
         SetNomProgramme(argv[0]);
     options.RepertoireExecutable = GetRepertoireExe();
+    options.AvecSources = true;
     ChargeIcone(options.RepertoireExecutable, GetExeBaseName());
     MigreLangueRegistre();
     if (ActiveInstancePrecedente())

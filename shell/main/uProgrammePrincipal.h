@@ -19,12 +19,18 @@ class TGestionLangues;
 class TInstanceUnique;
 class TServicesShell;
 class TZemLocalizer;
+class TImportSourcesMain;
+namespace acquisition {
+class TFichStatus;
+}  // namespace acquisition
 
 struct TOptionsDemarrage {
     std::vector<std::string> Arguments;  // after the program's name
     std::string RepertoireExecutable;    // with a trailing "/"
     std::function<bool(TSession& session)> FormSession;
     TAppartenanceGroupe Appartenance;
+    // The source tray and the status window (off in tests that need no acquisition source).
+    bool AvecSources = false;
 };
 
 // The modules and windows of one run, created in the program's order (the persistence opens the
@@ -49,6 +55,7 @@ public:
 private:
     void CreeFenetreDebugTrace();
     void ActiveFenetre();
+    void CreeSources();
 
     TOptionsDemarrage options_;
     std::unique_ptr<TFormLocalisationConst> textes_;
@@ -60,6 +67,9 @@ private:
     std::unique_ptr<TDataModuleGestionSystemeID> systemeID_;
     std::unique_ptr<QPlainTextEdit> debugTrace_;
     std::unique_ptr<TFormMain> formMain_;
+    std::unique_ptr<TImportSourcesMain> importSources_;
+    std::unique_ptr<TfrmSourcesTorva> sources_;
+    std::unique_ptr<acquisition::TFichStatus> status_;
 };
 
 // The icon is optional: a readable "<name>.ICO" beside the program (found in any case) becomes
