@@ -98,6 +98,8 @@ void TFormMain::ConstruitFenetre() {
 
 void TFormMain::ConstruitEntete(QVBoxLayout& colonne) {
     auto* ligne = AddChildLayout<QHBoxLayout>(colonne);
+    logo_ = MakeChild<QLabel>(this);
+    ligne->addWidget(logo_);
     btnControleur_ = MakeChild<QPushButton>(this);
     boldControleur_ = MakeChild<TBoldLabelMain>(this);
     labelLieu_ = MakeChild<QLabel>(QString::fromUtf8("Lieu :"), this);
@@ -186,6 +188,7 @@ TZemBtnMenu* TFormMain::BoutonMenu(const QString& caption) const {
 void TFormMain::Loaded() {
     SetControleOuvert(false);
     premierAffichage_ = true;
+    ChargeLogoFDC();
     LitReglages();
     const TConfigPays& cp = ConfigPays();
     TPoste& poste = GetPoste(config_.Persistance->Reference());
@@ -439,8 +442,28 @@ void TFormMain::SurChangementLangue() {
     signale(controle->GetrConducteur());
 }
 
+void TFormMain::ChargeLogoFDC() {
+    const TFDCType* type = GetPoste(config_.Persistance->Reference()).GetrFDCType();
+    if (type == nullptr)
+        return;
+    const std::filesystem::path fichier = CheminFichier(const_cast<TFDCType*>(type)->GetLogoCheminComplet());
+    std::error_code erreur;
+    if (!fichier.empty() && std::filesystem::is_regular_file(fichier, erreur))
+        logo_->setPixmap(QPixmap(QString::fromStdString(fichier.string())));
+}
+
+void TFormMain::UpdateRights() {
+    if (ConfigPays().CP_ActiveDirectory)
+        BoutonMenu(QStringLiteral("Utilitaires"))->setVisible(DroitsUtilisateur()[DroitMenuUtilitaires]);
+}
+
 void TFormMain::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        if (ConfigPays().CP_HideOTR1andOTR2)
+            config_.SystemeID->DeleteReglementationsOTR();
+        UpdateRights();
+    }
     // The format settings follow a change of the system's regional settings only when asked.
     if (event->type() == QEvent::LocaleChange && ConfigPays().CP_UpdateFormatSettings && gFormatsSuiventSysteme)
         InstalleFormatsSysteme();

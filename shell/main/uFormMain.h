@@ -91,6 +91,11 @@ public:
     void MajLabelMode();
     bool OuvreSession(const std::function<void()>& action);
     void MajInfosUtilisateur();
+    // Rights-controlled mode: the utilities menu with right 6.
+    void UpdateRights();
+    // The control force's logo in the header, when its file exists.
+    void ChargeLogoFDC();
+    QLabel* Logo() const { return logo_; }
     // Called after a change of language.
     void SurChangementLangue();
     // Stores the choice and loads the language.
@@ -167,6 +172,7 @@ private:
     TBoldLabelMain* boldPeriode_ = nullptr;
     TBoldLabelMain* boldBulletin_ = nullptr;
     QLabel* labelMode_ = nullptr;
+    QLabel* logo_ = nullptr;
     QLabel* labelUserInfos_ = nullptr;
     QLabel* labelUserType_ = nullptr;
     std::vector<TZemBtnMenu*> boutonsMenu_;

@@ -347,6 +347,28 @@ TEST_F(ProgrammeTest, PdaWatchStartsAtAShowingOnlyWhenNoneRuns) {
     Ferme(*programme);
 }
 
+TEST_F(ProgrammeTest, RightsControlledModeShowsUtilitiesByRightAtActivation) {
+    struct Case {
+        const char* niveau;
+        bool utilitaires;
+    };
+    for (const Case& c : {Case{"4", true}, Case{"0", false}}) {
+        SCOPED_TRACE(c.niveau);
+        Reglages("[PARAM]\nCountry=SET\n");
+        TOptionsDemarrage options;
+        options.Arguments = {"SET", c.niveau, "nom", "Brigade"};
+        options.Appartenance = [](const std::string&) { return true; };
+        auto programme = Demarre(options);
+        TFormMain& fenetre = programme->FormMain();
+        ASSERT_TRUE(ConfigPays().CP_ActiveDirectory);
+        ShowActive(fenetre);
+        ProcessEvents();
+        EXPECT_EQ(fenetre.BoutonMenu(QStringLiteral("Utilitaires"))->isVisibleTo(&fenetre), c.utilitaires);
+        EXPECT_EQ(DroitsUtilisateur()[DroitMenuUtilitaires], c.utilitaires);
+        Ferme(*programme);
+    }
+}
+
 TEST_F(ProgrammeTest, OptionalIconBesideTheProgram) {
     EXPECT_FALSE(ChargeIcone(temp.File("exe/"), "Karvelon"));
     temp.WriteFile("exe/Karvelon.ico", "not a picture");
