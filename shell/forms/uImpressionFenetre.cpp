@@ -49,7 +49,7 @@ TRectangleImpression RectangleImpression(int largeurPage, int hauteurPage) {
 }
 
 bool ImprimeFenetre(QWidget& fenetre, const std::string& titre) {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer;
     if (!Dialogue().Execute(printer) || printer.printerState() == QPrinter::Active)
         return false;
     const bool paysage = fenetre.width() > fenetre.height();
