@@ -12,6 +12,8 @@ namespace karvelon {
 
 namespace {
 
+constexpr int kDureeBulle = 30000;  // a tool tip stays 30 s
+
 std::vector<TFormAncetre*>& Liste() {
     static std::vector<TFormAncetre*> liste;
     return liste;
@@ -52,6 +54,9 @@ void TFormAncetre::showEvent(QShowEvent* event) {
         traduite_ = true;
         if (const TTraductionFormes* traduction = GetTraductionFormes())
             traduction->TraduitForme(*this);
+        setToolTipDuration(kDureeBulle);
+        for (QWidget* enfant : findChildren<QWidget*>())
+            enfant->setToolTipDuration(kDureeBulle);
     }
     QWidget::showEvent(event);
     QPointer<TFormAncetre> form(this);

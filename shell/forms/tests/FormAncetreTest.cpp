@@ -81,9 +81,11 @@ TEST_F(FormAncetreTest, AFormWhoseRightsRaiseLeavesTheWalk) {
     EXPECT_EQ(std::find(liste.begin(), liste.end(), &seconde), liste.end());
 }
 
-TEST_F(FormAncetreTest, EachShowingIsFollowedByOneCallFromTheEventLoop) {
+TEST_F(FormAncetreTest, ShowingSetsTheToolTipPauseAndIsFollowedByOneCallFromTheEventLoop) {
     TFormCompteur form;
+    auto* label = new QLabel("Nom", &form);
     form.show();
+    EXPECT_EQ(label->toolTipDuration(), 30000);
     EXPECT_EQ(form.affichages, 0);
     ProcessEvents();
     EXPECT_EQ(form.affichages, 1);
