@@ -22,6 +22,8 @@ public:
     // Names of the two regulation versions in the title.
     virtual std::string GetSOTR1() const;                  // "OTR1"
     virtual std::string GetSOTR2() const;                  // "OTR2"
+    // Head of the question before a deletion from a list form.
+    virtual std::string GetSSupprimer() const;             // "Supprimer \""
 };
 
 // The installed texts, or the built-in ones when none are installed.
