@@ -19,8 +19,20 @@ class QPainter;
 
 namespace karvelon {
 
+// The events of a disc-image view, which its form relays to the form's user.
+struct TEvenementsImageDisque {
+    std::function<void(int index)> OnSelectionChange;
+    // A limit dragged: the segment, whether its start (else its end) moved, the new minute.
+    std::function<void(int index, bool debut, int minute)> OnSegmentSizeChange;
+    std::function<void(int index)> OnSegmentDivide;
+    std::function<void(int index, char lettre)> OnActivityTypeChange;
+    // A new activity drawn on the ring, clockwise from start to end (end < start past midnight).
+    std::function<void(int debut, int fin)> OnActivityInsertion;
+    std::function<void()> OnManualCenter;
+};
+
 // The calls a disc-image form makes on its view (tests give the form a scripted double).
-class IDiscImageView {
+class IDiscImageView : public TEvenementsImageDisque {
 public:
     virtual ~IDiscImageView();
 
@@ -39,15 +51,6 @@ public:
     virtual void setSelectedIndex(int index) = 0;
     virtual QString activities() const = 0;
     virtual void setActivities(const QString& text) = 0;
-
-    std::function<void(int index)> OnSelectionChange;
-    // A limit dragged: the segment, whether its start (else its end) moved, the new minute.
-    std::function<void(int index, bool debut, int minute)> OnSegmentSizeChange;
-    std::function<void(int index)> OnSegmentDivide;
-    std::function<void(int index, char lettre)> OnActivityTypeChange;
-    // A new activity drawn on the ring, clockwise from start to end (end < start past midnight).
-    std::function<void(int debut, int fin)> OnActivityInsertion;
-    std::function<void()> OnManualCenter;
 };
 
 inline constexpr int kQuerySegments = 128;

@@ -22,6 +22,14 @@ bool FichierExiste(const std::string& fichier) {
     return !fichier.empty() && std::filesystem::is_regular_file(platform::ResolveNoCase(fichier), error);
 }
 
+// The source's event calls the target's handler, when it has one at that time.
+template <class... Args>
+void Relaie(std::function<void(Args...)>& source, const std::function<void(Args...)>& cible) {
+    source = [&cible](Args... args) {
+        if (cible) cible(args...);
+    };
+}
+
 }  // namespace
 
 TFormAffichageImageDisque::TFormAffichageImageDisque(QWidget* owner, char brandCode, const std::string& fichier,
@@ -53,24 +61,13 @@ std::unique_ptr<TFormAffichageImageDisque> TFormAffichageImageDisque::CreateImag
 }
 
 void TFormAffichageImageDisque::RelaieEvenements() {
-    vue_->OnSelectionChange = [this](int index) {
-        if (OnSelectionChange) OnSelectionChange(index);
-    };
-    vue_->OnSegmentSizeChange = [this](int index, bool debut, int minute) {
-        if (OnSegmentSizeChange) OnSegmentSizeChange(index, debut, minute);
-    };
-    vue_->OnSegmentDivide = [this](int index) {
-        if (OnSegmentDivide) OnSegmentDivide(index);
-    };
-    vue_->OnActivityTypeChange = [this](int index, char lettre) {
-        if (OnActivityTypeChange) OnActivityTypeChange(index, lettre);
-    };
-    vue_->OnActivityInsertion = [this](int debut, int fin) {
-        if (OnActivityInsertion) OnActivityInsertion(debut, fin);
-    };
-    vue_->OnManualCenter = [this] {
-        if (OnManualCenter) OnManualCenter();
-    };
+    TEvenementsImageDisque& vue = *vue_;
+    Relaie(vue.OnSelectionChange, OnSelectionChange);
+    Relaie(vue.OnSegmentSizeChange, OnSegmentSizeChange);
+    Relaie(vue.OnSegmentDivide, OnSegmentDivide);
+    Relaie(vue.OnActivityTypeChange, OnActivityTypeChange);
+    Relaie(vue.OnActivityInsertion, OnActivityInsertion);
+    Relaie(vue.OnManualCenter, OnManualCenter);
 }
 
 void TFormAffichageImageDisque::LoadImages(const std::string& fichier, char brandCode) {

@@ -13,7 +13,8 @@ class QPushButton;
 
 namespace karvelon {
 
-class TFormAffichageImageDisque : public QDialog {
+// The view's events (TEvenementsImageDisque) are relayed to the form's own.
+class TFormAffichageImageDisque : public QDialog, public TEvenementsImageDisque {
     Q_OBJECT
 public:
     // Makes the form's view in its parent; empty: a DiscImageView.
@@ -39,12 +40,6 @@ public:
     IDiscImageView& Vue() const { return *vue_; }
     const std::string& Fichier() const { return fichier_; }
 
-    std::function<void(int index)> OnSelectionChange;
-    std::function<void(int index, bool debut, int minute)> OnSegmentSizeChange;
-    std::function<void(int index)> OnSegmentDivide;
-    std::function<void(int index, char lettre)> OnActivityTypeChange;
-    std::function<void(int debut, int fin)> OnActivityInsertion;
-    std::function<void()> OnManualCenter;
     // The form is closed (not merely hidden).
     std::function<void()> OnFerme;
     // Runs the form modally in place of exec() (tests drive it).

@@ -10,6 +10,7 @@
 #include "model/company-control/uControleCourant.h"
 #include "model/control/BusinessClassesControle.h"
 #include "platform/FileOps.h"
+#include "platform/IniFile.h"
 #include "platform/testing/TempFolder.h"
 
 namespace karvelon::testing {
@@ -59,6 +60,15 @@ public:
             EcritImage(base + "back.jpg", numero);
         }
         return base + "metadata.ini";
+    }
+
+    // The driver_metadata.ini of a driver's folder, which names the driver its images come from.
+    void OrigineConducteur(std::int32_t id, const std::string& prenom, const std::string& nom) const {
+        platform::MakeFolders(DossierConducteur(id));
+        platform::IniFile origine(DossierConducteur(id) / "driver_metadata.ini");
+        origine.WriteString("DRIVER", "Forename", prenom);
+        origine.WriteString("DRIVER", "Lastname", nom);
+        origine.Save();
     }
 
     // Writes an image file; the widget tests make real JPEG pictures.

@@ -7,7 +7,6 @@
 
 #include "acquisition/disc/tests/ArbreOption7.h"
 #include "acquisition/disc/uGestionImagesDisque.h"
-#include "platform/IniFile.h"
 #include "tacho/model/uZemFormatSettings.h"
 
 namespace karvelon {
@@ -198,10 +197,7 @@ TEST_F(GestionImagesDisqueTest, OutcomeOfAReadingAttempt) {
         tree.Disque(tree.DossierConducteur(7), 1, "05/03/2024", "08:00");
         tree.Disque(tree.DossierConducteur(7), 2, "06/03/2024", "08:00");
         tree.Disque(tree.Queue(), 3, "01/03/2024", "08:00", "Paul", "Martin");
-        platform::IniFile origine(tree.DossierConducteur(7) / "driver_metadata.ini");
-        origine.WriteString("DRIVER", "Forename", "Jean");
-        origine.WriteString("DRIVER", "Lastname", "Dupont");
-        origine.Save();
+        tree.OrigineConducteur(7, "Jean", "Dupont");
         TGestionImagesDisque g(jean, tree.Exe());
         int changements = 0;
         g.OnLireImage = [&c](TImageDiskData& image) { image.Resultat = c.resultat; };
@@ -224,17 +220,17 @@ TEST_F(GestionImagesDisqueTest, OutcomeOfAReadingAttempt) {
         EXPECT_EQ(g.Vignettes().size(), c.vignettes);
         EXPECT_EQ(g.CaptionPageConducteur(), "Dossier du conducteur (" + std::to_string(c.imagesConducteur) + ")");
         EXPECT_EQ(g.CaptionPageQueue(), "Queue de disques (" + std::to_string(c.imagesQueue) + ")");
-        if (const TImageDiskData* apres = Trouve(g, nom)) EXPECT_EQ(apres->Lu, c.lu);
-        else EXPECT_TRUE(c.enQueue && c.resultat == TImageDiskData::kLu);  // read out of the queue
+        if (const TImageDiskData* apres = Trouve(g, nom)) {
+            EXPECT_EQ(apres->Lu, c.lu);
+        } else {
+            EXPECT_TRUE(c.enQueue && c.resultat == TImageDiskData::kLu);  // read out of the queue
+        }
     }
 }
 
 TEST_F(GestionImagesDisqueTest, AnImageSentBackCarriesItsDriverIntoTheQueue) {
     arbre.Disque(arbre.DossierConducteur(7), 1, "05/03/2024", "08:00");
-    platform::IniFile origine(arbre.DossierConducteur(7) / "driver_metadata.ini");
-    origine.WriteString("DRIVER", "Forename", "Jean");
-    origine.WriteString("DRIVER", "Lastname", "Dupont");
-    origine.Save();
+    arbre.OrigineConducteur(7, "Jean", "Dupont");
     resultat = TImageDiskData::kRenvoyeEnQueue;
     TGestionImagesDisque& g = Gestion();
     g.Lecture(TGestionImagesDisque::pgConducteur, -1);

@@ -17,7 +17,6 @@
 #include "acquisition/disc/gui/uFrameImageDisqueSynthese.h"
 #include "acquisition/disc/tests/ArbreOption7.h"
 #include "display/testing/GuiTest.h"
-#include "platform/IniFile.h"
 #include "platform/SettingsStore.h"
 
 namespace karvelon {
@@ -209,10 +208,7 @@ TEST_F(FormGestionImagesDisqueTest, ImagesShownFromAThumbnailOrTheGridWhenTheFro
 
 TEST_F(FormGestionImagesDisqueTest, EnterReadsAndAnImageSentBackMovesToTheQueueGrid) {
     TroisEtDeux();
-    platform::IniFile origine(arbre.DossierConducteur(7) / "driver_metadata.ini");
-    origine.WriteString("DRIVER", "Forename", "Jean");
-    origine.WriteString("DRIVER", "Lastname", "Dupont");
-    origine.Save();
+    arbre.OrigineConducteur(7, "Jean", "Dupont");
     resultat = TImageDiskData::kRenvoyeEnQueue;
     TFormGestionImagesDisque& f = Form();
     ShowActive(f);
