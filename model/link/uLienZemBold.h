@@ -162,6 +162,7 @@ private:
     TEventActivite* Modifiable(TEventActivite* activite, std::int32_t id);
     void Limites(const TEventActivite& activite, bool recalcule);
     TEventActivite* AjusteRepos(TEventActivite* repos, std::int32_t id, TDateTime debutLocal, TDateTime finLocal);
+    void Reordonne();
     void CreeRepos(const TEventActivite& activite, std::int32_t id, TDateTime debutLocal, TDateTime finLocal);
     std::string TexteValeur(TTypeModif kind, const std::string& valeur) const;
 

@@ -354,6 +354,7 @@ void TLinkZemBold::ChangeDebut(int n, TEventActivite* activite, TDateTime debut,
     if (repos != nullptr) AjusteRepos(repos, id + 1, bas, activite->GetstartDateLocal());
     else if (CompareDateTime(activite->GetstartDateLocal(), bas) != 0)
         CreeRepos(*activite, id + 2, bas, activite->GetstartDateLocal());
+    Reordonne();
 }
 
 void TLinkZemBold::ChangeFin(int n, TEventActivite* activite, TDateTime fin, bool limites) {
@@ -370,6 +371,14 @@ void TLinkZemBold::ChangeFin(int n, TEventActivite* activite, TDateTime fin, boo
     if (repos != nullptr) AjusteRepos(repos, id + 1, activite->GetendDateLocal(), haut);
     else if (CompareDateTime(activite->GetendDateLocal(), haut) != 0)
         CreeRepos(*activite, id + 2, activite->GetendDateLocal(), haut);
+    Reordonne();
+}
+
+// Moved starts keep the list in time order and the activities linked.
+void TLinkZemBold::Reordonne() {
+    TEventList& liste = lectureManager_->GetEventList(0);
+    liste.Sort();
+    liste.LinkActivites(-1);
 }
 
 // The rest's copy spans the local period; one left empty is taken out of the list.
@@ -380,10 +389,8 @@ TEventActivite* TLinkZemBold::AjusteRepos(TEventActivite* repos, std::int32_t id
     repos->duration = 0;
     repos->SetendDateLocal(finLocal);
     if (CompareDateTime(repos->GetstartDateGMT(), repos->GetendDateGMT()) != 0) return repos;
-    TEventList& liste = lectureManager_->GetEventList(0);
     selectionActivite_->Remove(repos);
-    liste.Remove(repos);
-    liste.LinkActivites(-1);
+    lectureManager_->GetEventList(0).Remove(repos);
     return nullptr;
 }
 
@@ -395,10 +402,7 @@ void TLinkZemBold::CreeRepos(const TEventActivite& activite, std::int32_t id, TD
     repos->ID = id;
     repos->SetEtatBrut(2);
     repos->Lecture = activite.Lecture;
-    TEventList& liste = lectureManager_->GetEventList(0);
-    liste.Add(std::move(repos));
-    liste.Sort();
-    liste.LinkActivites(-1);
+    lectureManager_->GetEventList(0).Add(std::move(repos));
 }
 
 // ---- descriptions ----
