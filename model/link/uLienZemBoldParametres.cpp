@@ -8,7 +8,7 @@ namespace karvelon {
 
 namespace {
 
-constexpr double kHeure = 1.0 / 24.0;
+constexpr double Heures(double heures) { return heures / 24.0; }
 
 // The workstation's options; all off without reference data.
 struct TOptionsPoste {
@@ -50,20 +50,20 @@ std::string ReglementationEffective(const TConducteur& conducteur, const TOption
 TVariant Temps(int heures, int minutes) { return TVariant::FromDate(EncodeTime(heures, minutes, 0)); }
 
 TVariant ReposJournalier(const std::string& reglementation, const TOptionsPoste& poste) {
-    if (poste.Repos8h == 2) return 9 * kHeure;
+    if (poste.Repos8h == 2) return Heures(9);
     if (poste.ReposJournalierNormal >= 2 && poste.OptionsRepos) {
         if (reglementation == "UE" && GetReglementationEnVigueur())
-            return poste.ReposJournalierNormal == 3 ? 7 * kHeure : 9 * kHeure;
-        return 8 * kHeure;
+            return poste.ReposJournalierNormal == 3 ? Heures(7) : Heures(9);
+        return Heures(8);
     }
-    return 11 * kHeure;
+    return Heures(11);
 }
 
 TVariant ReposHebdomadaire(const TConducteur* conducteur, const TOptionsPoste& poste) {
     if (poste.Repos45h == 2 && poste.OptionsRepos) return poste.Repos45hValeur / 24.0;
     if (conducteur != nullptr && conducteur->GetReglementation() == "OTR2" && !conducteur->GetIndependant())
-        return 33 * kHeure;
-    return 45 * kHeure;
+        return Heures(33);
+    return Heures(45);
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void TLinkZemBold::HandleInfractionParametrage(const std::string& key, TVariant&
     const auto* conducteur = dynamic_cast<const TConducteur*>(&controlable_);
     if (conducteur != nullptr) {
         if (key == "RJOUR" && conducteur->GetReglementation() == "OTR2") {
-            value = 8 * kHeure;
+            value = Heures(8);
             return;
         }
         Reglementation = conducteur->GetReglementation();
@@ -149,10 +149,10 @@ bool TLinkZemBold::ParametreConducteur(const std::string& key, TVariant& value, 
         value = enVigueur ? 2 : 1;
     } else if (key == "CC5CLPOURCENTAGE" || key == "CC_VOYAGEUR") {
         if (effective != "UE") return false;
-        value = key == "CC5CLPOURCENTAGE" ? 0.2 : 4.5 * kHeure;
+        value = key == "CC5CLPOURCENTAGE" ? 0.2 : Heures(4.5);
     } else if (key == "REP_JOUR_MINI_SIMPLE" || key == "REP_JOUR_MINI_DOUBLE") {
         if (effective != "UE" && effective != "AETR") return false;
-        value = enVigueur ? 9 * kHeure : 8 * kHeure;
+        value = enVigueur ? Heures(9) : Heures(8);
     } else if (key == "COND_J_ININT_ACTIF") value = pays.CP_ManageRestInDailyDriveInfringment;
     else if (key == "SERVICE26SEM_ACTIF")
         value = pays.CP_ActiveInfractionService26Semaines && !conducteur.GetIndependant();
