@@ -113,9 +113,10 @@ void BM_RemplissageConducteur(benchmark::State& state) {
 BENCHMARK(BM_RemplissageConducteur)->Unit(benchmark::kMillisecond);
 
 void BM_ReapplyModifs(benchmark::State& state) {
+    const std::string& lignes = LignesConducteur();  // before the control: each one installs the links
     Controle c;
     TConducteur& conducteur = c.Conducteur();
-    conducteur.SetModifActiviteTXT(LignesConducteur());
+    conducteur.SetModifActiviteTXT(lignes);
     conducteur.Remplissage(&c.analyse);
     TLinkZemBold& link = conducteur.GetrLinkZemBold();
     for (auto _ : state) {
