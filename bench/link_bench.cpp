@@ -3,7 +3,6 @@
 // from a 30-day vehicle-unit download.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <span>
 #include <string>
 
@@ -20,21 +19,6 @@ using namespace karvelon;
 
 constexpr int kLignes = 200;
 
-std::string Pad10(std::int32_t id) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%010d", id);
-    return buffer;
-}
-
-std::string TexteDate(TDateTime date) {
-    int an = 0, mois = 0, jour = 0, h = 0, m = 0, s = 0, ms = 0;
-    DecodeDate(date, an, mois, jour);
-    DecodeTime(date, h, m, s, ms);
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02d%02d%04d%02d%02d", jour, mois, an, h, m);
-    return buffer;
-}
-
 // One line per activity spread over the list, its kind cycling through the nine kinds.
 std::string Lignes(const TEventList& liste) {
     std::vector<const TEventActivite*> activites;
@@ -47,9 +31,9 @@ std::string Lignes(const TEventList& liste) {
         static const char* const kValeurs[] = {"JM", "0000000001", "T", "0000000002", nullptr, nullptr, "O", "O", "N"};
         const int kind = n % 9;
         std::string valeur = kValeurs[kind] != nullptr ? kValeurs[kind] : std::string();
-        if (kind == 4) valeur = TexteDate(a.GetstartDateLocal() + 1.0 / 1440);
-        if (kind == 5) valeur = TexteDate(a.GetendDateLocal() - 1.0 / 1440);
-        text += Pad10(a.ID) + static_cast<char>('0' + kind) + valeur + "\r\n";
+        if (kind == 4) valeur = TLinkZemBold::TexteDateModif(a.GetstartDateLocal() + 1.0 / 1440);
+        if (kind == 5) valeur = TLinkZemBold::TexteDateModif(a.GetendDateLocal() - 1.0 / 1440);
+        text += TLinkZemBold::LigneModif(a.ID, static_cast<TTypeModif>(kind), valeur) + "\r\n";
     }
     return text;
 }

@@ -126,6 +126,11 @@ public:
     // The user recorded with the modifications that the views send through the query.
     std::string Utilisateur;
 
+    // A modification line: the activity's ID on 10 digits, the kind's digit, the value.
+    static std::string LigneModif(std::int32_t id, TTypeModif kind, const std::string& valeur);
+    // A local date-time as a line's value, "DDMMYYYYHHNN".
+    static std::string TexteDateModif(TDateTime date);
+
     // The first modified-copy ID; modification n gives IDs base + 3n, + 1 (rest copy), + 2 (rest made).
     static constexpr std::int32_t kBaseIDModif = 410065408;
 

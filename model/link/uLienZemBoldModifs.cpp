@@ -44,7 +44,14 @@ std::int32_t Entier(std::string_view text) {
     return value;
 }
 
-std::string TexteDate(TDateTime date) {
+}  // namespace
+
+std::string TLinkZemBold::LigneModif(std::int32_t id, TTypeModif kind, const std::string& valeur) {
+    return Pad10(id) + static_cast<char>('0' + kind) + valeur;
+}
+
+std::string TLinkZemBold::TexteDateModif(TDateTime date) {
+    date = RoundToMinute(date);
     int an = 0, mois = 0, jour = 0, heure = 0, minute = 0, seconde = 0, ms = 0;
     DecodeDate(date, an, mois, jour);
     DecodeTime(date, heure, minute, seconde, ms);
@@ -52,6 +59,8 @@ std::string TexteDate(TDateTime date) {
     std::snprintf(buffer, sizeof buffer, "%02d%02d%04d%02d%02d", jour, mois, an, heure, minute);
     return buffer;
 }
+
+namespace {
 
 // "DDMMYYYYHHNN" rounded to the minute; EConvertError for another text.
 TDateTime DateLigne(const std::string& text) {
@@ -143,7 +152,7 @@ void TLinkZemBold::SetModifInteger(TTypeModif kind, TEventActivite* activite, co
 
 void TLinkZemBold::SetModifDate(TTypeModif kind, TEventActivite* activite, const std::string& u, TDateTime value) {
     TValeurModif valeur;
-    valeur.Texte = TexteDate(value);
+    valeur.Texte = TexteDateModif(value);
     valeur.Date = value;
     Enregistre(kind, activite, u, valeur);
 }
@@ -165,7 +174,7 @@ void TLinkZemBold::WriteModifLine(TTypeModif kind, TEventActivite& activite, con
     }
     const int tag = activite.Tag;
     std::string line = lignesModif_[static_cast<std::size_t>(tag)];
-    if (line.empty()) line = Pad10(activite.ID) + static_cast<char>('0' + kind);
+    if (line.empty()) line = LigneModif(activite.ID, kind, "");
     line = line.substr(0, 11) + texte;
     if (!u.empty() && kind != tmReposModifManuelle && kind != tmInconnu) {
         TModifActiviteNew& histoire = controlable_.GetrModifActiviteNew().AddNew();
