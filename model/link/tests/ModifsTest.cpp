@@ -125,6 +125,23 @@ TEST_F(ModifsTest, RestMadeBeforeAMovedStartTakesTheThirdID) {
     EXPECT_EQ(Merged().FindActiviteByID(kBase + 3 + 2)->GetTypeActivite(), atRepos);
 }
 
+// The replay ends by marking the accepted interruptions of ferry/train rests: here after the
+// line typing the daily rest before.
+TEST_F(ModifsTest, ReplayMarksFerryTrainInterruptions) {
+    conducteur.SetModifActiviteTXT(Id("-1/21:00") + "0J\r\n");
+    Charge(R"(
+        Activite -1/21:00 06:00 R 1 -1
+        Activite 06:00 18:00 C 1 -1
+        Activite 18:00 21:00 R 1 -1 hc=2
+        Activite 21:00 21:40 T 1 -1
+        Activite 21:40 1/06:00 R 1 -1
+        Activite 1/06:00 1/08:00 C 1 -1)");
+    EXPECT_EQ(Activite("21:00")->GetTypeHorsChamps(), kHorsChampsAFT);
+    Activite("21:00")->SetTypeHorsChamps(kHorsChampsAucun);
+    EXPECT_TRUE(Link().RecalcActivites());
+    EXPECT_EQ(Activite("21:00")->GetTypeHorsChamps(), kHorsChampsAFT);
+}
+
 TEST_F(ModifsTest, LineOfAMissingActivityIsCancelledForGood) {
     const std::string kept = Id("11:00") + "3" + "0000000001";
     conducteur.SetModifActiviteTXT(Id("09:00") + "60\r\n" + kept + "\r\n");
