@@ -1,9 +1,11 @@
 // Hand modifications of a driver's activities: recorded as lines and replayed on the merged list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "model/link/tests/LinkFixture.h"
+#include "tacho/model/zemDebugOutput.h"
 #include "tacho/testing/GoldenEventCase.h"
 
 namespace karvelon::controltest {
@@ -151,6 +153,20 @@ TEST_F(ModifsTest, LineOfAMissingActivityIsCancelledForGood) {
     EXPECT_EQ(Link().LignesModif()[1], kept);
     EXPECT_EQ(conducteur.GetModifActiviteTXT(), "XXX\r\n" + kept + "\r\n");
     EXPECT_EQ(Activite("11:00")->GetTypeHorsChamps(), 1);
+}
+
+// Lines that can't be applied have no effect; each failure goes to the debug trace.
+TEST_F(ModifsTest, BadLinesTracedAndSkipped) {
+    std::vector<std::string> traces;
+    SetZemDebugSink([&traces](const std::string& line) { traces.push_back(line); });
+    conducteur.SetModifActiviteTXT("abcdefghij6O\r\n" + Id("11:00") + "4150320142x30\r\n" + Id("11:00") + "1abc\r\n");
+    Charge(kJournee);
+    SetZemDebugSink({});
+    EXPECT_EQ(Dump(), Golden(kJournee));
+    EXPECT_EQ(Link().LignesModif().size(), 3u);
+    EXPECT_EQ(std::count_if(traces.begin(), traces.end(),
+                            [](const std::string& t) { return t.starts_with("Modification "); }),
+              3);
 }
 
 // Recording: a new line per untagged activity; a tagged one rewrites its line's value.
