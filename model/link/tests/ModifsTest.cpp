@@ -192,6 +192,25 @@ TEST_F(ModifsTest, RecordingAppendsThenRewritesInPlace) {
     EXPECT_EQ(lienShell.Sabliers, (std::vector<bool>{true, false, true, false}));
 }
 
+// Limits left by an earlier request (another activity's, rests since rebuilt) are not used.
+TEST_F(ModifsTest, StaleLimitsAreAskedAgain) {
+    conducteur.SetModifActiviteTXT(Id("11:00") + "4150320141230\r\n");
+    Charge(kJournee);
+    Link().ReapplyModifs();  // the limits of that replay name rests of the merged list before it
+    TEventActivite* conduite = Activite("16:00");
+    conduite->Tag = -1;
+    Link().SetModifDate(tmDHDebut, conduite, "", EncodeDateTime(2014, 3, 15, 14, 0));  // before its rest: raised
+    EXPECT_EQ(Dump(), Golden(R"(
+        Activite 08:00 10:00 C 1 -1
+        Activite 10:00 11:00 R 1 -1 brut=1
+        Activite 10:00 11:30 R 1 -1 id=410065409 brut=2
+        Activite 11:00 14:00 T 1 -1 brut=1
+        Activite 11:30 14:00 T 1 -1 id=410065408 brut=2
+        Activite 14:00 16:00 R 1 -1 brut=1
+        Activite 14:00 17:00 C 1 -1 id=410065411 brut=2
+        Activite 16:00 17:00 C 1 -1 brut=1)"));
+}
+
 TEST_F(ModifsTest, HistoryOnlyForAUserAndNeverForKind8) {
     struct Case {
         const char* User;
