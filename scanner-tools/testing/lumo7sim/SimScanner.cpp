@@ -19,6 +19,14 @@ constexpr std::int32_t kMaxHighIndex = 100000;
 constexpr int kCounterHighIndex = 79;  // reads whose lines start with the minute's counter
 constexpr std::uint8_t kProgrammedMark = 0xC0;
 
+// Control bytes of the sensor line.
+constexpr int kIntegrationReady = 0x15;
+constexpr int kPulseBit = 0x02;
+constexpr int kIntegrationPulse = kIntegrationReady | kPulseBit;
+constexpr int kLineSelect = 0x25;
+constexpr int kPixelClock = 0x24;
+constexpr int kHighNibble = 0x10;
+
 std::string Hex(int value, int digits) {
     static const char* kDigits = "0123456789ABCDEF";
     std::string text = "0x";
@@ -120,6 +128,9 @@ void Scanner::Reset() {
     lastPort_ = -1;
     lastValue_ = 0;
     clockReads_ = 0;
+    integrating_ = false;
+    integrationReads_ = 0;
+    lineCursor_ = -1;
     position_ = scenario_.position;
     handCursor_ = 0;
     handKeys_ = 0;
@@ -240,9 +251,10 @@ std::int32_t Scanner::SetEEPROM(const std::uint8_t* record16) {
 
 std::int32_t Scanner::EcrirePort(std::int32_t port, std::uint8_t value) {
     return Run("lumo7EcrirePort", std::to_string(port) + ", " + Hex(value, 2), [&](std::string&) {
-        if (port == 0)
+        if (port == 0) {
+            ControlWritten(control_, value);
             control_ = value;
-        else if (port == 2)
+        } else if (port == 2)
             lamp_ = value;
         else
             return kUnknownPort;
@@ -269,6 +281,40 @@ std::int32_t Scanner::LirePort(std::int32_t port, std::int32_t* value) {
     });
 }
 
+// The sensor's side of the control bytes: integration and direct line reads.
+void Scanner::ControlWritten(int previous, int value) {
+    switch (value) {
+    case kIntegrationReady:
+        lineCursor_ = -1;
+        break;
+    case kIntegrationPulse:
+        integrating_ = true;
+        integrationReads_ = 0;
+        break;
+    case kLineSelect:
+        if (previous != kPixelClock)
+            lineCursor_ = 0;
+        break;
+    case kPixelClock:
+        if (lineCursor_ >= 0)
+            ++lineCursor_;
+        break;
+    case 0x00:
+    case 0x01:
+    case kHighNibble:
+        break;
+    default:
+        lineCursor_ = -1;
+        integrating_ = false;
+    }
+}
+
+// The nibble of the pixel last clocked out that the control byte selects.
+int Scanner::SensorNibble() const {
+    const int pixel = Pixel(lineCursor_ - 1, position_);
+    return control_ == kHighNibble ? pixel >> 4 : pixel & 0x0F;
+}
+
 bool Scanner::OnOriginMark() const {
     return Wrap(position_ - scenario_.originStart) < scenario_.originLength;
 }
@@ -293,6 +339,9 @@ int Scanner::StatusInput() {
         return 0;
     if (scenario_.testPlate)
         return LoopbackEcho();
+    const int discBit = scenario_.discPresent ? 0x00 : 0x80;
+    if (lineCursor_ > 0 && (control_ == kHighNibble || control_ == 0x00))
+        return discBit | SensorNibble() << 3;
     const bool high = (control_ & 0x10) != 0;
     const int keys = scenario_.keys;
     const bool active[4] = {
@@ -301,10 +350,12 @@ int Scanner::StatusInput() {
         high ? OnOriginMark() : (keys & 0x04) != 0,
         high ? ClockTop() : (keys & 0x08) != 0,
     };
-    int value = scenario_.discPresent ? 0x00 : 0x80;
+    int value = discBit;
     for (int bit = 0; bit < 4; ++bit)
         if (!active[bit])
             value |= 0x08 << bit;
+    if (integrating_ && (control_ & ~kPulseBit) == kIntegrationReady)
+        value = (value & ~0x40) | (integrationReads_++ >= scenario_.ccdWait ? 0x40 : 0x00);
     return value;
 }
 
