@@ -104,7 +104,7 @@ std::string TexteDuree(std::int64_t minutes) {
 
 // Columns of the heading "Début  Fin  Act  Conduite  Travail  Dispo.   Kms  4S  4S".
 std::string TexteLigne(const TLigneResultat& ligne) {
-    std::string texte = Heure(ligne.Debut) + "  " + Heure(ligne.Fin) + "   " + ligne.Activite;
+    std::string texte = Heure(ligne.Debut) + "  " + Heure(ligne.Fin) + "  " + ligne.Activite;
     const std::size_t colonne = ligne.Activite == 'C' ? 18 : ligne.Activite == 'T' ? 28 : ligne.Activite == 'D' ? 37 : 0;
     if (colonne) {
         Jusqua(texte, colonne);

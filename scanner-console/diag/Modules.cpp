@@ -64,7 +64,7 @@ TModule LocaliseModule(const std::string& nom, const std::filesystem::path& doss
     const struct {
         std::filesystem::path dossier;
         char marque;
-    } lieux[] = {{dossierCourant, ' '}, {(dossierCourant.empty() ? "." : dossierCourant) / "..", '.'},
+    } lieux[] = {{dossierCourant, ' '}, {((dossierCourant.empty() ? "." : dossierCourant) / "..").lexically_normal(), '.'},
                  {dossierProgramme, '+'}};
     for (const auto& lieu : lieux) {
         if (const std::optional<std::filesystem::path> fichier = Cherche(lieu.dossier, nom)) {

@@ -141,13 +141,13 @@ void TQxDiag::AvertissementAge(const TModule& module) {
 void TQxDiag::Aide() {
     IConsole& ecran = contexte_.Console;
     const std::vector<std::string>& lignes = messages_.Aide();
-    Efface(ecran);
     for (std::size_t i = 0; i < lignes.size(); ++i) {
+        if (i % kLignesAide == 0)
+            Efface(ecran);
         Ecrit(ecran, 1, static_cast<int>(i % kLignesAide) + 1, lignes[i]);
         if (i % kLignesAide == kLignesAide - 1 || i + 1 == lignes.size()) {
             Ecrit(ecran, 1, console::kLignes, messages_[msg::kAppuyezTouche], console::kJaune);
             ecran.ReadKey();
-            Efface(ecran);
         }
     }
 }

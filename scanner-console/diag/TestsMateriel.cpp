@@ -46,7 +46,7 @@ void AttendTouche(TBancTests& banc) {
 }
 
 std::string HeureMinute(int minutes) {
-    char texte[8];
+    char texte[24];
     std::snprintf(texte, sizeof texte, "%02d:%02d", minutes / 60, minutes % 60);
     return texte;
 }

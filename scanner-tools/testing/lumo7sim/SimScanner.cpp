@@ -152,7 +152,7 @@ void Scanner::Log(const char* name, const std::string& arguments, std::int32_t r
     std::fflush(log_.get());
 }
 
-std::int32_t Scanner::Run(const char* name, const std::string& arguments, const Body& body) {
+std::int32_t Scanner::Run(const char* name, const std::string& arguments, const Body& body, bool logged) {
     std::int32_t result = kNotOpen;
     std::string handedBack;
     if (open_ && scenario_.failingEntries.count(name))
@@ -165,8 +165,15 @@ std::int32_t Scanner::Run(const char* name, const std::string& arguments, const 
             result = kInternalError;
         }
     }
-    Log(name, arguments, result, handedBack);
+    if (logged)
+        Log(name, arguments, result, handedBack);
     return result;
+}
+
+std::string Scanner::PortArguments(std::int32_t port, const std::uint8_t* value) const {
+    if (!scenario_.logPorts)
+        return {};
+    return std::to_string(port) + (value ? ", " + Hex(*value, 2) : std::string());
 }
 
 std::int32_t Scanner::Open(std::int32_t iface) {
@@ -250,7 +257,7 @@ std::int32_t Scanner::SetEEPROM(const std::uint8_t* record16) {
 }
 
 std::int32_t Scanner::EcrirePort(std::int32_t port, std::uint8_t value) {
-    return Run("lumo7EcrirePort", std::to_string(port) + ", " + Hex(value, 2), [&](std::string&) {
+    return Run("lumo7EcrirePort", PortArguments(port, &value), [&](std::string&) {
         if (port == 0) {
             ControlWritten(control_, value);
             control_ = value;
@@ -261,11 +268,11 @@ std::int32_t Scanner::EcrirePort(std::int32_t port, std::uint8_t value) {
         lastPort_ = port;
         lastValue_ = value;
         return 0;
-    });
+    }, scenario_.logPorts);
 }
 
 std::int32_t Scanner::LirePort(std::int32_t port, std::int32_t* value) {
-    return Run("lumo7LirePort", std::to_string(port), [&](std::string& handedBack) {
+    return Run("lumo7LirePort", PortArguments(port, nullptr), [&](std::string& handedBack) {
         if (value == nullptr)
             return kBadArgument;
         if (port == 0)
@@ -276,9 +283,10 @@ std::int32_t Scanner::LirePort(std::int32_t port, std::int32_t* value) {
             *value = lamp_;
         else
             return kUnknownPort;
-        handedBack = "value=" + Hex(*value, 2);
+        if (scenario_.logPorts)
+            handedBack = "value=" + Hex(*value, 2);
         return 0;
-    });
+    }, scenario_.logPorts);
 }
 
 // The sensor's side of the control bytes: integration and direct line reads.

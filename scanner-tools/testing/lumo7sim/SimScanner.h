@@ -68,7 +68,9 @@ private:
     using Record = std::array<std::uint8_t, 16>;
 
     // Runs an entry of an open scanner (unless it fails on demand) and logs the call.
-    std::int32_t Run(const char* name, const std::string& arguments, const Body& body);
+    std::int32_t Run(const char* name, const std::string& arguments, const Body& body, bool logged = true);
+    // The arguments of a port call, empty when port calls are not logged.
+    std::string PortArguments(std::int32_t port, const std::uint8_t* value) const;
     void Log(const char* name, const std::string& arguments, std::int32_t result, const std::string& handedBack);
     void LoadScenario(bool reportErrors);
     void Reset();

@@ -228,6 +228,7 @@ private:
             {"open-fail", &Parser::OpenFail},
             {"fail", &Parser::Fail},
             {"log", FileName(&Scenario::log)},
+            {"log-ports", Flag(&Scenario::logPorts)},
         };
         return handlers;
     }

@@ -25,6 +25,7 @@
 //   open-fail = 100 101        interface numbers whose open fails ("all" for every one)
 //   fail = lumo7InitLpt        entries that fail on every call
 //   log = calls.log            call log, one line a call, appended
+//   log-ports = yes            no: the port entries' calls are left out of the log
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -74,6 +75,7 @@ struct Scenario {
     bool openFailsAll = false;
     std::set<std::string> failingEntries;
     std::filesystem::path log;
+    bool logPorts = true;
 };
 
 struct ScenarioReading {

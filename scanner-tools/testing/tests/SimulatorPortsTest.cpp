@@ -165,6 +165,13 @@ TEST_F(SimulatorPorts, TheSensorLineIsReadPixelByPixelThroughThePorts) {
     EXPECT_EQ(StatusValue(0x14) & 0x40, 0x40);
 }
 
+TEST_F(SimulatorPorts, PortCallsCanBeLeftOutOfTheLog) {
+    ASSERT_EQ(Open("log-ports = no\nkeys = 0x04\nclock = absent\nposition = 500"), 0);
+    EXPECT_EQ(ReadKeys().keyByte, 0x04);  // the ports still answer
+    lumo7MoteurPositifN(1, 20);
+    EXPECT_EQ(bench_.CallNames(), (std::vector<std::string>{"lumo7MoteurPositifN"}));
+}
+
 TEST_F(SimulatorPorts, OutputPortsReadBackAndOtherPortsAreRefused) {
     ASSERT_EQ(Open("port2 = 0x01"), 0);
     int32_t value = 0;
