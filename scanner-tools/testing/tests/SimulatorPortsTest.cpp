@@ -148,7 +148,7 @@ TEST_F(SimulatorPorts, TheSensorLineIsReadPixelByPixelThroughThePorts) {
     painter.Set(7, 13, 0xFF);
     painter.Set(8, 10, 0x11);
     bench_.WriteDisc(painter);
-    ASSERT_EQ(Open("disc = disc.pgm\nposition = 7\nccd-wait = 4"), 0);
+    ASSERT_EQ(Open("disc = disc.pgm\nposition = 7\nccd-wait = 4\norigin = 100 20"), 0);
     // The integration: 0x15, the pulse, then bit 6 clear for ccd-wait reads.
     lumo7EcrirePort(0, 0x15);
     lumo7EcrirePort(0, 0x17);
@@ -169,7 +169,7 @@ TEST_F(SimulatorPorts, PortCallsCanBeLeftOutOfTheLog) {
     ASSERT_EQ(Open("log-ports = no\nkeys = 0x04\nclock = absent\nposition = 500"), 0);
     EXPECT_EQ(ReadKeys().keyByte, 0x04);  // the ports still answer
     lumo7MoteurPositifN(1, 20);
-    EXPECT_EQ(bench_.CallNames(), (std::vector<std::string>{"lumo7MoteurPositifN"}));
+    EXPECT_EQ(bench_.CallNames(), (std::vector<std::string>{"lumo7Open", "lumo7MoteurPositifN"}));
 }
 
 TEST_F(SimulatorPorts, OutputPortsReadBackAndOtherPortsAreRefused) {
