@@ -7,6 +7,7 @@
 #include "acquisition/disc/LigneParametres.h"
 #include "platform/FileOps.h"
 #include "scanner-console/common/Format.h"
+#include "scanner-console/diag/EcranDiag.h"
 
 namespace karvelon::diag {
 
@@ -32,23 +33,10 @@ std::int32_t Minutes(const TEnregistrementDbf& e, TChampDbf heures, TChampDbf mi
     return Nombre(e, heures) * 60 + Nombre(e, minutes);
 }
 
-std::string Heure(std::int32_t minutes) {
-    char texte[8];
-    std::snprintf(texte, sizeof texte, "%02d:%02d", (minutes / 60) % 100, minutes % 60);
-    return texte;
-}
-
 // Pads the text with blanks up to the column (1-based) the next text starts at.
 void Jusqua(std::string& texte, std::size_t colonne) {
     if (texte.size() < colonne - 1)
         texte.resize(colonne - 1, ' ');
-}
-
-void AttendTouche(console::IConsole& ecran, const std::string& texte) {
-    ecran.GotoXY(1, console::kLignes);
-    ecran.ClrEol();
-    ecran.Write(texte);
-    ecran.ReadKey();
 }
 
 }  // namespace
@@ -104,7 +92,7 @@ std::string TexteDuree(std::int64_t minutes) {
 
 // Columns of the heading "Début  Fin  Act  Conduite  Travail  Dispo.   Kms  4S  4S".
 std::string TexteLigne(const TLigneResultat& ligne) {
-    std::string texte = Heure(ligne.Debut) + "  " + Heure(ligne.Fin) + "  " + ligne.Activite;
+    std::string texte = HeureMinute(ligne.Debut) + "  " + HeureMinute(ligne.Fin) + "  " + ligne.Activite;
     const std::size_t colonne = ligne.Activite == 'C' ? 18 : ligne.Activite == 'T' ? 28 : ligne.Activite == 'D' ? 37 : 0;
     if (colonne) {
         Jusqua(texte, colonne);
@@ -150,8 +138,7 @@ std::vector<std::string> LignesTotaux(const std::vector<TLigneResultat>& lignes,
 void MontreResultats(console::TFenetres& fenetres, const TMessages& messages, const std::filesystem::path& table,
                      std::int64_t m) {
     console::IConsole& ecran = fenetres.Console();
-    ecran.ClrScr();
-    fenetres.BarreTitre(1, messages[msg::kTitreResultat], 0);
+    EcranTitre(fenetres, messages[msg::kTitreResultat]);
     const std::optional<std::vector<TEnregistrementDbf>> enregistrements = LitQxMem(table);
     if (!enregistrements) {
         ecran.GotoXY(1, kLignePremiere);
@@ -170,16 +157,14 @@ void MontreResultats(console::TFenetres& fenetres, const TMessages& messages, co
     for (std::size_t i = 0; i < lignes.size(); ++i) {
         if (ligneEcran >= kLignePremiere + kLignesParPage) {
             AttendTouche(ecran, messages[msg::kPageSuivante]);
-            ecran.ClrScr();
-            fenetres.BarreTitre(1, messages[msg::kTitreResultat], 0);
+            EcranTitre(fenetres, messages[msg::kTitreResultat]);
             enTete();
         }
         ecran.GotoXY(1, ligneEcran++);
         ecran.Write(TexteLigne(lignes[i]));
     }
     AttendTouche(ecran, messages[msg::kPageSuivante]);
-    ecran.ClrScr();
-    fenetres.BarreTitre(1, messages[msg::kTitreResultat], 0);
+    EcranTitre(fenetres, messages[msg::kTitreResultat]);
     int ligne = kLignePremiere;
     for (const std::string& total : LignesTotaux(lignes, m, messages)) {
         ecran.GotoXY(1, ligne++);

@@ -4,6 +4,7 @@
 #include "platform/Process.h"
 #include "scanner-console/common/Dossiers.h"
 #include "scanner-console/common/Format.h"
+#include "scanner-console/diag/EcranDiag.h"
 #include "scanner-console/diag/EditeurParametres.h"
 #include "scanner-console/diag/ListeResultats.h"
 
@@ -28,32 +29,17 @@ constexpr std::pair<int, char> kLignesMenu[] = {
     {msg::kMenuFin, '0'},
 };
 
-void Ecrit(IConsole& ecran, int colonne, int ligne, const std::string& texte, int couleur = console::kBlanc,
-           int fond = console::kNoir) {
-    ecran.TextColor(couleur);
-    ecran.TextBackground(fond);
-    ecran.GotoXY(colonne, ligne);
-    ecran.Write(texte);
-}
-
-void Efface(IConsole& ecran) {
-    ecran.Window(console::TRectangle{});
-    ecran.TextColor(console::kBlanc);
-    ecran.TextBackground(console::kNoir);
-    ecran.ClrScr();
-}
-
 // A single-line frame.
 void Cadre(IConsole& ecran, int gauche, int haut, int droite, int bas) {
     std::string trait;
     for (int i = gauche + 1; i < droite; ++i)
         trait += "─";
-    Ecrit(ecran, gauche, haut, "┌" + trait + "┐", console::kJaune);
+    EcritEn(ecran, gauche, haut, "┌" + trait + "┐", console::kJaune);
     for (int ligne = haut + 1; ligne < bas; ++ligne) {
-        Ecrit(ecran, gauche, ligne, "│", console::kJaune);
-        Ecrit(ecran, droite, ligne, "│", console::kJaune);
+        EcritEn(ecran, gauche, ligne, "│", console::kJaune);
+        EcritEn(ecran, droite, ligne, "│", console::kJaune);
     }
-    Ecrit(ecran, gauche, bas, "└" + trait + "┘", console::kJaune);
+    EcritEn(ecran, gauche, bas, "└" + trait + "┘", console::kJaune);
 }
 
 std::int32_t Entier(const std::string& champ) { return static_cast<std::int32_t>(LitEntierChamp(champ).value_or(0)); }
@@ -127,14 +113,14 @@ void TQxDiag::Modules() {
 
 void TQxDiag::AvertissementAge(const TModule& module) {
     IConsole& ecran = contexte_.Console;
-    Efface(ecran);
+    EffaceEcran(ecran);
     std::string attention;
     for (int i = 0; i < kAvertissements; ++i)
         attention += messages_[msg::kAttention];
-    Ecrit(ecran, 1, 10, attention, console::kRougeClair);
-    Ecrit(ecran, 1, 17, messages_[msg::kAncienFichier] + module.Nom + messages_[msg::kAncienTropAncien]);
-    Ecrit(ecran, 1, 18, messages_[msg::kAncienVersion]);
-    Ecrit(ecran, 1, 20, messages_[msg::kAncienTests]);
+    EcritEn(ecran, 1, 10, attention, console::kRougeClair);
+    EcritEn(ecran, 1, 17, messages_[msg::kAncienFichier] + module.Nom + messages_[msg::kAncienTropAncien]);
+    EcritEn(ecran, 1, 18, messages_[msg::kAncienVersion]);
+    EcritEn(ecran, 1, 20, messages_[msg::kAncienTests]);
     ecran.ReadKey();
 }
 
@@ -143,10 +129,10 @@ void TQxDiag::Aide() {
     const std::vector<std::string>& lignes = messages_.Aide();
     for (std::size_t i = 0; i < lignes.size(); ++i) {
         if (i % kLignesAide == 0)
-            Efface(ecran);
-        Ecrit(ecran, 1, static_cast<int>(i % kLignesAide) + 1, lignes[i]);
+            EffaceEcran(ecran);
+        EcritEn(ecran, 1, static_cast<int>(i % kLignesAide) + 1, lignes[i]);
         if (i % kLignesAide == kLignesAide - 1 || i + 1 == lignes.size()) {
-            Ecrit(ecran, 1, console::kLignes, messages_[msg::kAppuyezTouche], console::kJaune);
+            EcritEn(ecran, 1, console::kLignes, messages_[msg::kAppuyezTouche], console::kJaune);
             ecran.ReadKey();
         }
     }
@@ -154,19 +140,18 @@ void TQxDiag::Aide() {
 
 void TQxDiag::DessineMenu() {
     IConsole& ecran = contexte_.Console;
-    Efface(ecran);
-    fenetres_.BarreTitre(1, messages_[msg::kTitre], 0);
-    Ecrit(ecran, 1, 2, messages_[msg::kMenuJeu] + std::to_string(jeux_.Numero()) + " : " + jeux_.NomAffiche(),
+    EcranTitre(fenetres_, messages_[msg::kTitre]);
+    EcritEn(ecran, 1, 2, messages_[msg::kMenuJeu] + std::to_string(jeux_.Numero()) + " : " + jeux_.NomAffiche(),
           console::kCyanClair);
-    Ecrit(ecran, 76, 2, "W6.1C", console::kCyanClair);
+    EcritEn(ecran, 76, 2, "W6.1C", console::kCyanClair);
     Cadre(ecran, kColonneMenu - 3, kLigneMenu - 1, kColonneMenu + 44, kLigneMenu + static_cast<int>(std::size(kLignesMenu)));
     for (std::size_t i = 0; i < std::size(kLignesMenu); ++i) {
         std::string texte = messages_[kLignesMenu[i].first];
         if (kLignesMenu[i].first == msg::kMenuDiagnostic && !options_.Horloge)
             texte += messages_[msg::kMenuFutur];
-        Ecrit(ecran, kColonneMenu, kLigneMenu + static_cast<int>(i), texte);
+        EcritEn(ecran, kColonneMenu, kLigneMenu + static_cast<int>(i), texte);
     }
-    Ecrit(ecran, 1, 16, messages_[kMenuTexteChoix], console::kJaune);
+    EcritEn(ecran, 1, 16, messages_[kMenuTexteChoix], console::kJaune);
     const auto module = [](const TModule& m) { return std::string(1, m.Marque) + m.Nom + "  " + TexteDate(m); };
     const int liaisons[] = {msg::kLiaisonCarte, msg::kLiaisonImprimante, msg::kLiaisonUsb};
     const std::string lignes[] = {
@@ -179,12 +164,12 @@ void TQxDiag::DessineMenu() {
         messages_[msg::kMenuVitessePc] + std::to_string(temps_.IndiceVitesse()),
     };
     for (std::size_t i = 0; i < std::size(lignes); ++i)
-        Ecrit(ecran, 3, 18 + static_cast<int>(i), lignes[i], console::kGrisClair);
+        EcritEn(ecran, 3, 18 + static_cast<int>(i), lignes[i], console::kGrisClair);
     ecran.Flush();
 }
 
 void TQxDiag::MenuChoisi(int ligne, const std::string& texte) {
-    Ecrit(contexte_.Console, kColonneMenu, ligne, texte, console::kBlanc, console::kBleu);
+    EcritEn(contexte_.Console, kColonneMenu, ligne, texte, console::kBlanc, console::kBleu);
     contexte_.Console.Delay(kDureeSurbrillance);
 }
 
@@ -260,15 +245,13 @@ TExecution TQxDiag::Lance(const TModule& module, const std::string& commande) {
 
 void TQxDiag::MontreErreur(int texte, int code) {
     IConsole& ecran = contexte_.Console;
-    Ecrit(ecran, 1, 24, messages_[texte] + console::Largeur(code, 4) + "     " + messages_[msg::kAppuyezTouche],
+    EcritEn(ecran, 1, 24, messages_[texte] + console::Largeur(code, 4) + "     " + messages_[msg::kAppuyezTouche],
           console::kRougeClair);
     ecran.ReadKey();
 }
 
 void TQxDiag::TestLecture(bool automatique) {
-    IConsole& ecran = contexte_.Console;
-    Efface(ecran);
-    fenetres_.BarreTitre(1, messages_[automatique ? msg::kTitreLectureAuto : msg::kTitreLectureManuelle], 0);
+    EcranTitre(fenetres_, messages_[automatique ? msg::kTitreLectureAuto : msg::kTitreLectureManuelle]);
     const TJeuDiag& jeu = jeux_.Jeu();
     const TExecution execution =
         Lance(automatique ? lecture_ : semi_, automatique ? CommandeAutomatique(jeu) : CommandeSemi(jeu));

@@ -11,6 +11,7 @@
 #include "scanner-console/common/EditeurLigne.h"
 #include "scanner-console/common/Format.h"
 #include "scanner-console/common/LigneCommande.h"
+#include "scanner-console/diag/EcranDiag.h"
 
 namespace karvelon::diag {
 
@@ -23,32 +24,14 @@ constexpr int kLampeVerte = 0x80;
 constexpr int kDureeLampe = 300;
 constexpr std::int64_t kCentiemesJour = 8640000;
 
-// Texts in colour at a place of the screen.
 void Ecrit(IConsole& ecran, int colonne, int ligne, const std::string& texte, int couleur = console::kBlanc) {
-    ecran.TextColor(couleur);
-    ecran.TextBackground(console::kNoir);
-    ecran.GotoXY(colonne, ligne);
-    ecran.Write(texte);
+    EcritEn(ecran, colonne, ligne, texte, couleur);
 }
 
-void Ecran(TBancTests& banc, int titre) {
-    IConsole& ecran = banc.Fenetres.Console();
-    ecran.Window(console::TRectangle{});
-    ecran.TextBackground(console::kNoir);
-    ecran.ClrScr();
-    banc.Fenetres.BarreTitre(1, banc.Messages[titre], 0);
-}
+void Ecran(TBancTests& banc, int titre) { EcranTitre(banc.Fenetres, banc.Messages[titre]); }
 
 void AttendTouche(TBancTests& banc) {
-    IConsole& ecran = banc.Fenetres.Console();
-    Ecrit(ecran, 1, console::kLignes, banc.Messages[msg::kAppuyezTouche]);
-    ecran.ReadKey();
-}
-
-std::string HeureMinute(int minutes) {
-    char texte[24];
-    std::snprintf(texte, sizeof texte, "%02d:%02d", minutes / 60, minutes % 60);
-    return texte;
+    diag::AttendTouche(banc.Fenetres.Console(), banc.Messages[msg::kAppuyezTouche]);
 }
 
 // The letter of the message "RVMCTDRTDLH" at an index (blank when the message is shorter).
