@@ -19,14 +19,10 @@ constexpr int kColonneMenu = 20;
 constexpr int kLignesAide = 24;
 constexpr int kDureeSurbrillance = 500;
 constexpr int kAvertissements = 8;
-constexpr int kMenuTexteChoix = msg::kMenuChoix;
-
-// The menu's rows: message, key.
-constexpr std::pair<int, char> kLignesMenu[] = {
-    {msg::kMenuTouches, '1'},     {msg::kMenuMoteur, '2'},          {msg::kMenuDetecteur, '3'},
-    {msg::kMenuDiagnostic, '4'},  {msg::kMenuLectureAuto, '5'},     {msg::kMenuLectureManuelle, '6'},
-    {msg::kMenuParametres, '7'},  {msg::kMenuSauvegarde, '8'},      {msg::kMenuChangeJeu, '9'},
-    {msg::kMenuFin, '0'},
+// The menu's rows, choices 1 to 9 then 0.
+constexpr int kLignesMenu[] = {
+    msg::kMenuTouches,    msg::kMenuMoteur,     msg::kMenuDetecteur,  msg::kMenuDiagnostic, msg::kMenuLectureAuto,
+    msg::kMenuLectureManuelle, msg::kMenuParametres, msg::kMenuSauvegarde, msg::kMenuChangeJeu, msg::kMenuFin,
 };
 
 // A single-line frame.
@@ -146,12 +142,12 @@ void TQxDiag::DessineMenu() {
     EcritEn(ecran, 76, 2, "W6.1C", console::kCyanClair);
     Cadre(ecran, kColonneMenu - 3, kLigneMenu - 1, kColonneMenu + 44, kLigneMenu + static_cast<int>(std::size(kLignesMenu)));
     for (std::size_t i = 0; i < std::size(kLignesMenu); ++i) {
-        std::string texte = messages_[kLignesMenu[i].first];
-        if (kLignesMenu[i].first == msg::kMenuDiagnostic && !options_.Horloge)
+        std::string texte = messages_[kLignesMenu[i]];
+        if (kLignesMenu[i] == msg::kMenuDiagnostic && !options_.Horloge)
             texte += messages_[msg::kMenuFutur];
         EcritEn(ecran, kColonneMenu, kLigneMenu + static_cast<int>(i), texte);
     }
-    EcritEn(ecran, 1, 16, messages_[kMenuTexteChoix], console::kJaune);
+    EcritEn(ecran, 1, 16, messages_[msg::kMenuChoix], console::kJaune);
     const auto module = [](const TModule& m) { return std::string(1, m.Marque) + m.Nom + "  " + TexteDate(m); };
     const int liaisons[] = {msg::kLiaisonCarte, msg::kLiaisonImprimante, msg::kLiaisonUsb};
     const std::string lignes[] = {
@@ -187,7 +183,7 @@ bool TQxDiag::Menu() {
         if ((choix == 8 && !jeux_.Ouvert()) || (choix == 4 && !options_.Horloge))
             continue;
         const int rang = choix == 0 ? 9 : choix - 1;
-        MenuChoisi(kLigneMenu + rang, messages_[kLignesMenu[rang].first]);
+        MenuChoisi(kLigneMenu + rang, messages_[kLignesMenu[rang]]);
         if (choix == 0) {
             liaison_.Ferme();
             return false;

@@ -523,7 +523,8 @@ std::vector<int> PlanVue(TVue vue, int phaseKm, int phaseActivite, int phase4S, 
 
 void VueDetecteur(TBancTests& banc, TJeuDiag& jeu, bool ccd) { TVueDetecteur(banc, jeu, ccd).Execute(); }
 
-TMesuresHorloge MesureHorloge(TBancTests& banc, const std::vector<int>& plan) {
+TMesuresHorloge MesureHorloge(TBancTests& banc, const std::vector<int>& plan,
+                              const std::function<void()>& debutPhase2) {
     TLiaisonDiag& l = banc.Liaison;
     TTemporisation& temps = banc.Temps;
     TMesuresHorloge mesures;
@@ -537,6 +538,8 @@ TMesuresHorloge MesureHorloge(TBancTests& banc, const std::vector<int>& plan) {
         mesures.Horloge = AttendHorloge(l, true) && AttendHorloge(l, false);
     mesures.Periode = Ecoule(debutTops, temps.Centiemes());
     if (mesures.Horloge) {
+        if (debutPhase2)
+            debutPhase2();
         const std::vector<int> cellules(plan.begin(), plan.begin() + std::min<std::ptrdiff_t>(kCellulesPhase2, std::ssize(plan)));
         const std::int64_t debutPas = temps.Centiemes();
         for (int pas = 0; pas < kTops; ++pas) {
@@ -561,8 +564,10 @@ void DiagnosticAutomatique(TBancTests& banc, const TJeuDiag& jeu) {
     const auto phase = [&](const std::string& champ) { return static_cast<int>(LitEntierChamp(champ).value_or(1)); };
     const std::vector<int> plan =
         PlanVue(TVue::Cellules24, phase(jeu.Lecture.X), phase(jeu.Lecture.Y), phase(jeu.Lecture.Z), banc.Liaison.ParCarte());
-    Ecrit(ecran, 3, 8, m[msg::kPhase2]);
-    const TMesuresHorloge mesures = MesureHorloge(banc, plan);
+    const TMesuresHorloge mesures = MesureHorloge(banc, plan, [&] {
+        Ecrit(ecran, 3, 8, m[msg::kPhase2]);
+        ecran.Flush();
+    });
     Ecrit(ecran, 3, 10, m[msg::kControleTermine]);
     Ecrit(ecran, 3, 11, m[msg::kDureeReelle] + console::Largeur(static_cast<std::int64_t>(std::lround(mesures.Total / 100.0)), 3) +
                             m[msg::kSecondes]);

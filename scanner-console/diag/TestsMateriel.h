@@ -2,6 +2,7 @@
 // The hardware tests of the test program: the key and signal test, the motor and origin test,
 // the detector view and the automatic diagnostic of the scanner clock.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,9 @@ struct TMesuresHorloge {
     std::int64_t Total = 0;
 };
 
-// Phase 1 and phase 2 of the diagnostic.
-TMesuresHorloge MesureHorloge(TBancTests& banc, const std::vector<int>& plan);
+// Phase 1 and phase 2 of the diagnostic; debutPhase2 is called as phase 2 starts.
+TMesuresHorloge MesureHorloge(TBancTests& banc, const std::vector<int>& plan,
+                              const std::function<void()>& debutPhase2 = {});
 // The diagnostic's screen, its measures and verdict, then a key wait.
 void DiagnosticAutomatique(TBancTests& banc, const TJeuDiag& jeu);
 

@@ -376,6 +376,8 @@ TEST_F(Diagnostic, AWorkingClockGivesBothValuesAndTheVerdict) {
         EXPECT_EQ(ecran.Cellule(3, 16).Texte, c.couleur);
         EXPECT_EQ(EcranContient("Ce PC ne peut fonctionner avec LUMO SEPT ou doit être accéléré..."), c.tropLent);
         EXPECT_TRUE(EcranContient("Contrôle de l'horloge LUMO SEPT terminé"));
+        EXPECT_EQ(ecran.Line(7), "  PHASE 1.....");
+        EXPECT_EQ(ecran.Line(8), "  PHASE 2.....");
         const std::vector<std::string> lectures = bench.CallsOf("lumo7LireDisque");
         ASSERT_EQ(lectures.size(), 1000u);
         EXPECT_EQ(lectures[0].rfind("lumo7LireDisque(30, [50,1 12,1 12,1 12,1 12,1 23,1 2,1 3,1", 0), 0u) << lectures[0];
@@ -391,6 +393,7 @@ TEST_F(Diagnostic, AClockAbsentOrStuckIsNotSeen) {
         EXPECT_EQ(ecran.Line(13), "  Le programme ne voit pas l'horloge du LUMO SEPT") << scenario;
         EXPECT_EQ(ecran.Line(14), "  Vérifiez les connexions et qu'il y a bien un DISQUE en place") << scenario;
         EXPECT_TRUE(bench.CallsOf("lumo7LireDisque").empty());
+        EXPECT_EQ(ecran.Line(8), "");  // no phase 2
         ecran = ConsoleScript();
     }
 }
