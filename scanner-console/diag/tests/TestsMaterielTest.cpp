@@ -320,6 +320,12 @@ TEST_F(DetectorView, CcdCounterMotorAndMark) {
     EXPECT_TRUE(EcranContient("Position du disque : 00:04"));
 }
 
+TEST_F(DetectorView, TheSpaceBarStartsAndStopsTheMotor) {
+    Ouvre("disc = disc.pgm");
+    Run({ToucheCaractere(' '), ToucheCaractere(' ')});
+    EXPECT_EQ(bench.CallsOf("lumo7MoteurPositifN").size(), 2u);  // the two rounds between the keys
+}
+
 TEST_F(DetectorView, TheCcdCounterShowsFromTheStartWithT) {
     Ouvre("disc = disc.pgm\nccd-wait = 3");
     Run({}, true);
