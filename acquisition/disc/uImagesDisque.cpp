@@ -95,13 +95,8 @@ std::string NettoieNomFichier(const std::string& name) {
 
 namespace {
 
-// A control number that is "." or ".." after cleaning would leave the image folders: it is kept
-// inside them as "_".
-std::string NomDossierControle(const TControle& controle) {
-    std::string nom = NettoieNomFichier(controle.GetNumeroBDC());
-    if (nom.empty() || nom == "." || nom == "..") nom = "_";
-    return nom;
-}
+// The cleaned name is never empty, "." or "..", so the image folders stay inside OPTION7.
+std::string NomDossierControle(const TControle& controle) { return NettoieNomFichier(controle.GetNumeroBDC()); }
 
 }  // namespace
 

@@ -4,32 +4,10 @@
 #include <cmath>
 
 #include "model/control/uControleFormats.h"
+#include "model/link/uLienZemBoldServices.h"
 #include "tacho/sources/zemAnalyses.h"
 
 namespace karvelon {
-
-// ---- TLiensLectures ----
-
-void TLiensLectures::Add(std::unique_ptr<TzemLecture> lecture, TLecture* element) {
-    pairs_.emplace_back(std::move(lecture), element);
-}
-
-TLecture* TLiensLectures::GetBoldElement(const TzemLecture* lecture) const {
-    for (auto it = pairs_.rbegin(); it != pairs_.rend(); ++it)
-        if (it->first.get() == lecture) return it->second;
-    return nullptr;
-}
-
-TzemLecture* TLiensLectures::GetObject(const TLecture* element) const {
-    for (auto it = pairs_.rbegin(); it != pairs_.rend(); ++it)
-        if (it->second == element) return it->first.get();
-    return nullptr;
-}
-
-void TLiensLectures::Remove(const TLecture* element) {
-    const auto found = std::find_if(pairs_.begin(), pairs_.end(), [element](const auto& p) { return p.second == element; });
-    if (found != pairs_.end()) pairs_.erase(found);
-}
 
 // ---- TLinkZemBold ----
 
@@ -48,6 +26,23 @@ TLinkZemBold::TLinkZemBold(TControlable& controlable)
     eventQuery_->SetzemEventBase(eventBase_.get());
     eventQuery_->SetFZemSelectionActivite(selectionActivite_.get());
     infractionSource_->SetzemEventQuery(eventQuery_.get());
+    infractionSource_->OnInfractionStart = [this](TzemInfractionSource&) { liensInfractions_.Clear(); };
+    infractionSource_->OnInfraction = [this](TzemInfractionSource& s, TEventInfraction& e) { HandleInfraction(s, e); };
+    infractionSource_->OnInfractionDecoupage = [this](TzemInfractionSource& s, TEventActivite& a, const std::string& c) {
+        HandleInfractionDecoupage(s, a, c);
+    };
+    infractionSource_->OnInfractionParametrage = [this](const std::string& k, TVariant& v) {
+        HandleInfractionParametrage(k, v);
+    };
+    eventQuery_->OnAddModifString = [this](TTypeModif k, TEventActivite* a, const std::string& v) {
+        SetModifString(k, a, Utilisateur, v);
+    };
+    eventQuery_->OnAddModifBoolean = [this](TTypeModif k, TEventActivite* a, bool v) { SetModifBoolean(k, a, Utilisateur, v); };
+    eventQuery_->OnAddModifInteger = [this](TTypeModif k, TEventActivite* a, std::int32_t v) {
+        SetModifInteger(k, a, Utilisateur, v);
+    };
+    eventQuery_->OnAddModifDateTime = [this](TTypeModif k, TEventActivite* a, TDateTime v) { SetModifDate(k, a, Utilisateur, v); };
+    ChargeLignes();
 }
 
 // The source cannot hear of its query's end: it goes first.
@@ -64,9 +59,18 @@ bool TLinkZemBold::HasSousLecture(const TLecture& lecture) const {
     return false;
 }
 
-void TLinkZemBold::DescribeModif(const TModifActiviteNew&, std::string& typeModif, std::string& texte) {
-    typeModif.clear();
-    texte.clear();
+void TLinkZemBold::DescribeModif(const TModifActiviteNew& modif, std::string& typeModif, std::string& texte) {
+    DescribeModif(modif.GetchaineModifTXT(), modif.GetEventAvant_Equipage(), modif.GetEventAvant_HorsChampsType(),
+                  modif.GetEventAvant_TypeActivite(), modif.GetEventAvant_EndDateGMT(),
+                  modif.GetEventAvant_StartDateGMT(), typeModif, texte);
+}
+
+bool TLinkZemBold::RecalcActivites() {
+    const bool normal = GetLienZemBoldShell().ParametresPays().CP_FerryTrainNormal;
+    bool changed = false;
+    for (int i = 0; i < lectureManager_->GetEventListCount(); ++i)
+        changed = lectureManager_->GetEventList(i).CheckReposFerryTrain(normal) || changed;
+    return changed;
 }
 
 int TLinkZemBold::CompareByDate(const TLecture& a, const TLecture& b) {
@@ -166,8 +170,6 @@ void TLinkZemBold::UpdateSousLecture() {
         }
     }
 }
-
-void TLinkZemBold::ReapplyModifs() {}
 
 void InstallLinkZemBold() {
     SetControlableLinkFactory([](TControlable& c) { return std::make_unique<TLinkZemBold>(c); });

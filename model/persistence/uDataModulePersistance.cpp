@@ -14,6 +14,7 @@
 #include "platform/FileOps.h"
 #include "platform/IniFile.h"
 #include "tacho/download/zemFileName1B.h"
+#include "tacho/model/zemDebugOutput.h"
 #include "tacho/model/zemNotifier.h"
 #include "tacho/model/zemPosteSettings.h"
 #include "tacho/model/uZemFormatSettings.h"
@@ -145,6 +146,17 @@ std::string TDataModulePersistance::GetControleZIPFileName() const {
 std::filesystem::path TDataModulePersistance::ControleZIPPath() const {
     const std::string zip = GetControleZIPFileName();
     return zip.empty() ? std::filesystem::path() : OnDisk(zip);
+}
+
+std::optional<std::string> TDataModulePersistance::ExtraitFichierArchiveControle(const std::string& entree) const {
+    const std::filesystem::path zip = ControleZIPPath();
+    if (zip.empty() || !Exists(zip)) return std::nullopt;
+    try {
+        return TZemArchive(zip, false).Extract(entree);
+    } catch (const EArchiveError& error) {
+        ZemDebugOutput("ExtraitFichierArchiveControle " + entree + ": " + error.what());
+        return std::nullopt;
+    }
 }
 
 bool TDataModulePersistance::RenameControleFiles(const std::string& oldBase, const std::string& newBase) {

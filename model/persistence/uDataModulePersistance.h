@@ -96,6 +96,11 @@ public:
     void SaveReference();
     bool ModeAbandon() const;
 
+    // The bytes of the named entry (any case) of the current control's archive; none without a
+    // bound file, an archive, such an entry, or when the archive or entry can't be read (the
+    // failure goes to the debug trace). The shell's archive extraction for the control model.
+    std::optional<std::string> ExtraitFichierArchiveControle(const std::string& entree) const;
+
     // ---- company-control data ----
     TControleEntrepriseBase* ControleEntreprise() const { return controleEntreprise_.get(); }
     void NewControleEntreprise();

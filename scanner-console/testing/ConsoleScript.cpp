@@ -26,6 +26,8 @@ bool ConsoleScript::KeyPressed() {
 }
 
 console::TTouche ConsoleScript::ReadKey() {
+    if (OnRead)
+        OnRead();
     if (keys_.empty())
         throw std::runtime_error("the program waits for a key the test did not give");
     ++keyReads_;

@@ -22,6 +22,8 @@ public:
     void PushWaited(console::TTouche touche);
     // Called at each KeyPressed, before it answers (the screen as a polling program shows it).
     std::function<void()> OnPoll;
+    // Called at each ReadKey, before it takes the key (the screen a waiting program shows).
+    std::function<void()> OnRead;
     std::size_t KeysLeft() const { return keys_.size(); }
 
     bool KeyPressed() override;

@@ -114,5 +114,31 @@ TEST_F(RemplissageTest, CardLoadedAndSubReadingsRecorded) {
     EXPECT_EQ(Link().LiensLectures().Count(), 1);
 }
 
+// A vehicle of a company control: its vehicle-unit file is an entry of the control's archive.
+TEST_F(RemplissageTest, CompanyControlVehicleFromArchiveEntry) {
+    controle.SetModeZIP(true);
+    TVehicule& vehicule = space.Create<TVehicule>();
+    vehicule.SetrControle(&controle);
+    const std::vector<std::uint8_t> bytes =
+        testing::MakeVuTransfer(testing::TypicalVuContent(EncodeDateTime(2009, 3, 28, 10, 0, 0))).Build();
+    shell.Archive["M_20090328_1000_AB123CD.DDD"] = std::string(bytes.begin(), bytes.end());
+    TLecture& lecture = vehicule.GetrLecture().AddNew();
+    lecture.SetSourceType("TT");
+    lecture.SetFileName("M_20090328_1000_AB123CD.DDD");
+    TLecture& absente = vehicule.GetrLecture().AddNew();  // its entry is missing: nothing merged
+    absente.SetSourceType("TT");
+    absente.SetFileName("ABSENT.DDD");
+    vehicule.Remplissage(&analyse);
+    TLinkZemBold& link = vehicule.GetrLinkZemBold();
+    EXPECT_TRUE(vehicule.GetisLoaded());
+    EXPECT_EQ(link.LectureManager().GetEventListCount(), 2);
+    EXPECT_GT(link.LectureManager().GetSubLectureCount(), 0);
+    EXPECT_EQ(lecture.GetrSousLecture().Count(), link.LectureManager().GetSubLectureCount());
+    EXPECT_EQ(lecture.GetEtatLecture(), 1);
+    EXPECT_EQ(absente.GetEtatLecture(), 0);
+    EXPECT_GT(link.LectureManager().GetEventList(0).GetCount(), 0);
+    EXPECT_TRUE(lecture.GetDataBinary().empty());  // the archive keeps the bytes
+}
+
 }  // namespace
 }  // namespace karvelon::controltest

@@ -152,6 +152,21 @@ TEST_F(ControleFilesTest, AnArchiveThatCannotBeOpenedRaises) {
     EXPECT_EQ(temp.ReadFile("travail/Controle/PyxA.ZIP"), "pas une archive");
 }
 
+// ---- entries of the current control's archive ----
+
+TEST_F(ControleFilesTest, ArchiveEntriesExtractedForTheOpenControl) {
+    EXPECT_EQ(module->ExtraitFichierArchiveControle("C_1.DDD"), std::nullopt);  // no control file
+    module->SetControleFile("PyxA.XML");
+    EXPECT_EQ(module->ExtraitFichierArchiveControle("C_1.DDD"), std::nullopt);  // no archive
+    WriteArchive("PyxA.ZIP", {{"C_1.DDD", "carte"}, {"M_2.DDD", std::string("v\0u", 3)}});
+    EXPECT_EQ(module->ExtraitFichierArchiveControle("c_1.ddd"), "carte");
+    EXPECT_EQ(module->ExtraitFichierArchiveControle("M_2.DDD"), std::string("v\0u", 3));
+    EXPECT_EQ(module->ExtraitFichierArchiveControle("ABSENT.DDD"), std::nullopt);
+    temp.WriteFile("travail/Controle/PyxB.ZIP", "pas une archive");
+    module->SetControleFile("PyxB.XML");
+    EXPECT_EQ(module->ExtraitFichierArchiveControle("C_1.DDD"), std::nullopt);
+}
+
 // ---- the index of stored controls ----
 
 TEST_F(ControleFilesTest, RebuildIndexesEveryControlFile) {

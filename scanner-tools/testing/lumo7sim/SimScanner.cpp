@@ -19,6 +19,14 @@ constexpr std::int32_t kMaxHighIndex = 100000;
 constexpr int kCounterHighIndex = 79;  // reads whose lines start with the minute's counter
 constexpr std::uint8_t kProgrammedMark = 0xC0;
 
+// Control bytes of the sensor line.
+constexpr int kIntegrationReady = 0x15;
+constexpr int kPulseBit = 0x02;
+constexpr int kIntegrationPulse = kIntegrationReady | kPulseBit;
+constexpr int kLineSelect = 0x25;
+constexpr int kPixelClock = 0x24;
+constexpr int kHighNibble = 0x10;
+
 std::string Hex(int value, int digits) {
     static const char* kDigits = "0123456789ABCDEF";
     std::string text = "0x";
@@ -120,6 +128,9 @@ void Scanner::Reset() {
     lastPort_ = -1;
     lastValue_ = 0;
     clockReads_ = 0;
+    integrating_ = false;
+    integrationReads_ = 0;
+    lineCursor_ = -1;
     position_ = scenario_.position;
     handCursor_ = 0;
     handKeys_ = 0;
@@ -141,7 +152,7 @@ void Scanner::Log(const char* name, const std::string& arguments, std::int32_t r
     std::fflush(log_.get());
 }
 
-std::int32_t Scanner::Run(const char* name, const std::string& arguments, const Body& body) {
+std::int32_t Scanner::Run(const char* name, const std::string& arguments, const Body& body, bool logged) {
     std::int32_t result = kNotOpen;
     std::string handedBack;
     if (open_ && scenario_.failingEntries.count(name))
@@ -154,8 +165,15 @@ std::int32_t Scanner::Run(const char* name, const std::string& arguments, const 
             result = kInternalError;
         }
     }
-    Log(name, arguments, result, handedBack);
+    if (logged)
+        Log(name, arguments, result, handedBack);
     return result;
+}
+
+std::string Scanner::PortArguments(std::int32_t port, const std::uint8_t* value) const {
+    if (!scenario_.logPorts)
+        return {};
+    return std::to_string(port) + (value ? ", " + Hex(*value, 2) : std::string());
 }
 
 std::int32_t Scanner::Open(std::int32_t iface) {
@@ -239,21 +257,22 @@ std::int32_t Scanner::SetEEPROM(const std::uint8_t* record16) {
 }
 
 std::int32_t Scanner::EcrirePort(std::int32_t port, std::uint8_t value) {
-    return Run("lumo7EcrirePort", std::to_string(port) + ", " + Hex(value, 2), [&](std::string&) {
-        if (port == 0)
+    return Run("lumo7EcrirePort", PortArguments(port, &value), [&](std::string&) {
+        if (port == 0) {
+            ControlWritten(control_, value);
             control_ = value;
-        else if (port == 2)
+        } else if (port == 2)
             lamp_ = value;
         else
             return kUnknownPort;
         lastPort_ = port;
         lastValue_ = value;
         return 0;
-    });
+    }, scenario_.logPorts);
 }
 
 std::int32_t Scanner::LirePort(std::int32_t port, std::int32_t* value) {
-    return Run("lumo7LirePort", std::to_string(port), [&](std::string& handedBack) {
+    return Run("lumo7LirePort", PortArguments(port, nullptr), [&](std::string& handedBack) {
         if (value == nullptr)
             return kBadArgument;
         if (port == 0)
@@ -264,9 +283,44 @@ std::int32_t Scanner::LirePort(std::int32_t port, std::int32_t* value) {
             *value = lamp_;
         else
             return kUnknownPort;
-        handedBack = "value=" + Hex(*value, 2);
+        if (scenario_.logPorts)
+            handedBack = "value=" + Hex(*value, 2);
         return 0;
-    });
+    }, scenario_.logPorts);
+}
+
+// The sensor's side of the control bytes: integration and direct line reads.
+void Scanner::ControlWritten(int previous, int value) {
+    switch (value) {
+    case kIntegrationReady:
+        lineCursor_ = -1;
+        break;
+    case kIntegrationPulse:
+        integrating_ = true;
+        integrationReads_ = 0;
+        break;
+    case kLineSelect:
+        if (previous != kPixelClock)
+            lineCursor_ = 0;
+        break;
+    case kPixelClock:
+        if (lineCursor_ >= 0)
+            ++lineCursor_;
+        break;
+    case 0x00:
+    case 0x01:
+    case kHighNibble:
+        break;
+    default:
+        lineCursor_ = -1;
+        integrating_ = false;
+    }
+}
+
+// The nibble of the pixel last clocked out that the control byte selects.
+int Scanner::SensorNibble() const {
+    const int pixel = Pixel(lineCursor_ - 1, position_);
+    return control_ == kHighNibble ? pixel >> 4 : pixel & 0x0F;
 }
 
 bool Scanner::OnOriginMark() const {
@@ -293,6 +347,9 @@ int Scanner::StatusInput() {
         return 0;
     if (scenario_.testPlate)
         return LoopbackEcho();
+    const int discBit = scenario_.discPresent ? 0x00 : 0x80;
+    if (lineCursor_ > 0 && (control_ == kHighNibble || control_ == 0x00))
+        return discBit | SensorNibble() << 3;
     const bool high = (control_ & 0x10) != 0;
     const int keys = scenario_.keys;
     const bool active[4] = {
@@ -301,10 +358,12 @@ int Scanner::StatusInput() {
         high ? OnOriginMark() : (keys & 0x04) != 0,
         high ? ClockTop() : (keys & 0x08) != 0,
     };
-    int value = scenario_.discPresent ? 0x00 : 0x80;
+    int value = discBit;
     for (int bit = 0; bit < 4; ++bit)
         if (!active[bit])
             value |= 0x08 << bit;
+    if (integrating_ && (control_ & ~kPulseBit) == kIntegrationReady)
+        value = (value & ~0x40) | (integrationReads_++ >= scenario_.ccdWait ? 0x40 : 0x00);
     return value;
 }
 

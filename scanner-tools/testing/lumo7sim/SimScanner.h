@@ -1,7 +1,11 @@
 #pragma once
 // The simulated disc scanner behind the library's entry points: a disc turning under a line
 // sensor, the keys and signals read through the ports, the motor, the hand reading and the USB
-// interface's ids and configuration record. Every call is appended to the scenario's call log as
+// interface's ids and configuration record. The sensor line is also read through the ports:
+// 0x15 on port 0 readies an integration, 0x17 (pulse bit 0x02) starts it and port 1 bit 6 then
+// reads clear until the integration ends ("ccd-wait" reads); 0x25 starts a line, each 0x24
+// clocks the next pixel out (0x25 after it skips, 0x00 after it takes), and port 1 bits 3 to 6
+// then give the pixel's high nibble under 0x10 and its low nibble under 0x00. Every call is appended to the scenario's call log as
 // one line: name(arguments) = result, then the values handed back, e.g.
 //   lumo7EcrirePort(0, 0x14) = 0
 //   lumo7LirePort(1) = 0 value=0x78
@@ -64,7 +68,9 @@ private:
     using Record = std::array<std::uint8_t, 16>;
 
     // Runs an entry of an open scanner (unless it fails on demand) and logs the call.
-    std::int32_t Run(const char* name, const std::string& arguments, const Body& body);
+    std::int32_t Run(const char* name, const std::string& arguments, const Body& body, bool logged = true);
+    // The arguments of a port call, empty when port calls are not logged.
+    std::string PortArguments(std::int32_t port, const std::uint8_t* value) const;
     void Log(const char* name, const std::string& arguments, std::int32_t result, const std::string& handedBack);
     void LoadScenario(bool reportErrors);
     void Reset();
@@ -73,6 +79,8 @@ private:
                           std::int32_t highIndex, std::uint8_t* buffer, std::int32_t bufferBytes, bool sample);
     std::uint8_t Pixel(int pixel, int minute) const;
     int StatusInput();
+    void ControlWritten(int previous, int value);
+    int SensorNibble() const;
     int LoopbackEcho() const;
     bool OnOriginMark() const;
     bool ClockTop();
@@ -92,6 +100,9 @@ private:
     int lastPort_ = -1;
     int lastValue_ = 0;
     long long clockReads_ = 0;
+    bool integrating_ = false;  // an integration pulse was given: port 1 bit 6 tells its end
+    long long integrationReads_ = 0;
+    int lineCursor_ = -1;       // direct line read: sensor clocks since the line's start; -1 none
     int position_ = 0;
 
     std::size_t handCursor_ = 0;

@@ -215,6 +215,7 @@ private:
             {"keys", Integer(&Scenario::keys, 0, 63)},
             {"clock", &Parser::Clock},
             {"clock-half-period", Integer(&Scenario::clockHalfPeriod, 1, 1000000)},
+            {"ccd-wait", Integer(&Scenario::ccdWait, 0, 1000000)},
             {"origin", &Parser::Origin},
             {"position", Integer(&Scenario::position, 0, kMinutes - 1)},
             {"port2", Integer(&Scenario::port2, 0, 255)},
@@ -227,6 +228,7 @@ private:
             {"open-fail", &Parser::OpenFail},
             {"fail", &Parser::Fail},
             {"log", FileName(&Scenario::log)},
+            {"log-ports", Flag(&Scenario::logPorts)},
         };
         return handlers;
     }

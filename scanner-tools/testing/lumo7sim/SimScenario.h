@@ -12,6 +12,7 @@
 //   keys = 0x04                key byte bits 0-5 held down (back, fast, C, T, D, R)
 //   clock = normal             normal, absent (never a top) or stuck (always a top)
 //   clock-half-period = 2      high-nibble reads of port 1 between two clock edges
+//   ccd-wait = 5               reads of port 1 after an integration pulse before its end shows
 //   origin = 0 20              arc of the origin mark: first minute and length (0: no mark)
 //   position = 0               disc position at the open, in minutes
 //   port2 = 0x00               value read from port 2 until it is written
@@ -24,6 +25,7 @@
 //   open-fail = 100 101        interface numbers whose open fails ("all" for every one)
 //   fail = lumo7InitLpt        entries that fail on every call
 //   log = calls.log            call log, one line a call, appended
+//   log-ports = yes            no: the port entries' calls are left out of the log
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -57,6 +59,7 @@ struct Scenario {
     int keys = 0;
     ClockMode clock = ClockMode::Normal;
     int clockHalfPeriod = 2;
+    int ccdWait = 5;
     int originStart = 0;
     int originLength = 20;
     int position = 0;
@@ -72,6 +75,7 @@ struct Scenario {
     bool openFailsAll = false;
     std::set<std::string> failingEntries;
     std::filesystem::path log;
+    bool logPorts = true;
 };
 
 struct ScenarioReading {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "scanner-tools/testing/DiscPainter.h"
 #include "scanner-tools/testing/tests/SimulatorFixture.h"
 
 namespace karvelon::testing {
@@ -107,6 +108,68 @@ TEST_F(SimulatorPorts, WithoutAnOriginMarkOrPowerTheOriginIsNotReached) {
         EXPECT_NE(lumo7GotoOriginePositif(20), 0) << scenario;
     }
     EXPECT_NE(lumo7MoteurPositifN(1, 20), 0);  // powered off
+}
+
+// The pixel byte: 0x10 twice and port 1 read (a), 0x00 twice and read (b); bits 3-6 of a as 4-7,
+// of b as 0-3.
+int PixelByte() {
+    lumo7EcrirePort(0, 0x10);
+    lumo7EcrirePort(0, 0x10);
+    const int a = ReadPort1();
+    lumo7EcrirePort(0, 0x00);
+    lumo7EcrirePort(0, 0x00);
+    const int b = ReadPort1();
+    return ((a >> 3) & 0x0F) << 4 | ((b >> 3) & 0x0F);
+}
+
+// A direct line read: skip pixels, then take count of them.
+std::vector<int> ReadLine(int skip, int count) {
+    lumo7EcrirePort(0, 0x25);
+    for (int i = 0; i < skip; ++i) {
+        lumo7EcrirePort(0, 0x24);
+        lumo7EcrirePort(0, 0x25);
+    }
+    std::vector<int> pixels;
+    for (int i = 0; i < count; ++i) {
+        lumo7EcrirePort(0, 0x24);
+        lumo7EcrirePort(0, 0x00);
+        for (int n = 0; n < 3; ++n)
+            lumo7EcrirePort(0, 0x01);
+        lumo7EcrirePort(0, 0x00);
+        pixels.push_back(PixelByte());
+    }
+    return pixels;
+}
+
+TEST_F(SimulatorPorts, TheSensorLineIsReadPixelByPixelThroughThePorts) {
+    DiscPainter painter(DiscLayout{}, DiscLevels{40, 200, 0, 1});
+    painter.Set(7, 10, 0xA5);
+    painter.Set(7, 11, 0x3C);
+    painter.Set(7, 13, 0xFF);
+    painter.Set(8, 10, 0x11);
+    bench_.WriteDisc(painter);
+    ASSERT_EQ(Open("disc = disc.pgm\nposition = 7\nccd-wait = 4\norigin = 100 20"), 0);
+    // The integration: 0x15, the pulse, then bit 6 clear for ccd-wait reads.
+    lumo7EcrirePort(0, 0x15);
+    lumo7EcrirePort(0, 0x17);
+    lumo7EcrirePort(0, 0x15);
+    std::vector<int> waiting;
+    for (int i = 0; i < 6; ++i)
+        waiting.push_back(ReadPort1() & 0x40);
+    EXPECT_EQ(waiting, (std::vector<int>{0, 0, 0, 0, 0x40, 0x40}));
+    EXPECT_EQ(ReadLine(10, 4), (std::vector<int>{0xA5, 0x3C, 40, 0xFF}));
+    EXPECT_EQ(ReadLine(13, 1), (std::vector<int>{0xFF}));  // a new line starts again at pixel 0
+    lumo7MoteurPositifN(1, 20);
+    EXPECT_EQ(ReadLine(10, 1), (std::vector<int>{0x11}));
+    // Any other control byte ends the line: the keys answer again.
+    EXPECT_EQ(StatusValue(0x14) & 0x40, 0x40);
+}
+
+TEST_F(SimulatorPorts, PortCallsCanBeLeftOutOfTheLog) {
+    ASSERT_EQ(Open("log-ports = no\nkeys = 0x04\nclock = absent\nposition = 500"), 0);
+    EXPECT_EQ(ReadKeys().keyByte, 0x04);  // the ports still answer
+    lumo7MoteurPositifN(1, 20);
+    EXPECT_EQ(bench_.CallNames(), (std::vector<std::string>{"lumo7Open", "lumo7MoteurPositifN"}));
 }
 
 TEST_F(SimulatorPorts, OutputPortsReadBackAndOtherPortsAreRefused) {
