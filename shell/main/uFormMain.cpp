@@ -30,6 +30,7 @@
 #include "shell/core/uGestionGlobal.h"
 #include "shell/core/uRegistreTorva.h"
 #include "shell/main/uBoldLabelMain.h"
+#include "shell/main/uCadreMain.h"
 #include "shell/main/uInstanceUnique.h"
 #include "shell/texts/uFormLocalisationConst.h"
 #include "shell/texts/uLangues.h"
@@ -71,11 +72,13 @@ void InstalleFormatsSysteme() {
 TFormMain::TFormMain(TConfigFormMain config, QWidget* parent)
     : QWidget(parent), config_(std::move(config)) {
     ConstruitFenetre();
+    ConstruitCadre();
     Loaded();
     FormCreate();
 }
 
 TFormMain::~TFormMain() {
+    cadre_.reset();
     if (abonnementLangue_ != 0 && config_.Langues != nullptr)
         config_.Langues->Desabonne(abonnementLangue_);
     threadPDA_.reset();
@@ -116,13 +119,16 @@ void TFormMain::ConstruitEntete(QVBoxLayout& colonne) {
     labelMode_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     btnOsk_ = MakeChild<QPushButton>(QString::fromUtf8("Clavier"), this);
     btnQuitterHaut_ = MakeChild<QPushButton>(QString::fromUtf8("Quitter"), this);
-    connect(btnQuitterHaut_, &QPushButton::clicked, this, &QWidget::close);
+    btnPrint_ = MakeChild<QPushButton>(QString::fromUtf8("Imprimer"), this);
+    btnPrint_->setToolTip(QString::fromUtf8("Impression de l'ecran"));
+    logo_->installEventFilter(this);
     for (QWidget* widget : std::initializer_list<QWidget*>{btnControleur_, boldControleur_, labelLieu_, boldLieuType_,
                                                           boldLieu_, labelUserInfos_, labelUserType_, boldControle_,
                                                           boldPeriode_, labelBulletin, boldBulletin_})
         ligne->addWidget(widget);
     ligne->addStretch(1);
     ligne->addWidget(labelMode_);
+    ligne->addWidget(btnPrint_);
     ligne->addWidget(btnOsk_);
     ligne->addWidget(btnQuitterHaut_);
     labelUserInfos_->hide();
@@ -162,7 +168,6 @@ void TFormMain::ConstruitMenu(QVBoxLayout& colonne) {
     ligne->addStretch(1);
     btnQuitter_ = menu("Quitter");
     ligne->addWidget(btnQuitter_);
-    connect(btnQuitter_, &TZemBtnMenu::Clicked, this, &QWidget::close);
 
     struct Liaison {
         TBoldLabelMain* label;
@@ -239,6 +244,7 @@ void TFormMain::FormCreate() {
 void TFormMain::SetControleOuvert(bool ouvert) {
     controleOuvert_ = ouvert;
     boldControle_->setVisible(ouvert);
+    cadre_->MajBoutonsMenu();
 }
 
 void TFormMain::MajLabelMode() {

@@ -27,6 +27,7 @@ class TThreadLecturePDA;
 namespace karvelon {
 
 class TBoldLabelMain;
+class TCadreMain;
 class TControleRef;
 class TDataModuleGestionSystemeID;
 class TDataModulePersistance;
@@ -104,6 +105,13 @@ public:
     // The source tray, made after the window (not owned; nullptr when there is none).
     void SetSourcesTorva(TfrmSourcesTorva* sources) { sources_ = sources; }
 
+    // ---- the frame: embedded record forms, menu, keys, outside programs ----
+    TCadreMain& Cadre() { return *cadre_; }
+    // Starts the restart launcher and closes the window; false when it is missing.
+    bool RelanceApplication();
+    // Closes the embedded form and disables the commands (before a restart).
+    void DesactiveCommandes();
+
     // ---- widgets the tests read ----
     QLabel* LabelMode() const { return labelMode_; }
     TZemBtnMenu* BoutonMenu(const QString& caption) const;
@@ -111,11 +119,13 @@ public:
     QPushButton* BoutonLectureCarte() const { return btnLectureCarte_; }
     QPushButton* BoutonLectureTachy() const { return btnLectureTachy_; }
     QPushButton* BoutonDechargement() const { return btnDechargement_; }
+    QPushButton* BoutonImpression() const { return btnPrint_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ConstruitFenetre();
@@ -139,6 +149,8 @@ private:
     void SupprimeFichiersVisionneuse();
     void EnregistrePlacement();
     void EcritReglagesFermeture();
+    void ConstruitCadre();
+    void MontreModal(const std::string& classe);
 
     TConfigFormMain config_;
     TReglagesMain reglages_;
@@ -182,9 +194,11 @@ private:
     QPushButton* btnLectureTachy_ = nullptr;
     QPushButton* btnDechargement_ = nullptr;
     QPushButton* btnOsk_ = nullptr;
+    QPushButton* btnPrint_ = nullptr;
     QWidget* panneauCentral_ = nullptr;
     QMenu* menuLangue_ = nullptr;
     std::unique_ptr<TModelReferenceHandle> handleSession_;
+    std::unique_ptr<TCadreMain> cadre_;
 };
 
 }  // namespace karvelon

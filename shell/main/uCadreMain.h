@@ -1,0 +1,163 @@
+#pragma once
+// The main window as a frame: the record form embedded in its central panel (made through the form
+// registry), the menu buttons, the queued menu action, the window's keys (seen through an
+// application event filter before the focused widget), the utilities password, outside programs,
+// help documents, printing and the hidden commands.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+
+#include "platform/Process.h"
+
+class QWidget;
+
+namespace karvelon {
+
+class TFormAncetre;
+class TFormLocalisationConst;
+class TModelReferenceHandle;
+class TZemBtnMenu;
+
+// The form classes the menu embeds.
+inline constexpr const char* kFormControle = "TFormControle";
+inline constexpr const char* kFormEntreprise = "TFormEntreprise";
+inline constexpr const char* kFormConducteur = "TFormConducteur";
+inline constexpr const char* kFormVehicule = "TFormVehicule";
+inline constexpr const char* kFormUtilitaires = "TFormDiversUtilitaires";
+
+// What an embedded form may answer beyond its ancestor (the driver and vehicle forms): the
+// forwarded message 1408 and the paging of its active chart window.
+class IFormeEmbarquee {
+public:
+    virtual ~IFormeEmbarquee() = default;
+    // Message 1408, one queued call per key the main window saw.
+    virtual void Message1408() {}
+    // Moves the active chart window one page back (-1) or forward (1); false without one.
+    virtual bool PageFenetreGraphique(int sens) {
+        (void)sens;
+        return false;
+    }
+};
+
+enum class TActionMenu { Aucune, Controle, Entreprise, ConducteurEdition, ConducteurImport, Vehicule, Utilitaires };
+
+// The mouse-downs on the logo that show the debug-and-trace window.
+class TGesteLogo {
+public:
+    // True when this mouse-down fires the gesture.
+    bool SourisEnfoncee(Qt::MouseButton bouton, Qt::KeyboardModifiers touches);
+    bool Arme() const { return arme_; }
+
+private:
+    bool arme_ = false;
+};
+
+// Outside programs of the executable's folder, found in any case with or without ".exe".
+std::optional<std::filesystem::path> ProgrammeDuRepertoire(const std::filesystem::path& repertoire,
+                                                          const std::string& nom);
+// A program name looked up along PATH; a name with a "/" is taken as it is when it exists.
+std::optional<std::filesystem::path> ProgrammeSurPath(const std::string& nom);
+// Starts a program without waiting; its end is collected in the background. False when it can't start.
+bool DemarreDetache(const platform::ProcessStart& start);
+
+// The help document F1 opens: HelpDocServer when it exists, else "DOC/" + modeEmploi, else
+// modeEmploi, in the executable's folder (any case); nothing when none exists.
+std::optional<std::filesystem::path> DocumentAide(const std::string& helpDocServer, const std::string& modeEmploi,
+                                                  const std::filesystem::path& repertoire);
+
+struct TConfigCadre {
+    QWidget* Fenetre = nullptr;  // the main window (not owned)
+    QWidget* Panneau = nullptr;  // its central panel
+    TModelReferenceHandle* HandleControle = nullptr;
+    const TFormLocalisationConst* Textes = nullptr;
+    std::filesystem::path RepertoireExecutable;
+    std::vector<std::string> Argv;  // the program's own command line, argv[0] first
+    std::function<bool()> ControleOuvert;
+    std::function<std::int32_t()> MotDePasse;  // the settings' Password hash
+    std::function<std::string()> HelpDocServer;
+    std::function<std::string()> ModeEmploi;
+    std::function<std::string()> ProgrammeClavier;  // the on-screen keyboard ([PARAM] OSKProgram)
+    std::function<std::int32_t()> NiveauUtilisateur;
+    std::function<std::string()> NumeroBDC;  // of the current control; empty without one
+    std::function<bool()> DecalageUTC;       // the workstation's EnableDecalage is 1
+    // The masked one-line input: the text, nothing when cancelled.
+    std::function<std::optional<std::string>(const std::string& titre, const std::string& invite)> SaisieMasquee;
+    // The desktop's document opener.
+    std::function<void(const std::filesystem::path&)> OuvreDocument;
+    // Starts a program without waiting; false when it can't.
+    std::function<bool(const platform::ProcessStart&)> Demarre = DemarreDetache;
+    // Shows a registered form modally (countries, departments); nothing when not registered.
+    std::function<void(const std::string& classe)> MontreModal;
+    std::function<void()> MajLabelMode;
+    std::function<void()> MontreDebugTrace;
+    std::function<void()> PopupLangue;
+    std::function<void()> OuvreSession;
+    std::function<void()> Ferme;  // closes the main window
+};
+
+class TCadreMain final : public QObject {
+public:
+    explicit TCadreMain(TConfigCadre config);
+    ~TCadreMain() override;
+
+    // The menu buttons and their form classes (not owned).
+    void AjouteBoutonMenu(TZemBtnMenu* bouton, std::string classe, std::function<void()> clic);
+
+    void OuvreFormulaire(const std::string& classe);
+    void FermeFormulaire();
+    void ActiveBoutonMenu(const std::string& classe);
+    void MajBoutonsMenu();
+    TFormAncetre* FormeCourante() const { return forme_.get(); }
+
+    void Execute(TActionMenu action);
+    void MetEnAttente(TActionMenu action) { enAttente_ = action; }
+    TActionMenu ActionEnAttente() const { return enAttente_; }
+    bool ModeImport() const { return modeImport_; }
+    // One tick of the menu timer (also called by the timer every 100 ms).
+    void TickMenu();
+
+    void ClicUtilitaires();
+    void Quitter();
+    void ClicControleur();
+    void ClicClavier();
+    // Starts the restart launcher and closes the window; false when it is missing.
+    bool RelanceApplication();
+    void Imprime();
+    void OuvreAide();
+    // The window's key handler; true when the key is consumed.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    TGesteLogo& GesteLogo() { return geste_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct TBouton {
+        QPointer<TZemBtnMenu> bouton;
+        std::string classe;
+    };
+    TZemBtnMenu* Bouton(const std::string& classe) const;
+    bool RaccourciMenu(int key);
+    bool ToucheDebug(int key, Qt::KeyboardModifiers shift);
+    void Poste1408();
+    std::string Texte(const char* label) const;
+
+    TConfigCadre config_;
+    std::vector<TBouton> boutons_;
+    std::unique_ptr<TFormAncetre> forme_;
+    TActionMenu enAttente_ = TActionMenu::Aucune;
+    bool modeImport_ = false;
+    QTimer timer_;
+    TGesteLogo geste_;
+};
+
+}  // namespace karvelon
