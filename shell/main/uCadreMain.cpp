@@ -256,16 +256,23 @@ void TCadreMain::ClicControleur() {
         ZemShowMessage(ToQString(Texte("LabelSControleOuvertVeuillezLeCloturer")));
         return;
     }
-    if (const auto client = ProgrammeDuRepertoire(config_.RepertoireExecutable, "TorvaSetClient"))
-        config_.Demarre({.program = *client, .workingFolder = config_.RepertoireExecutable});
+    if (const auto client = ProgrammeDuRepertoire(config_.RepertoireExecutable, "TorvaSetClient")) {
+        platform::ProcessStart start;
+        start.program = *client;
+        start.workingFolder = config_.RepertoireExecutable;
+        config_.Demarre(start);
+    }
     if (config_.Ferme)
         config_.Ferme();
 }
 
 void TCadreMain::ClicClavier() {
     const std::string nom = config_.ProgrammeClavier ? config_.ProgrammeClavier() : std::string("onboard");
-    if (const auto clavier = ProgrammeSurPath(nom))
-        config_.Demarre({.program = *clavier});
+    if (const auto clavier = ProgrammeSurPath(nom)) {
+        platform::ProcessStart start;
+        start.program = *clavier;
+        config_.Demarre(start);
+    }
 }
 
 bool TCadreMain::RelanceApplication() {
@@ -353,6 +360,11 @@ void TCadreMain::Poste1408() {
         Qt::QueuedConnection);
 }
 
+void TCadreMain::Confirme(const std::string& question, const std::function<void()>& action) {
+    if (ZemMessageDlg(ToQString(question), TMsgDlgType::mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) == mrYes && action)
+        action();
+}
+
 // Step 6 of the keys: false ends the key's handling.
 bool TCadreMain::ToucheDebug(int key, Qt::KeyboardModifiers shift) {
     const TConfigPays& cp = ConfigPays();
@@ -377,10 +389,18 @@ bool TCadreMain::ToucheDebug(int key, Qt::KeyboardModifiers shift) {
             return modal(cp.CP_CountryByF10, DroitPaysParF10, "TFormPays");
         case Qt::Key_F11:
             return modal(cp.CP_RegionsByF11, DroitDepartementsParF11, "TFormLieuDepartement");
+        case Qt::Key_F8:
+            if (shift == (Qt::ShiftModifier | Qt::ControlModifier))
+                Confirme(Texte("LabelSSupprimerLI"), config_.SupprimeInfractions);
+            return true;
         case Qt::Key_F12:
-            return !(cp.CP_ClearRegionsByF12 && cp.CP_ActiveDirectory && !droits[DroitViderDepartementsParF12]);
+            if (!cp.CP_ClearRegionsByF12)
+                return true;
+            if (cp.CP_ActiveDirectory && !droits[DroitViderDepartementsParF12])
+                return false;
+            Confirme(Texte("LabelSViderListeDepartements") + "?", config_.VideDepartements);
+            return true;
         default:
-            (void)shift;
             return true;
     }
 }

@@ -97,6 +97,9 @@ struct TConfigCadre {
     std::function<bool(const platform::ProcessStart&)> Demarre = DemarreDetache;
     // Shows a registered form modally (countries, departments); nothing when not registered.
     std::function<void(const std::string& classe)> MontreModal;
+    // Shift+Ctrl+F8 and F12 once confirmed: the infringement lists, the departments.
+    std::function<void()> SupprimeInfractions;
+    std::function<void()> VideDepartements;
     std::function<void()> MajLabelMode;
     std::function<void()> MontreDebugTrace;
     std::function<void()> PopupLangue;
@@ -148,6 +151,7 @@ private:
     TZemBtnMenu* Bouton(const std::string& classe) const;
     bool RaccourciMenu(int key);
     bool ToucheDebug(int key, Qt::KeyboardModifiers shift);
+    void Confirme(const std::string& question, const std::function<void()>& action);
     void Poste1408();
     std::string Texte(const char* label) const;
 

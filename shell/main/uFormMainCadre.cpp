@@ -73,6 +73,8 @@ void TFormMain::ConstruitCadre() {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(document.string())));
     };
     c.MontreModal = [this](const std::string& classe) { MontreModal(classe); };
+    c.SupprimeInfractions = [this] { config_.Persistance->DeleteInfractionReferences(); };
+    c.VideDepartements = [this] { config_.Persistance->DeleteAllInstances("LieuDepartement"); };
     c.MajLabelMode = [this] { MajLabelMode(); };
     c.MontreDebugTrace = config_.MontreDebugTrace;
     c.PopupLangue = [this] { menuLangue_->popup(QCursor::pos()); };

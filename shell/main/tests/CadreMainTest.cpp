@@ -137,6 +137,8 @@ protected:
             return demarreReel ? DemarreDetache(s) : true;
         };
         config.MontreModal = [this](const std::string& classe) { modales.push_back(classe); };
+        config.SupprimeInfractions = [this] { suppressions.push_back("infractions"); };
+        config.VideDepartements = [this] { suppressions.push_back("departements"); };
         config.MajLabelMode = [this] { ++majLabel; };
         config.Ferme = [this] { ++fermetures; };
         return config;
@@ -173,6 +175,7 @@ protected:
     std::vector<std::filesystem::path> documents;
     std::vector<platform::ProcessStart> demarrages;
     std::vector<std::string> modales;
+    std::vector<std::string> suppressions;
     int majLabel = 0;
     int fermetures = 0;
 };
@@ -333,6 +336,21 @@ TEST_F(CadreMainTest, DebugKeysBySettingsLevelAndRights) {
         EXPECT_EQ(gJournal.touches.size(), c.transmise ? 1u : 0u);
         EXPECT_EQ(modales, c.modale[0] ? std::vector<std::string>{c.modale} : std::vector<std::string>{});
     }
+}
+
+TEST_F(CadreMainTest, DeletionKeysAskFirst) {
+    Pays("CP_ClearRegionsByF12=1\n");
+    dialogs.Answer(mrNo);
+    cadre->FormKeyDown(Qt::Key_F12, Qt::NoModifier);
+    dialogs.Answer(mrYes);
+    cadre->FormKeyDown(Qt::Key_F12, Qt::NoModifier);
+    dialogs.Answer(mrYes);
+    cadre->FormKeyDown(Qt::Key_F8, Qt::ShiftModifier | Qt::ControlModifier);
+    cadre->FormKeyDown(Qt::Key_F8, Qt::ShiftModifier);  // not the command
+    const std::string vider = "Etes-vous sur de vouloir vider la liste des départements?";
+    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{
+                                  vider, vider, "Etes-vous sur de vouloir supprimer la liste des types d'infractions ?"}));
+    EXPECT_EQ(suppressions, (std::vector<std::string>{"departements", "infractions"}));
 }
 
 TEST_F(CadreMainTest, PageKeysMoveTheChartWindowEvenWithoutTheRight) {
