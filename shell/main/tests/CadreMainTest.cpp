@@ -19,6 +19,7 @@
 #include "platform/testing/TestChild.h"
 #include "shell/core/uConfigPays.h"
 #include "shell/core/uDroitsUtilisateur.h"
+#include "shell/core/uEdition.h"
 #include "shell/core/uGestionGlobal.h"
 #include "shell/core/uMotDePasse.h"
 #include "shell/forms/uFormAncetreListeDetail.h"
@@ -386,8 +387,9 @@ TEST_F(CadreMainTest, UtilitiesPasswordGuardsTheForm) {
         cadre->ClicUtilitaires();
         EXPECT_EQ(Courante(), c.ouverte ? kFormUtilitaires : kFormControle);
         ASSERT_EQ(saisies.size(), c.demandes);
-        if (c.demandes > 0)
+        if (c.demandes > 0) {
             EXPECT_EQ(saisies[0], "Karvelon|Veuillez saisir le mot de passe :");
+        }
     }
 }
 
@@ -406,11 +408,11 @@ TEST_F(CadreMainTest, QuittingIsRefusedWhileAControlIsOpenOrAnEditRuns) {
     EXPECT_EQ(fermetures, 1);
 }
 
-// The child records its arguments in its current folder: the executable's folder.
+// The child records its arguments in its current folder (the executable's folder), then its report.
 std::optional<std::vector<std::string>> AttendArguments(const std::string& dossier) {
     for (int essai = 0; essai < 500; ++essai) {
-        if (auto arguments = karvelon::testing::ChildArguments(dossier))
-            return arguments;
+        if (!karvelon::testing::ChildReport(dossier).empty())
+            return karvelon::testing::ChildArguments(dossier);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return std::nullopt;
