@@ -26,6 +26,7 @@
 #include "shell/forms/uFormAncetreListeDetail.h"
 #include "shell/forms/uRegistreFormes.h"
 #include "shell/texts/uFormLocalisationConst.h"
+#include "tacho/model/zemLecture.h"
 
 namespace karvelon {
 
@@ -218,6 +219,26 @@ void TCadreMain::TickMenu() {
     enAttente_ = TActionMenu::Aucune;
     Execute(action);
     modeImport_ = false;
+}
+
+void TCadreMain::PosteAfficheActivitesLecture(std::unique_ptr<TzemLecture> lecture) {
+    // A queued call is copied: the reading travels in a shared holder and is moved out once.
+    auto porteur = std::make_shared<std::unique_ptr<TzemLecture>>(std::move(lecture));
+    QMetaObject::invokeMethod(
+        this, [this, porteur] { AfficheActivitesLecture(std::move(*porteur)); }, Qt::QueuedConnection);
+}
+
+void TCadreMain::AfficheActivitesLecture(std::unique_ptr<TzemLecture> lecture) {
+    if (!lecture)
+        return;
+    try {
+        if (config_.AfficheLectureEntreprise)
+            config_.AfficheLectureEntreprise(*lecture, config_.ControleOuvert && config_.ControleOuvert());
+    } catch (const std::exception& error) {
+        ZemShowException(error);
+    }
+    if (ConfigPays().CP_ArchivageCarteEntreprise && config_.ArchiveLecture)
+        config_.ArchiveLecture(std::move(lecture));
 }
 
 void TCadreMain::ClicUtilitaires() {

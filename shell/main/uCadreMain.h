@@ -23,6 +23,7 @@ class QWidget;
 namespace karvelon {
 
 class TFormAncetre;
+class TzemLecture;
 class TFormLocalisationConst;
 class TModelReferenceHandle;
 class TZemBtnMenu;
@@ -100,6 +101,10 @@ struct TConfigCadre {
     // Shift+Ctrl+F8 and F12 once confirmed: the infringement lists, the departments.
     std::function<void()> SupprimeInfractions;
     std::function<void()> VideDepartements;
+    // The company-card display of a reading, modal (nothing while it is not registered); may raise.
+    std::function<void(TzemLecture& lecture, bool controleOuvert)> AfficheLectureEntreprise;
+    // Takes the readings kept under CP_ArchivageCarteEntreprise; empty: they are freed.
+    std::function<void(std::unique_ptr<TzemLecture> lecture)> ArchiveLecture;
     std::function<void()> MajLabelMode;
     std::function<void()> MontreDebugTrace;
     std::function<void()> PopupLangue;
@@ -127,6 +132,16 @@ public:
     bool ModeImport() const { return modeImport_; }
     // One tick of the menu timer (also called by the timer every 100 ms).
     void TickMenu();
+
+    // Message 1412: the reading is shown from the event loop, then freed or handed to the archive.
+    void PosteAfficheActivitesLecture(std::unique_ptr<TzemLecture> lecture);
+    // Installed by the company-card display and the import that archives.
+    void SetServicesLecture(decltype(TConfigCadre::AfficheLectureEntreprise) affiche,
+                            decltype(TConfigCadre::ArchiveLecture) archive) {
+        config_.AfficheLectureEntreprise = std::move(affiche);
+        config_.ArchiveLecture = std::move(archive);
+    }
+    void AfficheActivitesLecture(std::unique_ptr<TzemLecture> lecture);
 
     void ClicUtilitaires();
     void Quitter();

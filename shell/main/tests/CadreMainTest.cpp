@@ -25,6 +25,7 @@
 #include "shell/forms/uFormAncetreListeDetail.h"
 #include "shell/forms/uRegistreFormes.h"
 #include "shell/texts/uFormLocalisationConst.h"
+#include "tacho/model/zemLecture.h"
 
 namespace karvelon {
 namespace {
@@ -480,6 +481,51 @@ TEST_F(CadreMainTest, PrintTitleTakesUtcAndTheBulletinNumber) {
     cadre->Imprime();
     ASSERT_EQ(gJournal.impressions.size(), 1u);
     EXPECT_EQ(gJournal.impressions[0], GetNomProduit() + " - UTC - BDC7");
+}
+
+// A reading that counts its frees.
+int gLecturesLiberees = 0;
+class TLectureComptee final : public TzemLecture {
+public:
+    ~TLectureComptee() override { ++gLecturesLiberees; }
+};
+
+TEST_F(CadreMainTest, ShownReadingIsFreedOnceOrArchived) {
+    struct Case {
+        const char* pays;
+        bool echec;        // the display raises
+        bool archivee;     // handed to the archive
+    };
+    const Case cases[] = {{"", false, false}, {"", true, false}, {"CP_ArchivageCarteEntreprise=1\n", false, true},
+                          {"CP_ArchivageCarteEntreprise=1\n", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pays) + (c.echec ? " failing" : ""));
+        ConfigPaysGuard garde;
+        Pays(c.pays);
+        TConfigCadre config = Config();
+        std::vector<const TzemLecture*> affichees;
+        std::unique_ptr<TzemLecture> archive;
+        config.AfficheLectureEntreprise = [&](TzemLecture& lecture, bool) {
+            affichees.push_back(&lecture);
+            if (c.echec)
+                throw std::runtime_error("affichage");
+        };
+        config.ArchiveLecture = [&](std::unique_ptr<TzemLecture> lecture) { archive = std::move(lecture); };
+        cadre.reset();
+        cadre = std::make_unique<TCadreMain>(config);
+        gLecturesLiberees = 0;
+        auto lecture = std::make_unique<TLectureComptee>();
+        const TzemLecture* adresse = lecture.get();
+        cadre->PosteAfficheActivitesLecture(std::move(lecture));
+        EXPECT_TRUE(affichees.empty());  // posted, not sent
+        ProcessEvents();
+        EXPECT_EQ(affichees, std::vector<const TzemLecture*>{adresse});
+        EXPECT_EQ(TakeMessages().size(), c.echec ? 1u : 0u);
+        EXPECT_EQ(gLecturesLiberees, c.archivee ? 0 : 1);
+        EXPECT_EQ(archive.get(), c.archivee ? adresse : nullptr);
+        archive.reset();
+        EXPECT_EQ(gLecturesLiberees, 1);
+    }
 }
 
 TEST(GesteLogo, ArmedFiredOrDisarmed) {
