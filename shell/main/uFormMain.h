@@ -120,6 +120,7 @@ public:
     QPushButton* BoutonLectureTachy() const { return btnLectureTachy_; }
     QPushButton* BoutonDechargement() const { return btnDechargement_; }
     QPushButton* BoutonImpression() const { return btnPrint_; }
+    TZemBtnMenu* BoutonQuitterMenu() const { return btnQuitter_; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -23,6 +23,9 @@
 #include "shell/core/uDroitsUtilisateur.h"
 #include "shell/core/uEdition.h"
 #include "shell/core/uFichiersUtils.h"
+#include "shell/forms/uFormAncetre.h"
+#include "shell/forms/uRegistreFormes.h"
+#include "shell/main/uCadreMain.h"
 #include "shell/main/uInstanceUnique.h"
 #include "shell/texts/uLangues.h"
 
@@ -389,6 +392,28 @@ TEST_F(ProgrammeTest, DebugTraceWindowOnTheSwitch) {
     ASSERT_NE(programme->FenetreDebugTrace(), nullptr);
     EXPECT_TRUE(programme->FenetreDebugTrace()->isVisible());
     Ferme(*programme);
+}
+
+TEST_F(ProgrammeTest, MenuButtonEmbedsARegisteredFormAndQuitWaitsForTheControl) {
+    EnregistreForme(kFormControle, [](QWidget* owner) { return new TFormAncetre(owner); });
+    auto programme = Demarre();
+    TFormMain& fenetre = programme->FormMain();
+    Montre(*programme);
+    TZemBtnMenu* controle = fenetre.BoutonMenu(QString::fromUtf8("Contrôle"));
+    EXPECT_TRUE(controle->isEnabled());
+    EXPECT_FALSE(fenetre.BoutonMenu(QStringLiteral("Utilitaires"))->isEnabled());  // not registered
+    emit controle->Clicked();
+    ASSERT_NE(fenetre.Cadre().FormeCourante(), nullptr);
+    EXPECT_TRUE(fenetre.Cadre().FormeCourante()->isVisibleTo(&fenetre));
+    EXPECT_TRUE(controle->Active());
+
+    fenetre.SetControleOuvert(true);
+    emit fenetre.BoutonQuitterMenu()->Clicked();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Un contrôle est ouvert, veuillez le clôturer."});
+    EXPECT_TRUE(fenetre.isVisible());
+    fenetre.SetControleOuvert(false);
+    Ferme(*programme);
+    EnregistreForme(kFormControle, {});
 }
 
 }  // namespace
