@@ -2,6 +2,7 @@
 // card, USB-key and download-key handlers with fake sources, the rights and the serial ports
 // that come and go.
 #include <QAction>
+#include <QProgressBar>
 
 #include "acquisition/serial/uZemSource1BRuxFlash.h"
 #include "acquisition/sources/VolumeMonitor.h"
@@ -206,7 +207,9 @@ TEST_F(SourcesTorvaTest, CardsGoToTheirImportByType) {
         EXPECT_EQ(import.Codes(), c.codes) << c.type;
         EXPECT_EQ(carte->GetItemRequest(1, 0), c.demande) << c.type;
         EXPECT_EQ(Etat(1), c.etat) << c.type;
-        if (!import.remises.empty()) EXPECT_EQ(import.remises[0].donnees, carte->GetItem(1, 0)->Data);
+        if (!import.remises.empty()) {
+            EXPECT_EQ(import.remises[0].donnees, carte->GetItem(1, 0)->Data);
+        }
         tray->CarteEvent(*carte, dsetDisconnected, 1, 0);
         status.Tick();
         EXPECT_EQ(status.NombreLignes(), 0);
@@ -217,7 +220,7 @@ TEST_F(SourcesTorvaTest, CardLineTexts) {
     auto tray = Tray();
     carte->Item(4, 1, "1000000123456700");
     tray->CarteEvent(*carte, dsetConnecting, 4, 0);
-    EXPECT_EQ(Etat(4), "Lecteur 1 : insertion");
+    EXPECT_EQ(Etat(4), "Connexion en cours (Lecteur 1)");
     tray->CarteEvent(*carte, dsetIdentified, 4, 0);
     EXPECT_EQ(Etat(4), "1000000123456700 - DUPONT JEAN");
     tray->CarteEvent(*carte, dsetPeriodAvailable, 4, 0);
