@@ -248,6 +248,15 @@ void TfrmSourcesTorva::MajStatut(std::uint32_t sessionID, TZem_SourceEventType e
     if (status_) status_->MajSession(sessionID, evType, valeur, texte);
 }
 
+void TfrmSourcesTorva::AjouteStatut(TZem_Source1b& src, std::uint32_t sessionID) {
+    if (status_) status_->AjouteSession(sessionID, src.GetNomFichier(sessionID));
+}
+
+void TfrmSourcesTorva::NouvelleSessionCle(TZem_Source1b& src, std::uint32_t sessionID) {
+    refuse_ = false;
+    AjouteStatut(src, sessionID);
+}
+
 void TfrmSourcesTorva::FinStatutDiffere(std::uint32_t sessionID, const std::string& texte) {
     sessionFinStatut_ = sessionID;
     timer2_->disconnect();
@@ -272,7 +281,7 @@ void TfrmSourcesTorva::CarteEvent(TZem_Source1b& src, TZem_SourceEventType evTyp
     const int typeCarte = src.GetDataType(sessionID, 0);
     switch (evType) {
     case dsetConnecting:
-        if (status_) status_->AjouteSession(sessionID, src.GetNomFichier(sessionID));
+        AjouteStatut(src, sessionID);
         break;
     case dsetIdentified: {
         const std::string numero = src.GetSessionName(sessionID, 0);
@@ -340,8 +349,7 @@ void TfrmSourcesTorva::RuxFlashEvent(TZem_Source1b& src, TZem_SourceEventType ev
     int valeur = 0;
     switch (evType) {
     case dsetConnecting:
-        refuse_ = false;
-        if (status_) status_->AjouteSession(sessionID, src.GetNomFichier(sessionID));
+        NouvelleSessionCle(src, sessionID);
         break;
     case dsetConnected: {
         const std::uint32_t generation = generationCle_;
@@ -479,8 +487,7 @@ void TfrmSourcesTorva::CleUsbEvent(TZem_Source1b& src, TZem_SourceEventType evTy
     std::string texte;
     switch (evType) {
     case dsetConnecting:
-        refuse_ = false;
-        if (status_) status_->AjouteSession(sessionID, src.GetNomFichier(sessionID));
+        NouvelleSessionCle(src, sessionID);
         break;
     case dsetConnected: {
         if (!ConfirmeControleEntreprise()) {
