@@ -12,6 +12,10 @@
 #include "acquisition/sources/uZemSource1BUsbKey.h"
 #include "display/testing/GuiTest.h"
 #include "platform/testing/DeviceTree.h"
+#include "platform/testing/TempFolder.h"
+#include "shell/core/uConfigPays.h"
+#include "shell/core/uDroitsUtilisateur.h"
+#include <fstream>
 #include "tacho/model/zemDates.h"
 
 namespace karvelon::acquisition {
@@ -263,6 +267,33 @@ TEST_F(SourcesTorvaTest, WithoutTheAcquisitionRightEveryEventIsIgnored) {
     EXPECT_EQ(status.NombreLignes(), 0);
     EXPECT_EQ(carte->GetItemRequest(1, 0), "");
     EXPECT_EQ(cle.GetItemRequest(2, 0), "");
+}
+
+// Without a hook the shell's settings decide: the rights-controlled mode asks for the right to
+// read, held from level 1 up.
+TEST_F(SourcesTorvaTest, DefaultRightsComeFromTheShell) {
+    ConfigPaysGuard config;
+    DroitsUtilisateurGuard droits;
+    karvelon::testing::TempFolder dossier;
+    const std::string params = (std::filesystem::path(dossier.Path()) / "params.txt").string();
+    std::ofstream(params) << "[PARAMS]\nCP_ActiveDirectory=1\n";
+    ChargeFichierParams(params);
+    ASSERT_TRUE(ConfigPays().CP_ActiveDirectory);
+    for (const auto& [niveau, lu] : {std::pair{0, false}, std::pair{1, true}}) {
+        AppliqueDroitsUtilisateur(niveau);
+        import.remises.clear();
+        TOptionsSourcesTorva o;
+        o.Peripheriques = platform::DeviceList(tree.SysRoot(), tree.DevRoot());
+        o.DemarreTimer = false;
+        o.AfficheIcone = false;
+        o.Fabrique.Carte = [](bool) { return std::make_unique<FakeSource>(); };
+        o.Fabrique.CleUsb = [] { return std::make_unique<TZem_Source1BUsbKey>(std::make_unique<NoVolumes>()); };
+        TfrmSourcesTorva tray(import, {}, std::move(o), &status);
+        auto& src = static_cast<FakeSource&>(*tray.SourceCarte());
+        src.Item(1, 3, "1000000123456700");
+        LitCarte(tray, src, 1);
+        EXPECT_EQ(import.remises.size(), lu ? 1U : 0U) << niveau;
+    }
 }
 
 TEST_F(SourcesTorvaTest, UsbKeyItemsGoByNameLength) {
