@@ -317,7 +317,8 @@ void TfrmSourcesTorva::CarteEvent(TZem_Source1b& src, TZem_SourceEventType evTyp
         const bool demande = !src.GetItemRequest(sessionID, 0).empty();
         texte = demande ? std::string(kArchivageReussi) + kRetirerCarte : kRetirerCarte;
         MajStatut(sessionID, evType, 0, texte);
-        QCoreApplication::processEvents();
+        // Painted now, without running other events inside the source's own event.
+        if (status_) status_->repaint();
         const TByteStream donnees = DonneesSession(src, sessionID, 0);
         if ((typeCarte == kCarteConducteur && demande) || typeCarte == kCarteAtelier) {
             import_.ImportLectureCarte("", donnees, 0, "CC");
