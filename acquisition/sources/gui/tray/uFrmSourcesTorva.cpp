@@ -1,4 +1,5 @@
 #include "acquisition/sources/gui/tray/uFrmSourcesTorva.h"
+#include "acquisition/sources/gui/tray/VeilleAlimentation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,6 +91,9 @@ TfrmSourcesTorva::TfrmSourcesTorva(IImportSourcesTorva& import, TContexteSources
     ChercheCleRuxFlash();
     CreeSourceRuxFlash();
     CreeIcone();
+    if (options_.SuitVeille) {
+        MakeChild<TVeilleAlimentation>([this](int e) { Protege([&] { EvenementAlimentation(e); }); }, this);
+    }
     if (options_.DemarreTimer) timer1_->start();
 }
 

@@ -87,6 +87,7 @@ struct TOptionsSourcesTorva {
     TDialoguesSourcesTorva Dialogues;
     bool DemarreTimer = true;   // off: tests call Timer1Timer themselves
     bool AfficheIcone = true;   // the notification-area icon, when the platform has one
+    bool SuitVeille = true;     // the machine's sleep and wake-up as power events
 };
 
 class TfrmSourcesTorva : public QObject {

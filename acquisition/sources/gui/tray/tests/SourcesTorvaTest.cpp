@@ -7,7 +7,9 @@
 #include "acquisition/serial/uZemSource1BRuxFlash.h"
 #include "acquisition/sources/VolumeMonitor.h"
 #include "acquisition/sources/gui/tray/SourcesTorva.h"
+#include "acquisition/sources/gui/tray/VeilleAlimentation.h"
 #include "acquisition/sources/gui/tray/uFrmSourcesTorva.h"
+#include "acquisition/sources/gui/tray/VeilleAlimentation.h"
 #include "acquisition/sources/gui/uFicStatus.h"
 #include "acquisition/sources/uZemSource1BUsbKey.h"
 #include "display/testing/GuiTest.h"
@@ -416,6 +418,16 @@ TEST_F(SourcesTorvaTest, PowerEventsNeverDoubleTheSources) {
         EXPECT_NE(tray->SourceRuxFlash(), nullptr);
     }
     EXPECT_EQ(cartesCreees, 4);
+}
+
+TEST_F(SourcesTorvaTest, SleepAndWakeUpOfTheMachineReachTheTray) {
+    auto tray = Tray();
+    auto* veille = tray->findChild<TVeilleAlimentation*>();
+    ASSERT_NE(veille, nullptr);
+    veille->PrepareForSleep(true);
+    EXPECT_EQ(tray->SourceCarte(), nullptr);
+    veille->PrepareForSleep(false);
+    EXPECT_NE(tray->SourceCarte(), nullptr);
 }
 
 TEST_F(SourcesTorvaTest, KeyPortFailureShowsTheMessage) {
