@@ -15,6 +15,9 @@ std::string ITextesShell::GetSSaisie() const { return "Saisie"; }
 std::string ITextesShell::GetSControleur() const { return "Contrôleur"; }
 std::string ITextesShell::GetSAdministrateur() const { return "Administrateur"; }
 std::string ITextesShell::GetSSuperAdministrateur() const { return "Super Administrateur"; }
+std::string ITextesShell::GetSOTR1() const { return "OTR1"; }
+std::string ITextesShell::GetSOTR2() const { return "OTR2"; }
+std::string ITextesShell::GetSSupprimer() const { return "Supprimer \""; }
 
 const ITextesShell& GetTextesShell() {
     static const ITextesShell builtIn;

@@ -19,6 +19,11 @@ public:
     virtual std::string GetSControleur() const;            // "Contrôleur"
     virtual std::string GetSAdministrateur() const;        // "Administrateur"
     virtual std::string GetSSuperAdministrateur() const;   // "Super Administrateur"
+    // Names of the two regulation versions in the title.
+    virtual std::string GetSOTR1() const;                  // "OTR1"
+    virtual std::string GetSOTR2() const;                  // "OTR2"
+    // Head of the question before a deletion from a list form.
+    virtual std::string GetSSupprimer() const;             // "Supprimer \""
 };
 
 // The installed texts, or the built-in ones when none are installed.

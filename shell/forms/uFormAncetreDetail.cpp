@@ -1,0 +1,58 @@
+#include "shell/forms/uFormAncetreDetail.h"
+
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+
+#include "display/controls/zemQtSupport.h"
+#include "shell/forms/uDeuxModeles.h"
+
+namespace karvelon {
+
+TFormAncetreDetail::TFormAncetreDetail(QWidget* owner) : TFormAncetre(owner) {
+    auto* principal = MakeChild<QVBoxLayout>(this);
+    contenu_ = MakeChild<QWidget>(this);
+    principal->addWidget(contenu_, 1);
+    auto* bas = AddChildLayout<QHBoxLayout>(*principal);
+    info_ = MakeChild<QLabel>(this);
+    info_->setTextFormat(Qt::PlainText);
+    bas->addWidget(info_, 1);
+    valider_ = MakeChild<QPushButton>(QString::fromUtf8("&Valider"), this);
+    valider_->setDefault(true);
+    annuler_ = MakeChild<QPushButton>(QString::fromUtf8("&Annuler"), this);
+    bas->addWidget(valider_);
+    bas->addWidget(annuler_);
+    connect(valider_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(annuler_, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    timer_ = MakeChild<QTimer>(this);
+    timer_->setInterval(100);
+    connect(timer_, &QTimer::timeout, this, [this] { TimerTimer(); });
+    timer_->start();
+    PoseAnnulationModeles();
+}
+
+void TFormAncetreDetail::TimerTimer() {
+    if (dansTimer_)
+        return;
+    dansTimer_ = true;
+    try {
+        valider_->setEnabled(PeutValider());
+    } catch (...) {
+        dansTimer_ = false;
+        throw;
+    }
+    dansTimer_ = false;
+}
+
+void TFormAncetreDetail::BitBtn1Click() {
+    ValideModeles();
+    resultat_ = Valide;
+    close();
+}
+
+void TFormAncetreDetail::BitBtn2Click() {
+    AnnuleModeles();
+    resultat_ = Annule;
+    close();
+}
+
+}  // namespace karvelon

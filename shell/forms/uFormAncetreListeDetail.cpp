@@ -1,0 +1,199 @@
+#include "shell/forms/uFormAncetreListeDetail.h"
+
+#include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTabWidget>
+
+#include "display/controls/ZemMessageDlg.h"
+#include "display/controls/zemBoldSortingGrid.h"
+#include "display/controls/zemQtSupport.h"
+#include "model/control/BusinessClassesControle.h"
+#include "shell/core/uArchiveControle.h"
+#include "shell/core/uTextesShell.h"
+#include "shell/forms/uDeuxModeles.h"
+
+namespace karvelon {
+
+namespace {
+
+QPushButton* Bouton(QWidget* parent, QBoxLayout& layout, const char* texte) {
+    QPushButton* bouton = MakeChild<QPushButton>(QString::fromUtf8(texte), parent);
+    layout.addWidget(bouton);
+    return bouton;
+}
+
+void EtatOnglet(QPushButton* bouton, bool visible) {
+    if (bouton != nullptr)
+        bouton->setVisible(visible);
+}
+
+}  // namespace
+
+TEtatBoutonsListe EtatBoutonsListe(bool consultation, bool listeNonVide) {
+    TEtatBoutonsListe etat;
+    etat.Creer = etat.Fermer = etat.Grille = consultation;
+    etat.Modifier = etat.Supprimer = consultation && listeNonVide;
+    etat.Valider = etat.Annuler = !consultation;
+    return etat;
+}
+
+TFormAncetreListeDetail::TFormAncetreListeDetail(QWidget* owner, std::string titre, bool trie)
+    : TFormAncetre(owner), titre_(std::move(titre)) {
+    auto* principal = MakeChild<QVBoxLayout>(this);
+    auto* haut = AddChildLayout<QHBoxLayout>(*principal);
+    grille_ = trie ? MakeChild<TzemBoldSortingGrid>(this) : MakeChild<TzemBoldGrid>(this);
+    grille_->SetBoldHandle(&listHandle_);
+    grille_->SetReadOnly(true);
+    haut->addWidget(grille_, 1);
+    auto* droite = AddChildLayout<QVBoxLayout>(*haut);
+    creer_ = Bouton(this, *droite, "&Créer");
+    supprimer_ = Bouton(this, *droite, "&Supprimer");
+    modifier_ = Bouton(this, *droite, "&Modifier");
+    droite->addStretch(1);
+    valider_ = Bouton(this, *droite, "&Valider");
+    annuler_ = Bouton(this, *droite, "&Annuler");
+    auto* bas = AddChildLayout<QHBoxLayout>(*principal);
+    bas->addStretch(1);
+    fermer_ = Bouton(this, *bas, "&Fermer");
+
+    connect(creer_, &QPushButton::clicked, this, [this] { BitBtnCreerClick(); });
+    connect(modifier_, &QPushButton::clicked, this, [this] { BitBtnModifierClick(); });
+    connect(supprimer_, &QPushButton::clicked, this, [this] { BitBtnSupprimerClick(); });
+    connect(valider_, &QPushButton::clicked, this, [this] { BitBtnValiderClick(); });
+    connect(annuler_, &QPushButton::clicked, this, [this] { BitBtnAnnulerClick(); });
+    connect(fermer_, &QPushButton::clicked, this, [this] { BitBtnFermerClick(); });
+    listHandle_.Attach(this);
+    PasseEnConsultation(true);
+}
+
+TFormAncetreListeDetail::~TFormAncetreListeDetail() { listHandle_.Detach(this); }
+
+bool TFormAncetreListeDetail::SetModeConsultation(bool consultation) {
+    if (!TFormAncetre::SetModeConsultation(consultation))
+        return false;
+    GestionGlobal().SetEnEdition(!consultation);
+    const TEtatBoutonsListe etat = EtatBoutonsListe(consultation, listHandle_.Count() > 0);
+    modifier_->setEnabled(etat.Modifier);
+    supprimer_->setEnabled(etat.Supprimer);
+    creer_->setEnabled(etat.Creer);
+    fermer_->setEnabled(etat.Fermer);
+    grille_->setEnabled(etat.Grille);
+    valider_->setEnabled(etat.Valider);
+    annuler_->setEnabled(etat.Annuler);
+    EtatOnglet(ongletValider_, avecBoutonsOnglet_ && etat.Valider);
+    EtatOnglet(ongletAnnuler_, avecBoutonsOnglet_ && etat.Annuler);
+    EtatOnglet(ongletModifier_, avecBoutonsOnglet_ && etat.Modifier);
+    return true;
+}
+
+void TFormAncetreListeDetail::PasseEnConsultation(bool consultation) {
+    GestionGlobal().SetEnEdition(!consultation);
+    SetModeConsultation(consultation);
+}
+
+bool TFormAncetreListeDetail::EstEnConsultation() const { return !GestionGlobal().GetEnEdition(); }
+
+void TFormAncetreListeDetail::SetAvecBoutonsOnglet(bool value) {
+    avecBoutonsOnglet_ = value;
+    SetModeConsultation(EstEnConsultation());
+}
+
+void TFormAncetreListeDetail::AjouteBoutonsOnglet(QTabWidget& onglets, int largeurLabel) {
+    auto* coin = MakeChild<QWidget>(&onglets);
+    auto* layout = MakeChild<QHBoxLayout>(coin);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ongletLabel_ = MakeChild<QLabel>(coin);
+    ongletLabel_->setFixedWidth(largeurLabel);
+    ongletLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ongletLabel_->setTextFormat(Qt::PlainText);
+    ongletLabel_->setStyleSheet("QLabel { color: green; font-weight: bold; }");
+    layout->addWidget(ongletLabel_);
+    ongletModifier_ = Bouton(coin, *layout, "");
+    ongletModifier_->setText(modifier_->text());
+    ongletValider_ = Bouton(coin, *layout, "&Valider");
+    ongletAnnuler_ = Bouton(coin, *layout, "&Annuler");
+    connect(ongletModifier_, &QPushButton::clicked, this, [this] { BitBtnModifierClick(); });
+    connect(ongletValider_, &QPushButton::clicked, this, [this] { BitBtnValiderClick(); });
+    connect(ongletAnnuler_, &QPushButton::clicked, this, [this] { BitBtnAnnulerClick(); });
+    onglets.setCornerWidget(coin, Qt::TopRightCorner);
+    Update(nullptr, nullptr);
+}
+
+void TFormAncetreListeDetail::BitBtnCreerClick() {
+    PoseAnnulationModeles();
+    if (TModelObjectList* liste = listHandle_.List())
+        listHandle_.SetCurrentElement(&liste->AddNewObject());
+    enCreation_ = true;
+    PasseEnConsultation(false);
+}
+
+void TFormAncetreListeDetail::BitBtnModifierClick() {
+    PoseAnnulationModeles();
+    PasseEnConsultation(false);
+    enCreation_ = false;
+}
+
+void TFormAncetreListeDetail::BitBtnValiderClick() {
+    PasseEnConsultation(true);
+    ValideModeles();
+}
+
+void TFormAncetreListeDetail::BitBtnAnnulerClick() {
+    AnnuleModeles();
+    SetModeConsultation(true);
+}
+
+void TFormAncetreListeDetail::BitBtnSupprimerClick() {
+    TModelObject* objet = listHandle_.CurrentElement();
+    if (objet == nullptr)
+        return;
+    PoseAnnulationModeles();
+    const std::string question = GetTextesShell().GetSSupprimer() + " " + objet->AsString() + "\" ?";
+    if (ZemMessageDlg(ToQString(question), TMsgDlgType::mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) == mrYes) {
+        if (ArchiveLecturesAvantSuppression())
+            ArchiveLectures(*objet);
+        objet->Delete();
+        ValideModeles();
+    } else {
+        AnnuleModeles();
+    }
+    SetModeConsultation(EstEnConsultation());
+}
+
+void TFormAncetreListeDetail::BitBtnFermerClick() { close(); }
+
+void TFormAncetreListeDetail::ArchiveLectures(TModelObject& objet) const {
+    auto* controlable = dynamic_cast<TControlable*>(&objet);
+    if (controlable == nullptr || (dynamic_cast<TConducteur*>(controlable) == nullptr && dynamic_cast<TVehicule*>(controlable) == nullptr))
+        return;
+    for (TLecture* lecture : controlable->GetrLecture())
+        ArchiveFichierLecture(GetControleCourant(), lecture);
+}
+
+void TFormAncetreListeDetail::closeEvent(QCloseEvent* event) {
+    // Closed from its own window during an edit: the edit is cancelled, so the flag and the undo
+    // points do not outlive the form.
+    if (!EstEnConsultation() && valider_->isEnabled())
+        BitBtnAnnulerClick();
+    TFormAncetre::closeEvent(event);
+}
+
+void TFormAncetreListeDetail::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && isWindow()) {
+        close();
+        return;
+    }
+    TFormAncetre::keyPressEvent(event);
+}
+
+void TFormAncetreListeDetail::Update(ISubject*, TSubjectStatus*) {
+    SetModeConsultation(EstEnConsultation());
+    if (ongletLabel_ != nullptr) {
+        const TModelObject* courant = listHandle_.CurrentElement();
+        ongletLabel_->setText(courant != nullptr ? ToQString(courant->AsString()) : QString());
+    }
+}
+
+}  // namespace karvelon

@@ -1,0 +1,22 @@
+#pragma once
+// The record forms and dialogs the shell opens, reached by their class names: the library that
+// builds a form registers its factory at start-up.
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace karvelon {
+
+class TFormAncetre;
+
+// Makes the form with its owner (the owner's child); nullptr when it can't.
+using TFabriqueForme = std::function<TFormAncetre*(QWidget* owner)>;
+
+// Registers (or replaces) the factory of a class name; an empty factory removes it.
+void EnregistreForme(const std::string& nomClasse, TFabriqueForme fabrique);
+bool FormeEnregistree(const std::string& nomClasse);
+// The new form; nullptr when no factory is registered under that name.
+TFormAncetre* CreeForme(const std::string& nomClasse, QWidget* owner);
+
+}  // namespace karvelon
