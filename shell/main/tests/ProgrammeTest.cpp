@@ -1,0 +1,395 @@
+#include "shell/main/uProgrammePrincipal.h"
+
+#include <filesystem>
+
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+
+#include "display/controls/ZemBtnMenu.h"
+#include "display/testing/GuiTest.h"
+#include "model/control/BusinessClassesControle.h"
+#include "model/persistence/uDataModulePersistance.h"
+#include "model/reference/uPosteSession.h"
+#include "platform/IniFile.h"
+#include "platform/InstanceLock.h"
+#include "platform/SettingsStore.h"
+#include "platform/testing/TempFolder.h"
+#include "shell/core/uDroitsUtilisateur.h"
+#include "shell/core/uEdition.h"
+#include "shell/core/uFichiersUtils.h"
+#include "shell/main/uInstanceUnique.h"
+#include "shell/texts/uLangues.h"
+
+namespace karvelon {
+namespace {
+
+using platform::SettingsScope;
+
+class ProgrammeTest : public karvelon::testing::GuiTest {
+protected:
+    ProgrammeTest() {
+        std::filesystem::create_directories(temp.File("travail"));
+        std::filesystem::create_directories(temp.File("exe"));
+        SetRepertoireTravail(temp.File("travail/"));
+        platform::SetSettingsStorePath(SettingsScope::User, temp.File("user/registry.ini"));
+        platform::SetSettingsStorePath(SettingsScope::Machine, temp.File("machine/registry.ini"));
+        platform::SetRuntimeFolder(temp.File("run"));
+        SetNomProgramme("Karvelon");
+    }
+    ~ProgrammeTest() override {
+        SetNomProgramme("");
+        platform::SetRuntimeFolder({});
+        platform::SetSettingsStorePath(SettingsScope::Machine, {});
+        platform::SetSettingsStorePath(SettingsScope::User, {});
+    }
+
+    std::unique_ptr<TProgramme> Demarre(TOptionsDemarrage options = {}) {
+        options.RepertoireExecutable = temp.File("exe/");
+        return std::make_unique<TProgramme>(std::move(options));
+    }
+    // Shows the main window as the message loop would.
+    void Montre(TProgramme& programme) {
+        programme.FormMain().show();
+        ProcessEvents();
+    }
+    void Ferme(TProgramme& programme) {
+        programme.FormMain().close();
+        ProcessEvents();
+    }
+    void Reglages(const std::string& texte) { temp.WriteFile("travail/Karvelon.INI", texte); }
+    TPoste& Poste(TProgramme& programme) { return GetPoste(programme.Persistance().Reference()); }
+
+    // Two stored controls made by the persistence, the older first.
+    void DeuxControlesStockes() {
+        TPersistanceConfig config;
+        config.RepertoireExecutable = temp.File("exe/");
+        TDataModulePersistance module(config);
+        module.DataModuleCreate();
+        for (const char* nom : {"E75JD20060314093000X.XML", "E75JD20090305140709X.XML"}) {
+            module.SetControleFile(nom);
+            module.Controle().Activate();
+            module.Controle().Create<TControle>();
+            module.SaveControle();
+        }
+        module.Controle().Deactivate();
+    }
+
+    karvelon::testing::TempFolder temp;
+    ConfigPaysGuard configPays;
+    DroitsUtilisateurGuard droits;
+};
+
+TEST_F(ProgrammeTest, StartsOnAnEmptyFolderAndClosesAfterItsFirstShowing) {
+    auto programme = Demarre();
+    TFormMain& fenetre = programme->FormMain();
+    QTimer::singleShot(0, &fenetre, [&] { fenetre.close(); });
+    QTimer garde;  // never wait forever if the close is refused
+    garde.setSingleShot(true);
+    QObject::connect(&garde, &QTimer::timeout, [] { QApplication::exit(99); });
+    garde.start(20000);
+    EXPECT_EQ(programme->Execute(), 0);
+
+    EXPECT_TRUE(fenetre.windowTitle().startsWith(QStringLiteral("T.O.R.V.A. (V")));
+    EXPECT_EQ(fenetre.LabelMode()->text(), QStringLiteral("-"));
+    EXPECT_FALSE(fenetre.BoutonMenu(QString::fromUtf8("Conducteurs"))->isEnabled());
+    EXPECT_FALSE(fenetre.BoutonMenu(QString::fromUtf8("Véhicules"))->isEnabled());
+    EXPECT_TRUE(fenetre.SessionOuverte());
+    EXPECT_FALSE(fenetre.BoutonLectureCarte()->isVisibleTo(&fenetre));
+
+    const platform::IniFile ini(temp.File("travail/Karvelon.INI"));
+    for (const auto& [section, cle] : {std::pair{"MODE", "ModeFormation"}, std::pair{"MODE", "ModeExpress"},
+                                       std::pair{"PARAM", "AfficheFuseauHoraire"}})
+        EXPECT_TRUE(ini.ValueExists(section, cle)) << cle;
+    EXPECT_TRUE(std::filesystem::exists(programme->Persistance().NomFichierReference()));
+    const TPoste& poste = Poste(*programme);
+    for (const std::string& dossier : {poste.GetCheminFichierControleComplet(), poste.GetCheminImportFichierCarteComplet(),
+                                       poste.GetCheminTemporaireComplet()})
+        EXPECT_TRUE(std::filesystem::is_directory(CheminFichier(dossier))) << dossier;
+    const TDictionnaire& dictionnaire = GetDictionnaire(programme->Persistance().Reference());
+    EXPECT_EQ(dictionnaire.GetValueInteger("LargeurFormMain", -1), fenetre.width());
+    EXPECT_EQ(dictionnaire.GetValueInteger("HauteurFormMain", -1), fenetre.height());
+}
+
+TEST_F(ProgrammeTest, LoadingReadsSettingsAndTheRightsControlledCommandLine) {
+    struct Case {
+        const char* reglages;
+        std::vector<std::string> arguments;
+        int codeFin;
+        int niveau;
+        const char* nom;
+    };
+    const std::vector<Case> cases = {
+        {"[PARAM]\nCountry=set\n", {"set", "2", "x"}, 2, 0, ""},
+        {"[PARAM]\nCountry=SET\n", {"SET", "-1"}, 2, 0, ""},
+        {"[PARAM]\nCountry=Set\n", {"SET", "4"}, 0, 2, ""},      // capped by the account's groups
+        {"[PARAM]\nCountry=SET\n", {"SET", "1", "dupont"}, 0, 1, "dupont"},
+        {"[PARAM]\nCountry=FR\n", {"set", "x"}, 0, 0, ""},       // not the SET mode: the line is not read
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reglages + c.arguments[0] + " " + c.arguments[1]);
+        Reglages(c.reglages);
+        TOptionsDemarrage options;
+        options.Arguments = c.arguments;
+        options.Appartenance = [](const std::string& groupe) {
+            return groupe == "karvelon-invite" || groupe == "karvelon-controleur";
+        };
+        auto programme = Demarre(options);
+        const TFormMain& fenetre = programme->FormMain();
+        EXPECT_EQ(fenetre.CodeFinDemandee(), c.codeFin);
+        EXPECT_EQ(fenetre.Utilisateur().Niveau, c.niveau);
+        EXPECT_EQ(fenetre.Utilisateur().Nom, c.nom);
+        EXPECT_EQ(fenetre.Utilisateur().Infos, "");
+    }
+}
+
+TEST_F(ProgrammeTest, AlarmsAndWorkstationValuesFromTheSettingsFile) {
+    struct Case {
+        const char* alarm;
+        double seuil;
+        bool coupures;
+    };
+    for (const Case& c : {Case{"V=90;C=1;S=0;i=1", 90, true}, Case{"V=abc", 0, false}}) {
+        Reglages(std::string("[PARAM]\nRH4514=0\nAlarm=") + c.alarm + "\n");
+        auto programme = Demarre();
+        EXPECT_DOUBLE_EQ(programme->FormMain().Alarmes().SeuilVitesse, c.seuil);
+        EXPECT_EQ(programme->FormMain().Alarmes().AvecCoupuresCourant, c.coupures);
+        EXPECT_FALSE(Poste(*programme).GetActiverReposHebdoPresence45Dans14j());
+    }
+}
+
+TEST_F(ProgrammeTest, TrainingModeImposedByTheParameterFileIsWrittenBack) {
+    temp.WriteFile("exe/params.tmp", "[PARAMS]\nCP_ModeFormation=1\n");
+    const std::string check = CalculeCodeControleFichier(temp.File("exe/params.tmp"));
+    std::filesystem::rename(temp.File("exe/params.tmp"), temp.File("exe/PARAMS_FR_20240101_" + check + ".ini"));
+    Reglages("[MODE]\nModeFormation=0\n[PARAM]\nCountry=FR\n");
+    {
+        auto programme = Demarre();
+        EXPECT_TRUE(programme->FormMain().Reglages().ModeFormation);
+        // Training mode imposed by the settings is not shown in the mode label; the file buttons are.
+        EXPECT_EQ(programme->FormMain().LabelMode()->text(), QStringLiteral("-"));
+        EXPECT_TRUE(programme->FormMain().BoutonLectureCarte()->isVisibleTo(&programme->FormMain()));
+        Montre(*programme);
+        Ferme(*programme);
+    }
+    EXPECT_TRUE(platform::IniFile(temp.File("travail/Karvelon.INI")).ReadBool("MODE", "ModeFormation", false));
+}
+
+TEST_F(ProgrammeTest, WorkstationDefaultsAtTheFirstShowingAndRestRuleAtLoading) {
+    {
+        auto programme = Demarre();
+        TPoste& poste = Poste(*programme);
+        EXPECT_EQ(poste.GetOPTIONSREPOS45HVALUE(), 0);
+        Montre(*programme);
+        EXPECT_EQ(poste.GetOPTIONSREPOS45HVALUE(), 45);
+        EXPECT_EQ(poste.GetOPTIONSREPOS8HVALUE(), 8);
+        EXPECT_EQ(poste.GetOPTIONREPOSJOURNALIERNORMAL(), 2);
+        poste.SetOPTIONSREPOS45HVALUE(30);
+        poste.SetOPTIONREPOSJOURNALIERNORMAL(3);
+        Ferme(*programme);
+    }
+    auto programme = Demarre();
+    TPoste& poste = Poste(*programme);
+    EXPECT_EQ(poste.GetOPTIONREPOSJOURNALIERNORMAL(), 2);  // 3 needs the 7-hour cutting
+    Montre(*programme);
+    EXPECT_EQ(poste.GetOPTIONSREPOS45HVALUE(), 30);
+
+    TConfigPays repos24h;
+    repos24h.CP_ReposHebdo24h = true;
+    poste.SetOPTIONSREPOS45HVALUE(0);
+    poste.SetOPTIONSREPOS45H(0);
+    AppliqueDefautsPoste(poste, repos24h);
+    EXPECT_EQ(poste.GetOPTIONSREPOS45HVALUE(), 24);
+    EXPECT_EQ(poste.GetOPTIONSREPOS45H(), 2);
+    Ferme(*programme);
+}
+
+TEST_F(ProgrammeTest, RefusedSessionClosesWithOnlyTheClosingWrites) {
+    temp.WriteFile("exe/qxlect7", "programme");
+    DeuxControlesStockes();
+    TOptionsDemarrage options;
+    options.FormSession = [](TSession&) { return false; };
+    auto programme = Demarre(options);
+    Montre(*programme);
+    EXPECT_FALSE(programme->FormMain().isVisible());
+    EXPECT_FALSE(programme->FormMain().SessionOuverte());
+    EXPECT_EQ(programme->FormMain().HandleControle().Value(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(temp.File("travail/qxlect7")));
+    EXPECT_TRUE(std::filesystem::exists(temp.File("travail/Karvelon.INI")));
+}
+
+TEST_F(ProgrammeTest, AcceptedSessionOpensTheNewestStoredControlAndCopiesTheScannerPrograms) {
+    temp.WriteFile("exe/qxlect7", "programme");
+    DeuxControlesStockes();
+    int sessions = 0;
+    TOptionsDemarrage options;
+    options.FormSession = [&](TSession&) { return ++sessions > 0; };
+    auto programme = Demarre(options);
+    Montre(*programme);
+    EXPECT_EQ(sessions, 1);
+    EXPECT_EQ(programme->Persistance().GetNomFichierControle(), "E75JD20090305140709X.XML");
+    EXPECT_NE(dynamic_cast<TControle*>(programme->FormMain().HandleControle().Value()), nullptr);
+    EXPECT_EQ(temp.ReadFile("travail/qxlect7"), "programme");
+
+    // A later showing opens no session again.
+    programme->FormMain().hide();
+    Montre(*programme);
+    EXPECT_EQ(sessions, 1);
+    EXPECT_TRUE(programme->FormMain().isVisible());
+    Ferme(*programme);
+}
+
+TEST_F(ProgrammeTest, ClosingWithAnOpenControlIsRefusedAndUnsavedChangesAreSaved) {
+    DeuxControlesStockes();
+    auto programme = Demarre();
+    Montre(*programme);
+    TFormMain& fenetre = programme->FormMain();
+    fenetre.SetControleOuvert(true);
+    Ferme(*programme);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Un contrôle est ouvert, veuillez le clôturer."});
+    EXPECT_TRUE(fenetre.isVisible());
+
+    fenetre.SetControleOuvert(false);
+    auto* controle = dynamic_cast<TControle*>(fenetre.HandleControle().Value());
+    ASSERT_NE(controle, nullptr);
+    controle->SetNumeroBDC("BDC-4242");
+    Ferme(*programme);
+    EXPECT_FALSE(fenetre.isVisible());
+    const std::string fichier = programme->Persistance().GetControleXMLFileName();
+    EXPECT_NE(temp.ReadFile(std::filesystem::relative(fichier, temp.Path()).string()).find("BDC-4242"),
+              std::string::npos);
+}
+
+TEST_F(ProgrammeTest, ChoosingALanguageChangesCaptionsAndTellsTheReadings) {
+    temp.WriteFile("exe/lang/ENG.lng",
+                   "[Language]\nName=English\nCode=ENG\n[TFormLocalisationConst]\nLabelSButton1_1.Caption=Controller :\n");
+    DeuxControlesStockes();
+    auto programme = Demarre();
+    Montre(*programme);
+    TFormMain& fenetre = programme->FormMain();
+    EXPECT_EQ(fenetre.BoutonControleur()->text(), QStringLiteral("Controleur :"));
+    auto* controle = dynamic_cast<TControle*>(fenetre.HandleControle().Value());
+    ASSERT_NE(controle, nullptr);
+    TLecture& lectureConducteur = controle->GetrConducteur().AddNew().GetrLecture().AddNew();
+    TLecture& lectureVehicule = controle->GetrVehicule().AddNew().GetrLecture().AddNew();
+
+    QAction* anglais = nullptr;
+    for (QAction* action : fenetre.MenuLangue()->actions())
+        if (action->data().toString() == QStringLiteral("ENG"))
+            anglais = action;
+    ASSERT_NE(anglais, nullptr);
+    anglais->trigger();
+    ProcessEvents();
+
+    EXPECT_EQ(fenetre.BoutonControleur()->text(), QStringLiteral("Controller :"));
+    EXPECT_EQ(lectureConducteur.GetLanguageChanged(), 1);
+    EXPECT_EQ(lectureVehicule.GetLanguageChanged(), 1);
+    EXPECT_EQ(programme->Langues().LangueCourante(), "ENG");
+    platform::SettingsStore store(SettingsScope::User);
+    ASSERT_TRUE(store.OpenKey("Software\\ZEM\\TORVA\\LANG", false));
+    EXPECT_EQ(store.ReadString("LocalizerExt").value_or(""), "ENG");
+    controle->SetNumeroBDC("");
+    programme->Persistance().Controle().DiscardChanges();
+    Ferme(*programme);
+}
+
+TEST_F(ProgrammeTest, AnotherHolderOfTheLockClosesTheWindowWithoutWriting) {
+    platform::InstanceLock autre(kNomVerrou);
+    ASSERT_TRUE(autre.TryAcquire());
+    auto programme = Demarre();
+    Montre(*programme);
+    EXPECT_FALSE(programme->FormMain().isVisible());
+    EXPECT_FALSE(programme->FormMain().SessionOuverte());
+    EXPECT_FALSE(std::filesystem::exists(temp.File("travail/Karvelon.INI")));
+}
+
+TEST_F(ProgrammeTest, RunningCopyHearsRaiseRequestsAndKeepsItsLockAcrossShowings) {
+    auto programme = Demarre();
+    Montre(*programme);
+    TFormMain& fenetre = programme->FormMain();
+    ASSERT_TRUE(programme->Instance().VerrouTenu());
+    fenetre.hide();
+    Montre(*programme);  // a later showing does not find its own lock
+    EXPECT_TRUE(fenetre.isVisible());
+
+    fenetre.setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(ActiveInstancePrecedente());
+    for (int i = 0; i < 50 && (fenetre.windowState() & Qt::WindowMinimized); ++i) {
+        ProcessEvents();
+        QThread::msleep(10);
+    }
+    EXPECT_FALSE(fenetre.windowState() & Qt::WindowMinimized);
+    Ferme(*programme);
+}
+
+TEST_F(ProgrammeTest, PdaWatchStartsAtAShowingOnlyWhenNoneRuns) {
+    std::filesystem::create_directories(temp.File("pda"));
+    Reglages("[PARAM]\nPdaAppDirectory=" + temp.File("pda") + "\n");
+    auto programme = Demarre();
+    TFormMain& fenetre = programme->FormMain();
+    Montre(*programme);
+    EXPECT_EQ(fenetre.ThreadPDA(), nullptr);  // the workstation does not allow it
+
+    Poste(*programme).SetEnablePda(true);
+    fenetre.hide();
+    Montre(*programme);
+    const auto* watch = fenetre.ThreadPDA();
+    ASSERT_NE(watch, nullptr);
+    fenetre.hide();
+    Montre(*programme);
+    EXPECT_EQ(fenetre.ThreadPDA(), watch);
+    Poste(*programme).SetEnablePda(false);
+    Ferme(*programme);
+}
+
+TEST_F(ProgrammeTest, RightsControlledModeShowsUtilitiesByRightAtActivation) {
+    struct Case {
+        const char* niveau;
+        bool utilitaires;
+    };
+    for (const Case& c : {Case{"4", true}, Case{"0", false}}) {
+        SCOPED_TRACE(c.niveau);
+        Reglages("[PARAM]\nCountry=SET\n");
+        TOptionsDemarrage options;
+        options.Arguments = {"SET", c.niveau, "nom", "Brigade"};
+        options.Appartenance = [](const std::string&) { return true; };
+        auto programme = Demarre(options);
+        TFormMain& fenetre = programme->FormMain();
+        ASSERT_TRUE(ConfigPays().CP_ActiveDirectory);
+        ShowActive(fenetre);
+        ProcessEvents();
+        EXPECT_EQ(fenetre.BoutonMenu(QStringLiteral("Utilitaires"))->isVisibleTo(&fenetre), c.utilitaires);
+        EXPECT_EQ(DroitsUtilisateur()[DroitMenuUtilitaires], c.utilitaires);
+        Ferme(*programme);
+    }
+}
+
+TEST_F(ProgrammeTest, OptionalIconBesideTheProgram) {
+    EXPECT_FALSE(ChargeIcone(temp.File("exe/"), "Karvelon"));
+    temp.WriteFile("exe/Karvelon.ico", "not a picture");
+    EXPECT_FALSE(ChargeIcone(temp.File("exe/"), "Karvelon"));
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(temp.File("exe/Karvelon.ico")), "PNG"));
+    EXPECT_TRUE(ChargeIcone(temp.File("exe/"), "Karvelon"));
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    QApplication::setWindowIcon(QIcon());
+}
+
+TEST_F(ProgrammeTest, DebugTraceWindowOnTheSwitch) {
+    TOptionsDemarrage options;
+    options.Arguments = {"/debandtrace"};
+    auto programme = Demarre(options);
+    Montre(*programme);
+    ASSERT_NE(programme->FenetreDebugTrace(), nullptr);
+    EXPECT_TRUE(programme->FenetreDebugTrace()->isVisible());
+    Ferme(*programme);
+}
+
+}  // namespace
+}  // namespace karvelon

@@ -1,0 +1,544 @@
+#include "shell/main/uFormMain.h"
+
+#include <algorithm>
+#include <clocale>
+#include <filesystem>
+
+#include <QtCore/QEvent>
+#include <QtGui/QActionGroup>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "acquisition/pda/uThreadLecturePDA.h"
+#include "acquisition/sources/gui/tray/uFrmSourcesTorva.h"
+#include "display/controls/ZemBtnMenu.h"
+#include "display/controls/ZemMessageDlg.h"
+#include "display/controls/zemQtSupport.h"
+#include "model/control/BusinessClassesControle.h"
+#include "model/persistence/uCycleControle.h"
+#include "model/persistence/uDataModuleModel.h"
+#include "model/persistence/uDataModulePersistance.h"
+#include "model/reference/uDataModuleGestionSystemeID.h"
+#include "model/reference/uPosteSession.h"
+#include "platform/FileNames.h"
+#include "shell/core/uDroitsUtilisateur.h"
+#include "shell/core/uEdition.h"
+#include "shell/core/uGestionGlobal.h"
+#include "shell/core/uRegistreTorva.h"
+#include "shell/main/uBoldLabelMain.h"
+#include "shell/main/uInstanceUnique.h"
+#include "shell/texts/uFormLocalisationConst.h"
+#include "shell/texts/uLangues.h"
+#include "tacho/model/uZemFormatSettings.h"
+
+namespace karvelon {
+
+namespace {
+
+constexpr int kLargeurConception = 800;
+constexpr int kHauteurConception = 712;
+
+bool FichierVerrouille(const std::string& file) {
+    // A file is locked when it can't be opened for writing.
+    FILE* handle = std::fopen(file.c_str(), "r+b");
+    if (handle == nullptr)
+        return true;
+    std::fclose(handle);
+    return false;
+}
+
+}  // namespace
+
+namespace {
+// False once the edition has stopped the format settings following the regional settings.
+bool gFormatsSuiventSysteme = true;
+}  // namespace
+
+void InstalleFormatsSysteme() {
+    std::setlocale(LC_ALL, "");
+    auto formats = std::make_unique<TZemFormatSettings>(TZemFormatSettings::CreateFromSystemLocale());
+    std::setlocale(LC_NUMERIC, "C");
+    std::string formatDateLong;  // the format settings keep no long date format
+    gFormatsSuiventSysteme = AppliqueEditionAuDemarrage(*formats, formatDateLong);
+    SetZemFormatSettings(std::move(formats));
+    DataModuleModelCreate();
+}
+
+TFormMain::TFormMain(TConfigFormMain config, QWidget* parent)
+    : QWidget(parent), config_(std::move(config)) {
+    ConstruitFenetre();
+    Loaded();
+    FormCreate();
+}
+
+TFormMain::~TFormMain() {
+    if (abonnementLangue_ != 0 && config_.Langues != nullptr)
+        config_.Langues->Desabonne(abonnementLangue_);
+    threadPDA_.reset();
+}
+
+// ---- the window ----
+
+void TFormMain::ConstruitFenetre() {
+    setMinimumSize(800, 600);
+    resize(kLargeurConception, kHauteurConception);
+    auto* colonne = MakeChild<QVBoxLayout>(this);
+    ConstruitEntete(*colonne);
+    ConstruitMenu(*colonne);
+    panneauCentral_ = MakeChild<QWidget>(this);
+    colonne->addWidget(panneauCentral_, 1);
+    menuLangue_ = MakeChild<QMenu>(QString::fromUtf8("&Langue"), this);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    addAction(menuLangue_->menuAction());
+}
+
+void TFormMain::ConstruitEntete(QVBoxLayout& colonne) {
+    auto* ligne = AddChildLayout<QHBoxLayout>(colonne);
+    logo_ = MakeChild<QLabel>(this);
+    ligne->addWidget(logo_);
+    btnControleur_ = MakeChild<QPushButton>(this);
+    boldControleur_ = MakeChild<TBoldLabelMain>(this);
+    labelLieu_ = MakeChild<QLabel>(QString::fromUtf8("Lieu :"), this);
+    boldLieuType_ = MakeChild<TBoldLabelMain>(this);
+    boldLieu_ = MakeChild<TBoldLabelMain>(this);
+    labelUserInfos_ = MakeChild<QLabel>(this);
+    labelUserType_ = MakeChild<QLabel>(this);
+    boldControle_ = MakeChild<TBoldLabelMain>(this);
+    boldControle_->setStyleSheet("color: red; font-size: 16pt;");
+    boldPeriode_ = MakeChild<TBoldLabelMain>(this);
+    auto* labelBulletin = MakeChild<QLabel>(QString::fromUtf8("Bulletin :"), this);
+    boldBulletin_ = MakeChild<TBoldLabelMain>(this);
+    labelMode_ = MakeChild<QLabel>(QString("-"), this);
+    labelMode_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    btnOsk_ = MakeChild<QPushButton>(QString::fromUtf8("Clavier"), this);
+    btnQuitterHaut_ = MakeChild<QPushButton>(QString::fromUtf8("Quitter"), this);
+    connect(btnQuitterHaut_, &QPushButton::clicked, this, &QWidget::close);
+    for (QWidget* widget : std::initializer_list<QWidget*>{btnControleur_, boldControleur_, labelLieu_, boldLieuType_,
+                                                          boldLieu_, labelUserInfos_, labelUserType_, boldControle_,
+                                                          boldPeriode_, labelBulletin, boldBulletin_})
+        ligne->addWidget(widget);
+    ligne->addStretch(1);
+    ligne->addWidget(labelMode_);
+    ligne->addWidget(btnOsk_);
+    ligne->addWidget(btnQuitterHaut_);
+    labelUserInfos_->hide();
+    labelUserType_->hide();
+    boldControle_->hide();
+}
+
+void TFormMain::ConstruitMenu(QVBoxLayout& colonne) {
+    auto* ligne = AddChildLayout<QHBoxLayout>(colonne);
+    const auto menu = [&](const char* caption) {
+        auto* bouton = MakeChild<TZemBtnMenu>(this);
+        bouton->SetCaption(QString::fromUtf8(caption));
+        ligne->addWidget(bouton);
+        boutonsMenu_.push_back(bouton);
+        return bouton;
+    };
+    menu("Contrôle");
+    // Drivers and vehicles open with a control; their counts stand under them.
+    for (auto [caption, compte] : {std::pair{"Conducteurs", &boldNbConducteurs_}, std::pair{"Véhicules", &boldNbVehicules_}}) {
+        auto* pile = AddChildLayout<QVBoxLayout>(*ligne);
+        auto* bouton = MakeChild<TZemBtnMenu>(this);
+        bouton->SetCaption(QString::fromUtf8(caption));
+        bouton->setEnabled(false);
+        boutonsMenu_.push_back(bouton);
+        *compte = MakeChild<TBoldLabelMain>(this);
+        pile->addWidget(bouton);
+        pile->addWidget(*compte);
+    }
+    menu("Entreprises");
+    menu("Utilitaires");
+    btnLectureCarte_ = MakeChild<QPushButton>(QString::fromUtf8("Lecture fichier carte"), this);
+    btnLectureTachy_ = MakeChild<QPushButton>(QString::fromUtf8("Lecture fichier tachy"), this);
+    btnDechargement_ = MakeChild<QPushButton>(QString::fromUtf8("Déchargement tachy"), this);
+    ligne->addWidget(btnLectureCarte_);
+    ligne->addWidget(btnLectureTachy_);
+    ligne->addWidget(btnDechargement_);
+    ligne->addStretch(1);
+    btnQuitter_ = menu("Quitter");
+    ligne->addWidget(btnQuitter_);
+    connect(btnQuitter_, &TZemBtnMenu::Clicked, this, &QWidget::close);
+
+    struct Liaison {
+        TBoldLabelMain* label;
+        const char* expression;
+    };
+    for (const Liaison& l : {Liaison{boldControle_, ""}, Liaison{boldNbConducteurs_, "calcConducteurNb_WithoutEntreprise"},
+                             Liaison{boldNbVehicules_, "calcVehiculeNb"}, Liaison{boldPeriode_, "textControlePeriode"},
+                             Liaison{boldBulletin_, "numeroBDC"}}) {
+        l.label->SetExpression(l.expression);
+        l.label->SetHandle(&handleControle_);
+    }
+}
+
+TZemBtnMenu* TFormMain::BoutonMenu(const QString& caption) const {
+    for (TZemBtnMenu* bouton : boutonsMenu_)
+        if (bouton->Caption() == caption)
+            return bouton;
+    return nullptr;
+}
+
+// ---- loading ----
+
+void TFormMain::Loaded() {
+    SetControleOuvert(false);
+    premierAffichage_ = true;
+    ChargeLogoFDC();
+    LitReglages();
+    const TConfigPays& cp = ConfigPays();
+    TPoste& poste = GetPoste(config_.Persistance->Reference());
+    if (!cp.CP_Decoupage7hPossible && poste.GetOPTIONREPOSJOURNALIERNORMAL() == 3)
+        poste.SetOPTIONREPOSJOURNALIERNORMAL(2);
+    if (cp.CP_ModeFormation)
+        reglages_.ModeFormation = true;
+    modeEmploi_ = config_.Textes->GetSNomFichierModeEmploi();
+    alarmes_ = TAlarmes{};
+    if (!reglages_.Alarm.empty())
+        alarmes_ = LitAlarmes(reglages_.Alarm);
+    MajLabelMode();
+}
+
+void TFormMain::LitReglages() {
+    const platform::IniFile ini(GetNomFichierIni());
+    reglages_ = LitReglagesMain(ini);
+    GetPoste(config_.Persistance->Reference()).SetActiverReposHebdoPresence45Dans14j(reglages_.RH4514);
+    if (platform::SameNameNoCase(reglages_.Country, "SET"))
+        LitUtilisateurSET();
+    AppliqueProfilPays(reglages_.Country);
+    ChargeDernierFichierParams(config_.RepertoireExecutable, reglages_.Country);
+}
+
+void TFormMain::LitUtilisateurSET() {
+    const auto utilisateur = LitLigneCommandeSET(config_.Arguments);
+    if (!utilisateur) {
+        codeFin_ = 2;  // ends the program without a message
+        return;
+    }
+    utilisateur_ = *utilisateur;
+    const TAppartenanceGroupe appartient = config_.Appartenance ? config_.Appartenance : UtilisateurDansGroupe;
+    utilisateur_.Niveau = NiveauAccorde(utilisateur_.Niveau, GroupesNiveaux(), appartient);
+    AppliqueDroitsUtilisateur(utilisateur_.Niveau);
+}
+
+void TFormMain::FormCreate() {
+    importationActive_ = true;
+    imagesDisqueActives_ = true;
+    gestionImagesDisqueActive_ = true;
+    const TConfigPays& cp = ConfigPays();
+    if (cp.CP_ModeExpressAlwaysOn)
+        reglages_.ModeExpress = true;
+    btnQuitterHaut_->setVisible(cp.CP_ButtonExitOnTop);
+    MajLibelles();
+}
+
+void TFormMain::SetControleOuvert(bool ouvert) {
+    controleOuvert_ = ouvert;
+    boldControle_->setVisible(ouvert);
+}
+
+void TFormMain::MajLabelMode() {
+    const TConfigPays& cp = ConfigPays();
+    const TPoste& poste = GetPoste(config_.Persistance->Reference());
+    const TEtatMode etat{poste.GetEnableDecalage() == 1, reglages_.ModeExpress, reglages_.ModeFormation,
+                         IsModeMiseAuPoint()};
+    const TFormLocalisationConst& t = *config_.Textes;
+    labelMode_->setText(ToQString(TexteLabelMode(etat, cp, {t.GetSEx(), t.GetSFor(), t.GetSModeMiseAuPoint(), t.GetSMAP()})));
+    const TBoutonsFichier boutons =
+        BoutonsFichierVisibles(reglages_.ModeFormation, cp, DroitsUtilisateur()[DroitLecture]);
+    btnLectureCarte_->setVisible(boutons.LectureCarte);
+    btnLectureTachy_->setVisible(boutons.LectureTachy);
+    btnDechargement_->setVisible(boutons.Dechargement);
+}
+
+void TFormMain::MajLibelles() {
+    const TFormLocalisationConst& t = *config_.Textes;
+    if (ConfigPays().CP_ActiveDirectory)
+        btnControleur_->setText(ToQString(t.Texte("LabelSGestionnaire") + "\n" + t.Texte("LabelSDeControles")));
+    else
+        btnControleur_->setText(ToQString(t.GetSButton1_1()));
+    btnControleur_->setToolTip(QString());
+    setWindowTitle(ToQString(GetTitreApplication(ConfigPays().CP_NumeroModuleInf_Titre_OTR)));
+}
+
+// ---- showing ----
+
+void TFormMain::VerrouParametresCle() {
+    // The password protects the download key's settings.
+    if (ConfigPays().CP_PasswordParamRuxFlash && sources_ != nullptr)
+        sources_->SetVerrouParametres(reglages_.Password, config_.Textes->GetSVeuillezSaisirPassword(),
+                                      config_.Textes->GetSParametrageRuxFlash());
+}
+
+void TFormMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFormMain::FormShow() {
+    const TConfigPays& cp = ConfigPays();
+    if (ContientDebandTrace(config_.Arguments) && config_.MontreDebugTrace)
+        config_.MontreDebugTrace();
+    VerrouParametresCle();
+    btnQuitter_->setVisible(cp.CP_BoutonQuitterVisible);
+    btnQuitter_->setFixedWidth(cp.CP_BoutonQuitterVisible ? 68 : 0);
+    if (config_.Instance != nullptr && !config_.Instance->PrendVerrou()) {
+        verrouRefuse_ = true;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    if (premierAffichage_) {
+        struct FinPremierAffichage {
+            bool& flag;
+            ~FinPremierAffichage() { flag = false; }
+        } fin{premierAffichage_};
+        PremierAffichageEtapes();
+        if (!sessionOuverte_)
+            return;
+    }
+    MajLibelles();
+    if (TControle* controle = dynamic_cast<TControle*>(handleControle_.Value()))
+        controle->SetStartTextControlePeriode(config_.Textes->GetSControlePeriode());
+    DemarreThreadPDA();
+    btnOsk_->setVisible(reglages_.OSK);
+}
+
+void TFormMain::PremierAffichageEtapes() {
+    AppliqueDefautsPoste(GetPoste(config_.Persistance->Reference()), ConfigPays());
+    MajLabelMode();
+    RestaurePlacement();
+    if (!OuvreSession({})) {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    SessionAcceptee();
+    CopieProgrammesScanner(config_.RepertoireExecutable, GetRepertoireTravail());
+}
+
+void TFormMain::RestaurePlacement() {
+    const TDictionnaire& dictionnaire = GetDictionnaire(config_.Persistance->Reference());
+    const QRect zone(dictionnaire.GetValueInteger("PositionFormMainX", x()),
+                     dictionnaire.GetValueInteger("PositionFormMainY", y()),
+                     dictionnaire.GetValueInteger("LargeurFormMain", kLargeurConception),
+                     dictionnaire.GetValueInteger("HauteurFormMain", kHauteurConception));
+    move(zone.topLeft());
+    resize(zone.size());
+}
+
+void TFormMain::SessionAcceptee() {
+    sessionOuverte_ = true;
+    OuvreDernierControle();
+    RemplitMenuLangue();
+    if (config_.Langues != nullptr && abonnementLangue_ == 0)
+        abonnementLangue_ = config_.Langues->Abonne([this](const std::string&) { SurChangementLangue(); });
+}
+
+void TFormMain::OuvreDernierControle() {
+    std::vector<TControleRef*> liste = config_.Persistance->Reference().AllInstances<TControleRef>();
+    if (liste.empty())
+        return;
+    std::stable_sort(liste.begin(), liste.end(), [](const TControleRef* a, const TControleRef* b) {
+        return a->GetDateHeureControle() < b->GetDateHeureControle();
+    });
+    try {
+        handleControle_.SetValue(&OuvreControle(*config_.Persistance, *liste.back()));
+    } catch (const std::exception& error) {
+        ZemShowException(error);
+    }
+}
+
+void TFormMain::RemplitMenuLangue() {
+    menuLangue_->clear();
+    if (config_.Langues == nullptr)
+        return;
+    auto* groupe = MakeChild<QActionGroup>(menuLangue_);
+    for (const TLangue& langue : config_.Langues->ListeLangues()) {
+        QAction* action = menuLangue_->addAction(ToQString(langue.Nom.empty() ? langue.Code : langue.Nom));
+        action->setCheckable(true);
+        action->setChecked(langue.Code == config_.Langues->LangueCourante());
+        action->setData(ToQString(langue.Code));
+        groupe->addAction(action);
+        connect(action, &QAction::triggered, this, [this, code = langue.Code] { ChoisitLangue(code); });
+    }
+}
+
+void TFormMain::ChoisitLangue(const std::string& code) {
+    try {
+        SetLocalizerExt(code);
+    } catch (const std::exception& error) {
+        ZemShowException(error);
+    }
+    config_.Langues->ChargeLangue(code);
+}
+
+void TFormMain::DemarreThreadPDA() {
+    if ((threadPDA_ && !threadPDA_->Finished()) || !GetPoste(config_.Persistance->Reference()).GetEnablePda())
+        return;
+    threadPDA_.reset();
+    threadPDA_ = std::make_unique<TThreadLecturePDA>(
+        std::filesystem::path(reglages_.PdaAppDirectory), std::string(), [this](TControlePDAList& controles) {
+            if (config_.ImportePDA)
+                config_.ImportePDA(controles);
+        });
+    threadPDA_->Start();
+}
+
+bool TFormMain::OuvreSession(const std::function<void()>& action) {
+    bool accepte = true;
+    TSession& session = GetSession(config_.Persistance->Reference());
+    if (ConfigPays().CP_ActiveDirectory) {
+        session.SetLieuType(0);
+    } else if (config_.FormSession) {
+        accepte = config_.FormSession(session);
+    }
+    if (accepte && action)
+        action();
+    MajInfosUtilisateur();
+    return accepte;
+}
+
+void TFormMain::MajInfosUtilisateur() {
+    const bool ad = ConfigPays().CP_ActiveDirectory;
+    btnControleur_->setVisible(!ad);
+    boldControleur_->setVisible(!ad);
+    boldLieuType_->setVisible(!ad);
+    labelUserInfos_->setVisible(ad);
+    labelUserType_->setVisible(ad);
+    if (ad) {
+        labelUserInfos_->setText(ToQString(utilisateur_.Infos));
+        labelUserType_->setText(ToQString("(" + GetLibelleNiveauUtilisateur(utilisateur_.Niveau) + ")"));
+    }
+}
+
+void TFormMain::SurChangementLangue() {
+    const TConfigPays& cp = ConfigPays();
+    TDataModuleGestionSystemeID& systeme = *config_.SystemeID;
+    systeme.SeedPaysDepartements();
+    systeme.SeedReglementations();
+    systeme.SeedInfractionListes();
+    if (cp.CP_HideOTR1andOTR2)
+        systeme.DeleteReglementationsOTR();
+    systeme.zemGestionInfraction();
+    systeme.zemGestionInfraction(systeme.NomFichierComplement());
+    VerrouParametresCle();
+    MajLibelles();
+    MajLabelMode();
+    RemplitMenuLangue();
+    TControle* controle = dynamic_cast<TControle*>(handleControle_.Value());
+    if (controle == nullptr)
+        return;
+    controle->SetStartTextControlePeriode(config_.Textes->GetSControlePeriode());
+    const auto signale = [](auto& controlables) {
+        for (auto* controlable : controlables)
+            for (TLecture* lecture : controlable->GetrLecture())
+                lecture->SetLanguageChanged(lecture->GetLanguageChanged() + 1);
+    };
+    signale(controle->GetrVehicule());
+    signale(controle->GetrConducteur());
+}
+
+void TFormMain::ChargeLogoFDC() {
+    const TFDCType* type = GetPoste(config_.Persistance->Reference()).GetrFDCType();
+    if (type == nullptr)
+        return;
+    const std::filesystem::path fichier = CheminFichier(const_cast<TFDCType*>(type)->GetLogoCheminComplet());
+    std::error_code erreur;
+    if (!fichier.empty() && std::filesystem::is_regular_file(fichier, erreur))
+        logo_->setPixmap(QPixmap(QString::fromStdString(fichier.string())));
+}
+
+void TFormMain::UpdateRights() {
+    if (ConfigPays().CP_ActiveDirectory)
+        BoutonMenu(QStringLiteral("Utilitaires"))->setVisible(DroitsUtilisateur()[DroitMenuUtilitaires]);
+}
+
+void TFormMain::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        if (ConfigPays().CP_HideOTR1andOTR2)
+            config_.SystemeID->DeleteReglementationsOTR();
+        UpdateRights();
+    }
+    // The format settings follow a change of the system's regional settings only when asked.
+    if (event->type() == QEvent::LocaleChange && ConfigPays().CP_UpdateFormatSettings && gFormatsSuiventSysteme)
+        InstalleFormatsSysteme();
+}
+
+// ---- closing ----
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    if (ferme_) {
+        event->accept();
+        return;
+    }
+    if (!verrouRefuse_ && !FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    ferme_ = true;
+    if (!verrouRefuse_)
+        FormClose();
+    event->accept();
+    if (config_.SurFermeture)
+        config_.SurFermeture();
+}
+
+bool TFormMain::FormCloseQuery() {
+    if (controleOuvert_) {
+        ZemShowMessage(ToQString(config_.Textes->Texte("LabelSControleOuvertVeuillezLeCloturer")));
+        return false;
+    }
+    TModelSpace& controle = config_.Persistance->Controle();
+    if (controle.IsActive() && controle.HasChanges())
+        config_.Persistance->SaveControle();
+    return true;
+}
+
+void TFormMain::FormClose() {
+    SupprimeFichiersVisionneuse();
+    if (threadPDA_) {
+        threadPDA_->Terminate();
+        threadPDA_->WaitFor();
+    }
+    EnregistrePlacement();
+    try {
+        config_.Persistance->SaveReference();
+    } catch (const std::exception& error) {
+        ZemShowException(error);
+    }
+    EcritReglagesFermeture();
+}
+
+void TFormMain::SupprimeFichiersVisionneuse() {
+    for (auto it = fichiersVisionneuse_.rbegin(); it != fichiersVisionneuse_.rend(); ++it) {
+        std::error_code erreur;
+        if (!FichierVerrouille(*it))
+            std::filesystem::remove(*it, erreur);
+    }
+    fichiersVisionneuse_.clear();
+}
+
+void TFormMain::EnregistrePlacement() {
+    TDictionnaire& dictionnaire = GetDictionnaire(config_.Persistance->Reference());
+    dictionnaire.SetValueInteger("PositionFormMainX", x());
+    dictionnaire.SetValueInteger("PositionFormMainY", y());
+    dictionnaire.SetValueInteger("LargeurFormMain", width());
+    dictionnaire.SetValueInteger("HauteurFormMain", height());
+}
+
+void TFormMain::EcritReglagesFermeture() {
+    try {
+        platform::IniFile ini(GetNomFichierIni());
+        EcritReglagesMain(ini, reglages_);
+        ini.Save();
+    } catch (const std::exception& error) {
+        ZemShowException(error);
+    }
+}
+
+}  // namespace karvelon

@@ -1,0 +1,190 @@
+#pragma once
+// The main window: loading (settings file, command line, country settings, alarms), the first
+// and later showings (single running copy, workstation defaults, placement, session, newest stored
+// control, language menu, scanner program copies, PDA watch), the session, the change of language
+// and the closing. The menu's record forms come later; the header and the menu buttons are here.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QtWidgets/QWidget>
+
+#include "model/framework/zemModelHandles.h"
+#include "shell/main/uReglagesMain.h"
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QVBoxLayout;
+
+namespace karvelon::acquisition {
+class TControlePDAList;
+class TfrmSourcesTorva;
+class TThreadLecturePDA;
+}  // namespace karvelon::acquisition
+
+namespace karvelon {
+
+class TBoldLabelMain;
+class TControleRef;
+class TDataModuleGestionSystemeID;
+class TDataModulePersistance;
+class TFormLocalisationConst;
+class TGestionLangues;
+class TInstanceUnique;
+class TSession;
+class TZemBtnMenu;
+using acquisition::TControlePDAList;
+using acquisition::TThreadLecturePDA;
+using acquisition::TfrmSourcesTorva;
+
+struct TConfigFormMain {
+    std::vector<std::string> Arguments;  // the command line after the program's name
+    std::string RepertoireExecutable;    // with a trailing "/"
+    // Not owned; they outlive the window.
+    TDataModulePersistance* Persistance = nullptr;
+    TDataModuleGestionSystemeID* SystemeID = nullptr;
+    TFormLocalisationConst* Textes = nullptr;
+    TGestionLangues* Langues = nullptr;
+    TInstanceUnique* Instance = nullptr;
+    // The session form: true when accepted. Empty: the session is accepted without a form.
+    std::function<bool(TSession& session)> FormSession;
+    // Group membership of the rights-controlled mode; empty: the system's group database.
+    TAppartenanceGroupe Appartenance;
+    // Shows the debug-and-trace window.
+    std::function<void()> MontreDebugTrace;
+    // The imports of the PDA watch (the import sink fills it later).
+    std::function<void(TControlePDAList& controles)> ImportePDA;
+    // Called once the window has closed (the program's other windows close with it).
+    std::function<void()> SurFermeture;
+};
+
+// The program-wide format settings from the system's regional settings (numbers in the C
+// library stay in the "C" form the core reads and writes).
+void InstalleFormatsSysteme();
+
+class TFormMain final : public QWidget {
+public:
+    explicit TFormMain(TConfigFormMain config, QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    // Set by a bad command line of the rights-controlled mode: the program ends at once with it.
+    int CodeFinDemandee() const { return codeFin_; }
+
+    // ---- state read by the rest of the program ----
+    bool ControleOuvert() const { return controleOuvert_; }
+    void SetControleOuvert(bool ouvert);
+    bool PremierAffichage() const { return premierAffichage_; }
+    bool SessionOuverte() const { return sessionOuverte_; }
+    const TReglagesMain& Reglages() const { return reglages_; }
+    TReglagesMain& Reglages() { return reglages_; }
+    const TAlarmes& Alarmes() const { return alarmes_; }
+    const TUtilisateurSET& Utilisateur() const { return utilisateur_; }
+    const std::string& ModeEmploi() const { return modeEmploi_; }
+    bool ImportationActive() const { return importationActive_; }
+    TModelReferenceHandle& HandleControle() { return handleControle_; }
+    TThreadLecturePDA* ThreadPDA() const { return threadPDA_.get(); }
+    // Files extracted for the outside viewer, deleted at close.
+    std::vector<std::string>& FichiersVisionneuse() { return fichiersVisionneuse_; }
+
+    void MajLabelMode();
+    bool OuvreSession(const std::function<void()>& action);
+    void MajInfosUtilisateur();
+    // Rights-controlled mode: the utilities menu with right 6.
+    void UpdateRights();
+    // The control force's logo in the header, when its file exists.
+    void ChargeLogoFDC();
+    QLabel* Logo() const { return logo_; }
+    // Called after a change of language.
+    void SurChangementLangue();
+    // Stores the choice and loads the language.
+    void ChoisitLangue(const std::string& code);
+    QMenu* MenuLangue() const { return menuLangue_; }
+    // The source tray, made after the window (not owned; nullptr when there is none).
+    void SetSourcesTorva(TfrmSourcesTorva* sources) { sources_ = sources; }
+
+    // ---- widgets the tests read ----
+    QLabel* LabelMode() const { return labelMode_; }
+    TZemBtnMenu* BoutonMenu(const QString& caption) const;
+    QPushButton* BoutonControleur() const { return btnControleur_; }
+    QPushButton* BoutonLectureCarte() const { return btnLectureCarte_; }
+    QPushButton* BoutonLectureTachy() const { return btnLectureTachy_; }
+    QPushButton* BoutonDechargement() const { return btnDechargement_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void ConstruitFenetre();
+    void ConstruitEntete(QVBoxLayout& colonne);
+    void ConstruitMenu(QVBoxLayout& colonne);
+    void Loaded();
+    void LitReglages();
+    void LitUtilisateurSET();
+    void FormCreate();
+    void FormShow();
+    void PremierAffichageEtapes();
+    void RestaurePlacement();
+    void SessionAcceptee();
+    void OuvreDernierControle();
+    void RemplitMenuLangue();
+    void DemarreThreadPDA();
+    void MajLibelles();
+    void VerrouParametresCle();
+    bool FormCloseQuery();
+    void FormClose();
+    void SupprimeFichiersVisionneuse();
+    void EnregistrePlacement();
+    void EcritReglagesFermeture();
+
+    TConfigFormMain config_;
+    TReglagesMain reglages_;
+    TAlarmes alarmes_;
+    TUtilisateurSET utilisateur_;
+    std::string modeEmploi_;
+    int codeFin_ = 0;
+    bool controleOuvert_ = false;
+    bool premierAffichage_ = true;
+    bool sessionOuverte_ = false;
+    bool importationActive_ = false;
+    bool imagesDisqueActives_ = false;
+    bool gestionImagesDisqueActive_ = false;
+    bool ferme_ = false;          // the closing steps ran
+    bool verrouRefuse_ = false;   // another copy holds the lock: nothing is written at close
+    std::vector<std::string> fichiersVisionneuse_;
+    TModelReferenceHandle handleControle_;
+    std::unique_ptr<TThreadLecturePDA> threadPDA_;
+    int abonnementLangue_ = 0;
+    TfrmSourcesTorva* sources_ = nullptr;
+
+    QLabel* labelControleur_ = nullptr;
+    QPushButton* btnControleur_ = nullptr;
+    QLabel* labelLieu_ = nullptr;
+    TBoldLabelMain* boldControleur_ = nullptr;
+    TBoldLabelMain* boldLieuType_ = nullptr;
+    TBoldLabelMain* boldLieu_ = nullptr;
+    TBoldLabelMain* boldControle_ = nullptr;
+    TBoldLabelMain* boldNbConducteurs_ = nullptr;
+    TBoldLabelMain* boldNbVehicules_ = nullptr;
+    TBoldLabelMain* boldPeriode_ = nullptr;
+    TBoldLabelMain* boldBulletin_ = nullptr;
+    QLabel* labelMode_ = nullptr;
+    QLabel* logo_ = nullptr;
+    QLabel* labelUserInfos_ = nullptr;
+    QLabel* labelUserType_ = nullptr;
+    std::vector<TZemBtnMenu*> boutonsMenu_;
+    TZemBtnMenu* btnQuitter_ = nullptr;
+    QPushButton* btnQuitterHaut_ = nullptr;
+    QPushButton* btnLectureCarte_ = nullptr;
+    QPushButton* btnLectureTachy_ = nullptr;
+    QPushButton* btnDechargement_ = nullptr;
+    QPushButton* btnOsk_ = nullptr;
+    QWidget* panneauCentral_ = nullptr;
+    QMenu* menuLangue_ = nullptr;
+    std::unique_ptr<TModelReferenceHandle> handleSession_;
+};
+
+}  // namespace karvelon

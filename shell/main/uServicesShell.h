@@ -1,0 +1,51 @@
+#pragma once
+// The services the shell installs for the lower layers at start-up, removed again when the
+// program ends: notifier, file chooser, debug trace, the texts and vocabulary of the catalogue,
+// the edition and language for the display, the country settings and the current control.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "model/persistence/uDataModulePersistance.h"
+#include "model/reference/uDataModuleGestionSystemeID.h"
+#include "shell/core/uConfigPaysServices.h"
+
+namespace karvelon {
+
+class TControle;
+class TFormLocalisationConst;
+class TZemLocalizer;
+
+// What the persistence and the seeding read of the shell.
+class TEtatApplicationShell final : public TEtatApplicationPays, public IEtatSystemeID {
+public:
+    int NiveauUtilisateur() const override { return niveau_; }
+    void SetNiveauUtilisateur(int niveau) { niveau_ = niveau; }
+    int Edition() const override;
+    std::string LangueExt() const override;
+
+private:
+    int niveau_ = 0;
+};
+
+class TServicesShell {
+public:
+    using TDebugSink = std::function<void(const std::string& line)>;
+
+    // The catalogue and the vocabulary outlive this object.
+    TServicesShell(const TFormLocalisationConst& textes, const TZemLocalizer& vocabulaire);
+    ~TServicesShell();
+    TServicesShell(const TServicesShell&) = delete;
+    TServicesShell& operator=(const TServicesShell&) = delete;
+
+    TEtatApplicationShell& Etat() { return etat_; }
+    void SetControleCourant(std::function<TControle*()> getter);
+    void SetDebugSink(TDebugSink sink);
+
+private:
+    class TImpl;
+    TEtatApplicationShell etat_;
+    std::unique_ptr<TImpl> impl_;
+};
+
+}  // namespace karvelon
