@@ -4,6 +4,9 @@
 
 #include <memory>
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QMouseEvent>
+
 #include "display/charts/zemCalquesEchelle.h"
 #include "display/charts/zemConteneurs.h"
 #include "display/charts/zemScrollBars.h"
@@ -67,6 +70,15 @@ protected:
     int X(const char* time) const { return calque.EcranX(calque.DateToX(ScriptTime(time))); }
     int Colonne(const QImage& image, int x, const QColor& color) const {
         return testing::CountPixels(image, QRect(x, 0, 1, image.height()), color);
+    }
+    void Clique(int x, int y, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QPointF at(x, y);
+        QMouseEvent press(QEvent::MouseButtonPress, at, conteneur.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          modifiers);
+        QCoreApplication::sendEvent(&conteneur, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, conteneur.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            modifiers);
+        QCoreApplication::sendEvent(&conteneur, &release);
     }
     int Index(const char* start) const {
         for (int i = 0; i < calque.Activites().GetCount(); ++i)
@@ -136,7 +148,7 @@ TEST_F(CalqueActiviteTest, RestLabelRule) {
 
 TEST_F(CalqueActiviteTest, ClickSelectsAndHandlesShowForOneUncutActivity) {
     const int y = calque.EcranY(50);
-    conteneur.DispatchMouseDown(mbLeft, {}, X("08:30"), y);
+    Clique(X("08:30"), y);
     ASSERT_EQ(selection.GetCount(), 1);
     EXPECT_EQ(selection.GetItem(0)->GetstartDateLocal(), ScriptTime("08:10"));
     KeepImage(conteneur, "activity-selected");
@@ -145,7 +157,7 @@ TEST_F(CalqueActiviteTest, ClickSelectsAndHandlesShowForOneUncutActivity) {
     EXPECT_EQ(poignees, 3);
     EXPECT_NE(calque.Zones().GetItem(0).Poignee, 0);
 
-    conteneur.DispatchMouseDown(mbLeft, TShiftState{ssCtrl}, X("06:30"), y);
+    Clique(X("06:30"), y, Qt::ControlModifier);
     ASSERT_EQ(selection.GetCount(), 2);
     testing::RenderWidget(conteneur);
     poignees = 0;
@@ -153,9 +165,9 @@ TEST_F(CalqueActiviteTest, ClickSelectsAndHandlesShowForOneUncutActivity) {
     EXPECT_EQ(poignees, 0);
 
     selection.Clear();
-    conteneur.DispatchMouseDown(mbLeft, {}, X("11:30"), y);  // above the rest bar: nothing
+    Clique(X("11:30"), y);  // above the rest bar: nothing
     EXPECT_EQ(selection.GetCount(), 0);
-    conteneur.DispatchMouseDown(mbLeft, {}, X("11:30"), calque.EcranY(10));
+    Clique(X("11:30"), calque.EcranY(10));
     ASSERT_EQ(selection.GetCount(), 1);
     testing::RenderWidget(conteneur);
     poignees = 0;
