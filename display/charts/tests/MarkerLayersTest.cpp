@@ -75,7 +75,9 @@ TEST(NomIconeTest, TypesAndTheirImages) {
 }
 
 TEST_F(MarqueursTest, EventButtonsGroupFaultsWithinEightPixels) {
-    Ajoute<TEventCardFault>(0x35, ScriptTime("10:00"), ScriptTime("10:00"), Vehicule());
+    // A registration read from a card is plain text, never markup.
+    Ajoute<TEventCardFault>(0x35, ScriptTime("10:00"), ScriptTime("10:00"),
+                            std::make_shared<TID1BVehicule>(2, "", "<b>AB</b>"));
     Ajoute<TEventCardFault>(0x20, ScriptTime("10:01"), ScriptTime("10:01"), Vehicule());
     Ajoute<TEventCardFault>(0x0B, ScriptTime("10:04"), ScriptTime("10:04"), Vehicule());
     Ajoute<TEventCardFault>(0x0B, ScriptTime("10:10"), ScriptTime("10:10"), Vehicule());  // 10 px on
@@ -114,6 +116,9 @@ TEST_F(MarqueursTest, EventButtonsGroupFaultsWithinEightPixels) {
     conteneur.DispatchMouseMove({}, dessus.x(), dessus.y());
     EXPECT_TRUE(calque.GetShowHint());
     EXPECT_EQ(calque.GetHint(), TzemCalqueEventEvenement::TexteEvenements(groupe.Events(), &localizer));
+    EXPECT_NE(calque.GetHint().find("<b>AB</b>"), std::string::npos);
+    EXPECT_EQ(conteneur.toolTip().indexOf("<b>AB"), -1);
+    EXPECT_NE(conteneur.toolTip().indexOf("&lt;b&gt;AB"), -1);
     conteneur.DispatchMouseMove({}, X("12:00"), 50);
     EXPECT_FALSE(calque.GetShowHint());
     calque.SetParent(nullptr);
