@@ -20,6 +20,16 @@
 
 namespace karvelon::testing {
 
+// A press and a release of the left button at a point of the widget.
+inline void CliqueSur(QWidget& widget, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const bool press = type == QEvent::MouseButtonPress;
+        QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          press ? Qt::LeftButton : Qt::NoButton, modifiers);
+        QCoreApplication::sendEvent(&widget, &event);
+    }
+}
+
 class ChartFixture : public GuiTest {
 protected:
     // Reads the script into the reading and shows the day 00:00 of the base day.
@@ -55,10 +65,7 @@ protected:
         QMouseEvent event(type, QPointF(at), conteneur.mapToGlobal(QPointF(at)), button, buttons, modifiers);
         QCoreApplication::sendEvent(&conteneur, &event);
     }
-    void Clique(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        Souris(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
-        Souris(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
-    }
+    void Clique(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { CliqueSur(conteneur, at, modifiers); }
     // Press at from, moves through the points, release at the last.
     void Glisse(QPoint from, const std::vector<QPoint>& through) {
         Souris(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
@@ -80,6 +87,33 @@ protected:
     TzemEventBase base;
     std::unique_ptr<TzemEventQuery> query = std::make_unique<TzemEventQuery>();
     TzemSelectionActiviteEvent selection;
+    TzemPlage plage;
+    TzemConteneur conteneur;
+};
+
+// One day of a reading's events on 1440 px (a pixel a minute): the reading straight in the base
+// (no manager), the container as high as the test asks.
+class JourLectureFixture : public GuiTest {
+protected:
+    void Montre(int hauteur) {
+        GetDateSettings().EnableLocalTime = false;
+        base.Setlecture(&lecture);
+        query.SetzemEventBase(&base);
+        conteneur.resize(1480, hauteur);
+        plage.SetAmplitudeMove(amJour);
+        plage.zemLocalizer = &localizer;
+        conteneur.SetzemPlage(&plage);
+        plage.SetPositionAffectee(ScriptTime("00:00"));
+    }
+    // Control x of a script time.
+    int X(const char* time) const {
+        return conteneur.Marge().Gauche + DateToXFenetre(ScriptTime(time), plage.GetDebut(), 1, 1440);
+    }
+
+    DateSettingsGuard dates;
+    TzemLecture lecture;
+    TzemEventBase base;
+    TzemEventQuery query;
     TzemPlage plage;
     TzemConteneur conteneur;
 };

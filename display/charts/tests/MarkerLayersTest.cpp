@@ -10,7 +10,7 @@
 #include "display/charts/zemCalquesEventReposJ.h"
 #include "display/charts/zemChartsFormat.h"
 #include "display/charts/zemConteneurs.h"
-#include "display/testing/GuiTest.h"
+#include "display/charts/tests/ChartFixture.h"
 #include "engine/frame/zemInfractionSources.h"
 #include "tacho/model/zemEventBases.h"
 #include "tacho/model/zemID1B.h"
@@ -24,31 +24,13 @@ using testing::ScriptTime;
 
 const QColor kOrange(255, 128, 0);
 
-// One day on 1440 px (a pixel a minute) over a reading's events.
-class MarqueursTest : public testing::GuiTest {
+class MarqueursTest : public testing::JourLectureFixture {
 protected:
-    void SetUp() override {
-        GetDateSettings().EnableLocalTime = false;
-        base.Setlecture(&lecture);
-        query.SetzemEventBase(&base);
-        conteneur.resize(1480, 175);
-        plage.SetAmplitudeMove(amJour);
-        plage.zemLocalizer = &localizer;
-        conteneur.SetzemPlage(&plage);
-        plage.SetPositionAffectee(ScriptTime("00:00"));
-    }
+    void SetUp() override { Montre(175); }
     template <class E, class... A>
     E* Ajoute(A&&... args) {
         return lecture.Getevents().Add(std::make_unique<E>(std::forward<A>(args)...));
     }
-    int X(const char* time) const { return conteneur.Marge().Gauche + DateToXFenetre(ScriptTime(time), plage.GetDebut(), 1, 1440); }
-
-    DateSettingsGuard dates;
-    TzemLecture lecture;
-    TzemEventBase base;
-    TzemEventQuery query;
-    TzemPlage plage;
-    TzemConteneur conteneur;
 };
 
 std::shared_ptr<TID1BVehicule> Vehicule() { return std::make_shared<TID1BVehicule>(2, "", "AB-123-CD"); }

@@ -4,12 +4,10 @@
 
 #include <memory>
 
-#include <QtCore/QCoreApplication>
-#include <QtGui/QMouseEvent>
-
 #include "display/charts/zemCalquesEchelle.h"
 #include "display/charts/zemConteneurs.h"
 #include "display/charts/zemScrollBars.h"
+#include "display/charts/tests/ChartFixture.h"
 #include "display/testing/GuiTest.h"
 #include "tacho/model/zemEventBases.h"
 #include "tacho/model/zemEventContext.h"
@@ -72,13 +70,7 @@ protected:
         return testing::CountPixels(image, QRect(x, 0, 1, image.height()), color);
     }
     void Clique(int x, int y, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        const QPointF at(x, y);
-        QMouseEvent press(QEvent::MouseButtonPress, at, conteneur.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          modifiers);
-        QCoreApplication::sendEvent(&conteneur, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, conteneur.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            modifiers);
-        QCoreApplication::sendEvent(&conteneur, &release);
+        testing::CliqueSur(conteneur, {x, y}, modifiers);
     }
     int Index(const char* start) const {
         for (int i = 0; i < calque.Activites().GetCount(); ++i)

@@ -9,7 +9,7 @@
 #include <QtGui/QMouseEvent>
 
 #include "display/charts/zemConteneurs.h"
-#include "display/testing/GuiTest.h"
+#include "display/charts/tests/ChartFixture.h"
 #include "tacho/model/zemEventBases.h"
 #include "tacho/model/zemLecture.h"
 #include "tacho/model/zemUtils.h"
@@ -23,24 +23,17 @@ using testing::ScriptTime;
 const QColor kRouge(255, 0, 0), kVert(0, 128, 0), kBleu(0, 0, 255);
 
 // One day on 1440 px (a pixel a minute), 240 px high, speeds from 0 to 120 km/h.
-class VitesseTest : public testing::GuiTest {
+class VitesseTest : public testing::JourLectureFixture {
 protected:
     void SetUp() override {
-        GetDateSettings().EnableLocalTime = false;
-        base.Setlecture(&lecture);
-        query.SetzemEventBase(&base);
-        conteneur.resize(1480, 255);
-        plage.SetAmplitudeMove(amJour);
-        plage.zemLocalizer = &localizer;
-        conteneur.SetzemPlage(&plage);
-        plage.SetPositionAffectee(ScriptTime("00:00"));
+        Montre(255);
         calque.speedmax = 120;
         calque.SetParent(&conteneur);
         calque.SetzemEventQuery(&query);
     }
     void TearDown() override {
         calque.SetParent(nullptr);
-        testing::GuiTest::TearDown();
+        testing::JourLectureFixture::TearDown();
     }
     // n seconds at speed v from start.
     void Record(const char* start, int n, std::uint8_t v) {
@@ -52,7 +45,6 @@ protected:
         lecture.Getevents().MarkVitesseBlocks(-1);
         conteneur.RefreshCalques();
     }
-    int X(const char* time) const { return calque.EcranX(calque.DateToX(ScriptTime(time))); }
     void Souris(QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons buttons) {
         const QPointF at(x, 100);
         QMouseEvent event(type, at, conteneur.mapToGlobal(at), button, buttons, Qt::NoModifier);
@@ -65,12 +57,6 @@ protected:
                testing::CountPixels(image, colonne, kBleu);
     }
 
-    DateSettingsGuard dates;
-    TzemLecture lecture;
-    TzemEventBase base;
-    TzemEventQuery query;
-    TzemPlage plage;
-    TzemConteneur conteneur;
     TzemCalqueEventVitesse calque;
     std::vector<std::pair<TDateTime, TDateTime>> zooms;
 };
