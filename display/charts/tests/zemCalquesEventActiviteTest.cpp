@@ -36,23 +36,10 @@ Activite 11:00 1/11:00 R 1 0
 
 const QColor kRouge(255, 0, 0), kVert(0, 128, 0), kJaune(255, 255, 0);
 
-class CalqueActiviteTest : public testing::GuiTest {
+class CalqueActiviteTest : public testing::ChartFixture {
 protected:
     void SetUp() override {
-        GetDateSettings().EnableLocalTime = false;
-        lecture->SetsourceSpecificInfos(std::make_unique<TsourceSpecificInfoCarte1B>());
-        testing::ParseEvents(kJournee, lecture->Getevents());
-        lecture->Getevents().Sort();
-        lecture->Getevents().LinkActivites(-1);
-        manager.AddLecture(lecture.get(), true);
-        manager.Rebuild(false);
-        base.SetlectureManager(&manager);
-        query->SetzemEventBase(&base);
-        query->SetFZemSelectionActivite(&selection);
-
-        conteneur.resize(500, 175);  // chart 460 x 160
-        plage.SetAmplitudeMove(amJour);
-        conteneur.SetzemPlage(&plage);
+        Charge(kJournee);  // chart 460 x 160
         echelle.SetParent(&conteneur);
         calque.SetParent(&conteneur);
         calque.SetzemEventQuery(query.get());
@@ -63,7 +50,7 @@ protected:
     void TearDown() override {
         calque.SetParent(nullptr);
         echelle.SetParent(nullptr);
-        testing::GuiTest::TearDown();
+        testing::ChartFixture::TearDown();
     }
     int X(const char* time) const { return calque.EcranX(calque.DateToX(ScriptTime(time))); }
     int Colonne(const QImage& image, int x, const QColor& color) const {
@@ -78,14 +65,6 @@ protected:
         return -1;
     }
 
-    DateSettingsGuard dates;
-    std::unique_ptr<TzemLecture> lecture = std::make_unique<TzemLecture>();
-    TzemLectureManager manager;
-    TzemEventBase base;
-    std::unique_ptr<TzemEventQuery> query = std::make_unique<TzemEventQuery>();
-    TzemSelectionActiviteEvent selection;
-    TzemPlage plage;
-    TzemConteneur conteneur;
     TzemCalqueEchelleTemps echelle;
     TzemCalqueEventActivite calque;
     TzemNGScrollBar bar;
