@@ -197,6 +197,18 @@ TEST_F(GrilleSelectionTest, ClicksSelectLinesAndPaintTheirPanels) {
     EXPECT_FALSE(Panel(0).IsSelected() || Panel(1).IsSelected());
 }
 
+TEST_F(GrilleSelectionTest, DeleteKeyRemovesEverySelectedLine) {
+    grille->AddLigne();
+    ProcessEvents();
+    QTest::mouseClick(&Panel(0), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(&Panel(1), Qt::LeftButton, Qt::ControlModifier, QPoint(4, 4));
+    QTest::keyClick(&Panel(1), Qt::Key_Delete);
+    ProcessEvents();
+    ASSERT_EQ(grille->GetCount(), 1);
+    EXPECT_TRUE(grille->Model().GetLigne(0).EstVide());
+    EXPECT_EQ(QApplication::focusWidget(), &Panel(0));
+}
+
 TEST_F(GrilleSelectionTest, ContextDialogAtTheButtonFillsTheSelectedLines) {
     grille->SetListesPays({"6", "1"}, {"Belgique", "Autriche"});
     grille->SetListesVehicules({"AB123"}, {"Belgique"});
@@ -234,27 +246,6 @@ TEST_F(GrilleTest, CrewItemMarksTheFollowingLines) {
     EXPECT_TRUE(grille->GetLigne(2).Equipage().isChecked());
 }
 
-TEST_F(GrilleTest, SummaryContextDialogAtItsButton) {
-    QWidget autre;
-    auto* resume = new TzemActiviteResume(&autre);
-    autre.move(40, 30);
-    ShowActive(autre);
-    resume->SetListesPays({"1"}, {"Autriche"});
-    QPoint position;
-    int changes = 0;
-    resume->OnChange = [&changes] { ++changes; };
-    resume->MontreContexte = [&position](TFormContexte& form) {
-        position = form.pos();
-        form.ComboBoxImmat().setEditText("W1");
-        return form.Valide();
-    };
-    QToolButton& bouton = resume->BoutonContexte();
-    bouton.click();
-    EXPECT_EQ(position, bouton.mapToGlobal(QPoint(bouton.width(), 0)) - QPoint(1, 1));
-    EXPECT_EQ(resume->LabelContexteVehicule().text(), "A___W1");
-    EXPECT_GE(changes, 1);
-}
-
 class ResumeTest : public testing::GuiTest {};
 
 TEST_F(ResumeTest, TypedPeriodAndShortcutKeys) {
@@ -274,6 +265,27 @@ TEST_F(ResumeTest, TypedPeriodAndShortcutKeys) {
     EXPECT_EQ(QApplication::focusWidget(), &resume->Champ(TChampResume::Dispo));
     QTest::keyClick(&resume->Champ(TChampResume::Dispo), Qt::Key_Up);
     EXPECT_EQ(QApplication::focusWidget(), &resume->Champ(TChampResume::Travail));
+}
+
+TEST_F(ResumeTest, ContextDialogAtItsButton) {
+    QWidget autre;
+    auto* resume = new TzemActiviteResume(&autre);
+    autre.move(40, 30);
+    ShowActive(autre);
+    resume->SetListesPays({"1"}, {"Autriche"});
+    QPoint position;
+    int changes = 0;
+    resume->OnChange = [&changes] { ++changes; };
+    resume->MontreContexte = [&position](TFormContexte& form) {
+        position = form.pos();
+        form.ComboBoxImmat().setEditText("W1");
+        return form.Valide();
+    };
+    QToolButton& bouton = resume->BoutonContexte();
+    bouton.click();
+    EXPECT_EQ(position, bouton.mapToGlobal(QPoint(bouton.width(), 0)) - QPoint(1, 1));
+    EXPECT_EQ(resume->LabelContexteVehicule().text(), "A___W1");
+    EXPECT_GE(changes, 1);
 }
 
 class FormContexteTest : public testing::GuiTest {
