@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "display/charts/zemConteneurs.h"
 #include "display/entry/uFocusedPanel.h"
 #include "display/entry/zemActiviteUpDowns.h"
 #include "display/entry/zemActiviteUtils.h"
@@ -56,20 +57,6 @@ QFrame* Marque(QWidget* parent, QLineEdit* sous) {
 }
 
 constexpr const char* kAppliquerEquipage = "Appliquer l'équipage a toutes les activités suivantes";
-
-TShiftState Touches(Qt::KeyboardModifiers modifiers) {
-    TShiftState shift;
-    if (modifiers & Qt::ShiftModifier) shift.Include(ssShift);
-    if (modifiers & Qt::ControlModifier) shift.Include(ssCtrl);
-    if (modifiers & Qt::AltModifier) shift.Include(ssAlt);
-    return shift;
-}
-
-TMouseButton Bouton(Qt::MouseButton bouton) {
-    if (bouton == Qt::RightButton) return mbRight;
-    if (bouton == Qt::MiddleButton) return mbMiddle;
-    return mbLeft;
-}
 
 bool ClePour(const QString& texte, const std::string& raccourci, const char* defaut) {
     const std::string cle = raccourci.empty() ? defaut : raccourci;
@@ -285,7 +272,7 @@ bool TzemActiviteLigne::ClePanel(QObject* watched, QKeyEvent& key) {
 }
 
 void TzemActiviteLigne::Clic(const QMouseEvent& mouse) {
-    grid_.Model().ClicLigne(Index(), Bouton(mouse.button()), Touches(mouse.modifiers()));
+    grid_.Model().ClicLigne(Index(), ToMouseButton(mouse.button()), ToShiftState(mouse.modifiers()));
     grid_.RefreshSelection();
 }
 
