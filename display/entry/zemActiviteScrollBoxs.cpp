@@ -382,6 +382,7 @@ void TzemActiviteScrollBox::LoadFromEventList(const TEventList& list) {
 
 void TzemActiviteScrollBox::SaveToLecture(TzemLecture& lecture, double decalageHeures) {
     model_.SaveToLecture(lecture, decalageHeures);
+    RefreshSelection();
 }
 
 void TzemActiviteScrollBox::SetDecalageDate(TDateTime value) {
