@@ -137,6 +137,17 @@ class SourcesTorvaTest : public GuiTest {
 protected:
     SourcesTorvaTest() = default;
 
+    // Fake card sources, no volumes, no timer, no icon, and none of the fixture's recording.
+    TOptionsSourcesTorva OptionsSimples() {
+        TOptionsSourcesTorva o;
+        o.Peripheriques = platform::DeviceList(tree.SysRoot(), tree.DevRoot());
+        o.DemarreTimer = false;
+        o.AfficheIcone = false;
+        o.Fabrique.Carte = [](bool) { return std::make_unique<FakeSource>(); };
+        o.Fabrique.CleUsb = [] { return std::make_unique<TZem_Source1BUsbKey>(std::make_unique<NoVolumes>()); };
+        return o;
+    }
+
     std::unique_ptr<TfrmSourcesTorva> Tray(const std::string& ini = "") {
         TOptionsSourcesTorva o;
         o.Parametres = platform::IniFile::FromText(ini);
@@ -284,13 +295,7 @@ TEST_F(SourcesTorvaTest, DefaultRightsComeFromTheShell) {
     for (const auto& [niveau, lu] : {std::pair{0, false}, std::pair{1, true}}) {
         AppliqueDroitsUtilisateur(niveau);
         import.remises.clear();
-        TOptionsSourcesTorva o;
-        o.Peripheriques = platform::DeviceList(tree.SysRoot(), tree.DevRoot());
-        o.DemarreTimer = false;
-        o.AfficheIcone = false;
-        o.Fabrique.Carte = [](bool) { return std::make_unique<FakeSource>(); };
-        o.Fabrique.CleUsb = [] { return std::make_unique<TZem_Source1BUsbKey>(std::make_unique<NoVolumes>()); };
-        TfrmSourcesTorva tray(import, {}, std::move(o), &status);
+        TfrmSourcesTorva tray(import, {}, OptionsSimples(), &status);
         auto& src = static_cast<FakeSource&>(*tray.SourceCarte());
         src.Item(1, 3, "1000000123456700");
         LitCarte(tray, src, 1);
@@ -433,12 +438,7 @@ TEST_F(SourcesTorvaTest, SleepAndWakeUpOfTheMachineReachTheTray) {
 TEST_F(SourcesTorvaTest, KeyPortFailureShowsTheMessage) {
     tree.AddUsbDevice("1-1", 0x067b, 0x2303, "ZEM", "RuxFlash");
     tree.AddUsbTty("1-1", "ttyUSB0");
-    TOptionsSourcesTorva o;
-    o.Peripheriques = platform::DeviceList(tree.SysRoot(), tree.DevRoot());
-    o.DemarreTimer = false;
-    o.AfficheIcone = false;
-    o.Fabrique.Carte = [](bool) { return std::make_unique<FakeSource>(); };
-    o.Fabrique.CleUsb = [] { return std::make_unique<TZem_Source1BUsbKey>(std::make_unique<NoVolumes>()); };
+    TOptionsSourcesTorva o = OptionsSimples();
     o.Fabrique.CleRuxFlash = [](const std::string&) -> std::unique_ptr<TZem_Source1BRuxFlash> {
         throw std::runtime_error("port");
     };
