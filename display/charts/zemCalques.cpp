@@ -50,6 +50,14 @@ void TZoneMouseList::PrioritePoignees() {
     }
 }
 
+void SelectEvenementsBase(const TzemEventQuery& query, TEventClass eventClass, TEventList& dest,
+                          TDateTime debutLocal, TDateTime finLocal, const TZemEventFilterRef& filter) {
+    const TzemEventBase* base = query.GetzemEventBase();
+    const TEventList* list = base != nullptr ? base->GetEventList() : nullptr;
+    if (list == nullptr) return;
+    list->CopyPeriodEvents(eventClass, dest, DateLocalToGMT(debutLocal), DateLocalToGMT(finLocal), filter);
+}
+
 int ArrondiPixel(double value) {
     if (!std::isfinite(value) || std::fabs(value) > 2.0e9) return 0;
     return static_cast<int>(DelphiRound(value));

@@ -5,6 +5,7 @@
 // binds a layer to an event query, which refreshes it.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <QtCore/QPoint>
@@ -55,6 +56,20 @@ public:
 private:
     std::vector<std::unique_ptr<TZoneMouse>> zones_;
 };
+
+// Appends the query's events of a class that overlap the local period and pass the filter.
+// Activities go through the query; other events are taken from its base's list, since the
+// base's version filter keeps nothing but activities.
+void SelectEvenementsBase(const TzemEventQuery& query, TEventClass eventClass, TEventList& dest,
+                          TDateTime debutLocal, TDateTime finLocal, const TZemEventFilterRef& filter);
+template <class E>
+void SelectEvenements(const TzemEventQuery& query, TEventList& dest, TDateTime debutLocal, TDateTime finLocal,
+                      const TZemEventFilterRef& filter = nullptr) {
+    if constexpr (std::is_base_of_v<TEventActivite, E>)
+        query.SelectEvents(TEventClass::Of<E>(), dest, debutLocal, finLocal, filter);
+    else
+        SelectEvenementsBase(query, TEventClass::Of<E>(), dest, debutLocal, finLocal, filter);
+}
 
 // Rounds to the nearest integer, halves to even; 0 when the value is not a finite int.
 int ArrondiPixel(double value);

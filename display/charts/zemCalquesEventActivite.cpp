@@ -346,20 +346,6 @@ void TzemCalqueEventActivite::Paint(QPainter& painter) {
     PaintActivites(painter);
 }
 
-bool TzemCalqueEventActivite::CanCalqueMouseDown(TMouseButton, TShiftState, int x, int y) {
-    return zemSelectionActivite() != nullptr && ActiviteAt(GraphX(x), GraphY(y)) != nullptr;
-}
-
-void TzemCalqueEventActivite::DoCalqueMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TzemSelectionActiviteEvent* selection = zemSelectionActivite();
-    TEventActivite* a = ActiviteAt(GraphX(x), GraphY(y));
-    if (selection == nullptr || a == nullptr) return;
-    const TzemEventBase* base = GetzemEventQuery()->GetzemEventBase();
-    TEventList* liste = base != nullptr ? base->GetEventList() : nullptr;
-    selection->SelectEvent(a, button, shift, liste);
-    Invalidate();
-}
-
 // ---- one-day cell ----
 
 TzemCalqueEventActiviteUnJour::TLimites TzemCalqueEventActiviteUnJour::LimitesMois(TDateTime debut) {

@@ -5,11 +5,16 @@
 // length of each rest block), the hit test of the bars and the frame and handles of the selected
 // activity. The one-day variant draws the cells of the month grid.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "display/charts/zemCalques.h"
 #include "tacho/model/zemEventList.h"
 #include "tacho/model/zemEvents.h"
+
+class QAction;
+class QMenu;
 
 namespace karvelon {
 
@@ -81,8 +86,24 @@ private:
     bool noHeightChange_ = false;
 };
 
+// The full layer, where activities are also selected and corrected by hand: a click selects,
+// the handles of the selected bar are dragged to move its start or end or to change its type by
+// height, and a context menu sets the type, crew driving, the rest kind and place, crew rest and
+// specific conditions, or exports the selection. Every change goes through the query's
+// modification operations; the views are refreshed after each.
 class TzemCalqueEventActivite : public TzemCalqueEventActiviteAncetre {
 public:
+    // The menu's items, in menu order (separators apart).
+    enum TMenuItem : int {
+        miConduite, miTravail, miDispo, miRepos, miEquipage, miSeparateurRepos, miReposJ,
+        miReposHDomicile, miReposHDeplacement, miReposEquipage, miTransfoDispo, miTransfoTravail,
+        miExport, miCardUsed, miHcInconnu, miHcHorsChamps, miHcFerryTrain, miHcActiviteFerryTrain,
+        miHcTrajetPrive, miCount
+    };
+
+    TzemCalqueEventActivite();
+    ~TzemCalqueEventActivite() override;
+
     bool VisibleLine_Conduite = true;
     bool VisibleLine_Travail = false;
     bool VisibleLine_Dispo = false;
@@ -91,12 +112,53 @@ public:
 
     void Paint(QPainter& painter) override;
     bool IsClickIgnore() const override { return ModeLectureSeule; }
-    // A press on a bar selects its activity through the query's selection.
-    bool CanCalqueMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-    void DoCalqueMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+
+    bool CanCalqueClick() override { return ActiviteSousCurseur() != nullptr; }
+    bool CanCalqueMouseDown(TMouseButton, TShiftState, int, int) override { return true; }
+    bool CanCalqueMouseMove(TShiftState, int, int) override { return true; }
+    bool CanCalqueMouseUp(TMouseButton, TShiftState, int, int) override { return true; }
+    bool CanCalqueContextPopup(QPoint) override { return ActiviteSousCurseur() != nullptr; }
+    void DoCalqueClick() override;
+    void DoCalqueMouseDown(TMouseButton, TShiftState, int x, int y) override { DebutGlisser(x, y); }
+    void DoCalqueMouseMove(TShiftState, int x, int y) override { Glisser(x, y); }
+    void DoCalqueMouseUp(TMouseButton, TShiftState, int, int) override { FinGlisser(); }
+    void DoCalqueContextPopup(QPoint pos, bool& handled) override;
+
+    // Selects a through the query's selection (range, toggle and right-click rules), then
+    // refreshes every view of the query.
+    void SelectionClick(TEventActivite* a, TMouseButton button, TShiftState shift);
+    void DebutGlisser(int x, int y);
+    void Glisser(int x, int y);
+    void FinGlisser();
+
+    // Builds the menu once (nothing without plage or localizer); PrepareMenu sets its items for
+    // the activity a (enabled, checked, visible).
+    void CreeMenu();
+    void PrepareMenu(TEventActivite* a);
+    QMenu* MenuActivite() const { return menu_.get(); }
+    // The item of the built menu, or nullptr when the menu or the item is not there.
+    QAction* MenuItem(TMenuItem item) const;
+    TEventActivite* ActiviteMenu() const { return activiteMenu_; }
+    // Shows the prepared menu at a screen point; the default pops it up (tests replace it).
+    std::function<void(QMenu& menu, QPoint global)> OnPopupMenu;
 
 private:
     void LigneType(QPainter& painter, TActiviteType type) const;
+    QAction* AjouteItem(TMenuItem item, const std::string& caption);
+    void AjouteSeparateur(TMenuItem item = miCount);
+    void Execute(TMenuItem item, bool etaitCoche);
+    void ModifType(TActiviteType type);
+    void ModifEquipage();
+    void ModifReposJ();
+    void ModifReposH(std::int32_t lieu, bool coche);
+    void ModifReposEquipage();
+    void TransfoHorsChamps(const std::string& lettre);
+    void Export();
+    bool IsModifiable() const;
+
+    std::unique_ptr<QMenu> menu_;
+    QAction* items_[miCount] = {};
+    TEventActivite* activiteMenu_ = nullptr;  // valid until the next popup
 };
 
 class TzemCalqueEventActiviteUnJour : public TzemCalqueEventActiviteAncetre {

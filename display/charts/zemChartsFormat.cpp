@@ -52,4 +52,20 @@ std::string FormatDateCharts(const std::string& format, TDateTime date) {
     return FormatDateTimeZem(out, date, CurrentZemFormatSettings());
 }
 
+std::string DateToStrCharts(TDateTime date) {
+    const TZemFormatSettings settings = CurrentZemFormatSettings();
+    return FormatDateTimeZem(settings.ShortDateFormat, date, settings);
+}
+
+std::string TimeToStrCharts(TDateTime date) {
+    const TZemFormatSettings settings = CurrentZemFormatSettings();
+    return FormatDateTimeZem(settings.LongTimeFormat, date, settings);
+}
+
+std::string DateTimeToStrCharts(TDateTime date) { return DateToStrCharts(date) + " " + TimeToStrCharts(date); }
+
+std::string FormatFloatCharts(const std::string& format, double value) {
+    return FormatFloatZem(format, value, CurrentZemFormatSettings());
+}
+
 }  // namespace karvelon

@@ -59,7 +59,8 @@ TzemActiviteResume::TzemActiviteResume(QWidget* parent) : TCustomVisualContainer
     grille->addWidget(bouton_, 6, 0);
     grille->addWidget(contexte_, 6, 1, 1, 4);
     connect(bouton_, &QToolButton::clicked, this, [this] {
-        if (EditeContexte && EditeContexte(model_.Contexte) && OnChange) OnChange();
+        if (EditeContexteVehicule(*bouton_, listes_, model_.Contexte, MontreContexte) && OnChange)
+            OnChange();
         Affiche();
     });
     model_.OnChange = [this] {

@@ -1,5 +1,6 @@
 #include "display/entry/zemActiviteScrollBoxs.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,6 +12,8 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "display/charts/zemConteneurs.h"
+#include "display/entry/uFocusedPanel.h"
 #include "display/entry/zemActiviteUpDowns.h"
 #include "display/entry/zemActiviteUtils.h"
 #include "display/panels/zemActivitePanels.h"
@@ -53,6 +56,8 @@ QFrame* Marque(QWidget* parent, QLineEdit* sous) {
     return marque;
 }
 
+constexpr const char* kAppliquerEquipage = "Appliquer l'équipage a toutes les activités suivantes";
+
 bool ClePour(const QString& texte, const std::string& raccourci, const char* defaut) {
     const std::string cle = raccourci.empty() ? defaut : raccourci;
     return texte.toUpper().toStdString() == QString::fromStdString(cle).toUpper().toStdString();
@@ -69,8 +74,7 @@ TzemActiviteLigne::TzemActiviteLigne(QWidget* parent, TzemActiviteScrollBox& gri
     couleur_ = MakeChild<QFrame>(this);
     couleur_->setFixedWidth(17);
     rangee->addWidget(couleur_);
-    panel_ = MakeChild<QWidget>(this);
-    panel_->setFocusPolicy(Qt::StrongFocus);
+    panel_ = MakeChild<TFocusedPanel>(this);
     panel_->installEventFilter(this);
     auto* contenu = MakeChild<QHBoxLayout>(panel_);
     contenu->setContentsMargins(2, 2, 2, 2);
@@ -112,20 +116,27 @@ TzemActiviteLigne::TzemActiviteLigne(QWidget* parent, TzemActiviteScrollBox& gri
     kms_->setText(QStringLiteral("0"));
     kms_->setVisible(false);
     kms_->installEventFilter(this);
-    connect(kms_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { grid_.Model().GetLigne(Index()).Kms = t.toStdString(); });
+    connect(kms_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        grid_.Model().GetLigne(Index()).Kms = t.toStdString();
+        grid_.DemandeRecalcul();
+    });
     contenu->addWidget(kms_);
     equipage_ = MakeChild<QCheckBox>(panel_);
     connect(equipage_, &QCheckBox::clicked, this, [this](bool coche) {
         grid_.Model().GetLigne(Index()).Equipage = coche;
+        grid_.DemandeRecalcul();
     });
+    const std::string& libelle = grid_.Lang_AppliquerDbleEquipage;
+    actionEquipage_ = MakeChild<QAction>(
+        QString::fromUtf8(libelle.empty() ? kAppliquerEquipage : libelle.c_str()), equipage_);
+    equipage_->addAction(actionEquipage_);
+    equipage_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(actionEquipage_, &QAction::triggered, this, [this] { grid_.AppliqueEquipage(Index()); });
     contenu->addWidget(equipage_);
     boutonContexte_ = MakeChild<QToolButton>(panel_);
     boutonContexte_->setText(QStringLiteral("..."));
-    connect(boutonContexte_, &QToolButton::clicked, this, [this] {
-        auto& contexte = grid_.Model().GetLigne(Index()).Contexte;
-        if (grid_.EditeContexte && grid_.EditeContexte(contexte)) grid_.DemandeRecalcul();
-    });
+    connect(boutonContexte_, &QToolButton::clicked, this,
+            [this] { grid_.OuvreContexte(Index(), *boutonContexte_); });
     contenu->addWidget(boutonContexte_);
     contexte_ = MakeChild<QLabel>(panel_);
     contexte_->setTextFormat(Qt::PlainText);
@@ -165,6 +176,7 @@ void TzemActiviteLigne::Affiche(const TzemLigneSaisie& ligne, int numero, bool e
     kms_->setVisible(ligne.Type == atConduite);
     if (kms_->text().toStdString() != ligne.Kms) kms_->setText(QString::fromStdString(ligne.Kms));
     equipage_->setChecked(ligne.Equipage);
+    panel_->SetIsSelected(ligne.Selectionnee);
     erreurs_[0]->setVisible(erreurDebut);
     erreurs_[1]->setVisible(erreurFin);
     erreurs_[2]->setVisible(!ligne.EstValide(TChampLigne::Duree));
@@ -183,6 +195,8 @@ void TzemActiviteLigne::ChoisitType(TActiviteType type) {
 }
 
 bool TzemActiviteLigne::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == panel_ && event->type() == QEvent::MouseButtonPress)
+        Clic(static_cast<const QMouseEvent&>(*event));
     if (event->type() != QEvent::KeyPress) return TCustomVisualContainer::eventFilter(watched, event);
     auto& key = static_cast<QKeyEvent&>(*event);
     for (int i = 0; i < 3; ++i)
@@ -257,6 +271,11 @@ bool TzemActiviteLigne::ClePanel(QObject* watched, QKeyEvent& key) {
     }
 }
 
+void TzemActiviteLigne::Clic(const QMouseEvent& mouse) {
+    grid_.Model().ClicLigne(Index(), ToMouseButton(mouse.button()), ToShiftState(mouse.modifiers()));
+    grid_.RefreshSelection();
+}
+
 // ---- grid ----
 
 TzemActiviteScrollBox::TzemActiviteScrollBox(QWidget* parent) : QScrollArea(parent) {
@@ -326,8 +345,34 @@ void TzemActiviteScrollBox::DeleteLigne(int index) {
 }
 
 void TzemActiviteScrollBox::DeleteSelection() {
-    for (const int index : model_.Selection()) model_.Supprime(index);
+    const std::vector<int> selection = model_.LignesSelectionnees();
+    for (const int index : selection) model_.Supprime(index);
     Reconstruit();
+    if (!selection.empty()) FocusControle(std::min(selection.back(), GetCount() - 1), gcPanel);
+}
+
+void TzemActiviteScrollBox::SetZemSelectionActivite(TzemSelectionActiviteEvent* selection) {
+    model_.ZemSelectionActivite = selection;
+    RefreshSelection();
+}
+
+void TzemActiviteScrollBox::RefreshSelection() {
+    model_.RefreshSelection();
+    for (int i = 0; i < GetCount() && i < model_.GetCount(); ++i)
+        GetLigne(i).Panel().SetIsSelected(model_.GetLigne(i).Selectionnee);
+}
+
+void TzemActiviteScrollBox::OuvreContexte(int index, QWidget& bouton) {
+    if (index < 0 || index >= model_.GetCount()) return;
+    model_.PrepareContexte(index);
+    if (EditeContexteVehicule(bouton, listes_, model_.GetLigne(index).Contexte, MontreContexte))
+        model_.PropageContexte(index);
+    RefreshSelection();
+    Recalcule();
+}
+
+void TzemActiviteScrollBox::AppliqueEquipage(int index) {
+    if (index >= 0 && index < model_.GetCount()) model_.AppliqueEquipage(index);
 }
 
 void TzemActiviteScrollBox::LoadFromEventList(const TEventList& list) {
@@ -337,6 +382,7 @@ void TzemActiviteScrollBox::LoadFromEventList(const TEventList& list) {
 
 void TzemActiviteScrollBox::SaveToLecture(TzemLecture& lecture, double decalageHeures) {
     model_.SaveToLecture(lecture, decalageHeures);
+    RefreshSelection();
 }
 
 void TzemActiviteScrollBox::SetDecalageDate(TDateTime value) {
@@ -374,7 +420,7 @@ void TzemActiviteScrollBox::DemandeInsertionApres(int index) {
 
 void TzemActiviteScrollBox::DemandeSuppression(int index) {
     Plus([this, index] {
-        if (model_.Selection().size() >= 2) DeleteSelection();
+        if (model_.NombreSelectionnes() >= 2) DeleteSelection();
         else DeleteLigne(index);
     });
 }

@@ -7,9 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "display/entry/zemFormContexte.h"
 #include "display/entry/zemSaisieModel.h"
 #include "display/panels/VisualContainers.h"
 
+class QAction;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -19,6 +21,7 @@ class QVBoxLayout;
 
 namespace karvelon {
 
+class TFocusedPanel;
 class TzemActivitePanelCTDR;
 class TzemActiviteScrollBox;
 class TzemActiviteUpDown;
@@ -34,10 +37,13 @@ public:
 
     QLineEdit& Champ(TChampLigne champ) const;
     QLineEdit& EditKms() const { return *kms_; }
-    QWidget& Panel() const { return *panel_; }
+    TFocusedPanel& Panel() const { return *panel_; }
     TzemActivitePanelCTDR& Selecteur() const { return *selecteur_; }
     QCheckBox& Equipage() const { return *equipage_; }
     QLabel& LabelContexte() const { return *contexte_; }
+    QToolButton& BoutonContexte() const { return *boutonContexte_; }
+    // The crew pop-up's item: every following line takes this line's crew mark.
+    QAction& ActionEquipage() const { return *actionEquipage_; }
     QWidget* Controle(int genre) const;
     bool ErreurVisible(int genre) const;  // gcDebut, gcFin, gcDuree, gcLigne (the type)
 
@@ -54,17 +60,19 @@ private:
     bool CleChamp(QLineEdit& edit, int genre, class QKeyEvent& key);
     bool CleTexte(QKeyEvent& key);
     bool ClePanel(QObject* watched, QKeyEvent& key);
+    void Clic(const class QMouseEvent& mouse);
 
     TzemActiviteScrollBox& grid_;
     QLineEdit* champs_[3] = {};
     QFrame* erreurs_[4] = {};
     QLineEdit* kms_ = nullptr;
-    QWidget* panel_ = nullptr;
+    TFocusedPanel* panel_ = nullptr;
     QLabel* numero_ = nullptr;
     QFrame* couleur_ = nullptr;
     TzemActivitePanelCTDR* selecteur_ = nullptr;
     TzemActiviteUpDown* upDowns_[2] = {};
     QCheckBox* equipage_ = nullptr;
+    QAction* actionEquipage_ = nullptr;
     QLabel* contexte_ = nullptr;
     QToolButton* boutonContexte_ = nullptr;
 };
@@ -94,6 +102,22 @@ public:
     // The line and every other line shown again, then OnChange.
     void Recalcule();
 
+    // The activity selection shared with the chart (not owned); the lines' marks follow it.
+    void SetZemSelectionActivite(TzemSelectionActiviteEvent* selection);
+    TzemSelectionActiviteEvent* ZemSelectionActivite() const { return model_.ZemSelectionActivite; }
+    void RefreshSelection();
+    void SetListesPays(const QStringList& codes, const QStringList& intitules) {
+        listes_.SetListesPays(codes, intitules);
+    }
+    void SetListesVehicules(const QStringList& immats, const QStringList& pays) {
+        listes_.SetListesVehicules(immats, pays);
+    }
+    const TListesContexte& Listes() const { return listes_; }
+    // The line's vehicle context button: the selection and default context first, the dialog,
+    // then the selected lines take the context.
+    void OuvreContexte(int index, QWidget& bouton);
+    void AppliqueEquipage(int index);
+
     // Requests of the lines, run after the current handler (queued).
     void DemandeInsertionAvant(int index);
     void DemandeInsertionApres(int index);
@@ -102,16 +126,19 @@ public:
     void DemandeFocusSuivante(int index, int genre);
     void DemandeRecalcul();
 
-    // Opens the vehicle context dialog of a line; replaceable by tests and owners.
-    std::function<bool(TContexteVehicule&)> EditeContexte;
+    // Shows the vehicle context dialog (modal by default); replaceable by tests and owners.
+    TMontreContexte MontreContexte;
     std::function<void()> OnChange;
     std::string RaccCond = "C", RaccTrav = "T", RaccDisp = "D", RaccRepo = "R";
+    // The crew pop-up item's caption of new lines, when not empty.
+    std::string Lang_AppliquerDbleEquipage;
 
 private:
     void Reconstruit();
     void Plus(std::function<void()> action);
 
     TzemSaisieModel model_;
+    TListesContexte listes_;
     QWidget* contenu_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
     std::vector<TzemActiviteLigne*> lignes_;

@@ -205,4 +205,15 @@ void TFormContexte::accept() {
     if (Valide()) QDialog::accept();
 }
 
+bool MontreContexteModal(TFormContexte& form) { return form.exec() == QDialog::Accepted; }
+
+bool EditeContexteVehicule(QWidget& bouton, const TListesContexte& listes,
+                           TContexteVehicule& contexte, const TMontreContexte& montre) {
+    TFormContexte form(bouton.window());
+    form.SetListes(listes.PaysCode, listes.PaysIntitule, listes.VehiculeImmat, listes.VehiculePays);
+    form.move(bouton.mapToGlobal(QPoint(bouton.width(), 0)) - QPoint(1, 1));
+    form.Charge(contexte);
+    return montre ? montre(form) : MontreContexteModal(form);
+}
+
 }  // namespace karvelon

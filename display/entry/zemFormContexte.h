@@ -2,6 +2,7 @@
 // The dialog in which the user edits one vehicle context.
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 #include <string>
 
 class QCheckBox;
@@ -71,5 +72,32 @@ private:
     QPushButton* ok_ = nullptr;
     QPushButton* annuler_ = nullptr;
 };
+
+// The lists the dialog offers: nation codes (decimal texts) parallel to the country names, and
+// known registrations parallel to their countries.
+struct TListesContexte {
+    QStringList PaysCode;
+    QStringList PaysIntitule;
+    QStringList VehiculeImmat;
+    QStringList VehiculePays;
+
+    void SetListesPays(const QStringList& codes, const QStringList& intitules) {
+        PaysCode = codes;
+        PaysIntitule = intitules;
+    }
+    void SetListesVehicules(const QStringList& immats, const QStringList& pays) {
+        VehiculeImmat = immats;
+        VehiculePays = pays;
+    }
+};
+
+// Shows the dialog modally; true after OK. Owners and tests may show it otherwise.
+using TMontreContexte = std::function<bool(TFormContexte&)>;
+bool MontreContexteModal(TFormContexte& form);
+
+// Edits the context in the dialog placed with its top-left corner at the button's top-right
+// corner less one pixel each way; true when the context was updated.
+bool EditeContexteVehicule(QWidget& bouton, const TListesContexte& listes,
+                           TContexteVehicule& contexte, const TMontreContexte& montre);
 
 }  // namespace karvelon

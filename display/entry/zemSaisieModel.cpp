@@ -104,7 +104,10 @@ std::unique_ptr<TzemLigneSaisie> TzemSaisieModel::NouvelleLigne() const {
     return ligne;
 }
 
-void TzemSaisieModel::Clear() { lignes_.clear(); }
+void TzemSaisieModel::Clear() {
+    lignes_.clear();
+    evenements_ = nullptr;
+}
 
 TzemLigneSaisie& TzemSaisieModel::Ajoute() { return Insere(GetCount()); }
 
@@ -121,11 +124,29 @@ void TzemSaisieModel::Supprime(int index) {
     CalculeJours();
 }
 
-std::vector<int> TzemSaisieModel::Selection() const {
+std::vector<int> TzemSaisieModel::LignesSelectionnees() const {
     std::vector<int> result;
     for (int i = GetCount() - 1; i >= 0; --i)
         if (GetLigne(i).Selectionnee) result.push_back(i);
     return result;
+}
+
+int TzemSaisieModel::NombreSelectionnes() const {
+    if (ZemSelectionActivite) return ZemSelectionActivite->GetCount();
+    return static_cast<int>(LignesSelectionnees().size());
+}
+
+void TzemSaisieModel::RefreshSelection() {
+    if (!ZemSelectionActivite) return;
+    for (auto& ligne : lignes_)
+        ligne->Selectionnee = ligne->Evenement && ZemSelectionActivite->IsSelected(ligne->Evenement);
+}
+
+void TzemSaisieModel::ClicLigne(int index, TMouseButton bouton, TShiftState shift) {
+    auto* evenement = GetLigne(index).Evenement;
+    if (!ZemSelectionActivite || !evenement) return;
+    ZemSelectionActivite->SelectEvent(evenement, bouton, shift, evenements_);
+    RefreshSelection();
 }
 
 void TzemSaisieModel::AuMoinsUne() {
@@ -144,6 +165,54 @@ void TzemSaisieModel::SetTexte(int index, TChampLigne champ, const std::string& 
 void TzemSaisieModel::SetType(int index, TActiviteType type) {
     GetLigne(index).Type = type;
     if (OnLigneChange) OnLigneChange(index);
+}
+
+void TzemSaisieModel::AppliqueEquipage(int index) {
+    const bool equipage = GetLigne(index).Equipage;
+    for (int i = index + 1; i < GetCount(); ++i) GetLigne(i).Equipage = equipage;
+    if (OnLigneChange) OnLigneChange(index);
+}
+
+void TzemSaisieModel::PrepareContexte(int index) {
+    if (!ZemSelectionActivite) return;
+    auto& selection = *ZemSelectionActivite;
+    auto& ligne = GetLigne(index);
+    if (selection.GetCount() > 0) {
+        if (!ligne.Evenement || !selection.IsSelected(ligne.Evenement)) {
+            selection.Clear();
+            if (ligne.Evenement) selection.Add(ligne.Evenement);
+        }
+    } else {
+        if (ligne.Evenement) selection.Add(ligne.Evenement);
+        if (ContexteDefaut && ContexteDefaut->EstVehiculeComplet()) {
+            ligne.Contexte.AssignVehicule(*ContexteDefaut);
+            ligne.Contexte.SetKmDebut(ligne.Contexte.GetKmFin());
+            ligne.Contexte.SetKmFin(0);
+        }
+        if (ContexteDefaut && ContexteDefaut->EstLieuxRenseignes()) {
+            ligne.Contexte.SetLieuDebut(ContexteDefaut->GetLieuFin());
+            ligne.Contexte.SetLieuFin(std::string());
+        }
+    }
+    RefreshSelection();
+}
+
+void TzemSaisieModel::PropageContexte(int index) {
+    if (!ZemSelectionActivite || ZemSelectionActivite->GetCount() == 0) return;
+    const bool seule = ZemSelectionActivite->GetCount() == 1;
+    const auto& source = GetLigne(index).Contexte;
+    const auto copie = [&source](TzemLigneSaisie& ligne) {
+        if (&ligne.Contexte != &source) ligne.Contexte.Assign(source);
+    };
+    for (int i = 0; i < GetCount(); ++i) {
+        auto* evenement = GetLigne(i).Evenement;
+        if (!evenement || !ZemSelectionActivite->IsSelected(evenement)) continue;
+        copie(GetLigne(i));
+        if (!seule) continue;
+        for (int j = i + 1; j < GetCount() && GetLigne(j).Contexte.GetAucuneInfo(); ++j)
+            copie(GetLigne(j));
+        break;
+    }
 }
 
 void TzemSaisieModel::PropageFin(int index) {
@@ -266,9 +335,37 @@ void TzemSaisieModel::LoadFromEventList(const TEventList& list) {
     }
 }
 
+std::vector<bool> TzemSaisieModel::RetireSelection(TEventList& events) {
+    std::vector<bool> selectionnees(lignes_.size(), false);
+    if (!ZemSelectionActivite) return selectionnees;
+    for (std::size_t i = 0; i < lignes_.size(); ++i) {
+        auto* evenement = lignes_[i]->Evenement;
+        selectionnees[i] = evenement && events.IndexOf(evenement) >= 0 &&
+                           ZemSelectionActivite->IsSelected(evenement);
+    }
+    for (int i = 0; i < events.GetCount(); ++i)
+        if (ZemSelectionActivite->IsSelected(events.GetItem(i)))
+            ZemSelectionActivite->Remove(events.GetItem(i));
+    return selectionnees;
+}
+
+void TzemSaisieModel::RetrouveSelection(const TEventList& events,
+                                        const std::vector<bool>& selectionnees) {
+    for (std::size_t i = 0; i < lignes_.size(); ++i) {
+        auto*& evenement = lignes_[i]->Evenement;
+        // Preparing the day may merge an activity away.
+        if (evenement && events.IndexOf(evenement) < 0) evenement = nullptr;
+        if (evenement && ZemSelectionActivite && i < selectionnees.size() && selectionnees[i])
+            ZemSelectionActivite->Add(evenement);
+    }
+    RefreshSelection();
+}
+
 void TzemSaisieModel::SaveToLecture(TzemLecture& lecture, double decalageHeures) {
     auto& events = lecture.Getevents();
+    const std::vector<bool> selectionnees = RetireSelection(events);
     events.Clear();
+    evenements_ = &events;
     if (!lecture.GetsourceSpecificInfos())
         lecture.SetsourceSpecificInfos(std::make_unique<TsourceSpecificInfoSaisieManuelle>());
     CalculeJours();
@@ -311,6 +408,7 @@ void TzemSaisieModel::SaveToLecture(TzemLecture& lecture, double decalageHeures)
                                                atRepos, false, 0, -1, std::string(), std::string()));
     }
     events.PrepareActivites(-1, lecture, 0);
+    RetrouveSelection(events, selectionnees);
 }
 
 }  // namespace karvelon

@@ -150,32 +150,25 @@ void TFichStatus::MajSession(std::uint32_t sessionID, TZem_SourceEventType evTyp
     AfficheLigne(*ligne);
 }
 
-void TFichStatus::SetNom(std::uint32_t sessionID, const std::string& texte) {
+void TFichStatus::Modifie(std::uint32_t sessionID, std::string TSessionStatus::*champ, const std::string& texte) {
     if (TSessionStatus* ligne = Trouve(sessionID)) {
-        ligne->Nom = texte;
+        ligne->*champ = texte;
         AfficheLigne(*ligne);
     }
 }
 
+void TFichStatus::SetNom(std::uint32_t sessionID, const std::string& texte) { Modifie(sessionID, &TSessionStatus::Nom, texte); }
+
 void TFichStatus::SetTypeLibelle(std::uint32_t sessionID, const std::string& texte) {
-    if (TSessionStatus* ligne = Trouve(sessionID)) {
-        ligne->TypeLibelle = texte;
-        AfficheLigne(*ligne);
-    }
+    Modifie(sessionID, &TSessionStatus::TypeLibelle, texte);
 }
 
 void TFichStatus::SetDetenteur(std::uint32_t sessionID, const std::string& texte) {
-    if (TSessionStatus* ligne = Trouve(sessionID)) {
-        ligne->Detenteur = texte;
-        AfficheLigne(*ligne);
-    }
+    Modifie(sessionID, &TSessionStatus::Detenteur, texte);
 }
 
 void TFichStatus::SetPeriode(std::uint32_t sessionID, const std::string& texte) {
-    if (TSessionStatus* ligne = Trouve(sessionID)) {
-        ligne->Periode = texte;
-        AfficheLigne(*ligne);
-    }
+    Modifie(sessionID, &TSessionStatus::Periode, texte);
 }
 
 void TFichStatus::AfficheLigne(TSessionStatus& ligne) {

@@ -81,6 +81,7 @@ public:
 
 private:
     TSessionStatus* Trouve(std::uint32_t sessionID);
+    void Modifie(std::uint32_t sessionID, std::string TSessionStatus::*champ, const std::string& texte);
     void AfficheLigne(TSessionStatus& ligne);
     void Dispose();
 

@@ -7,6 +7,7 @@
 #include "display/charts/zemCalquesEchelle.h"
 #include "display/charts/zemConteneurs.h"
 #include "display/charts/zemScrollBars.h"
+#include "display/charts/tests/ChartFixture.h"
 #include "display/testing/GuiTest.h"
 #include "tacho/model/zemEventBases.h"
 #include "tacho/model/zemEventContext.h"
@@ -35,23 +36,10 @@ Activite 11:00 1/11:00 R 1 0
 
 const QColor kRouge(255, 0, 0), kVert(0, 128, 0), kJaune(255, 255, 0);
 
-class CalqueActiviteTest : public testing::GuiTest {
+class CalqueActiviteTest : public testing::ChartFixture {
 protected:
     void SetUp() override {
-        GetDateSettings().EnableLocalTime = false;
-        lecture->SetsourceSpecificInfos(std::make_unique<TsourceSpecificInfoCarte1B>());
-        testing::ParseEvents(kJournee, lecture->Getevents());
-        lecture->Getevents().Sort();
-        lecture->Getevents().LinkActivites(-1);
-        manager.AddLecture(lecture.get(), true);
-        manager.Rebuild(false);
-        base.SetlectureManager(&manager);
-        query->SetzemEventBase(&base);
-        query->SetFZemSelectionActivite(&selection);
-
-        conteneur.resize(500, 175);  // chart 460 x 160
-        plage.SetAmplitudeMove(amJour);
-        conteneur.SetzemPlage(&plage);
+        Charge(kJournee);  // chart 460 x 160
         echelle.SetParent(&conteneur);
         calque.SetParent(&conteneur);
         calque.SetzemEventQuery(query.get());
@@ -62,11 +50,14 @@ protected:
     void TearDown() override {
         calque.SetParent(nullptr);
         echelle.SetParent(nullptr);
-        testing::GuiTest::TearDown();
+        testing::ChartFixture::TearDown();
     }
     int X(const char* time) const { return calque.EcranX(calque.DateToX(ScriptTime(time))); }
     int Colonne(const QImage& image, int x, const QColor& color) const {
         return testing::CountPixels(image, QRect(x, 0, 1, image.height()), color);
+    }
+    void Clique(int x, int y, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        testing::CliqueSur(conteneur, {x, y}, modifiers);
     }
     int Index(const char* start) const {
         for (int i = 0; i < calque.Activites().GetCount(); ++i)
@@ -74,14 +65,6 @@ protected:
         return -1;
     }
 
-    DateSettingsGuard dates;
-    std::unique_ptr<TzemLecture> lecture = std::make_unique<TzemLecture>();
-    TzemLectureManager manager;
-    TzemEventBase base;
-    std::unique_ptr<TzemEventQuery> query = std::make_unique<TzemEventQuery>();
-    TzemSelectionActiviteEvent selection;
-    TzemPlage plage;
-    TzemConteneur conteneur;
     TzemCalqueEchelleTemps echelle;
     TzemCalqueEventActivite calque;
     TzemNGScrollBar bar;
@@ -136,7 +119,7 @@ TEST_F(CalqueActiviteTest, RestLabelRule) {
 
 TEST_F(CalqueActiviteTest, ClickSelectsAndHandlesShowForOneUncutActivity) {
     const int y = calque.EcranY(50);
-    conteneur.DispatchMouseDown(mbLeft, {}, X("08:30"), y);
+    Clique(X("08:30"), y);
     ASSERT_EQ(selection.GetCount(), 1);
     EXPECT_EQ(selection.GetItem(0)->GetstartDateLocal(), ScriptTime("08:10"));
     KeepImage(conteneur, "activity-selected");
@@ -145,7 +128,7 @@ TEST_F(CalqueActiviteTest, ClickSelectsAndHandlesShowForOneUncutActivity) {
     EXPECT_EQ(poignees, 3);
     EXPECT_NE(calque.Zones().GetItem(0).Poignee, 0);
 
-    conteneur.DispatchMouseDown(mbLeft, TShiftState{ssCtrl}, X("06:30"), y);
+    Clique(X("06:30"), y, Qt::ControlModifier);
     ASSERT_EQ(selection.GetCount(), 2);
     testing::RenderWidget(conteneur);
     poignees = 0;
@@ -153,9 +136,9 @@ TEST_F(CalqueActiviteTest, ClickSelectsAndHandlesShowForOneUncutActivity) {
     EXPECT_EQ(poignees, 0);
 
     selection.Clear();
-    conteneur.DispatchMouseDown(mbLeft, {}, X("11:30"), y);  // above the rest bar: nothing
+    Clique(X("11:30"), y);  // above the rest bar: nothing
     EXPECT_EQ(selection.GetCount(), 0);
-    conteneur.DispatchMouseDown(mbLeft, {}, X("11:30"), calque.EcranY(10));
+    Clique(X("11:30"), calque.EcranY(10));
     ASSERT_EQ(selection.GetCount(), 1);
     testing::RenderWidget(conteneur);
     poignees = 0;

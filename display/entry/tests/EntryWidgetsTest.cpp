@@ -1,12 +1,15 @@
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QApplication>
 #include <QtTest/QTest>
 #include <sstream>
 
 #include "display/entry/tests/EntryTestSupport.h"
+#include "display/entry/uFocusedPanel.h"
 #include "display/entry/zemActiviteResumes.h"
 #include "display/entry/zemActiviteScrollBoxs.h"
 #include "display/entry/zemFormContexte.h"
@@ -150,6 +153,99 @@ TEST_F(GrilleTest, TypedDaySurvivesTheSourceDocument) {
     EXPECT_TRUE(lieu);
 }
 
+// Two typed lines written into a reading whose activities the chart's selection may hold.
+class GrilleSelectionTest : public GrilleTest {
+protected:
+    TzemLecture saisie;
+    TzemSelectionActiviteEvent selection;
+
+    void SetUp() override {
+        GrilleTest::SetUp();
+        Tape(0, "0800", "1000", 'c');
+        QTest::keyClick(&grille->GetLigne(0).Champ(L::Fin), Qt::Key_Down);
+        ProcessEvents();
+        Tape(1, "", "1100", 't');
+        grille->SaveToLecture(saisie, 0);
+        grille->SetZemSelectionActivite(&selection);
+    }
+    TFocusedPanel& Panel(int index) { return grille->GetLigne(index).Panel(); }
+    // Pixels of the colour on the panel's row y.
+    int Rangee(int index, int y, const QColor& couleur) {
+        const QImage image = testing::RenderWidget(Panel(index));
+        return testing::CountPixels(image, QRect(0, y, image.width(), 1), couleur);
+    }
+};
+
+TEST_F(GrilleSelectionTest, ClicksSelectLinesAndPaintTheirPanels) {
+    KeepImageOnFailure(fenetre, "grille");
+    const QColor trait = Panel(0).palette().color(QPalette::WindowText);
+    EXPECT_EQ(Rangee(0, 1, trait), 0);
+    QTest::mouseClick(&Panel(0), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(QApplication::focusWidget(), &Panel(0));
+    QTest::mouseClick(&Panel(1), Qt::LeftButton, Qt::ControlModifier, QPoint(4, 4));
+    ASSERT_EQ(selection.GetCount(), 2);
+    EXPECT_TRUE(selection.IsSelected(grille->Model().GetLigne(0).Evenement));
+    EXPECT_TRUE(Panel(0).IsSelected() && Panel(1).IsSelected());
+    // The dashed rectangle one pixel inside; grey behind the focused panel only.
+    EXPECT_GT(Rangee(0, 1, trait), Panel(0).width() / 4);
+    EXPECT_GT(Rangee(1, 0, QColor(128, 128, 128)), Panel(1).width() / 2);
+    EXPECT_EQ(Rangee(0, 0, QColor(128, 128, 128)), 0);
+    EXPECT_GT(Rangee(0, 0, Panel(0).Face()), Panel(0).width() / 2);
+    // The chart's selection changed elsewhere: the marks follow on refresh.
+    selection.Clear();
+    grille->RefreshSelection();
+    EXPECT_FALSE(Panel(0).IsSelected() || Panel(1).IsSelected());
+}
+
+TEST_F(GrilleSelectionTest, DeleteKeyRemovesEverySelectedLine) {
+    grille->AddLigne();
+    ProcessEvents();
+    QTest::mouseClick(&Panel(0), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(&Panel(1), Qt::LeftButton, Qt::ControlModifier, QPoint(4, 4));
+    QTest::keyClick(&Panel(1), Qt::Key_Delete);
+    ProcessEvents();
+    ASSERT_EQ(grille->GetCount(), 1);
+    EXPECT_TRUE(grille->Model().GetLigne(0).EstVide());
+    EXPECT_EQ(QApplication::focusWidget(), &Panel(0));
+}
+
+TEST_F(GrilleSelectionTest, ContextDialogAtTheButtonFillsTheSelectedLines) {
+    grille->SetListesPays({"6", "1"}, {"Belgique", "Autriche"});
+    grille->SetListesVehicules({"AB123"}, {"Belgique"});
+    QPoint position;
+    grille->MontreContexte = [&position](TFormContexte& form) {
+        position = form.pos();
+        EXPECT_EQ(form.ComboBoxPays().count(), 2);
+        form.ComboBoxImmat().setCurrentIndex(0);
+        form.ComboBoxPays().setCurrentIndex(0);
+        return form.Valide();
+    };
+    QTest::mouseClick(&Panel(0), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(&Panel(1), Qt::LeftButton, Qt::ControlModifier, QPoint(4, 4));
+    QToolButton& bouton = grille->GetLigne(1).BoutonContexte();
+    bouton.click();
+    EXPECT_EQ(position, bouton.mapToGlobal(QPoint(bouton.width(), 0)) - QPoint(1, 1));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(grille->Model().GetLigne(i).Contexte.GetImmatriculation(), "AB123");
+        EXPECT_TRUE(grille->GetLigne(i).LabelContexte().text().endsWith("AB123"));
+    }
+}
+
+TEST_F(GrilleTest, CrewItemMarksTheFollowingLines) {
+    EXPECT_EQ(grille->GetLigne(0).ActionEquipage().text(),
+              "Appliquer l'équipage a toutes les activités suivantes");
+    grille->Lang_AppliquerDbleEquipage = "Double équipage";
+    grille->AddLigne();
+    grille->AddLigne();
+    ProcessEvents();
+    EXPECT_EQ(grille->GetLigne(2).ActionEquipage().text(), "Double équipage");
+    grille->GetLigne(1).Equipage().click();
+    grille->GetLigne(1).ActionEquipage().trigger();
+    ProcessEvents();
+    EXPECT_FALSE(grille->GetLigne(0).Equipage().isChecked());
+    EXPECT_TRUE(grille->GetLigne(2).Equipage().isChecked());
+}
+
 class ResumeTest : public testing::GuiTest {};
 
 TEST_F(ResumeTest, TypedPeriodAndShortcutKeys) {
@@ -169,6 +265,27 @@ TEST_F(ResumeTest, TypedPeriodAndShortcutKeys) {
     EXPECT_EQ(QApplication::focusWidget(), &resume->Champ(TChampResume::Dispo));
     QTest::keyClick(&resume->Champ(TChampResume::Dispo), Qt::Key_Up);
     EXPECT_EQ(QApplication::focusWidget(), &resume->Champ(TChampResume::Travail));
+}
+
+TEST_F(ResumeTest, ContextDialogAtItsButton) {
+    QWidget autre;
+    auto* resume = new TzemActiviteResume(&autre);
+    autre.move(40, 30);
+    ShowActive(autre);
+    resume->SetListesPays({"1"}, {"Autriche"});
+    QPoint position;
+    int changes = 0;
+    resume->OnChange = [&changes] { ++changes; };
+    resume->MontreContexte = [&position](TFormContexte& form) {
+        position = form.pos();
+        form.ComboBoxImmat().setEditText("W1");
+        return form.Valide();
+    };
+    QToolButton& bouton = resume->BoutonContexte();
+    bouton.click();
+    EXPECT_EQ(position, bouton.mapToGlobal(QPoint(bouton.width(), 0)) - QPoint(1, 1));
+    EXPECT_EQ(resume->LabelContexteVehicule().text(), "A___W1");
+    EXPECT_GE(changes, 1);
 }
 
 class FormContexteTest : public testing::GuiTest {

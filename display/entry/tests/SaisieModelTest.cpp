@@ -202,5 +202,172 @@ TEST_F(SaisieModelTest, LoadGivesBackTheLines) {
     EXPECT_EQ(relu.GetLigne(1).Contexte.GetLieuFin(), "Namur");
 }
 
+// Four saved lines (08:00-13:00, one hour each from 10:00) and the selection shared with a chart.
+class SelectionModelTest : public SaisieModelTest {
+protected:
+    TzemSelectionActiviteEvent selection;
+
+    void SetUp() override {
+        SaisieModelTest::SetUp();
+        m.ZemSelectionActivite = &selection;
+        Remplit({{"08:00", "10:00", atConduite}, {"10:00", "11:00", atTravail},
+                 {"11:00", "12:00", atDispo}, {"12:00", "13:00", atRepos}});
+        m.SaveToLecture(lecture, 0);
+    }
+    TEventActivite* Ev(int index) const { return m.GetLigne(index).Evenement; }
+    void Selectionne(std::initializer_list<int> lignes) {
+        selection.Clear();
+        for (const int i : lignes) selection.Add(Ev(i));
+        m.RefreshSelection();
+    }
+    std::vector<int> Marquees() const {
+        std::vector<int> result;
+        for (int i = 0; i < m.GetCount(); ++i)
+            if (m.GetLigne(i).Selectionnee) result.push_back(i);
+        return result;
+    }
+    std::vector<std::string> Immats() const {
+        std::vector<std::string> result;
+        for (int i = 0; i < m.GetCount(); ++i)
+            result.push_back(m.GetLigne(i).Contexte.GetImmatriculation());
+        return result;
+    }
+};
+
+TEST_F(SelectionModelTest, ClicksFollowTheSelectionRules) {
+    ASSERT_NE(Ev(3), nullptr);
+    struct Case {
+        int ligne;
+        TMouseButton bouton;
+        TShiftState shift;
+        std::vector<int> marquees;
+    };
+    const Case cases[] = {
+        {1, mbLeft, {}, {1}},
+        {3, mbLeft, {ssCtrl}, {1, 3}},
+        {3, mbRight, {}, {1, 3}},  // a right click keeps the selection
+        {1, mbLeft, {ssCtrl}, {3}},
+        {0, mbLeft, {ssShift}, {0, 1, 2, 3}},
+        {2, mbLeft, {}, {2}},
+    };
+    for (const auto& c : cases) {
+        m.ClicLigne(c.ligne, c.bouton, c.shift);
+        EXPECT_EQ(Marquees(), c.marquees) << "click on line " << c.ligne;
+    }
+    EXPECT_EQ(selection.GetCount(), 1);
+}
+
+TEST_F(SelectionModelTest, SaveKeepsTheSelectionOnTheNewActivities) {
+    Selectionne({1, 2});
+    m.SaveToLecture(lecture, 0);
+    ASSERT_EQ(selection.GetCount(), 2);
+    EXPECT_TRUE(selection.IsSelected(Ev(1)));
+    EXPECT_TRUE(selection.IsSelected(Ev(2)));
+    EXPECT_EQ(Marquees(), (std::vector<int>{1, 2}));
+    // An event of the reading that belongs to no line leaves the selection with the old events.
+    auto& events = lecture.Getevents();
+    for (int i = 0; i < events.GetCount(); ++i)
+        if (dynamic_cast<TEventActiviteLieu*>(events.GetItem(i))) selection.Add(events.GetItem(i));
+    ASSERT_GT(selection.GetCount(), 2);
+    m.SetTexte(2, L::Fin, "11:30");
+    m.SaveToLecture(lecture, 0);
+    EXPECT_EQ(selection.GetCount(), 2);
+    for (int i = 0; i < selection.GetCount(); ++i)
+        EXPECT_GE(events.IndexOf(selection.GetItem(i)), 0);
+}
+
+TEST_F(SelectionModelTest, LineEventsStayInTheirReading) {
+    // A zero-length activity at the start of the next one is merged away by the preparation.
+    m.Clear();
+    Remplit({{"08:00", "08:00", atTravail}, {"08:00", "10:00", atConduite}});
+    ASSERT_TRUE(m.IsSaisieValide());
+    m.SaveToLecture(lecture, 0);
+    for (int i = 0; i < m.GetCount(); ++i) {
+        if (!Ev(i)) continue;
+        EXPECT_GE(lecture.Getevents().IndexOf(Ev(i)), 0) << "line " << i;
+    }
+}
+
+TEST_F(SelectionModelTest, ContextButtonSelectsTheLine) {
+    Selectionne({0, 2});
+    m.PrepareContexte(1);
+    EXPECT_EQ(Marquees(), (std::vector<int>{1}));
+    Selectionne({1, 2});
+    m.PrepareContexte(1);
+    EXPECT_EQ(Marquees(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(SelectionModelTest, ContextButtonContinuesTheDefaultContext) {
+    struct Case {
+        const char* immat;
+        const char* lieuFin;
+        // The line's context afterwards.
+        const char* attendueImmat;
+        int kmDebut;
+        int kmFin;
+        const char* lieuDebut;
+    };
+    const Case cases[] = {
+        {"AB123", "Namur", "AB123", 250, 0, "Namur"},
+        {"AB123", "", "AB123", 250, 0, "Ici"},
+        {"", "Namur", "", 5, 6, "Namur"},  // an incomplete vehicle is not taken
+    };
+    for (const auto& c : cases) {
+        selection.Clear();
+        m.ContexteDefaut = std::make_unique<TContexteVehicule>();
+        auto& defaut = *m.ContexteDefaut;
+        defaut.SetAucuneInfo(false);
+        defaut.SetImmatriculation(c.immat);
+        defaut.SetKmDebut(100);
+        defaut.SetKmFin(250);
+        defaut.SetLieuFin(c.lieuFin);
+        auto& contexte = m.GetLigne(1).Contexte;
+        contexte = TContexteVehicule{};
+        contexte.SetKmDebut(5);
+        contexte.SetKmFin(6);
+        contexte.SetLieuDebut("Ici");
+        contexte.SetLieuFin("Là");
+        m.PrepareContexte(1);
+        EXPECT_EQ(Marquees(), (std::vector<int>{1}));
+        EXPECT_EQ(contexte.GetImmatriculation(), c.attendueImmat);
+        EXPECT_EQ(contexte.GetKmDebut(), c.kmDebut) << c.immat << "/" << c.lieuFin;
+        EXPECT_EQ(contexte.GetKmFin(), c.kmFin);
+        EXPECT_EQ(contexte.GetLieuDebut(), c.lieuDebut);
+        EXPECT_EQ(contexte.GetLieuFin(), *c.lieuFin ? "" : "Là");
+    }
+}
+
+TEST_F(SelectionModelTest, EditedContextGoesToTheSelectedLines) {
+    struct Case {
+        std::vector<int> selection;
+        std::vector<std::string> immats;
+    };
+    // Line 3 already has a vehicle: a single selection fills the lines up to it.
+    const Case cases[] = {
+        {{1, 2}, {"", "AB123", "AB123", "W1"}},
+        {{1}, {"", "AB123", "AB123", "W1"}},
+        {{0}, {"AB123", "AB123", "AB123", "W1"}},
+        {{0, 3}, {"AB123", "", "", "AB123"}},
+    };
+    for (const auto& c : cases) {
+        for (int i = 0; i < m.GetCount(); ++i) m.GetLigne(i).Contexte = TContexteVehicule{};
+        Vehicule(3, "W1", 0, 0);
+        selection.Clear();
+        for (const int i : c.selection) selection.Add(Ev(i));
+        const int source = c.selection.front();
+        Vehicule(source, "AB123", 100, 200);
+        m.PropageContexte(source);
+        EXPECT_EQ(Immats(), c.immats) << "from line " << source;
+    }
+}
+
+TEST_F(SelectionModelTest, CrewMarkGoesToTheFollowingLines) {
+    m.GetLigne(1).Equipage = true;
+    m.AppliqueEquipage(1);
+    std::vector<bool> marques;
+    for (int i = 0; i < m.GetCount(); ++i) marques.push_back(m.GetLigne(i).Equipage);
+    EXPECT_EQ(marques, (std::vector<bool>{false, true, true, true}));
+}
+
 }  // namespace
 }  // namespace karvelon

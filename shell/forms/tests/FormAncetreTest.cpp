@@ -198,6 +198,20 @@ TEST_F(FormAncetreTest, AWideFormPrintsInLandscapeAndACancelledDialogPrintsNothi
     EXPECT_EQ(dialogue.appels, 3);
 }
 
+// A window without any text: only the title can bring a font into the PDF.
+TEST_F(FormAncetreTest, AnEmptyTitlePrintsNoHeaderLine) {
+    karvelon::testing::TempFolder temp;
+    const std::string pdf = temp.File("vide.pdf");
+    DialogueTest dialogue(pdf);
+    TFormCompteur form;
+    form.resize(300, 200);
+    for (const auto& [titre, police] : {std::pair{std::string("Titre"), true}, {std::string(), false}}) {
+        ASSERT_TRUE(ImprimeFenetre(form, titre));
+        const std::string contenu = platform::ReadFileBounded(pdf, 1 << 24);
+        EXPECT_EQ(contenu.find("/FontFile") != std::string::npos, police) << titre;
+    }
+}
+
 }  // namespace
 }  // namespace karvelon
 

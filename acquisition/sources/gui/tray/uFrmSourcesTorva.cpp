@@ -1,4 +1,5 @@
 #include "acquisition/sources/gui/tray/uFrmSourcesTorva.h"
+#include "acquisition/sources/gui/tray/VeilleAlimentation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,6 +91,9 @@ TfrmSourcesTorva::TfrmSourcesTorva(IImportSourcesTorva& import, TContexteSources
     ChercheCleRuxFlash();
     CreeSourceRuxFlash();
     CreeIcone();
+    if (options_.SuitVeille) {
+        MakeChild<TVeilleAlimentation>([this](int e) { Protege([&] { EvenementAlimentation(e); }); }, this);
+    }
     if (options_.DemarreTimer) timer1_->start();
 }
 
@@ -248,6 +252,15 @@ void TfrmSourcesTorva::MajStatut(std::uint32_t sessionID, TZem_SourceEventType e
     if (status_) status_->MajSession(sessionID, evType, valeur, texte);
 }
 
+void TfrmSourcesTorva::AjouteStatut(TZem_Source1b& src, std::uint32_t sessionID) {
+    if (status_) status_->AjouteSession(sessionID, src.GetNomFichier(sessionID));
+}
+
+void TfrmSourcesTorva::NouvelleSessionCle(TZem_Source1b& src, std::uint32_t sessionID) {
+    refuse_ = false;
+    AjouteStatut(src, sessionID);
+}
+
 void TfrmSourcesTorva::FinStatutDiffere(std::uint32_t sessionID, const std::string& texte) {
     sessionFinStatut_ = sessionID;
     timer2_->disconnect();
@@ -272,7 +285,7 @@ void TfrmSourcesTorva::CarteEvent(TZem_Source1b& src, TZem_SourceEventType evTyp
     const int typeCarte = src.GetDataType(sessionID, 0);
     switch (evType) {
     case dsetConnecting:
-        if (status_) status_->AjouteSession(sessionID, src.GetNomFichier(sessionID));
+        AjouteStatut(src, sessionID);
         break;
     case dsetIdentified: {
         const std::string numero = src.GetSessionName(sessionID, 0);
@@ -308,7 +321,8 @@ void TfrmSourcesTorva::CarteEvent(TZem_Source1b& src, TZem_SourceEventType evTyp
         const bool demande = !src.GetItemRequest(sessionID, 0).empty();
         texte = demande ? std::string(kArchivageReussi) + kRetirerCarte : kRetirerCarte;
         MajStatut(sessionID, evType, 0, texte);
-        QCoreApplication::processEvents();
+        // Painted now, without running other events inside the source's own event.
+        if (status_) status_->repaint();
         const TByteStream donnees = DonneesSession(src, sessionID, 0);
         if ((typeCarte == kCarteConducteur && demande) || typeCarte == kCarteAtelier) {
             import_.ImportLectureCarte("", donnees, 0, "CC");
@@ -340,8 +354,7 @@ void TfrmSourcesTorva::RuxFlashEvent(TZem_Source1b& src, TZem_SourceEventType ev
     int valeur = 0;
     switch (evType) {
     case dsetConnecting:
-        refuse_ = false;
-        if (status_) status_->AjouteSession(sessionID, src.GetNomFichier(sessionID));
+        NouvelleSessionCle(src, sessionID);
         break;
     case dsetConnected: {
         const std::uint32_t generation = generationCle_;
@@ -479,8 +492,7 @@ void TfrmSourcesTorva::CleUsbEvent(TZem_Source1b& src, TZem_SourceEventType evTy
     std::string texte;
     switch (evType) {
     case dsetConnecting:
-        refuse_ = false;
-        if (status_) status_->AjouteSession(sessionID, src.GetNomFichier(sessionID));
+        NouvelleSessionCle(src, sessionID);
         break;
     case dsetConnected: {
         if (!ConfirmeControleEntreprise()) {

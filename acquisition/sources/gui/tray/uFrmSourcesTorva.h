@@ -87,6 +87,7 @@ struct TOptionsSourcesTorva {
     TDialoguesSourcesTorva Dialogues;
     bool DemarreTimer = true;   // off: tests call Timer1Timer themselves
     bool AfficheIcone = true;   // the notification-area icon, when the platform has one
+    bool SuitVeille = true;     // the machine's sleep and wake-up as power events
 };
 
 class TfrmSourcesTorva : public QObject {
@@ -158,6 +159,9 @@ private:
     void SuitPorts();
     void MajStatut(std::uint32_t sessionID, TZem_SourceEventType evType, int valeur,
                    const std::string& texte);
+    void AjouteStatut(TZem_Source1b& src, std::uint32_t sessionID);
+    // A key's session starts: not refused (yet), its status line added.
+    void NouvelleSessionCle(TZem_Source1b& src, std::uint32_t sessionID);
     void FinStatutDiffere(std::uint32_t sessionID, const std::string& texte);
     void FermeDialogueOuvert();
     // Runs a handler, showing what it raises instead of letting it reach the source's thread.

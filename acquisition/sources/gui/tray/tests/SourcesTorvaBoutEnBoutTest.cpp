@@ -118,13 +118,13 @@ protected:
     TFichStatus status;
     Import import{status};
     std::vector<TVolume> branches;
+    kt::FakePCSC pcsc;  // no reader unless the test adds one
     std::unique_ptr<TfrmSourcesTorva> tray;
 };
 
 TEST_F(SourcesTorvaBoutEnBout, CardInAReaderOfTheFakeService) {
-    kt::FakePCSC pcsc;
     pcsc.AddReader(test::kReader);
-    Demarre([&pcsc](bool seulRux) { return std::make_unique<TZem_Source1BCard>(seulRux, pcsc.Api()); });
+    Demarre([this](bool seulRux) { return std::make_unique<TZem_Source1BCard>(seulRux, pcsc.Api()); });
     const kt::CardFileBuilder fichier = kt::MakeCardFile(kt::SignedCardContent(kt::CardKind::Driver));
     pcsc.InsertCard(test::kReader, std::make_shared<kt::FakeTachoCard>(fichier));
     LitCarteConducteur([&] { pcsc.RemoveCard(test::kReader); }, fichier);
@@ -132,17 +132,18 @@ TEST_F(SourcesTorvaBoutEnBout, CardInAReaderOfTheFakeService) {
 
 TEST_F(SourcesTorvaBoutEnBout, CardFileOnAUsbKey) {
     kt::TempFolder volume;
-    std::filesystem::create_directories(volume.Path() / "DOWNLOAD");
+    const std::filesystem::path racine = volume.Path();
+    std::filesystem::create_directories(racine / "DOWNLOAD");
     const kt::ByteVector octets = kt::MakeCardFile(kt::SignedCardContent(kt::CardKind::Driver)).Build();
-    std::ofstream(volume.Path() / "DOWNLOAD" / "C_20240315_1000_DUPONT.C1B", std::ios::binary)
+    std::ofstream(racine / "DOWNLOAD" / "C_20240315_1000_DUPONT.C1B", std::ios::binary)
         .write(reinterpret_cast<const char*>(octets.data()), static_cast<std::streamsize>(octets.size()));
-    kt::FakePCSC pcsc;  // no reader
-    Demarre([&pcsc](bool seulRux) { return std::make_unique<TZem_Source1BCard>(seulRux, pcsc.Api()); });
-    branches.push_back({volume.Path().string(), "/dev/sdz1"});
-    ASSERT_TRUE(PumpUntil([&] { return !import.codes.empty(); }));
-    EXPECT_TRUE(status.isVisible());
+    Demarre([this](bool seulRux) { return std::make_unique<TZem_Source1BCard>(seulRux, pcsc.Api()); });
+    branches.push_back({volume.Path(), "/dev/sdz1"});
+    ASSERT_TRUE(PumpUntil([&] { return !import.codes.empty() && status.isVisible(); }));
     EXPECT_EQ(import.codes, std::vector<std::string>{"CC"});
-    EXPECT_EQ(import.ligne.Etat, "Archivage reussi - RETIRER LA CLEF");
+    EXPECT_EQ(import.ligne.Nom, "1000000123456700");
+    ASSERT_EQ(status.NombreLignes(), 1);
+    EXPECT_NE(status.Ligne(0).Etat.find("Archivage reussi - RETIRER LA CLEF"), std::string::npos);
     EXPECT_EQ(import.donnees, octets);
     EXPECT_NE(test::DecodeSessionStream(import.donnees), nullptr);
     branches.clear();

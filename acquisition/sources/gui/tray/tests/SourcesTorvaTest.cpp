@@ -2,15 +2,22 @@
 // card, USB-key and download-key handlers with fake sources, the rights and the serial ports
 // that come and go.
 #include <QAction>
+#include <QProgressBar>
 
 #include "acquisition/serial/uZemSource1BRuxFlash.h"
 #include "acquisition/sources/VolumeMonitor.h"
 #include "acquisition/sources/gui/tray/SourcesTorva.h"
+#include "acquisition/sources/gui/tray/VeilleAlimentation.h"
 #include "acquisition/sources/gui/tray/uFrmSourcesTorva.h"
+#include "acquisition/sources/gui/tray/VeilleAlimentation.h"
 #include "acquisition/sources/gui/uFicStatus.h"
 #include "acquisition/sources/uZemSource1BUsbKey.h"
 #include "display/testing/GuiTest.h"
 #include "platform/testing/DeviceTree.h"
+#include "platform/testing/TempFolder.h"
+#include "shell/core/uConfigPays.h"
+#include "shell/core/uDroitsUtilisateur.h"
+#include <fstream>
 #include "tacho/model/zemDates.h"
 
 namespace karvelon::acquisition {
@@ -130,6 +137,17 @@ class SourcesTorvaTest : public GuiTest {
 protected:
     SourcesTorvaTest() = default;
 
+    // Fake card sources, no volumes, no timer, no icon, and none of the fixture's recording.
+    TOptionsSourcesTorva OptionsSimples() {
+        TOptionsSourcesTorva o;
+        o.Peripheriques = platform::DeviceList(tree.SysRoot(), tree.DevRoot());
+        o.DemarreTimer = false;
+        o.AfficheIcone = false;
+        o.Fabrique.Carte = [](bool) { return std::make_unique<FakeSource>(); };
+        o.Fabrique.CleUsb = [] { return std::make_unique<TZem_Source1BUsbKey>(std::make_unique<NoVolumes>()); };
+        return o;
+    }
+
     std::unique_ptr<TfrmSourcesTorva> Tray(const std::string& ini = "") {
         TOptionsSourcesTorva o;
         o.Parametres = platform::IniFile::FromText(ini);
@@ -206,7 +224,9 @@ TEST_F(SourcesTorvaTest, CardsGoToTheirImportByType) {
         EXPECT_EQ(import.Codes(), c.codes) << c.type;
         EXPECT_EQ(carte->GetItemRequest(1, 0), c.demande) << c.type;
         EXPECT_EQ(Etat(1), c.etat) << c.type;
-        if (!import.remises.empty()) EXPECT_EQ(import.remises[0].donnees, carte->GetItem(1, 0)->Data);
+        if (!import.remises.empty()) {
+            EXPECT_EQ(import.remises[0].donnees, carte->GetItem(1, 0)->Data);
+        }
         tray->CarteEvent(*carte, dsetDisconnected, 1, 0);
         status.Tick();
         EXPECT_EQ(status.NombreLignes(), 0);
@@ -217,7 +237,7 @@ TEST_F(SourcesTorvaTest, CardLineTexts) {
     auto tray = Tray();
     carte->Item(4, 1, "1000000123456700");
     tray->CarteEvent(*carte, dsetConnecting, 4, 0);
-    EXPECT_EQ(Etat(4), "Lecteur 1 : insertion");
+    EXPECT_EQ(Etat(4), "Connexion en cours (Lecteur 1)");
     tray->CarteEvent(*carte, dsetIdentified, 4, 0);
     EXPECT_EQ(Etat(4), "1000000123456700 - DUPONT JEAN");
     tray->CarteEvent(*carte, dsetPeriodAvailable, 4, 0);
@@ -260,6 +280,27 @@ TEST_F(SourcesTorvaTest, WithoutTheAcquisitionRightEveryEventIsIgnored) {
     EXPECT_EQ(status.NombreLignes(), 0);
     EXPECT_EQ(carte->GetItemRequest(1, 0), "");
     EXPECT_EQ(cle.GetItemRequest(2, 0), "");
+}
+
+// Without a hook the shell's settings decide: the rights-controlled mode asks for the right to
+// read, held from level 1 up.
+TEST_F(SourcesTorvaTest, DefaultRightsComeFromTheShell) {
+    ConfigPaysGuard config;
+    DroitsUtilisateurGuard droits;
+    karvelon::testing::TempFolder dossier;
+    const std::string params = (std::filesystem::path(dossier.Path()) / "params.txt").string();
+    std::ofstream(params) << "[PARAMS]\nCP_ActiveDirectory=1\n";
+    ChargeFichierParams(params);
+    ASSERT_TRUE(ConfigPays().CP_ActiveDirectory);
+    for (const auto& [niveau, lu] : {std::pair{0, false}, std::pair{1, true}}) {
+        AppliqueDroitsUtilisateur(niveau);
+        import.remises.clear();
+        TfrmSourcesTorva tray(import, {}, OptionsSimples(), &status);
+        auto& src = static_cast<FakeSource&>(*tray.SourceCarte());
+        src.Item(1, 3, "1000000123456700");
+        LitCarte(tray, src, 1);
+        EXPECT_EQ(import.remises.size(), lu ? 1U : 0U) << niveau;
+    }
 }
 
 TEST_F(SourcesTorvaTest, UsbKeyItemsGoByNameLength) {
@@ -384,15 +425,20 @@ TEST_F(SourcesTorvaTest, PowerEventsNeverDoubleTheSources) {
     EXPECT_EQ(cartesCreees, 4);
 }
 
+TEST_F(SourcesTorvaTest, SleepAndWakeUpOfTheMachineReachTheTray) {
+    auto tray = Tray();
+    auto* veille = tray->findChild<TVeilleAlimentation*>();
+    ASSERT_NE(veille, nullptr);
+    veille->PrepareForSleep(true);
+    EXPECT_EQ(tray->SourceCarte(), nullptr);
+    veille->PrepareForSleep(false);
+    EXPECT_NE(tray->SourceCarte(), nullptr);
+}
+
 TEST_F(SourcesTorvaTest, KeyPortFailureShowsTheMessage) {
     tree.AddUsbDevice("1-1", 0x067b, 0x2303, "ZEM", "RuxFlash");
     tree.AddUsbTty("1-1", "ttyUSB0");
-    TOptionsSourcesTorva o;
-    o.Peripheriques = platform::DeviceList(tree.SysRoot(), tree.DevRoot());
-    o.DemarreTimer = false;
-    o.AfficheIcone = false;
-    o.Fabrique.Carte = [](bool) { return std::make_unique<FakeSource>(); };
-    o.Fabrique.CleUsb = [] { return std::make_unique<TZem_Source1BUsbKey>(std::make_unique<NoVolumes>()); };
+    TOptionsSourcesTorva o = OptionsSimples();
     o.Fabrique.CleRuxFlash = [](const std::string&) -> std::unique_ptr<TZem_Source1BRuxFlash> {
         throw std::runtime_error("port");
     };
