@@ -10,7 +10,7 @@
 #include "display/charts/zemCalquesEventActivite.h"
 #include "display/charts/zemCalquesEventActiviteCJ.h"
 #include "display/charts/zemConteneurs.h"
-#include "display/charts/zemPlages.h"
+#include "display/core/zemPlages.h"
 #include "display/charts/zemScrollBars.h"
 #include "display/panels/VisualContainers.h"
 

@@ -5,7 +5,7 @@
 #include <QtGui/QPixmap>
 #include <QtGui/QBitmap>
 
-#include "display/charts/zemChartsFormat.h"
+#include "display/core/zemChartsFormat.h"
 #include "display/charts/zemConteneurs.h"
 #include "display/controls/zemQtSupport.h"
 #include "display/core/zemLocalizer.h"

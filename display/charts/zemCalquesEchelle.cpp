@@ -4,7 +4,7 @@
 
 #include <QtGui/QPainter>
 
-#include "display/charts/zemChartsFormat.h"
+#include "display/core/zemChartsFormat.h"
 #include "display/charts/zemConteneurs.h"
 #include "display/controls/zemQtSupport.h"
 #include "tacho/model/uZemFormatSettings.h"

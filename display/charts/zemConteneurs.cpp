@@ -7,7 +7,7 @@
 #include <QtWidgets/QToolTip>
 
 #include "display/controls/zemQtSupport.h"
-#include "display/charts/zemChartsFormat.h"
+#include "display/core/zemChartsFormat.h"
 
 namespace karvelon {
 

@@ -11,7 +11,7 @@
 #include <QtWidgets/QFrame>
 
 #include "display/charts/zemCalques.h"
-#include "display/charts/zemPlages.h"
+#include "display/core/zemPlages.h"
 
 namespace karvelon {
 

@@ -6,7 +6,7 @@
 
 #include <QtWidgets/QScrollBar>
 
-#include "display/charts/zemPlages.h"
+#include "display/core/zemPlages.h"
 
 namespace karvelon {
 

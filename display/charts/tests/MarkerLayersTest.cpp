@@ -8,7 +8,7 @@
 #include "display/charts/zemCalquesEventActiviteCJ.h"
 #include "display/charts/zemCalquesEventInfraction.h"
 #include "display/charts/zemCalquesEventReposJ.h"
-#include "display/charts/zemChartsFormat.h"
+#include "display/core/zemChartsFormat.h"
 #include "display/charts/zemConteneurs.h"
 #include "display/charts/tests/ChartFixture.h"
 #include "engine/frame/zemInfractionSources.h"

@@ -1,4 +1,4 @@
-#include "display/charts/zemPlages.h"
+#include "display/core/zemPlages.h"
 
 #include <gtest/gtest.h>
 

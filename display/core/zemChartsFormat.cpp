@@ -1,4 +1,4 @@
-#include "display/charts/zemChartsFormat.h"
+#include "display/core/zemChartsFormat.h"
 
 #include <array>
 #include <cctype>

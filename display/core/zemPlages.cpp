@@ -1,9 +1,9 @@
-#include "display/charts/zemPlages.h"
+#include "display/core/zemPlages.h"
 
 #include <cmath>
 
 #include "display/core/zemLocalizer.h"
-#include "display/charts/zemChartsFormat.h"
+#include "display/core/zemChartsFormat.h"
 
 namespace karvelon {
 
