@@ -2,7 +2,6 @@
 // script, merged by a manager, seen through a base and a query whose modification handlers record
 // what the editor asks.
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,24 +25,17 @@
 #include "tacho/model/zemLecture.h"
 #include "tacho/model/zemLectureManager.h"
 #include "tacho/testing/EventScript.h"
+#include "tacho/testing/ModifRecorder.h"
 
 namespace karvelon {
 namespace {
 
 using testing::ScriptTime;
+using testing::TModifVue;
 
-// One change handed to the query's handlers: kind, start of the activity, value as text, and
-// whether the query had bracketed it.
-struct Modif {
-    TTypeModif type;
-    std::string debut;
-    std::string valeur;
-    bool encadree;
-    bool operator==(const Modif&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Modif& m) {
-    return out << "{" << int(m.type) << " " << m.debut << " " << m.valeur << (m.encadree ? " [" : " -") << "}";
+// The change of the activity starting at the time, as the query handed it on, bracketed.
+TModifVue Modif(TTypeModif type, const std::string& debut, std::string valeur) {
+    return {type, ScriptTime(debut), std::move(valeur), true};
 }
 
 // Rest 06-08, driving 08-10, rest 10-12, work 12-13, rest 13-15, on the base day.
@@ -71,7 +63,7 @@ protected:
         base.SetlectureManager(&manager);
         query->SetzemEventBase(&base);
         query->SetFZemSelectionActivite(&selection);
-        Enregistre();
+        testing::EnregistreModifs(*query, modifs);
         plage.zemLocalizer = &localizer;
         plage.SetAmplitudeMove(amJour);
         plage.SetAmplitude(1);
@@ -81,29 +73,10 @@ protected:
         editor->SetzemEventQuery(query.get());
     }
 
-    void Enregistre() {
-        auto ajoute = [this](TTypeModif t, TEventActivite* a, std::string v) {
-            modifs.push_back({t, a != nullptr ? testing::FormatScriptTime(a->GetstartDateLocal()) : "",
-                              std::move(v), query->IsModifying()});
-        };
-        query->OnAddModifString = [ajoute](TTypeModif t, TEventActivite* a, const std::string& v) { ajoute(t, a, v); };
-        query->OnAddModifBoolean = [ajoute](TTypeModif t, TEventActivite* a, bool v) { ajoute(t, a, v ? "1" : "0"); };
-        query->OnAddModifInteger = [ajoute](TTypeModif t, TEventActivite* a, std::int32_t v) {
-            ajoute(t, a, std::to_string(v));
-        };
-        query->OnAddModifDateTime = [ajoute](TTypeModif t, TEventActivite* a, TDateTime v) {
-            ajoute(t, a, testing::FormatScriptTime(v));
-        };
-    }
-
     TEventActivite* Activite(const std::string& start) const {
-        TEventList& list = manager.GetEventList(0);
-        for (int i = 0; i < list.GetCount(); ++i) {
-            auto* a = dynamic_cast<TEventActivite*>(list.GetItem(i));
-            if (a != nullptr && a->GetstartDateLocal() == ScriptTime(start)) return a;
-        }
-        ADD_FAILURE() << "no activity at " << start;
-        return nullptr;
+        TEventActivite* a = testing::ActiviteALHeure(manager.GetEventList(0), start);
+        EXPECT_NE(a, nullptr) << "no activity at " << start;
+        return a;
     }
 
     // Selects the activities starting at those times, as a chart does, and refreshes the views.
@@ -132,7 +105,7 @@ protected:
     TzemSelectionActiviteEvent selection;
     TzemPlage plage;
     std::unique_ptr<TzemModifActivite> editor{CreateComposite<TzemModifActivite>()};
-    std::vector<Modif> modifs;
+    std::vector<TModifVue> modifs;
 };
 
 TEST_F(ModifActiviteTest, TwoTypesShowTheCommonSpanWithNoTypeDown) {
@@ -240,9 +213,8 @@ TEST_F(ModifActiviteTest, RestBoxesWriteKindPlaceAndTheManualMark) {
         clicked.setChecked(!(c.clicJ ? c.j : c.h));
         modifs.clear();
         clicked.click();
-        const std::vector<Modif> expected{{tmReposType, "10:00", c.type, true},
-                                          {tmReposLieu, "10:00", c.lieu, true},
-                                          {tmReposModifManuelle, "10:00", "1", true}};
+        const std::vector<TModifVue> expected{Modif(tmReposType, "10:00", c.type), Modif(tmReposLieu, "10:00", c.lieu),
+                                              Modif(tmReposModifManuelle, "10:00", "1")};
         EXPECT_EQ(modifs, expected);
     }
 }
@@ -271,13 +243,13 @@ TEST_F(ModifActiviteTest, ControlsHandEachChangeToTheQuery) {
     Charge(kJournee);
     Selectionne({"08:00", "12:00"});
     editor->Types().Bouton(atRepos).click();
-    EXPECT_EQ(modifs, (std::vector<Modif>{{tmTypeActivite, "08:00", "R", true}, {tmTypeActivite, "12:00", "R", true}}));
+    EXPECT_EQ(modifs, (std::vector<TModifVue>{Modif(tmTypeActivite, "08:00", "R"), Modif(tmTypeActivite, "12:00", "R")}));
     modifs.clear();
     editor->HorsChamps().Buttons()[2]->click();
-    EXPECT_EQ(modifs, (std::vector<Modif>{{tmTypeHorsChamps, "08:00", "2", true}, {tmTypeHorsChamps, "12:00", "2", true}}));
+    EXPECT_EQ(modifs, (std::vector<TModifVue>{Modif(tmTypeHorsChamps, "08:00", "2"), Modif(tmTypeHorsChamps, "12:00", "2")}));
     Selectionne({"10:00"});
     editor->Lieu().Buttons()[0]->click();
-    EXPECT_EQ(modifs, (std::vector<Modif>{{tmReposLieu, "10:00", "1", true}}));
+    EXPECT_EQ(modifs, (std::vector<TModifVue>{Modif(tmReposLieu, "10:00", "1")}));
     // Releasing the type button asks nothing.
     modifs.clear();
     editor->Types().Bouton(atRepos).click();
@@ -314,17 +286,17 @@ TEST_F(ModifActiviteTest, DatesMoveWithinTheSurroundingRests) {
     struct Case {
         bool fin;
         const char* heure;
-        std::vector<Modif> expected;
+        std::vector<TModifVue> expected;
     };
     const Case cases[] = {
         {true, "13:00", {}},                               // beyond the end of the following rest
         {true, "07:30", {}},                               // before the start
-        {true, "11:00", {{tmDuree, "08:00", "11:00", true}}},
-        {true, "12:00", {{tmDuree, "08:00", "12:00", true}}},  // up to the rest's end
+        {true, "11:00", {Modif(tmDuree, "08:00", "11:00")}},
+        {true, "12:00", {Modif(tmDuree, "08:00", "12:00")}},  // up to the rest's end
         {false, "05:00", {}},                              // before the previous rest
         {false, "10:30", {}},                              // after the end
-        {false, "06:00", {{tmDHDebut, "08:00", "06:00", true}}},
-        {false, "09:00", {{tmDHDebut, "08:00", "09:00", true}}},
+        {false, "06:00", {Modif(tmDHDebut, "08:00", "06:00")}},
+        {false, "09:00", {Modif(tmDHDebut, "08:00", "09:00")}},
     };
     Charge(kJournee);
     for (const Case& c : cases) {
