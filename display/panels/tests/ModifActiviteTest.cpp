@@ -367,6 +367,9 @@ TEST_F(ModifActiviteTest, PlaceholdersFollowTheHolderKind) {
 
 TEST_F(ModifActiviteTest, OptionsShapeThePanels) {
     Charge(kJournee);
+    // A day code of 1 h 30 in the window counts in the window's total.
+    manager.GetEventList(0).Add(std::make_unique<TEventActiviteCJ>(ScriptTime("16:00"), ScriptTime("17:30")));
+    manager.GetEventList(0).Sort();
     query->SetOptions({eqoAvecHorsChamps, eqoAvecCodeJournees});
     editor->RefreshActivites();
     EXPECT_EQ(editor->PanneauRepos().width(), 0);
@@ -374,7 +377,8 @@ TEST_F(ModifActiviteTest, OptionsShapeThePanels) {
     EXPECT_TRUE(editor->Lieu().isHidden());
     EXPECT_TRUE(editor->LibelleCJ().isVisibleTo(editor.get()));
     EXPECT_FALSE(editor->LibelleR().isVisibleTo(editor.get()));
-    EXPECT_EQ(Texte(editor->CumulFenetre(3)), "0:00");
+    EXPECT_EQ(Texte(editor->CumulFenetre(3)), "1:30");
+    EXPECT_EQ(Texte(editor->CumulFenetre(4)), "4:30");
     EXPECT_EQ(editor->HorsChamps().Items().size(), 5);
     query->SetOptions({eqoAvecSaisieDecoupage, eqoAvecSaisieLieuReposHebdo});
     editor->RefreshActivites();
