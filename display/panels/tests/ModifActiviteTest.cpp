@@ -312,6 +312,20 @@ TEST_F(ModifActiviteTest, DatesMoveWithinTheSurroundingRests) {
     }
 }
 
+TEST_F(ModifActiviteTest, APickerTakingTheFocusRemembersTheShownPeriod) {
+    Charge(kJournee);
+    Selectionne({"08:00"});
+    ShowActive(*editor);
+    editor->HeureDebut().setFocus();
+    ProcessEvents();
+    ASSERT_TRUE(editor->HeureDebut().hasFocus());
+    // The end shown then (10:00) bounds the start, whatever the end picker shows since.
+    editor->HeureFin().SetValue(ScriptTime("09:00"));
+    modifs.clear();
+    editor->HeureDebut().SetValue(ScriptTime("09:30"));
+    EXPECT_EQ(modifs, std::vector<TModifVue>{Modif(tmDHDebut, "08:00", "09:30")});
+}
+
 TEST_F(ModifActiviteTest, DatesChangeOnlyForOneActivity) {
     Charge(kJournee);
     Selectionne({"08:00", "12:00"});
