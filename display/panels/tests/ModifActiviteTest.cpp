@@ -25,7 +25,7 @@
 #include "tacho/model/zemLecture.h"
 #include "tacho/model/zemLectureManager.h"
 #include "tacho/testing/EventScript.h"
-#include "tacho/testing/ModifRecorder.h"
+#include "tacho/testing/ScriptReading.h"
 
 namespace karvelon {
 namespace {
@@ -46,23 +46,15 @@ const char* const kJournee =
     "Activite 12:00 13:00 T 1 0\n"
     "Activite 13:00 15:00 R 1 0\n";
 
-class ModifActiviteTest : public testing::GuiTest {
+class ModifActiviteTest : public testing::GuiTest, public testing::TScriptReading {
 protected:
     void Charge(const char* script, TTypeProprietaire proprietaire = tpConducteur) {
-        GetDateSettings().EnableLocalTime = false;
-        lecture->SetsourceSpecificInfos(std::make_unique<TsourceSpecificInfoCarte1B>());
         lecture->SetSourceType("CC");
-        testing::ParseEvents(script, lecture->Getevents());
-        lecture->Getevents().Sort();
-        lecture->Getevents().LinkActivites(-1);
-        for (int i = 0; i < lecture->Getevents().GetCount(); ++i)
-            if (auto* a = dynamic_cast<TEventActivite*>(lecture->Getevents().GetItem(i))) a->Lecture = lecture.get();
-        manager.SetTypeProprietaire(proprietaire);
-        manager.AddLecture(lecture.get(), true);
-        manager.Rebuild(false);
-        base.SetlectureManager(&manager);
-        query->SetzemEventBase(&base);
-        query->SetFZemSelectionActivite(&selection);
+        ChargeLecture(script, proprietaire);
+        // The merged activities name the reading they come from, as decoded ones do.
+        TEventList& merged = manager.GetEventList(0);
+        for (int i = 0; i < merged.GetCount(); ++i)
+            if (auto* a = dynamic_cast<TEventActivite*>(merged.GetItem(i))) a->Lecture = lecture.get();
         testing::EnregistreModifs(*query, modifs);
         plage.zemLocalizer = &localizer;
         plage.SetAmplitudeMove(amJour);
@@ -97,12 +89,6 @@ protected:
                " " + Texte(editor->HeureFin());
     }
 
-    DateSettingsGuard dates;
-    std::unique_ptr<TzemLecture> lecture = std::make_unique<TzemLecture>();
-    TzemLectureManager manager;
-    TzemEventBase base;
-    std::unique_ptr<TzemEventQuery> query = std::make_unique<TzemEventQuery>();
-    TzemSelectionActiviteEvent selection;
     TzemPlage plage;
     std::unique_ptr<TzemModifActivite> editor{CreateComposite<TzemModifActivite>()};
     std::vector<TModifVue> modifs;
