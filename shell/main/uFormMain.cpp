@@ -78,6 +78,8 @@ TFormMain::TFormMain(TConfigFormMain config, QWidget* parent)
 }
 
 TFormMain::~TFormMain() {
+    SetReponseMajDroits({});
+    suiviReglementation_.reset();
     cadre_.reset();
     if (abonnementLangue_ != 0 && config_.Langues != nullptr)
         config_.Langues->Desabonne(abonnementLangue_);
@@ -165,6 +167,12 @@ void TFormMain::ConstruitMenu(QVBoxLayout& colonne) {
     ligne->addWidget(btnLectureCarte_);
     ligne->addWidget(btnLectureTachy_);
     ligne->addWidget(btnDechargement_);
+    btnDecoupDebug_ = MakeChild<QPushButton>(QStringLiteral("Decoup Debug"), this);
+    btnDirtyObjects_ = MakeChild<QPushButton>(QStringLiteral("DirtyObjects"), this);
+    for (QPushButton* cache : {btnDecoupDebug_, btnDirtyObjects_}) {
+        ligne->addWidget(cache);
+        cache->hide();
+    }
     ligne->addStretch(1);
     btnQuitter_ = menu("Quitter");
     ligne->addWidget(btnQuitter_);
