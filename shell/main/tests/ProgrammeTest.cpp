@@ -14,6 +14,7 @@
 #include "display/controls/ZemBtnMenu.h"
 #include "display/testing/GuiTest.h"
 #include "model/control/BusinessClassesControle.h"
+#include "model/link/uLienZemBold.h"
 #include "model/link/uLienZemBoldServices.h"
 #include "model/persistence/uDataModulePersistance.h"
 #include "model/reference/uPosteSession.h"
@@ -286,6 +287,8 @@ TEST_F(ProgrammeTest, ReadingsLinkServicesLiveWithTheProgramAndTheRegulationFlag
     auto* controle = dynamic_cast<TControle*>(fenetre.HandleControle().Value());
     ASSERT_NE(controle, nullptr);
     EXPECT_TRUE(GetReglementationEnVigueur());  // a new control's period is recent
+    TConducteur& conducteur = programme->Persistance().Controle().Create<TConducteur>();
+    EXPECT_NE(dynamic_cast<TLinkZemBold*>(&conducteur.GetLink()), nullptr);  // the link's factory is installed
     struct Case {
         TDateTime debut;  // of the control's period
         int touche;       // F5 debug mode on, F6 off
