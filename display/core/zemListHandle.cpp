@@ -20,6 +20,7 @@ void TModelListHandle::DropInstances() {
 void TModelListHandle::SetRoot(TModelReferenceHandle* root, std::string path) {
     DropInstances();
     settingUp_ = true;
+    rolePath_ = path;
     source_.SetHandle(nullptr);
     source_.SetExpression(std::move(path));
     source_.SetHandle(root);
@@ -28,6 +29,7 @@ void TModelListHandle::SetRoot(TModelReferenceHandle* root, std::string path) {
 }
 
 void TModelListHandle::SetClass(TModelSpace& space, const TModelClassInfo& info) {
+    rolePath_.clear();
     settingUp_ = true;
     source_.SetHandle(nullptr);
     settingUp_ = false;

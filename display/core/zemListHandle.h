@@ -29,6 +29,10 @@ public:
     // The list of the multi-valued role at the end of path from root's element (root not owned:
     // forgotten when it is destroyed). A path that does not end on a list gives no objects.
     void SetRoot(TModelReferenceHandle* root, std::string path);
+    // The root and role path last given (a root that was destroyed reads nullptr; a class's
+    // instances have no path); the path outlives its root, so another root can take the same role.
+    TModelReferenceHandle* Root() const { return source_.Handle(); }
+    const std::string& RolePath() const { return rolePath_; }
     // Every instance of the class (and its subclasses) in the space.
     void SetClass(TModelSpace& space, const TModelClassInfo& info);
     // The text each element shows: a member path from the element; empty: its default text.
@@ -64,6 +68,7 @@ private:
     TModelMemberFollower source_;  // root handle and path, when the list is a role
     std::unique_ptr<TModelInstancesHandle> instances_;
     std::string expression_;
+    std::string rolePath_;
     std::vector<TModelObject*> objects_;
     int current_ = -1;
     bool settingUp_ = false;

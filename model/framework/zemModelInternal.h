@@ -81,6 +81,7 @@ public:
     // Position of the latest point of that name (any name when empty); -1 when none.
     long FindPoint(std::string_view name) const;
     bool HasChanges() const;
+    std::vector<TModelDirtyObject> DirtyObjects() const;
     std::size_t Size() const { return entries_.size(); }
     // Undoes the entries from position on, newest first, and drops them.
     void UndoFrom(std::size_t position);

@@ -1,5 +1,7 @@
 #include "model/framework/zemModelInternal.h"
 
+#include <algorithm>
+
 namespace karvelon {
 
 void FreeModelObject(std::unique_ptr<TModelObject> object) {
@@ -56,6 +58,40 @@ bool TModelJournal::HasChanges() const {
     for (const TEntry& entry : entries_)
         if (!std::holds_alternative<TPoint>(entry)) return true;
     return false;
+}
+
+std::vector<TModelDirtyObject> TModelJournal::DirtyObjects() const {
+    std::vector<TModelDirtyObject> dirty;
+    std::vector<const TModelObject*> created;
+    std::vector<const TModelObject*> deleted;
+    const auto entry = [&dirty](TModelObject* object) -> TModelDirtyObject& {
+        for (TModelDirtyObject& d : dirty)
+            if (d.Object == object) return d;
+        return dirty.emplace_back(TModelDirtyObject{object, {}});
+    };
+    const auto member = [&entry](TModelObject* object, int index) {
+        std::vector<int>& members = entry(object).Members;
+        if (std::find(members.begin(), members.end(), index) == members.end()) members.push_back(index);
+    };
+    for (const TEntry& e : entries_) {
+        if (const auto* value = std::get_if<TValue>(&e)) member(value->Object, value->Index);
+        else if (const auto* insert = std::get_if<TListInsert>(&e)) member(insert->Object, insert->Index);
+        else if (const auto* erase = std::get_if<TListErase>(&e)) member(erase->Object, erase->Index);
+        else if (const auto* order = std::get_if<TListOrder>(&e)) member(order->Object, order->Index);
+        else if (const auto* create = std::get_if<TCreate>(&e)) {
+            entry(create->Object);
+            created.push_back(create->Object);
+        } else if (const auto* del = std::get_if<TDelete>(&e)) {
+            entry(del->Object.get());
+            deleted.push_back(del->Object.get());
+        }
+    }
+    const auto createdThenDeleted = [&](const TModelDirtyObject& d) {
+        return std::find(created.begin(), created.end(), d.Object) != created.end() &&
+               std::find(deleted.begin(), deleted.end(), d.Object) != deleted.end();
+    };
+    dirty.erase(std::remove_if(dirty.begin(), dirty.end(), createdThenDeleted), dirty.end());
+    return dirty;
 }
 
 void TModelJournal::UndoFrom(std::size_t position) {

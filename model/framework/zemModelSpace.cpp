@@ -234,4 +234,6 @@ void TModelSpace::DiscardChanges() { journal_->UndoFrom(0); }
 
 bool TModelSpace::HasChanges() const { return journal_->HasChanges(); }
 
+std::vector<TModelDirtyObject> TModelSpace::DirtyObjects() const { return journal_->DirtyObjects(); }
+
 }  // namespace karvelon

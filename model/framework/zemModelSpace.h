@@ -19,6 +19,13 @@ namespace karvelon {
 
 class TModelJournal;
 
+// An object changed since the space was last loaded or saved, with the numbers of its members
+// whose value or links changed, in the order of their first change.
+struct TModelDirtyObject {
+    TModelObject* Object = nullptr;
+    std::vector<int> Members;
+};
+
 // Where a space is kept.
 class IModelPersistence {
 public:
@@ -99,6 +106,10 @@ public:
     // Back to the state last loaded or saved.
     void DiscardChanges();
     bool HasChanges() const;
+    // The objects changed, created or deleted since the last load or save, in the order of their
+    // first change (a deleted one is kept until the save and reads IsDeleted()); an object both
+    // created and deleted since is not listed.
+    std::vector<TModelDirtyObject> DirtyObjects() const;
 
 private:
     friend struct TModelInternals;

@@ -19,6 +19,23 @@ std::vector<TFormAncetre*>& Liste() {
     return liste;
 }
 
+std::function<void()>& ReponseMajDroits() {
+    static std::function<void()> reponse;
+    return reponse;
+}
+
+// Runs on the form's own queue: nothing once the form is gone.
+void PosteSurForme(TFormAncetre* form, std::function<void(TFormAncetre&)> appel) {
+    QPointer<TFormAncetre> garde(form);
+    QMetaObject::invokeMethod(
+        form,
+        [garde, appel = std::move(appel)] {
+            if (garde)
+                appel(*garde);
+        },
+        Qt::QueuedConnection);
+}
+
 void Retire(TFormAncetre* form) {
     std::vector<TFormAncetre*>& liste = Liste();
     liste.erase(std::remove(liste.begin(), liste.end(), form), liste.end());
@@ -59,15 +76,14 @@ void TFormAncetre::showEvent(QShowEvent* event) {
             enfant->setToolTipDuration(kDureeBulle);
     }
     QWidget::showEvent(event);
-    QPointer<TFormAncetre> form(this);
-    QMetaObject::invokeMethod(
-        this,
-        [form] {
-            if (form)
-                form->ApresAffichage();
-        },
-        Qt::QueuedConnection);
+    PosteSurForme(this, [](TFormAncetre& form) { form.ApresAffichage(); });
+    PosteSurForme(this, [](TFormAncetre&) {
+        if (const std::function<void()> reponse = ReponseMajDroits())
+            reponse();
+    });
 }
+
+void SetReponseMajDroits(std::function<void()> reponse) { ReponseMajDroits() = std::move(reponse); }
 
 void MajDroitsFormulaires() {
     // A copy: a form may open or close another while it updates.

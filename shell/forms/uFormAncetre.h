@@ -6,6 +6,7 @@
 // been shown.
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ private:
     bool enDestruction_ = false;
     bool traduite_ = false;  // the current language applied at the first showing
 };
+
+// Message 1041: each form, once shown, asks the main window for its rights update through a queued
+// call (dropped when the form is gone first). The main window installs its answer; empty: none.
+void SetReponseMajDroits(std::function<void()> reponse);
 
 // UpdateRights on every open form; a form whose UpdateRights raises leaves the list and the walk
 // goes on with the next one.

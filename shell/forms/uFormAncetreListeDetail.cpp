@@ -54,9 +54,12 @@ TFormAncetreListeDetail::TFormAncetreListeDetail(QWidget* owner, std::string tit
     droite->addStretch(1);
     valider_ = Bouton(this, *droite, "&Valider");
     annuler_ = Bouton(this, *droite, "&Annuler");
-    auto* bas = AddChildLayout<QHBoxLayout>(*principal);
+    panneauBas_ = MakeChild<QWidget>(this);
+    principal->addWidget(panneauBas_);
+    auto* bas = MakeChild<QHBoxLayout>(panneauBas_);
+    bas->setContentsMargins(0, 0, 0, 0);
     bas->addStretch(1);
-    fermer_ = Bouton(this, *bas, "&Fermer");
+    fermer_ = Bouton(panneauBas_, *bas, "&Fermer");
 
     connect(creer_, &QPushButton::clicked, this, [this] { BitBtnCreerClick(); });
     connect(modifier_, &QPushButton::clicked, this, [this] { BitBtnModifierClick(); });

@@ -60,6 +60,8 @@ public:
     QPushButton& BitBtnValider() { return *valider_; }
     QPushButton& BitBtnAnnuler() { return *annuler_; }
     QPushButton& BitBtnFermer() { return *fermer_; }
+    // The bottom panel that holds Fermer.
+    QWidget& PanelBoutonsBas() { return *panneauBas_; }
 
     // The buttons' actions; descendants call or replace them.
     virtual void BitBtnCreerClick();
@@ -90,6 +92,7 @@ private:
     QPushButton* valider_;
     QPushButton* annuler_;
     QPushButton* fermer_;
+    QWidget* panneauBas_;
     // The tab-strip controls, none until AjouteBoutonsOnglet.
     QPushButton* ongletValider_ = nullptr;
     QPushButton* ongletAnnuler_ = nullptr;

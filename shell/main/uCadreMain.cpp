@@ -17,6 +17,7 @@
 #include "display/controls/ZemBtnMenu.h"
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemQtSupport.h"
+#include "model/framework/zemModel.h"
 #include "platform/FileNames.h"
 #include "shell/core/uConfigPays.h"
 #include "shell/core/uDroitsUtilisateur.h"
@@ -159,8 +160,12 @@ void TCadreMain::OuvreFormulaire(const std::string& classe) {
         MakeChild<QVBoxLayout>(panneau)->setContentsMargins(0, 0, 0, 0);
     forme_->setParent(panneau, Qt::Widget);
     panneau->layout()->addWidget(forme_.get());
-    if (auto* liste = dynamic_cast<TFormAncetreListeDetail*>(forme_.get()))
+    if (auto* liste = dynamic_cast<TFormAncetreListeDetail*>(forme_.get())) {
+        if (config_.HandleControle != nullptr)
+            liste->BoldListHandle().SetRoot(config_.HandleControle, liste->BoldListHandle().RolePath());
         liste->BitBtnFermer().hide();
+        liste->PanelBoutonsBas().setFixedHeight(0);
+    }
     forme_->show();
     panneau->show();
 }
@@ -195,7 +200,7 @@ void TCadreMain::Execute(TActionMenu action) {
         case TActionMenu::Aucune:
             return;
         case TActionMenu::Controle:
-            return OuvreFormulaire(kFormControle);
+            return ActionMenuControle();
         case TActionMenu::Entreprise:
             return OuvreFormulaire(kFormEntreprise);
         case TActionMenu::ConducteurEdition:
@@ -207,6 +212,18 @@ void TCadreMain::Execute(TActionMenu action) {
         case TActionMenu::Utilitaires:
             return OuvreFormulaire(kFormUtilitaires);
     }
+}
+
+void TCadreMain::ActionMenuControle() {
+    OuvreFormulaire(kFormControle);
+    if (!forme_ || forme_->NomClasseForme() != kFormControle)
+        return;
+    auto* controle = dynamic_cast<IFormeEmbarquee*>(forme_.get());
+    if (controle == nullptr)
+        return;
+    controle->EffaceTriGrille();
+    if (config_.HandleControle != nullptr && config_.HandleControle->Value() != nullptr)
+        controle->RefreshAffichage();
 }
 
 void TCadreMain::TickMenu() {
@@ -328,6 +345,48 @@ void TCadreMain::Imprime() {
     forme_->ImprimeFormulaire(titre);
 }
 
+// ---- hidden commands ----
+
+std::string TexteObjetsModifies(const TModelSpace& espace) {
+    std::string texte;
+    const auto ligne = [&texte](const std::string& l) { texte += (texte.empty() ? "" : "\n") + l; };
+    for (const TModelDirtyObject& modifie : espace.DirtyObjects()) {
+        const TModelObject& objet = *modifie.Object;
+        ligne("T" + objet.ClassInfo().Name() + " : " + objet.AsString());
+        for (int membre : modifie.Members) {
+            try {
+                ligne(objet.MemberText(membre));
+            } catch (const std::exception&) {
+                ligne(std::string());  // a member that can't be read any more (deleted object)
+            }
+        }
+    }
+    return texte;
+}
+
+void TCadreMain::ClicDirtyObjects() {
+    if (TModelSpace* espace = config_.EspaceControle ? config_.EspaceControle() : nullptr)
+        ZemShowMessage(ToQString(TexteObjetsModifies(*espace)));
+}
+
+void TCadreMain::ClicDecoupDebug() {
+    if (controlesDecoupage_ == nullptr || !config_.OptionsDecoupage)
+        return;
+    const std::optional<TOptionsDecoupage> options = config_.OptionsDecoupage();
+    if (!options)
+        return;
+    try {
+        const auto lignes = RecalculDecoupages(*controlesDecoupage_, *options, [this](int fait, int total) {
+            if (config_.ProgressionDecoupage)
+                config_.ProgressionDecoupage(std::to_string(fait) + " - " + std::to_string(total));
+        });
+        if (options->Exportation && config_.RepertoireTravail)
+            EcritDecoupages(config_.RepertoireTravail(), lignes);
+    } catch (const std::exception& error) {
+        ZemShowException(error);
+    }
+}
+
 // ---- keys ----
 
 bool TCadreMain::eventFilter(QObject* watched, QEvent* event) {
@@ -405,6 +464,10 @@ bool TCadreMain::ToucheDebug(int key, Qt::KeyboardModifiers shift) {
         case Qt::Key_F7:
             if (IsModeMiseAuPoint() && config_.PopupLangue)
                 config_.PopupLangue();
+            return true;
+        case Qt::Key_F9:
+            if (IsModeMiseAuPoint() && config_.MontreBoutonDecoupage)
+                config_.MontreBoutonDecoupage();
             return true;
         case Qt::Key_F10:
             return modal(cp.CP_CountryByF10, DroitPaysParF10, "TFormPays");

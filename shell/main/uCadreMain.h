@@ -17,6 +17,7 @@
 #include <QtCore/QTimer>
 
 #include "platform/Process.h"
+#include "shell/main/uDecoupagesDebug.h"
 
 class QWidget;
 
@@ -26,6 +27,7 @@ class TFormAncetre;
 class TzemLecture;
 class TFormLocalisationConst;
 class TModelReferenceHandle;
+class TModelSpace;
 class TZemBtnMenu;
 
 // The form classes the menu embeds.
@@ -35,11 +37,16 @@ inline constexpr const char* kFormConducteur = "TFormConducteur";
 inline constexpr const char* kFormVehicule = "TFormVehicule";
 inline constexpr const char* kFormUtilitaires = "TFormDiversUtilitaires";
 
-// What an embedded form may answer beyond its ancestor (the driver and vehicle forms): the
-// forwarded message 1408 and the paging of its active chart window.
+// What an embedded form may answer beyond its ancestor: the forwarded message 1408, the paging of
+// its active chart window (the driver and vehicle forms) and, for the control form, the reset of
+// its grid's sorting and the refresh of the current control. None by default.
 class IFormeEmbarquee {
 public:
     virtual ~IFormeEmbarquee() = default;
+    // The grid of stored controls shows the list in its own order again.
+    virtual void EffaceTriGrille() {}
+    // Shows the current control again.
+    virtual void RefreshAffichage() {}
     // Message 1408, one queued call per key the main window saw.
     virtual void Message1408() {}
     // Moves the active chart window one page back (-1) or forward (1); false without one.
@@ -69,6 +76,10 @@ std::optional<std::filesystem::path> ProgrammeDuRepertoire(const std::filesystem
 std::optional<std::filesystem::path> ProgrammeSurPath(const std::string& nom);
 // Starts a program without waiting; its end is collected in the background. False when it can't start.
 bool DemarreDetache(const platform::ProcessStart& start);
+
+// The text of the hidden "DirtyObjects" command: per unsaved object "TClass : " and its text, then
+// one line per changed member with the member's text.
+std::string TexteObjetsModifies(const TModelSpace& espace);
 
 // The help document F1 opens: HelpDocServer when it exists, else "DOC/" + modeEmploi, else
 // modeEmploi, in the executable's folder (any case); nothing when none exists.
@@ -106,6 +117,16 @@ struct TConfigCadre {
     // Takes the readings kept under CP_ArchivageCarteEntreprise; empty: they are freed.
     std::function<void(std::unique_ptr<TzemLecture> lecture)> ArchiveLecture;
     std::function<void()> MajLabelMode;
+    // F9 in debug mode: shows the "Decoup Debug" button.
+    std::function<void()> MontreBoutonDecoupage;
+    // The day-cutting debug options form, modal: nothing when it is not registered or is cancelled.
+    std::function<std::optional<TOptionsDecoupage>()> OptionsDecoupage;
+    // The progress of the run, shown on the "Decoup Debug" button.
+    std::function<void(const std::string& texte)> ProgressionDecoupage;
+    // Where DECOUPAGE.CSV is written (the working folder).
+    std::function<std::filesystem::path()> RepertoireTravail;
+    // The control model, whose unsaved objects "DirtyObjects" lists.
+    std::function<TModelSpace*()> EspaceControle;
     std::function<void()> MontreDebugTrace;
     std::function<void()> PopupLangue;
     std::function<void()> OuvreSession;
@@ -153,6 +174,12 @@ public:
     void OuvreAide();
     // The window's key handler; true when the key is consumed.
     bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    // The hidden commands "Decoup Debug" and "DirtyObjects".
+    void ClicDecoupDebug();
+    void ClicDirtyObjects();
+    // The walk over the stored controls the "Decoup Debug" run needs (not owned; installed by the
+    // control form; none: the command does nothing).
+    void SetControlesDecoupage(IControlesDecoupage* controles) { controlesDecoupage_ = controles; }
     TGesteLogo& GesteLogo() { return geste_; }
 
 protected:
@@ -164,6 +191,7 @@ private:
         std::string classe;
     };
     TZemBtnMenu* Bouton(const std::string& classe) const;
+    void ActionMenuControle();
     bool RaccourciMenu(int key);
     bool ToucheDebug(int key, Qt::KeyboardModifiers shift);
     void Confirme(const std::string& question, const std::function<void()>& action);
@@ -177,6 +205,7 @@ private:
     bool modeImport_ = false;
     QTimer timer_;
     TGesteLogo geste_;
+    IControlesDecoupage* controlesDecoupage_ = nullptr;
 };
 
 }  // namespace karvelon

@@ -29,9 +29,11 @@
 #include "shell/core/uEdition.h"
 #include "shell/core/uGestionGlobal.h"
 #include "shell/core/uRegistreTorva.h"
+#include "shell/forms/uFormAncetre.h"
 #include "shell/main/uBoldLabelMain.h"
 #include "shell/main/uCadreMain.h"
 #include "shell/main/uInstanceUnique.h"
+#include "shell/main/uLienZemBoldShell.h"
 #include "shell/texts/uFormLocalisationConst.h"
 #include "shell/texts/uLangues.h"
 #include "tacho/model/uZemFormatSettings.h"
@@ -78,6 +80,8 @@ TFormMain::TFormMain(TConfigFormMain config, QWidget* parent)
 }
 
 TFormMain::~TFormMain() {
+    SetReponseMajDroits({});
+    suiviReglementation_.reset();
     cadre_.reset();
     if (abonnementLangue_ != 0 && config_.Langues != nullptr)
         config_.Langues->Desabonne(abonnementLangue_);
@@ -165,6 +169,12 @@ void TFormMain::ConstruitMenu(QVBoxLayout& colonne) {
     ligne->addWidget(btnLectureCarte_);
     ligne->addWidget(btnLectureTachy_);
     ligne->addWidget(btnDechargement_);
+    btnDecoupDebug_ = MakeChild<QPushButton>(QStringLiteral("Decoup Debug"), this);
+    btnDirtyObjects_ = MakeChild<QPushButton>(QStringLiteral("DirtyObjects"), this);
+    for (QPushButton* cache : {btnDecoupDebug_, btnDirtyObjects_}) {
+        ligne->addWidget(cache);
+        cache->hide();
+    }
     ligne->addStretch(1);
     btnQuitter_ = menu("Quitter");
     ligne->addWidget(btnQuitter_);

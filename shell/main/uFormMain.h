@@ -5,12 +5,14 @@
 // and the closing. The menu's record forms come later; the header and the menu buttons are here.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QtWidgets/QWidget>
 
 #include "model/framework/zemModelHandles.h"
+#include "shell/main/uDecoupagesDebug.h"
 #include "shell/main/uReglagesMain.h"
 
 class QLabel;
@@ -35,6 +37,7 @@ class TFormLocalisationConst;
 class TGestionLangues;
 class TInstanceUnique;
 class TSession;
+class TSuiviReglementation;
 class TZemBtnMenu;
 using acquisition::TControlePDAList;
 using acquisition::TThreadLecturePDA;
@@ -121,6 +124,8 @@ public:
     QPushButton* BoutonDechargement() const { return btnDechargement_; }
     QPushButton* BoutonImpression() const { return btnPrint_; }
     TZemBtnMenu* BoutonQuitterMenu() const { return btnQuitter_; }
+    QPushButton* BoutonDecoupDebug() const { return btnDecoupDebug_; }
+    QPushButton* BoutonDirtyObjects() const { return btnDirtyObjects_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -152,6 +157,7 @@ private:
     void EcritReglagesFermeture();
     void ConstruitCadre();
     void MontreModal(const std::string& classe);
+    std::optional<TOptionsDecoupage> DemandeOptionsDecoupage();
 
     TConfigFormMain config_;
     TReglagesMain reglages_;
@@ -196,10 +202,13 @@ private:
     QPushButton* btnDechargement_ = nullptr;
     QPushButton* btnOsk_ = nullptr;
     QPushButton* btnPrint_ = nullptr;
+    QPushButton* btnDecoupDebug_ = nullptr;   // hidden until F9 in debug mode
+    QPushButton* btnDirtyObjects_ = nullptr;  // hidden
     QWidget* panneauCentral_ = nullptr;
     QMenu* menuLangue_ = nullptr;
     std::unique_ptr<TModelReferenceHandle> handleSession_;
     std::unique_ptr<TCadreMain> cadre_;
+    std::unique_ptr<TSuiviReglementation> suiviReglementation_;
 };
 
 }  // namespace karvelon

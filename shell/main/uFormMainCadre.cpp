@@ -6,6 +6,7 @@
 #include <QtGui/QDesktopServices>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -24,6 +25,7 @@
 #include "shell/forms/uRegistreFormes.h"
 #include "shell/main/uCadreMain.h"
 #include "shell/main/uFormMain.h"
+#include "shell/main/uLienZemBoldShell.h"
 
 namespace karvelon {
 
@@ -75,12 +77,22 @@ void TFormMain::ConstruitCadre() {
     c.MontreModal = [this](const std::string& classe) { MontreModal(classe); };
     c.SupprimeInfractions = [this] { config_.Persistance->DeleteInfractionReferences(); };
     c.VideDepartements = [this] { config_.Persistance->DeleteAllInstances("LieuDepartement"); };
-    c.MajLabelMode = [this] { MajLabelMode(); };
+    c.MajLabelMode = [this] {
+        MajLabelMode();
+        suiviReglementation_->Maj();  // the debug mode counts in the regulation test
+    };
+    c.MontreBoutonDecoupage = [this] { btnDecoupDebug_->show(); };
+    c.OptionsDecoupage = [this] { return DemandeOptionsDecoupage(); };
+    c.ProgressionDecoupage = [this](const std::string& texte) { btnDecoupDebug_->setText(ToQString(texte)); };
+    c.RepertoireTravail = [] { return std::filesystem::path(GetRepertoireTravail()); };
+    c.EspaceControle = [this] { return &config_.Persistance->Controle(); };
     c.MontreDebugTrace = config_.MontreDebugTrace;
     c.PopupLangue = [this] { menuLangue_->popup(QCursor::pos()); };
     c.OuvreSession = [this] { OuvreSession({}); };
     c.Ferme = [this] { close(); };
     cadre_ = std::make_unique<TCadreMain>(std::move(c));
+    suiviReglementation_ = std::make_unique<TSuiviReglementation>(handleControle_);
+    SetReponseMajDroits([this] { UpdateRights(); });
 
     struct Menu {
         const char* caption;
@@ -101,6 +113,8 @@ void TFormMain::ConstruitCadre() {
     connect(btnControleur_, &QPushButton::clicked, cadre_.get(), &TCadreMain::ClicControleur);
     connect(btnOsk_, &QPushButton::clicked, cadre_.get(), &TCadreMain::ClicClavier);
     connect(btnPrint_, &QPushButton::clicked, cadre_.get(), &TCadreMain::Imprime);
+    connect(btnDecoupDebug_, &QPushButton::clicked, cadre_.get(), &TCadreMain::ClicDecoupDebug);
+    connect(btnDirtyObjects_, &QPushButton::clicked, cadre_.get(), &TCadreMain::ClicDirtyObjects);
 }
 
 void TFormMain::MontreModal(const std::string& classe) {
@@ -114,6 +128,27 @@ void TFormMain::MontreModal(const std::string& classe) {
         return;
     colonne->addWidget(forme);
     dialogue.exec();
+}
+
+std::optional<TOptionsDecoupage> TFormMain::DemandeOptionsDecoupage() {
+    const char* classe = "TFormDebugDecoupInfrac";
+    if (!FormeEnregistree(classe))
+        return std::nullopt;
+    QDialog dialogue(this);
+    dialogue.setWindowTitle(windowTitle());
+    auto* colonne = MakeChild<QVBoxLayout>(&dialogue);
+    TFormAncetre* forme = CreeForme(classe, &dialogue);
+    const auto* options = dynamic_cast<const IFormeOptionsDecoupage*>(forme);
+    if (options == nullptr)
+        return std::nullopt;
+    colonne->addWidget(forme);
+    auto* boutons = MakeChild<QDialogButtonBox>(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogue);
+    colonne->addWidget(boutons);
+    connect(boutons, &QDialogButtonBox::accepted, &dialogue, &QDialog::accept);
+    connect(boutons, &QDialogButtonBox::rejected, &dialogue, &QDialog::reject);
+    if (dialogue.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return options->OptionsDecoupage();
 }
 
 bool TFormMain::RelanceApplication() { return cadre_->RelanceApplication(); }

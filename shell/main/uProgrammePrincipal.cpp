@@ -65,6 +65,7 @@ TProgramme::TProgramme(TOptionsDemarrage options) : options_(std::move(options))
         GetExeBaseName(), dossier, nullptr, &services_->Etat(), FabriqueControleEntreprise()});
     persistance_->DataModuleCreate();
     SetDataModulePersistanceGlobal(persistance_.get());
+    services_->SetReferenceLien([this] { return persistance_ ? &persistance_->Reference() : nullptr; });
     gPersistanceReference = std::make_unique<TPersistanceReferenceDe<TDataModulePersistance>>(*persistance_);
     systemeID_ = std::make_unique<TDataModuleGestionSystemeID>(*gPersistanceReference,
                                                                TGestionSystemeIDConfig{dossier, &services_->Etat()});

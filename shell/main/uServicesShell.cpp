@@ -7,10 +7,13 @@
 #include "display/core/zemDisplayShell.h"
 #include "display/core/zemLocalizer.h"
 #include "model/company-control/uControleCourant.h"
+#include "model/control/uControlableLink.h"
 #include "model/control/uControleServices.h"
+#include "model/link/uLienZemBold.h"
 #include "shell/core/uEdition.h"
 #include "shell/core/uRegistreTorva.h"
 #include "shell/core/uDatesReglementation.h"
+#include "shell/main/uLienZemBoldShell.h"
 #include "shell/texts/uFormLocalisationConst.h"
 #include "shell/texts/uTextesShell.h"
 #include "shell/texts/uZemLocalizer.h"
@@ -74,7 +77,7 @@ public:
 class TServicesShell::TImpl {
 public:
     TImpl(const TFormLocalisationConst& textes, const TZemLocalizer& vocabulaire)
-        : localizer(vocabulaire), textesControle(textes), textesReference(textes) {}
+        : localizer(vocabulaire), textesControle(textes), textesReference(textes), lien(textes) {}
 
     TZemDialogNotifier notifier;
     TLocalizerAffichage localizer;
@@ -83,6 +86,7 @@ public:
     TControleTextesShell textesControle;
     TTextesReferenceShell textesReference;
     TControleShellGlobal controleShell;
+    TLienZemBoldShellMain lien;
 };
 
 TServicesShell::TServicesShell(const TFormLocalisationConst& textes, const TZemLocalizer& vocabulaire)
@@ -95,9 +99,13 @@ TServicesShell::TServicesShell(const TFormLocalisationConst& textes, const TZemL
     SetControleTextes(&impl_->textesControle);
     SetTextesReference(&impl_->textesReference);
     SetControleShell(&impl_->controleShell);
+    SetLienZemBoldShell(&impl_->lien);
+    InstallLinkZemBold();
 }
 
 TServicesShell::~TServicesShell() {
+    SetControlableLinkFactory({});
+    SetLienZemBoldShell(nullptr);
     karvelon::SetControleCourant({});
     SetZemDebugSink({});
     SetControleShell(nullptr);
@@ -112,6 +120,10 @@ TServicesShell::~TServicesShell() {
 
 void TServicesShell::SetControleCourant(std::function<TControle*()> getter) {
     karvelon::SetControleCourant(std::move(getter));
+}
+
+void TServicesShell::SetReferenceLien(std::function<TModelSpace*()> reference) {
+    impl_->lien.SetReference(std::move(reference));
 }
 
 void TServicesShell::SetDebugSink(TDebugSink sink) { SetZemDebugSink(std::move(sink)); }

@@ -1,7 +1,8 @@
 #pragma once
 // The services the shell installs for the lower layers at start-up, removed again when the
 // program ends: notifier, file chooser, debug trace, the texts and vocabulary of the catalogue,
-// the edition and language for the display, the country settings and the current control.
+// the edition and language for the display, the country settings, the current control and the
+// readings link (its factory and its questions to the shell).
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,8 @@ public:
     TEtatApplicationShell& Etat() { return etat_; }
     void SetControleCourant(std::function<TControle*()> getter);
     void SetDebugSink(TDebugSink sink);
+    // The reference space the readings link reads, once the persistence exists.
+    void SetReferenceLien(std::function<TModelSpace*()> reference);
 
 private:
     class TImpl;

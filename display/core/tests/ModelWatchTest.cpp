@@ -168,6 +168,23 @@ TEST_F(ModelWatchTest, ListHandleFollowsItsRoleAndKeepsTheCurrentElement) {
     list.Detach(&watch);
 }
 
+TEST_F(ModelWatchTest, ListHandleKeepsItsRolePathForAnotherRoot) {
+    TDossier& dossier = Dossier("A", {"Martin", "Durand"});
+    TModelListHandle list;
+    list.SetRoot(nullptr, "rPersonne");  // a form names its role before it has a root
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.RolePath(), "rPersonne");
+    auto root = std::make_unique<TModelReferenceHandle>();
+    root->SetValue(&dossier);
+    list.SetRoot(root.get(), list.RolePath());
+    EXPECT_EQ(list.Root(), root.get());
+    EXPECT_EQ(list.Count(), 2);
+    root.reset();
+    EXPECT_EQ(list.Root(), nullptr);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.RolePath(), "rPersonne");
+}
+
 TEST_F(ModelWatchTest, ListHandleOfAClassAndOfAVanishingSpace) {
     auto other = std::make_unique<TModelSpace>(ToyModel());
     other->Activate();

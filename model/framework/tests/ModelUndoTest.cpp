@@ -104,6 +104,41 @@ TEST_F(ModelUndoTest, DiscardReturnsToTheSavedState) {
     EXPECT_TRUE(space.AllInstances<TBureau>().empty());
 }
 
+// The dirty list as "Class.member" texts, one string per object.
+std::vector<std::string> DirtyTexts(const TModelSpace& space) {
+    std::vector<std::string> texts;
+    for (const TModelDirtyObject& dirty : space.DirtyObjects()) {
+        std::string text = dirty.Object->ClassInfo().Name() + (dirty.Object->IsDeleted() ? " (deleted):" : ":");
+        for (int index : dirty.Members)
+            text += " " + dirty.Object->ClassInfo().Member(index).Name();
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+TEST_F(ModelUndoTest, DirtyObjectsListWhatASaveWouldWrite) {
+    TDossier& dossier = FilledDossier();
+    TPersonne& martin = *dossier.GetrPersonne()[0];
+    TPersonne& durand = *dossier.GetrPersonne()[1];
+    space.UpdateDatabase();
+    EXPECT_TRUE(DirtyTexts(space).empty());
+
+    space.SetUndoPoint("edition");
+    martin.SetPrenom("Pierre");
+    dossier.SetTitre("B");
+    martin.SetPrenom("Jean");  // a member counts once
+    durand.Delete();
+    space.Create<TPersonne>().Delete();  // never saved: not listed
+    space.Create<TBureau>();
+    EXPECT_EQ(DirtyTexts(space), (std::vector<std::string>{"Personne: Prenom", "Dossier: Titre rPersonne",
+                                                           "Personne (deleted): rDossier", "Bureau:"}));
+    space.UndoTo("edition");
+    EXPECT_TRUE(DirtyTexts(space).empty());
+    dossier.SetNote("n");
+    space.UpdateDatabase();
+    EXPECT_TRUE(DirtyTexts(space).empty());
+}
+
 TEST_F(ModelUndoTest, SavingFreesTheDeletedObjects) {
     TPersonne& personne = space.Create<TPersonne>();
     personne.Delete();

@@ -99,6 +99,30 @@ TEST_F(FormAncetreTest, ShowingSetsTheToolTipPauseAndIsFollowedByOneCallFromTheE
     ProcessEvents();  // nothing is called on a destroyed form
 }
 
+TEST_F(FormAncetreTest, EachShowingAsksTheMainWindowForItsRightsOnceFromTheEventLoop) {
+    int majs = 0;
+    SetReponseMajDroits([&] { ++majs; });
+    TFormCompteur form;
+    form.show();
+    EXPECT_EQ(majs, 0);  // posted, not sent
+    ProcessEvents();
+    EXPECT_EQ(majs, 1);
+    form.hide();
+    form.show();
+    ProcessEvents();
+    EXPECT_EQ(majs, 2);
+    auto detruite = std::make_unique<TFormCompteur>();
+    detruite->show();
+    detruite.reset();
+    ProcessEvents();
+    EXPECT_EQ(majs, 2);  // dropped with its form
+    SetReponseMajDroits({});
+    form.hide();
+    form.show();
+    ProcessEvents();
+    EXPECT_EQ(majs, 2);
+}
+
 TEST_F(FormAncetreTest, TheRegistryCreatesRegisteredFormsWithTheirOwner) {
     QWidget owner;
     EXPECT_EQ(CreeForme("TFormInconnue", &owner), nullptr);

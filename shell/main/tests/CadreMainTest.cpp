@@ -15,6 +15,7 @@
 #include "display/controls/ZemBtnMenu.h"
 #include "display/controls/zemQtSupport.h"
 #include "display/testing/GuiTest.h"
+#include "model/framework/testing/ToyModel.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestChild.h"
 #include "shell/core/uConfigPays.h"
@@ -25,6 +26,7 @@
 #include "shell/forms/uFormAncetreListeDetail.h"
 #include "shell/forms/uRegistreFormes.h"
 #include "shell/texts/uFormLocalisationConst.h"
+#include "tacho/model/uZemFormatSettings.h"
 #include "tacho/model/zemLecture.h"
 
 namespace karvelon {
@@ -37,6 +39,8 @@ struct TJournal {
     std::vector<int> pages;
     std::vector<std::string> impressions;
     bool saisieValide = true;
+    int tris = 0;
+    int rafraichissements = 0;
 };
 TJournal gJournal;
 
@@ -52,6 +56,8 @@ public:
         gJournal.pages.push_back(sens);
         return true;
     }
+    void EffaceTriGrille() override { ++gJournal.tris; }
+    void RefreshAffichage() override { ++gJournal.rafraichissements; }
 };
 class TFormControle final : public TFormeFactice {
     Q_OBJECT
@@ -71,7 +77,9 @@ public:
 class TFormEntreprise final : public TFormAncetreListeDetail {
     Q_OBJECT
 public:
-    explicit TFormEntreprise(QWidget* owner) : TFormAncetreListeDetail(owner, "Entreprises") {}
+    explicit TFormEntreprise(QWidget* owner) : TFormAncetreListeDetail(owner, "Entreprises") {
+        BoldListHandle().SetRoot(nullptr, "rPersonne");  // the role; the main window gives the root
+    }
 };
 
 template <class T>
@@ -118,6 +126,7 @@ protected:
         TConfigCadre config;
         config.Fenetre = &fenetre;
         config.Panneau = panneau;
+        config.HandleControle = &handleControle;
         config.Textes = &textes;
         config.RepertoireExecutable = temp.File("exe");
         config.Argv = {"/opt/karvelon/Karvelon", "-debandtrace", "a b"};
@@ -142,6 +151,11 @@ protected:
         config.SupprimeInfractions = [this] { suppressions.push_back("infractions"); };
         config.VideDepartements = [this] { suppressions.push_back("departements"); };
         config.MajLabelMode = [this] { ++majLabel; };
+        config.MontreBoutonDecoupage = [this] { ++boutonDecoupage; };
+        config.OptionsDecoupage = [this] { return optionsDecoupage; };
+        config.ProgressionDecoupage = [this](const std::string& texte) { progressions.push_back(texte); };
+        config.RepertoireTravail = [this] { return temp.Path(); };
+        config.EspaceControle = [this] { return &espace; };
         config.Ferme = [this] { ++fermetures; };
         return config;
     }
@@ -163,6 +177,8 @@ protected:
     ConfigPaysGuard configPays;
     DroitsUtilisateurGuard droits;
     TFormLocalisationConst textes;
+    TModelSpace espace{toy::ToyModel()};
+    TModelReferenceHandle handleControle;
     QWidget fenetre;
     QWidget* panneau = nullptr;
     std::map<std::string, TZemBtnMenu*> boutons;
@@ -180,6 +196,9 @@ protected:
     std::vector<std::string> suppressions;
     int majLabel = 0;
     int fermetures = 0;
+    int boutonDecoupage = 0;
+    std::optional<TOptionsDecoupage> optionsDecoupage;
+    std::vector<std::string> progressions;
 };
 
 TEST_F(CadreMainTest, EmbeddingReplacesTheFormUnlessRefused) {
@@ -204,15 +223,48 @@ TEST_F(CadreMainTest, EmbeddingReplacesTheFormUnlessRefused) {
     EXPECT_EQ(Courante(), kFormControle);
     gJournal.saisieValide = true;
 
+    espace.Activate();
+    handleControle.SetValue(&toy::AddToyDossier(espace, 2, 0));
     cadre->OuvreFormulaire(kFormEntreprise);
     auto* entreprise = dynamic_cast<TFormEntreprise*>(cadre->FormeCourante());
     ASSERT_NE(entreprise, nullptr);
     EXPECT_FALSE(entreprise->BitBtnFermer().isVisibleTo(entreprise));
     EXPECT_TRUE(entreprise->BitBtnCreer().isVisibleTo(entreprise));
+    EXPECT_EQ(entreprise->PanelBoutonsBas().maximumHeight(), 0);
+    EXPECT_EQ(entreprise->BoldListHandle().Root(), &handleControle);  // its role under the current control
+    EXPECT_EQ(entreprise->BoldListHandle().Count(), 2);
 
     cadre->OuvreFormulaire(kFormVehicule);  // not registered: the panel stays empty
     EXPECT_EQ(cadre->FormeCourante(), nullptr);
     EXPECT_EQ(GestionGlobal().GetFormCourante(), nullptr);
+}
+
+TEST_F(CadreMainTest, ControlMenuResetsTheGridSortAndRefreshesACurrentControl) {
+    espace.Activate();
+    struct Case {
+        const char* avant;  // the form embedded before
+        bool controle;      // a control is current
+        int tris;
+        int rafraichissements;
+    };
+    const Case cases[] = {{kFormConducteur, false, 1, 0}, {kFormConducteur, true, 1, 1}, {kFormControle, true, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.avant) + (c.controle ? " with a control" : ""));
+        cadre->OuvreFormulaire(c.avant);
+        handleControle.SetValue(c.controle ? &espace.Create<toy::TDossier>() : nullptr);
+        gJournal.tris = gJournal.rafraichissements = 0;
+        cadre->Execute(TActionMenu::Controle);
+        EXPECT_EQ(Courante(), kFormControle);
+        EXPECT_EQ(gJournal.tris, c.tris);
+        EXPECT_EQ(gJournal.rafraichissements, c.rafraichissements);
+    }
+    cadre->OuvreFormulaire(kFormConducteur);
+    GestionGlobal().SetEnEdition(true);  // refused: the driver form stays and is not touched
+    gJournal.tris = 0;
+    cadre->Execute(TActionMenu::Controle);
+    EXPECT_EQ(TakeMessages().size(), 1u);
+    EXPECT_EQ(gJournal.tris, 0);
+    GestionGlobal().SetEnEdition(false);
 }
 
 TEST_F(CadreMainTest, MenuButtonsFollowTheOpenControlAndTheEmbeddedClass) {
@@ -353,6 +405,97 @@ TEST_F(CadreMainTest, DeletionKeysAskFirst) {
     EXPECT_EQ(TakeMessages(), (std::vector<std::string>{
                                   vider, vider, "Etes-vous sur de vouloir supprimer la liste des types d'infractions ?"}));
     EXPECT_EQ(suppressions, (std::vector<std::string>{"departements", "infractions"}));
+}
+
+TEST_F(CadreMainTest, F9ShowsTheDayCuttingButtonInDebugModeOnly) {
+    struct Case {
+        const char* pays;
+        std::int32_t niveau;
+        bool debug;
+        int montre;
+    };
+    const Case cases[] = {{"", 4, false, 0}, {"", 4, true, 1}, {"CP_ActiveDirectory=1\n", 4, true, 1},
+                          {"CP_ActiveDirectory=1\n", 0, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pays) + " level " + std::to_string(c.niveau));
+        ConfigPaysGuard garde;
+        Pays(c.pays);
+        AppliqueDroitsUtilisateur(c.niveau);
+        SetModeMiseAuPoint(c.debug);
+        boutonDecoupage = 0;
+        cadre->FormKeyDown(Qt::Key_F9, Qt::NoModifier);
+        EXPECT_EQ(boutonDecoupage, c.montre);
+    }
+}
+
+// Two stored controls, the first with two drivers.
+class TControlesFactices final : public IControlesDecoupage {
+public:
+    int NombreControles() override { return 2; }
+    std::string OuvreControle(int index) override {
+        ouvert = index;
+        journal.push_back("ouvre " + std::to_string(index));
+        return index == 0 ? "E75A.XML" : "E75B.XML";
+    }
+    int NombreConducteurs() override { return ouvert == 0 ? 2 : 0; }
+    std::string ChargeConducteur(int index) override { return index == 0 ? "MARTIN Paul" : "DURAND Anne"; }
+    void Decoupe(int index, TModuleDecoupage module) override {
+        journal.push_back("decoupe " + std::to_string(index) + " module " + std::to_string(static_cast<int>(module)));
+    }
+    std::vector<TReposDecoupe> Repos(int index) override {
+        if (index != 0)
+            return {};
+        const TDateTime fin = EncodeDate(2024, 3, 4) + EncodeTime(6, 0, 0);
+        return {{false, fin - EncodeTime(11, 0, 0), fin}, {true, fin - 2 - EncodeTime(3, 30, 0), fin}};
+    }
+    void FermeControle() override { journal.push_back("ferme"); }
+    int ouvert = -1;
+    std::vector<std::string> journal;
+};
+
+TEST_F(CadreMainTest, DayCuttingRunWritesTheRestsOfEveryStoredControl) {
+    const FormatSettingsGuard formats{TZemFormatSettings{}};  // dd/mm/yyyy, hh:nn:ss
+    TControlesFactices controles;
+    optionsDecoupage = TOptionsDecoupage{true, true, TModuleDecoupage::Suisse};
+    cadre->ClicDecoupDebug();  // no walk installed: nothing is asked
+    EXPECT_TRUE(controles.journal.empty());
+
+    cadre->SetControlesDecoupage(&controles);
+    cadre->ClicDecoupDebug();
+    EXPECT_EQ(controles.journal, (std::vector<std::string>{"ouvre 0", "decoupe 0 module 2", "decoupe 1 module 2", "ferme",
+                                                           "ouvre 1", "ferme"}));
+    EXPECT_EQ(progressions, (std::vector<std::string>{"1 - 2", "2 - 2"}));
+    EXPECT_EQ(temp.ReadFile("DECOUPAGE.CSV"),
+              "E75A.XML;\r\n"
+              "E75A.XML;MARTIN Paul;\r\n"
+              "E75A.XML;MARTIN Paul;RJ;03/03/2024;19:00:00;04/03/2024;06:00:00;11:00\r\n"
+              "E75A.XML;MARTIN Paul;RH;02/03/2024;02:30:00;04/03/2024;06:00:00;51:30\r\n"
+              "E75A.XML;DURAND Anne;\r\n"
+              "E75B.XML;\r\n");
+
+    std::filesystem::remove(temp.File("DECOUPAGE.CSV"));
+    optionsDecoupage = TOptionsDecoupage{false, true, TModuleDecoupage::Automatique};
+    cadre->ClicDecoupDebug();  // without the export nothing is written
+    EXPECT_FALSE(std::filesystem::exists(temp.File("DECOUPAGE.CSV")));
+    optionsDecoupage.reset();  // the options form is missing or cancelled
+    controles.journal.clear();
+    cadre->ClicDecoupDebug();
+    EXPECT_TRUE(controles.journal.empty());
+}
+
+TEST_F(CadreMainTest, DirtyObjectsShowsEachUnsavedObjectAndItsChangedMembers) {
+    espace.Activate();
+    toy::TDossier& dossier = toy::AddToyDossier(espace, 1, 0);
+    toy::TPersonne& personne = *dossier.GetrPersonne()[0];
+    espace.UpdateDatabase();
+    cadre->ClicDirtyObjects();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{""});
+    personne.SetNom("Martin");
+    personne.SetPrenom("Paul");
+    dossier.SetTitre("Contrôle B");
+    EXPECT_EQ(TexteObjetsModifies(espace), "TPersonne : Martin  Paul\nMartin\nPaul\nTDossier : Contrôle B\nContrôle B");
+    cadre->ClicDirtyObjects();
+    EXPECT_EQ(TakeMessages().size(), 1u);
 }
 
 TEST_F(CadreMainTest, PageKeysMoveTheChartWindowEvenWithoutTheRight) {

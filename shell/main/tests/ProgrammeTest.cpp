@@ -14,15 +14,19 @@
 #include "display/controls/ZemBtnMenu.h"
 #include "display/testing/GuiTest.h"
 #include "model/control/BusinessClassesControle.h"
+#include "model/link/uLienZemBold.h"
+#include "model/link/uLienZemBoldServices.h"
 #include "model/persistence/uDataModulePersistance.h"
 #include "model/reference/uPosteSession.h"
 #include "platform/IniFile.h"
 #include "platform/InstanceLock.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/TempFolder.h"
+#include "shell/core/uConfigPays.h"
 #include "shell/core/uDroitsUtilisateur.h"
 #include "shell/core/uEdition.h"
 #include "shell/core/uFichiersUtils.h"
+#include "shell/core/uGestionGlobal.h"
 #include "shell/forms/uFormAncetre.h"
 #include "shell/forms/uRegistreFormes.h"
 #include "shell/main/uCadreMain.h"
@@ -266,6 +270,62 @@ TEST_F(ProgrammeTest, ClosingWithAnOpenControlIsRefusedAndUnsavedChangesAreSaved
     const std::string fichier = programme->Persistance().GetControleXMLFileName();
     EXPECT_NE(temp.ReadFile(std::filesystem::relative(fichier, temp.Path()).string()).find("BDC-4242"),
               std::string::npos);
+}
+
+TEST_F(ProgrammeTest, ReadingsLinkServicesLiveWithTheProgramAndTheRegulationFlagFollowsTheControl) {
+    DeuxControlesStockes();
+    SetReglementationEnVigueur(true);
+    auto programme = Demarre();
+    EXPECT_FALSE(GetReglementationEnVigueur());  // no control yet
+    const ILienZemBoldShell& lien = GetLienZemBoldShell();
+    EXPECT_EQ(lien.Reference(), &programme->Persistance().Reference());
+    EXPECT_EQ(lien.Texte(TTexteModif::StmDuree), "Durée");
+    EXPECT_EQ(lien.ParametresPays().CodePaysMontant, ConfigPays().CodeProfilPays);
+
+    Montre(*programme);
+    TFormMain& fenetre = programme->FormMain();
+    auto* controle = dynamic_cast<TControle*>(fenetre.HandleControle().Value());
+    ASSERT_NE(controle, nullptr);
+    EXPECT_TRUE(GetReglementationEnVigueur());  // a new control's period is recent
+    TConducteur& conducteur = programme->Persistance().Controle().Create<TConducteur>();
+    EXPECT_NE(dynamic_cast<TLinkZemBold*>(&conducteur.GetLink()), nullptr);  // the link's factory is installed
+    struct Case {
+        TDateTime debut;  // of the control's period
+        int touche;       // F5 debug mode on, F6 off
+        bool enVigueur;
+    };
+    const Case cases[] = {{EncodeDate(2006, 1, 2), Qt::Key_F6, false},
+                          {EncodeDate(2006, 1, 2), Qt::Key_F5, true},
+                          {EncodeDate(2020, 1, 6), Qt::Key_F6, true}};
+    for (const Case& c : cases) {
+        controle->SetDebutPeriodeControle(c.debut);
+        fenetre.Cadre().FormKeyDown(c.touche, Qt::NoModifier);
+        EXPECT_EQ(GetReglementationEnVigueur(), c.enVigueur) << c.debut << " " << c.touche;
+    }
+    fenetre.HandleControle().SetValue(nullptr);
+    EXPECT_FALSE(GetReglementationEnVigueur());
+    programme->Persistance().Controle().DiscardChanges();
+    Ferme(*programme);
+    programme.reset();
+    EXPECT_EQ(GetLienZemBoldShell().Reference(), nullptr);
+}
+
+TEST_F(ProgrammeTest, AShownFormHasTheMainWindowUpdateItsRights) {
+    auto programme = Demarre();
+    Montre(*programme);
+    TFormMain& fenetre = programme->FormMain();
+    QWidget* utilitaires = fenetre.BoutonMenu(QStringLiteral("Utilitaires"));
+    EXPECT_TRUE(utilitaires->isVisibleTo(&fenetre));
+    temp.WriteFile("params.ini", "[PARAMS]\nCP_ActiveDirectory=1\n");
+    ChargeFichierParams(temp.File("params.ini"));
+    AppliqueDroitsUtilisateur(-1);
+    auto forme = std::make_unique<TFormAncetre>(&fenetre);  // inside the window: no change of activation
+    forme->show();
+    EXPECT_TRUE(utilitaires->isVisibleTo(&fenetre));  // posted, not sent
+    ProcessEvents();
+    EXPECT_FALSE(utilitaires->isVisibleTo(&fenetre));
+    forme.reset();
+    Ferme(*programme);
 }
 
 TEST_F(ProgrammeTest, ChoosingALanguageChangesCaptionsAndTellsTheReadings) {
