@@ -320,6 +320,7 @@ void TzemConteneur::paintEvent(QPaintEvent* event) {
     PaintLogoEteHiver(painter);
     const std::vector<TzemCalque*> calques = calques_;
     for (TzemCalque* calque : calques) {
+        if (!calque->GetVisible()) continue;
         painter.save();
         calque->Paint(painter);
         painter.restore();
