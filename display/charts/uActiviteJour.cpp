@@ -1,5 +1,6 @@
 #include "display/charts/uActiviteJour.h"
 
+#include "display/charts/zemBlockGraph.h"
 #include "display/controls/zemQtSupport.h"
 
 namespace karvelon {
@@ -95,12 +96,15 @@ void TActiviteJour::SetReadOnly(bool value) {
         interne->CalqueActivite().SetReadOnly(value);
         interne->CalqueCJ().SetReadOnly(value);
     }
+    if (paramsBlockGraph_ != nullptr && paramsBlockGraph_->GetZemBlockGraph() != nullptr)
+        paramsBlockGraph_->GetZemBlockGraph()->SetReadOnly(value);
 }
 
 void TActiviteJour::RefreshConteneurs() {
     for (TActiviteJourInterne* interne : {interne1_.get(), interne2_.get()}) {
         if (interne != nullptr) interne->Conteneur().RefreshCalques();
     }
+    if (paramsBlockGraph_ != nullptr) paramsBlockGraph_->RefreshGraphes();
 }
 
 void TActiviteJour::ZoomPlusClick() { Zoom(true); }
@@ -116,6 +120,10 @@ void TActiviteJour::Zoom(bool plus) {
         if (interne2_ != nullptr) {
             interne2_->Conteneur().SetAmplitude(premier.GetAmplitude());
             interne2_->Conteneur().RefreshCalques();  // the window moved before it grew or shrank
+        }
+        if (paramsBlockGraph_ != nullptr) {
+            if (plus) paramsBlockGraph_->ZoomPlus();
+            else paramsBlockGraph_->ZoomMoins();
         }
     }
     EtatBoutons();

@@ -5,14 +5,15 @@
 #include <functional>
 #include <memory>
 
+#include <QtCore/QPointer>
+
 #include "display/charts/uActiviteJourInterne.h"
+#include "display/charts/zemParamsBlockGraph.h"
 #include "display/charts/zemSpeedButton.h"
 #include "display/panels/VisualContainers.h"
 #include "tacho/model/zemActivites.h"
 
 namespace karvelon {
-
-class TzemParamsBlockGraph;
 
 class TActiviteJour : public TCustomVisualContainer {
 public:
@@ -36,7 +37,8 @@ public:
     // The plage of the charts built from now on.
     TzemPlage* GetzemPlage() const { return plage_; }
     void SetzemPlage(TzemPlage* value) { plage_ = value; }
-    // The block graph zoomed and refreshed with the view (not owned; may be none).
+    // The block graph zoomed, refreshed and locked with the view (not owned; forgotten when it
+    // goes; may be none).
     TzemParamsBlockGraph* GetzemParamsBlockGraph() const { return paramsBlockGraph_; }
     void SetzemParamsBlockGraph(TzemParamsBlockGraph* value) { paramsBlockGraph_ = value; }
     void RefreshConteneurs();
@@ -66,7 +68,7 @@ private:
     std::unique_ptr<TActiviteJourInterne> interne2_;
     TzemSpeedButton* zoomPlus_ = nullptr;
     TzemSpeedButton* zoomMoins_ = nullptr;
-    TzemParamsBlockGraph* paramsBlockGraph_ = nullptr;  // not owned
+    QPointer<TzemParamsBlockGraph> paramsBlockGraph_;
     TzemPlage* plage_ = nullptr;                        // not owned
     TzemEventQuery* query_ = nullptr;                   // not owned
     TzemEventQuery* queryConvoyeur_ = nullptr;          // not owned

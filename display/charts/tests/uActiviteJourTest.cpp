@@ -5,6 +5,8 @@
 #include <QtGui/QMouseEvent>
 
 #include "display/charts/tests/ChartFixture.h"
+#include "display/charts/zemBlockGraph.h"
+#include "display/charts/zemParamsBlockGraph.h"
 
 namespace karvelon {
 namespace {
@@ -145,10 +147,50 @@ TEST_F(ActiviteJourTest, ZoomStopsAtThreeHoursAndAtEightDays) {
     EXPECT_EQ(plage.GetPositionAffectee() + 4, ScriptTime("12:00"));
 }
 
+TEST_F(ActiviteJourTest, TheBlockGraphZoomsAndLocksWithTheView) {
+    TzemBlockGraph blockGraph;
+    blockGraph.resize(400, 101);
+    auto strip = std::make_unique<TzemParamsBlockGraph>();
+    TzemParamsGraph& graphe = strip->zemParamsGraphsConducteur.Add();
+    graphe.TypeGraph = tgCond1;
+    graphe.ClassParams = "TzemParamsGraphPanelStandard";
+    graphe.Hauteur = 100;
+    graphe.zemEventQuery = query.get();
+    strip->SetZemBlockGraph(&blockGraph);
+    strip->SetzemPlage(&plage);
+    strip->SetTypeProprietaire(tpConducteur);
+    strip->SetParams("@1O");
+    ASSERT_EQ(blockGraph.Blocs().size(), 1u);
+    const TzemConteneur& bloc = *blockGraph.Blocs()[0]->Conteneur();
+    EXPECT_EQ(bloc.GetAmplitude(), 0.25);
+
+    jour->SetzemParamsBlockGraph(strip.get());
+    jour->SetTypeProprietaire(tpConducteur);
+    jour->ZoomPlusClick();
+    EXPECT_EQ(strip->Amplitude(), 0.125);
+    EXPECT_EQ(bloc.GetAmplitude(), 0.125);
+    jour->ZoomMoinsClick();
+    jour->ZoomMoinsClick();
+    EXPECT_EQ(bloc.GetAmplitude(), 0.5);
+    jour->SetReadOnly(true);
+    EXPECT_TRUE(blockGraph.GetReadOnly());
+    EXPECT_TRUE(blockGraph.Blocs()[0]->CalqueDonnees()->GetReadOnly());
+    jour->RefreshConteneurs();
+
+    blockGraph.Vider();  // its blocks link the strip's graphs
+    strip.reset();       // the view forgets a strip that goes
+    EXPECT_EQ(jour->GetzemParamsBlockGraph(), nullptr);
+    jour->ZoomPlusClick();
+    jour->SetReadOnly(false);
+    jour->RefreshConteneurs();
+    EXPECT_EQ(jour->ActiviteJourInterne1()->Conteneur().GetAmplitude(), 1);
+}
+
 TEST_F(ActiviteJourTest, MouseMovesOverAChartReachTheOwnerWithTheDate) {
     jour->resize(520, 200);  // chart 450 px for the day
     jour->SetTypeProprietaire(tpConducteur);
     jour->SetzemEventQuery(query.get());
+    ShowActive(*jour);
     TzemCalqueEvent* sender = nullptr;
     TDateTime position = 0;
     jour->OnMouseMove = [&](TzemCalqueEvent& calque, TDateTime date) {
