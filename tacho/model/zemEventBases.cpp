@@ -2,9 +2,27 @@
 
 #include <memory>
 
+#include "tacho/model/zemEventFilters.h"
 #include "tacho/model/zemEventQuerys.h"
+#include "tacho/model/zemEvents.h"
 
 namespace karvelon {
+
+namespace {
+
+// The version filter asked of activities only: every other event passes.
+class TVersionActivitesFilter : public TZemEventFilter {
+public:
+    explicit TVersionActivitesFilter(bool brutes) : version_(FiltreVersion(brutes)) {}
+    std::int32_t accept(const TEventZEM& event) const override {
+        return ClassCast<TEventActivite>(&event) != nullptr ? version_->accept(event) : kFilterAccepte;
+    }
+
+private:
+    TZemEventFilterRef version_;
+};
+
+}  // namespace
 
 TzemEventBase::~TzemEventBase() {
     const auto queries = queries_;
@@ -53,7 +71,7 @@ void TzemEventBase::SelectEvents(TEventClass eventClass, TEventList& dest, TDate
     if (list == nullptr) return;
     std::vector<TZemEventFilterRef> filters;
     if (filter) filters.push_back(filter);
-    filters.push_back(FiltreVersion(DonneesBrutes));
+    filters.push_back(std::make_shared<TVersionActivitesFilter>(DonneesBrutes));
     if (FiltrageSlot) filters.push_back(FiltreSlot(IndexEventsSelected));
     const TZemEventFilterRef combined =
         filters.size() == 1 ? filters.front() : std::make_shared<TZemEventFilterAnd>(std::move(filters));

@@ -17,6 +17,7 @@
 #include "tacho/model/zemLecture.h"
 #include "tacho/model/zemLectureManager.h"
 #include "tacho/testing/EventScript.h"
+#include "tacho/testing/ModifRecorder.h"
 
 namespace karvelon::testing {
 
@@ -73,12 +74,7 @@ protected:
         Souris(QEvent::MouseButtonRelease, through.empty() ? from : through.back(), Qt::LeftButton, Qt::NoButton);
     }
     TEventActivite* ActiviteAt(const std::string& start) const {
-        TEventList& list = manager.GetEventList(0);
-        for (int i = 0; i < list.GetCount(); ++i) {
-            auto* a = dynamic_cast<TEventActivite*>(list.GetItem(i));
-            if (a != nullptr && a->GetstartDateLocal() == ScriptTime(start)) return a;
-        }
-        return nullptr;
+        return ActiviteALHeure(manager.GetEventList(0), start);
     }
 
     DateSettingsGuard dates;
@@ -117,28 +113,5 @@ protected:
     TzemPlage plage;
     TzemConteneur conteneur;
 };
-
-// One modification the query handed on, as its handler saw it.
-struct TModifVue {
-    TTypeModif type;
-    TDateTime debutActivite;
-    std::string valeur;  // the value as text (dates as script times)
-    bool enModification;
-};
-
-// Installs handlers on the query that record every modification without applying it.
-inline void EnregistreModifs(TzemEventQuery& query, std::vector<TModifVue>& modifs) {
-    auto ajoute = [&query, &modifs](TTypeModif t, TEventActivite* a, std::string valeur) {
-        modifs.push_back({t, a != nullptr ? a->GetstartDateLocal() : 0, std::move(valeur), query.IsModifying()});
-    };
-    query.OnAddModifString = [ajoute](TTypeModif t, TEventActivite* a, const std::string& v) { ajoute(t, a, v); };
-    query.OnAddModifBoolean = [ajoute](TTypeModif t, TEventActivite* a, bool v) { ajoute(t, a, v ? "1" : "0"); };
-    query.OnAddModifInteger = [ajoute](TTypeModif t, TEventActivite* a, std::int32_t v) {
-        ajoute(t, a, std::to_string(v));
-    };
-    query.OnAddModifDateTime = [ajoute](TTypeModif t, TEventActivite* a, TDateTime v) {
-        ajoute(t, a, FormatScriptTime(v));
-    };
-}
 
 }  // namespace karvelon::testing

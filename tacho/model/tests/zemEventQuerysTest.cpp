@@ -9,6 +9,7 @@
 #include "tacho/model/tests/EventListTestSupport.h"
 #include "tacho/model/zemDebugOutput.h"
 #include "tacho/model/zemSelectionActivite2.h"
+#include "tacho/testing/EventScript.h"
 
 namespace karvelon {
 namespace {
@@ -101,6 +102,43 @@ TEST(EventBaseTest, NoSourceGivesNothingAndADestroyedManagerIsForgotten) {
         base.SetlectureManager(&manager);
     }
     EXPECT_EQ(base.GetlectureManager(), nullptr);
+}
+
+// Events, faults and places have no versions: a base selects them whether it shows raw or
+// current data, while activities still come in one version only.
+TEST(EventBaseTest, OtherEventClassesPassTheVersionFilter) {
+    DateSettingsGuard guard;
+    GetDateSettings().EnableLocalTime = false;
+    TzemLecture lecture;
+    testing::ParseEvents(
+        "Activite 08:00 09:00 C 1 0 brut=1\n"  // superseded original
+        "Activite 08:00 09:00 T 1 0 brut=2\n"  // its hand-modified copy
+        "Activite 09:00 10:00 R 1 0\n"
+        "CardEvent 08:30 08:40 - - - type=8\n"
+        "PlaceRecord 08:00 - - - - odo=100 type=begin\n",
+        lecture.Getevents());
+    lecture.Getevents().Sort();
+    TzemEventBase base;
+    base.Setlecture(&lecture);
+    auto select = [&](TEventClass eventClass) {
+        TEventList dest(false);
+        base.SelectEvents(eventClass, dest, At(0), At(0, 0, 0, 1), nullptr);
+        std::vector<std::string> kinds;
+        for (int i = 0; i < dest.GetCount(); ++i) {
+            const auto* a = dynamic_cast<const TEventActivite*>(dest.GetItem(i));
+            kinds.push_back(a != nullptr ? ActiviteTypeToLettre(a->GetTypeActivite()) : std::string(dest.GetItem(i)->ClassName()));
+        }
+        return kinds;
+    };
+    for (const bool brutes : {false, true}) {
+        SCOPED_TRACE(brutes);
+        base.DonneesBrutes = brutes;
+        EXPECT_EQ(select(TEventClass::Of<TEventCardEvent>()), std::vector<std::string>{"TEventCardEvent"});
+        EXPECT_EQ(select(TEventClass::Of<TEventPlaceRecord>()), std::vector<std::string>{"TEventPlaceRecord"});
+        const std::vector<std::string> activites = select(TEventClass::Of<TEventActivite>());
+        EXPECT_EQ(activites, (std::vector<std::string>{brutes ? "C" : "T", "R"}));
+        EXPECT_EQ(select(TEventClass::Of<TEventZEM>()).size(), 4u);
+    }
 }
 
 TEST_F(EventQueryTest, RawVersionsIgnoreHandModifications) {
