@@ -61,32 +61,32 @@ void TActiviteJour::CreeJoursInternes() {
     interne1_.reset();
     if (typeProprietaire_ != tpConducteur && typeProprietaire_ != tpVehicule) return;
     interne1_ = CreeJourInterne("ActiviteJourInterne1");
-    interne1_->CalqueActivite().SetzemEventQuery(query_);
-    interne1_->CalqueCJ().SetzemEventQuery(query_);
+    LieRequete(interne1_.get(), query_);
     if (typeProprietaire_ == tpVehicule) {
         interne2_ = CreeJourInterne("ActiviteJourInterne2");
         interne2_->CalqueActivite().SetNoHeightChange(true);
-        interne2_->CalqueActivite().SetzemEventQuery(queryConvoyeur_);
-        interne2_->CalqueCJ().SetzemEventQuery(queryConvoyeur_);
+        LieRequete(interne2_.get(), queryConvoyeur_);
     }
     interne1_->lower();
     Place();
 }
 
+void TActiviteJour::LieRequete(TActiviteJourInterne* interne, TzemEventQuery* query) {
+    if (interne == nullptr) return;
+    interne->CalqueActivite().SetzemEventQuery(query);
+    interne->CalqueCJ().SetzemEventQuery(query);
+}
+
 void TActiviteJour::SetzemEventQuery(TzemEventQuery* value) {
     if (value == query_) return;
     query_ = value;
-    if (interne1_ == nullptr) return;
-    interne1_->CalqueActivite().SetzemEventQuery(value);
-    interne1_->CalqueCJ().SetzemEventQuery(value);
+    LieRequete(interne1_.get(), value);
 }
 
 void TActiviteJour::SetzemEventQueryConvoyeur(TzemEventQuery* value) {
     if (value == queryConvoyeur_) return;
     queryConvoyeur_ = value;
-    if (interne2_ == nullptr) return;
-    interne2_->CalqueActivite().SetzemEventQuery(value);
-    interne2_->CalqueCJ().SetzemEventQuery(value);
+    LieRequete(interne2_.get(), value);
 }
 
 void TActiviteJour::SetReadOnly(bool value) {

@@ -60,6 +60,8 @@ protected:
 private:
     void CreeJoursInternes();
     std::unique_ptr<TActiviteJourInterne> CreeJourInterne(const char* name);
+    // The chart's activity and day-code layers take the query.
+    static void LieRequete(TActiviteJourInterne* interne, TzemEventQuery* query);
     void Zoom(bool plus);
     void EtatBoutons();
     void Place();

@@ -7,10 +7,7 @@ namespace karvelon {
 TActiviteJourInterne::TActiviteJourInterne(QWidget* parent) : TCustomVisualContainer(parent) {
     conteneur_ = MakeChild<TzemConteneur>(this);
     conteneur_->SetAmplitude(1);
-    conteneur_->SetMarge(&TMarge::Haut, 8);
-    conteneur_->SetMarge(&TMarge::Bas, 25);
-    conteneur_->SetMarge(&TMarge::Gauche, 60);
-    conteneur_->SetMarge(&TMarge::Droite, 10);
+    conteneur_->SetMarges(8, 25, 60, 10);
     conteneur_->SetTitreFormat("ddd dd/mm");
     echelle_ = std::make_unique<TzemCalqueEchelleTemps>();
     echelle_->SetParent(conteneur_);

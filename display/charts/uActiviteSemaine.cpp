@@ -8,14 +8,6 @@ namespace {
 
 constexpr int kLargeurBarre = 16;
 
-// The margins of a chart: top, bottom, left, right.
-void Marges(TzemConteneur& conteneur, int haut, int bas, int gauche, int droite) {
-    conteneur.SetMarge(&TMarge::Haut, haut);
-    conteneur.SetMarge(&TMarge::Bas, bas);
-    conteneur.SetMarge(&TMarge::Gauche, gauche);
-    conteneur.SetMarge(&TMarge::Droite, droite);
-}
-
 }  // namespace
 
 TActiviteSemaine::TActiviteSemaine(QWidget* parent) : TCustomVisualContainer(parent) {
@@ -23,7 +15,7 @@ TActiviteSemaine::TActiviteSemaine(QWidget* parent) : TCustomVisualContainer(par
     for (size_t jour = 0; jour < kJours; ++jour) CreeLigne(jour);
     ligneEchelle_ = MakeChild<TzemConteneur>(frame_);
     ligneEchelle_->SetAmplitude(1);
-    Marges(*ligneEchelle_, 0, 25, 60, 10);
+    ligneEchelle_->SetMarges(0, 25, 60, 10);
     ligneEchelle_->SetTitrePosition(TTitrePosition::tpNone);
     ligneEchelle_->setFrameStyle(QFrame::NoFrame);
     echelle_ = std::make_unique<TzemCalqueEchelleTemps>();
@@ -40,7 +32,7 @@ void TActiviteSemaine::CreeLigne(size_t jour) {
     TzemConteneur* ligne = MakeChild<TzemConteneur>(frame_);
     ligne->SetDecalage(static_cast<double>(jour));
     ligne->SetAmplitude(1);
-    Marges(*ligne, 9, 5, 60, 10);
+    ligne->SetMarges(9, 5, 60, 10);
     ligne->SetTitreFormat("ddd dd/mm");
     lignes_[jour] = ligne;
     activites_[jour] = std::make_unique<TzemCalqueEventActivite>();

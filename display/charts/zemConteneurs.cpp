@@ -78,6 +78,11 @@ void TzemConteneur::SetMarge(int TMarge::*which, int value) {
     update();
 }
 
+void TzemConteneur::SetMarges(int haut, int bas, int gauche, int droite) {
+    marge_ = TMarge{.Haut = haut, .Bas = bas, .Droite = droite, .Gauche = gauche};
+    update();
+}
+
 void TzemConteneur::SetTitrePosition(TTitrePosition value) {
     if (value == titrePosition_) return;
     titrePosition_ = value;

@@ -13,24 +13,14 @@
 #include "display/charts/zemConteneurs.h"
 #include "display/charts/zemScrollBars.h"
 #include "display/controls/zemQtSupport.h"
-#include "display/testing/GuiTest.h"
-#include "tacho/download/testing/TestCertificates.h"
-#include "tacho/model/zemEventBases.h"
-#include "tacho/model/zemLectureManager.h"
 
 namespace karvelon {
 namespace {
 
 const QColor kRouge(255, 0, 0), kBleu(0, 0, 255);
 
-class ChartEndToEndTest : public testing::GuiTest {
+class ChartEndToEndTest : public testing::CarteFixture {
 protected:
-    void SetUp() override {
-        GetDateSettings().EnableLocalTime = false;
-        Chain().InstallAsTestRoot();
-    }
-    static const testing::TTestCertificateChain& Chain() { return testing::TTestCertificateChain::Get(); }
-
     int X(TDateTime date) const { return calque->EcranX(calque->DateToX(date)); }
     int Colonne(const QImage& image, int x, const QColor& color) const {
         return testing::CountPixels(image, QRect(x, 0, 1, image.height()), color);
@@ -44,14 +34,6 @@ protected:
         QCoreApplication::sendEvent(conteneur, &release);
     }
 
-    DateSettingsGuard dates;
-    testing::CertificateStateGuard certificates;
-    TzemLecture lecture;
-    TzemLectureManager manager;
-    TzemEventBase base;
-    TzemEventQuery query;
-    TzemSelectionActiviteEvent selection;
-    TzemPlage plage;
     QWidget fenetre;
     TzemConteneur* conteneur = MakeChild<TzemConteneur>(&fenetre);
     TzemNGScrollBar* bar = MakeChild<TzemNGScrollBar>(&fenetre);
@@ -60,12 +42,7 @@ protected:
 };
 
 TEST_F(ChartEndToEndTest, GeneratedCardShowsSelectsAndScrolls) {
-    ASSERT_TRUE(testing::LitCarteGeneree(lecture));
-    ASSERT_NE(manager.AddLecture(&lecture, true), nullptr);
-    manager.Rebuild(false);
-    base.SetlectureManager(&manager);
-    query.SetzemEventBase(&base);
-    query.SetFZemSelectionActivite(&selection);
+    OuvreCarte();
 
     auto* layout = MakeChild<QVBoxLayout>(&fenetre);
     layout->addWidget(conteneur);

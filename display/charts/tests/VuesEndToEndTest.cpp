@@ -16,9 +16,6 @@
 #include "display/controls/zemQtSupport.h"
 #include "display/panels/uZemModifActivite.h"
 #include "display/panels/zemActivitePanels.h"
-#include "display/testing/GuiTest.h"
-#include "tacho/model/zemEventBases.h"
-#include "tacho/model/zemLectureManager.h"
 #include "tacho/testing/ModifRecorder.h"
 
 namespace karvelon {
@@ -26,21 +23,11 @@ namespace {
 
 const QColor kRouge(255, 0, 0), kBleu(0, 0, 255);
 
-class VuesEndToEndTest : public testing::GuiTest {
+class VuesEndToEndTest : public testing::CarteFixture {
 protected:
-    void SetUp() override {
-        GetDateSettings().EnableLocalTime = false;
-        testing::TTestCertificateChain::Get().InstallAsTestRoot();
-    }
-    // Reads the card into a manager, a base and a query, and places the views.
+    // Reads the card, records the modifications and places the views.
     void Ouvre() {
-        ASSERT_TRUE(testing::LitCarteGeneree(lecture));
-        manager.SetTypeProprietaire(tpConducteur);
-        ASSERT_NE(manager.AddLecture(&lecture, true), nullptr);
-        manager.Rebuild(false);
-        base.SetlectureManager(&manager);
-        query.SetzemEventBase(&base);
-        query.SetFZemSelectionActivite(&selection);
+        OuvreCarte();
         testing::EnregistreModifs(query, modifs);
 
         plage.SetAmplitudeMove(amJour);
@@ -86,14 +73,6 @@ protected:
         return testing::CountPixels(image, QRect(Point(date).x(), 0, 1, image.height()), color);
     }
 
-    DateSettingsGuard dates;
-    testing::CertificateStateGuard certificates;
-    TzemLecture lecture;
-    TzemLectureManager manager;
-    TzemEventBase base;
-    TzemEventQuery query;
-    TzemSelectionActiviteEvent selection;
-    TzemPlage plage;
     std::vector<testing::TModifVue> modifs;
     // Goes first: the editor and the charts leave the query and the plage.
     std::unique_ptr<QWidget> fenetre = std::make_unique<QWidget>();
