@@ -440,7 +440,7 @@ Activite 08:00 1/08:00 R 1 0
     const QImage image = KeepImage(fenetre, "bloc_conducteur");
     const QRect zone(conteneur.mapTo(&fenetre, QPoint(0, 0)), conteneur.size());
     EXPECT_GT(testing::CountPixels(image, zone, QColor(255, 0, 0)), 100);
-    // The centre mark splits the chart at its middle (07:00, still driving).
+    // The centre mark splits the chart at its middle (08:00, the end of the driving).
     EXPECT_EQ(graph->Blocs().front()->Centre()->x(), conteneur.width() / 2);
 }
 
