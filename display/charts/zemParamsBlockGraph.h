@@ -21,7 +21,6 @@ class TzemParamsBlockGraph;
 using TzemParamsBlockGraphEvent = std::function<void(TzemParamsBlockGraph& sender, int eventType, int value)>;
 
 class TzemParamsBlockGraph : public TCustomVisualContainer {
-    Q_OBJECT
 public:
     explicit TzemParamsBlockGraph(QWidget* parent = nullptr);
     ~TzemParamsBlockGraph() override;
