@@ -17,7 +17,7 @@
 #include "tacho/model/zemLecture.h"
 #include "tacho/model/zemLectureManager.h"
 #include "tacho/testing/EventScript.h"
-#include "tacho/testing/ModifRecorder.h"
+#include "tacho/testing/ScriptReading.h"
 
 namespace karvelon::testing {
 
@@ -31,21 +31,11 @@ inline void CliqueSur(QWidget& widget, QPoint at, Qt::KeyboardModifiers modifier
     }
 }
 
-class ChartFixture : public GuiTest {
+class ChartFixture : public GuiTest, public TScriptReading {
 protected:
     // Reads the script into the reading and shows the day 00:00 of the base day.
     void Charge(const char* script) {
-        GetDateSettings().EnableLocalTime = false;
-        lecture->SetsourceSpecificInfos(std::make_unique<TsourceSpecificInfoCarte1B>());
-        ParseEvents(script, lecture->Getevents());
-        lecture->Getevents().Sort();
-        lecture->Getevents().LinkActivites(-1);
-        manager.SetTypeProprietaire(tpConducteur);
-        manager.AddLecture(lecture.get(), true);
-        manager.Rebuild(false);
-        base.SetlectureManager(&manager);
-        query->SetzemEventBase(&base);
-        query->SetFZemSelectionActivite(&selection);
+        ChargeLecture(script);
         conteneur.resize(500, 175);
         plage.SetAmplitudeMove(amJour);
         plage.zemLocalizer = &localizer;
@@ -77,12 +67,6 @@ protected:
         return ActiviteALHeure(manager.GetEventList(0), start);
     }
 
-    DateSettingsGuard dates;
-    std::unique_ptr<TzemLecture> lecture = std::make_unique<TzemLecture>();
-    TzemLectureManager manager;
-    TzemEventBase base;
-    std::unique_ptr<TzemEventQuery> query = std::make_unique<TzemEventQuery>();
-    TzemSelectionActiviteEvent selection;
     TzemPlage plage;
     TzemConteneur conteneur;
 };

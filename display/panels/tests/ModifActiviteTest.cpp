@@ -25,7 +25,7 @@
 #include "tacho/model/zemLecture.h"
 #include "tacho/model/zemLectureManager.h"
 #include "tacho/testing/EventScript.h"
-#include "tacho/testing/ModifRecorder.h"
+#include "tacho/testing/ScriptReading.h"
 
 namespace karvelon {
 namespace {
@@ -46,23 +46,15 @@ const char* const kJournee =
     "Activite 12:00 13:00 T 1 0\n"
     "Activite 13:00 15:00 R 1 0\n";
 
-class ModifActiviteTest : public testing::GuiTest {
+class ModifActiviteTest : public testing::GuiTest, public testing::TScriptReading {
 protected:
     void Charge(const char* script, TTypeProprietaire proprietaire = tpConducteur) {
-        GetDateSettings().EnableLocalTime = false;
-        lecture->SetsourceSpecificInfos(std::make_unique<TsourceSpecificInfoCarte1B>());
         lecture->SetSourceType("CC");
-        testing::ParseEvents(script, lecture->Getevents());
-        lecture->Getevents().Sort();
-        lecture->Getevents().LinkActivites(-1);
-        for (int i = 0; i < lecture->Getevents().GetCount(); ++i)
-            if (auto* a = dynamic_cast<TEventActivite*>(lecture->Getevents().GetItem(i))) a->Lecture = lecture.get();
-        manager.SetTypeProprietaire(proprietaire);
-        manager.AddLecture(lecture.get(), true);
-        manager.Rebuild(false);
-        base.SetlectureManager(&manager);
-        query->SetzemEventBase(&base);
-        query->SetFZemSelectionActivite(&selection);
+        ChargeLecture(script, proprietaire);
+        // The merged activities name the reading they come from, as decoded ones do.
+        TEventList& merged = manager.GetEventList(0);
+        for (int i = 0; i < merged.GetCount(); ++i)
+            if (auto* a = dynamic_cast<TEventActivite*>(merged.GetItem(i))) a->Lecture = lecture.get();
         testing::EnregistreModifs(*query, modifs);
         plage.zemLocalizer = &localizer;
         plage.SetAmplitudeMove(amJour);
@@ -97,12 +89,6 @@ protected:
                " " + Texte(editor->HeureFin());
     }
 
-    DateSettingsGuard dates;
-    std::unique_ptr<TzemLecture> lecture = std::make_unique<TzemLecture>();
-    TzemLectureManager manager;
-    TzemEventBase base;
-    std::unique_ptr<TzemEventQuery> query = std::make_unique<TzemEventQuery>();
-    TzemSelectionActiviteEvent selection;
     TzemPlage plage;
     std::unique_ptr<TzemModifActivite> editor{CreateComposite<TzemModifActivite>()};
     std::vector<TModifVue> modifs;
@@ -312,6 +298,20 @@ TEST_F(ModifActiviteTest, DatesMoveWithinTheSurroundingRests) {
     }
 }
 
+TEST_F(ModifActiviteTest, APickerTakingTheFocusRemembersTheShownPeriod) {
+    Charge(kJournee);
+    Selectionne({"08:00"});
+    ShowActive(*editor);
+    editor->HeureDebut().setFocus();
+    ProcessEvents();
+    ASSERT_TRUE(editor->HeureDebut().hasFocus());
+    // The end shown then (10:00) bounds the start, whatever the end picker shows since.
+    editor->HeureFin().SetValue(ScriptTime("09:00"));
+    modifs.clear();
+    editor->HeureDebut().SetValue(ScriptTime("09:30"));
+    EXPECT_EQ(modifs, std::vector<TModifVue>{Modif(tmDHDebut, "08:00", "09:30")});
+}
+
 TEST_F(ModifActiviteTest, DatesChangeOnlyForOneActivity) {
     Charge(kJournee);
     Selectionne({"08:00", "12:00"});
@@ -367,6 +367,9 @@ TEST_F(ModifActiviteTest, PlaceholdersFollowTheHolderKind) {
 
 TEST_F(ModifActiviteTest, OptionsShapeThePanels) {
     Charge(kJournee);
+    // A day code of 1 h 30 in the window counts in the window's total.
+    manager.GetEventList(0).Add(std::make_unique<TEventActiviteCJ>(ScriptTime("16:00"), ScriptTime("17:30")));
+    manager.GetEventList(0).Sort();
     query->SetOptions({eqoAvecHorsChamps, eqoAvecCodeJournees});
     editor->RefreshActivites();
     EXPECT_EQ(editor->PanneauRepos().width(), 0);
@@ -374,7 +377,8 @@ TEST_F(ModifActiviteTest, OptionsShapeThePanels) {
     EXPECT_TRUE(editor->Lieu().isHidden());
     EXPECT_TRUE(editor->LibelleCJ().isVisibleTo(editor.get()));
     EXPECT_FALSE(editor->LibelleR().isVisibleTo(editor.get()));
-    EXPECT_EQ(Texte(editor->CumulFenetre(3)), "0:00");
+    EXPECT_EQ(Texte(editor->CumulFenetre(3)), "1:30");
+    EXPECT_EQ(Texte(editor->CumulFenetre(4)), "4:30");
     EXPECT_EQ(editor->HorsChamps().Items().size(), 5);
     query->SetOptions({eqoAvecSaisieDecoupage, eqoAvecSaisieLieuReposHebdo});
     editor->RefreshActivites();

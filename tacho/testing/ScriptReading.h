@@ -1,14 +1,20 @@
 #pragma once
-// Hand modifications as the event query hands them on, recorded for the tests of the views that
-// ask for them (charts, editors), and the merged activity a test names by its start.
+// What the tests of the views (charts, editors) stand on: a driver card reading written as an event
+// script, merged by a manager and seen through a base and a query with its selection; the hand
+// modifications the query hands on, recorded; the merged activity a test names by its start.
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "tacho/model/zemEventBases.h"
 #include "tacho/model/zemEventList.h"
 #include "tacho/model/zemEventQuerys.h"
 #include "tacho/model/zemEvents.h"
+#include "tacho/model/zemLecture.h"
+#include "tacho/model/zemLectureManager.h"
+#include "tacho/model/zemSelectionActivite2.h"
 #include "tacho/testing/EventScript.h"
 
 namespace karvelon::testing {
@@ -50,5 +56,31 @@ inline TEventActivite* ActiviteALHeure(const TEventList& list, const std::string
     }
     return nullptr;
 }
+
+// The reading and what sees it, in the order they must be made and freed (UTC dates meanwhile).
+struct TScriptReading {
+    // Reads the script into a card reading, merges it for the holder kind and links the base, the
+    // query and the selection.
+    void ChargeLecture(const char* script, TTypeProprietaire proprietaire = tpConducteur) {
+        GetDateSettings().EnableLocalTime = false;
+        lecture->SetsourceSpecificInfos(std::make_unique<TsourceSpecificInfoCarte1B>());
+        ParseEvents(script, lecture->Getevents());
+        lecture->Getevents().Sort();
+        lecture->Getevents().LinkActivites(-1);
+        manager.SetTypeProprietaire(proprietaire);
+        manager.AddLecture(lecture.get(), true);
+        manager.Rebuild(false);
+        base.SetlectureManager(&manager);
+        query->SetzemEventBase(&base);
+        query->SetFZemSelectionActivite(&selection);
+    }
+
+    DateSettingsGuard dates;
+    std::unique_ptr<TzemLecture> lecture = std::make_unique<TzemLecture>();
+    TzemLectureManager manager;
+    TzemEventBase base;
+    std::unique_ptr<TzemEventQuery> query = std::make_unique<TzemEventQuery>();
+    TzemSelectionActiviteEvent selection;
+};
 
 }  // namespace karvelon::testing
