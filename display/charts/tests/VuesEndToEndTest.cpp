@@ -16,7 +16,7 @@
 #include "display/controls/zemQtSupport.h"
 #include "display/panels/uZemModifActivite.h"
 #include "display/panels/zemActivitePanels.h"
-#include "tacho/testing/ModifRecorder.h"
+#include "tacho/testing/ScriptReading.h"
 
 namespace karvelon {
 namespace {
