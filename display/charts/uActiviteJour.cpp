@@ -81,6 +81,10 @@ void TActiviteJour::SetzemEventQuery(TzemEventQuery* value) {
     if (value == query_) return;
     query_ = value;
     LieRequete(interne1_.get(), value);
+    // The event icons of both slots come from the driver slot's query, as when they were built.
+    for (TActiviteJourInterne* interne : {interne1_.get(), interne2_.get()}) {
+        if (interne != nullptr) interne->CalqueEvenement().SetzemEventQuery(value);
+    }
 }
 
 void TActiviteJour::SetzemEventQueryConvoyeur(TzemEventQuery* value) {

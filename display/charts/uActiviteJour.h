@@ -26,7 +26,7 @@ public:
     TTypeProprietaire GetTypeProprietaire() const { return typeProprietaire_; }
     // A new kind rebuilds the inner charts.
     void SetTypeProprietaire(TTypeProprietaire value);
-    // The driver slot's query (the vehicle's first slot).
+    // The driver slot's query (the vehicle's first slot), also that of both slots' event icons.
     TzemEventQuery* GetzemEventQuery() const { return query_; }
     void SetzemEventQuery(TzemEventQuery* value);
     // The vehicle's co-driver slot.
@@ -71,9 +71,9 @@ private:
     TzemSpeedButton* zoomPlus_ = nullptr;
     TzemSpeedButton* zoomMoins_ = nullptr;
     QPointer<TzemParamsBlockGraph> paramsBlockGraph_;
-    TzemPlage* plage_ = nullptr;                        // not owned
-    TzemEventQuery* query_ = nullptr;                   // not owned
-    TzemEventQuery* queryConvoyeur_ = nullptr;          // not owned
+    TzemPlage* plage_ = nullptr;                // not owned
+    TzemEventQuery* query_ = nullptr;           // not owned
+    TzemEventQuery* queryConvoyeur_ = nullptr;  // not owned
     bool readOnly_ = false;
     TTypeProprietaire typeProprietaire_ = tpInconnu;
 };

@@ -109,6 +109,11 @@ TEST_F(ActiviteJourTest, ChangingTheHolderKindRebuildsTheCharts) {
     // Queries and the read-only state set later reach the built charts.
     jour->SetzemEventQueryConvoyeur(convoyeur.get());
     EXPECT_EQ(jour->ActiviteJourInterne2()->CalqueActivite().GetzemEventQuery(), convoyeur.get());
+    TzemEventQuery autre;
+    jour->SetzemEventQuery(&autre);
+    EXPECT_EQ(jour->ActiviteJourInterne1()->CalqueCJ().GetzemEventQuery(), &autre);
+    EXPECT_EQ(jour->ActiviteJourInterne2()->CalqueEvenement().GetzemEventQuery(), &autre);
+    EXPECT_EQ(jour->ActiviteJourInterne2()->CalqueCJ().GetzemEventQuery(), convoyeur.get());
     jour->SetReadOnly(false);
     EXPECT_FALSE(jour->ActiviteJourInterne1()->CalqueCJ().GetReadOnly());
     EXPECT_FALSE(jour->ActiviteJourInterne2()->CalqueActivite().GetReadOnly());
