@@ -221,7 +221,7 @@ void TzemModifActivite::ConstruitSelection() {
 
 void TzemModifActivite::ConstruitReposEtConditions(QWidget& groupe) {
     panneauRepos_ = MakeChild<QWidget>(&groupe);
-    panneauRepos_->setGeometry(342, 12, kLargeurRepos, 82);
+    panneauRepos_->setGeometry(342, 12, kLargeurRepos, 100);
     Libelle(*panneauRepos_, QStringLiteral("Repos"), {2, 0, 60, 15});
     reposJ_ = MakeChild<QCheckBox>(panneauRepos_);
     reposJ_->setText(QStringLiteral("R J"));
@@ -230,7 +230,7 @@ void TzemModifActivite::ConstruitReposEtConditions(QWidget& groupe) {
     reposH_->setText(QStringLiteral("R H"));
     reposH_->setGeometry(52, 16, 48, 17);
     lieu_ = Groupe(*panneauRepos_, QStringLiteral("Lieu"), {QStringLiteral("Domicile"), QStringLiteral("Déplacement")},
-                   {0, 34, kLargeurRepos, 48});
+                   {0, 34, kLargeurRepos, 64});
     connect(reposJ_, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
     connect(reposH_, &QCheckBox::clicked, this, [this] { CheckBox2Click(); });
     connect(lieu_, &TLocalizerRadioGroup::Click, this, [this] { RadioGroupLieuRHClick(); });

@@ -99,7 +99,8 @@ TEST_F(ModifActiviteTest, TwoTypesShowTheCommonSpanWithNoTypeDown) {
     Selectionne({"08:00", "10:00"});
     EXPECT_EQ(Texte(editor->Information()), "(+++)");
     EXPECT_TRUE(editor->Types().ActiviteTypes().Empty());
-    KeepImageOnFailure(*editor, "deux-types");
+    ShowActive(*editor);
+    KeepImage(*editor, "deux-types");
     EXPECT_EQ(Pickers(), "02/03/2026 08:00 - 02/03/2026 12:00");
     EXPECT_EQ(Texte(editor->Duree()), "004:00");
     // Window totals on the left, the selection's on the right (C, T, D, R/CJ, S).
@@ -207,6 +208,7 @@ TEST_F(ModifActiviteTest, RestBoxesWriteKindPlaceAndTheManualMark) {
 
 TEST_F(ModifActiviteTest, RestMarksShowTheSelectedRests) {
     Charge(kJournee);
+    query->SetOptions({eqoAvecSaisieDecoupage, eqoAvecSaisieLieuReposHebdo, eqoAvecHorsChamps});
     Activite("06:00")->SetReposType(kReposTypeHebdomadaire);
     Activite("06:00")->SetReposLieu(2);
     Activite("10:00")->SetReposType(kReposTypeJournalier);
@@ -215,6 +217,8 @@ TEST_F(ModifActiviteTest, RestMarksShowTheSelectedRests) {
     EXPECT_EQ(editor->ReposH().checkState(), Qt::Checked);
     EXPECT_EQ(editor->Lieu().ItemIndex(), 1);
     EXPECT_EQ(editor->HorsChamps().ItemIndex(), 0);
+    ShowActive(*editor);
+    KeepImage(*editor, "repos-hebdomadaire");
     Selectionne({"06:00", "10:00"});  // weekly and daily: mixed
     EXPECT_EQ(editor->ReposJ().checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(editor->ReposH().checkState(), Qt::PartiallyChecked);
