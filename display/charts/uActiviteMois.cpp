@@ -22,10 +22,7 @@ TActiviteMois::TActiviteMois(QWidget* parent) : TCustomVisualContainer(parent) {
         TzemConteneur* cellule = MakeChild<TzemConteneur>(this);
         cellule->SetDecalage(static_cast<double>(i));
         cellule->SetAmplitude(1);
-        cellule->SetMarge(&TMarge::Haut, 17);
-        cellule->SetMarge(&TMarge::Bas, 3);
-        cellule->SetMarge(&TMarge::Gauche, 0);
-        cellule->SetMarge(&TMarge::Droite, 0);
+        cellule->SetMarges(17, 3, 0, 0);
         cellule->SetTitreFormat("dd/mm");
         cellule->SetzemPlage(&plage_);
         cases_[i] = cellule;

@@ -88,6 +88,12 @@ void TzemCalque::SetReadOnly(bool value) {
     Invalidate();
 }
 
+void TzemCalque::SetVisible(bool value) {
+    if (value == visible_) return;
+    visible_ = value;
+    Invalidate();
+}
+
 int TzemCalque::Width() const { return conteneur_ != nullptr ? conteneur_->width() : 0; }
 int TzemCalque::Height() const { return conteneur_ != nullptr ? conteneur_->height() : 0; }
 

@@ -90,6 +90,9 @@ public:
 
     bool GetReadOnly() const { return readOnly_; }
     void SetReadOnly(bool value);
+    // A hidden layer is not painted.
+    bool GetVisible() const { return visible_; }
+    void SetVisible(bool value);
     std::string Name;
 
     int Width() const;
@@ -129,6 +132,7 @@ private:
     friend class TzemConteneur;
     TzemConteneur* conteneur_ = nullptr;  // link; the container forgets the layer when it goes
     bool readOnly_ = false;
+    bool visible_ = true;
     std::string hint_;
     bool showHint_ = false;
     Qt::CursorShape curseur_ = Qt::ArrowCursor;

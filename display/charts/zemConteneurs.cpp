@@ -78,6 +78,11 @@ void TzemConteneur::SetMarge(int TMarge::*which, int value) {
     update();
 }
 
+void TzemConteneur::SetMarges(int haut, int bas, int gauche, int droite) {
+    marge_ = TMarge{.Haut = haut, .Bas = bas, .Droite = droite, .Gauche = gauche};
+    update();
+}
+
 void TzemConteneur::SetTitrePosition(TTitrePosition value) {
     if (value == titrePosition_) return;
     titrePosition_ = value;
@@ -320,6 +325,7 @@ void TzemConteneur::paintEvent(QPaintEvent* event) {
     PaintLogoEteHiver(painter);
     const std::vector<TzemCalque*> calques = calques_;
     for (TzemCalque* calque : calques) {
+        if (!calque->GetVisible()) continue;
         painter.save();
         calque->Paint(painter);
         painter.restore();

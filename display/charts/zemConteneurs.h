@@ -40,6 +40,7 @@ public:
     const TMarge& Marge() const { return marge_; }
     // Changes one margin (a member pointer of TMarge) and repaints.
     void SetMarge(int TMarge::*which, int value);
+    void SetMarges(int haut, int bas, int gauche, int droite);
 
     TTitrePosition GetTitrePosition() const { return titrePosition_; }
     void SetTitrePosition(TTitrePosition value);

@@ -2,58 +2,25 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
-#include <string>
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QVBoxLayout>
 
+#include "display/charts/tests/CarteGeneree.h"
 #include "display/charts/zemCalquesEchelle.h"
 #include "display/charts/zemCalquesEventActivite.h"
 #include "display/charts/zemConteneurs.h"
 #include "display/charts/zemScrollBars.h"
 #include "display/controls/zemQtSupport.h"
-#include "display/testing/GuiTest.h"
-#include "tacho/download/testing/TestCertificates.h"
-#include "tacho/model/zemEventBases.h"
-#include "tacho/model/zemLecture.h"
-#include "tacho/model/zemLectureManager.h"
-#include "tacho/sources/uZemSource1B.h"
-#include "tacho/sources/zemAnalyses.h"
-#include "tacho/testing/Tacho1BWriter.h"
 
 namespace karvelon {
 namespace {
 
 const QColor kRouge(255, 0, 0), kBleu(0, 0, 255);
 
-class ChartEndToEndTest : public testing::GuiTest {
+class ChartEndToEndTest : public testing::CarteFixture {
 protected:
-    void SetUp() override {
-        GetDateSettings().EnableLocalTime = false;
-        Chain().InstallAsTestRoot();
-    }
-    static const testing::TTestCertificateChain& Chain() { return testing::TTestCertificateChain::Get(); }
-
-    // The typical driver card (28 to 30 November 2006: rest, driving 06:00-10:00, work
-    // 10:00-11:00, driving 11:00-17:00, rest), signed by the test chain and analysed.
-    bool LitCarte() {
-        testing::CardFileContent card = testing::TypicalCardContent(testing::CardKind::Driver);
-        card.caCertificate = Chain().CACertificate();
-        card.cardCertificate = Chain().CardCertificate();
-        card.signer = Chain().CardSigner();
-        const std::vector<std::uint8_t> bytes = testing::MakeCardFile(card).Build();
-        std::stringstream stream(std::string(bytes.begin(), bytes.end()));
-        TzemSource1bFile source;
-        source.TypeSourceBinaire = tsbStream;
-        source.BinaryStream = &stream;
-        source.binaryFileName = "C_CARTE.C1B";
-        source.VerificationSignature = true;
-        TzemAnalyse analyse;
-        TDateTime date = 0;
-        return analyse.FillLecture(source, lecture, date, 0, false);
-    }
     int X(TDateTime date) const { return calque->EcranX(calque->DateToX(date)); }
     int Colonne(const QImage& image, int x, const QColor& color) const {
         return testing::CountPixels(image, QRect(x, 0, 1, image.height()), color);
@@ -67,14 +34,6 @@ protected:
         QCoreApplication::sendEvent(conteneur, &release);
     }
 
-    DateSettingsGuard dates;
-    testing::CertificateStateGuard certificates;
-    TzemLecture lecture;
-    TzemLectureManager manager;
-    TzemEventBase base;
-    TzemEventQuery query;
-    TzemSelectionActiviteEvent selection;
-    TzemPlage plage;
     QWidget fenetre;
     TzemConteneur* conteneur = MakeChild<TzemConteneur>(&fenetre);
     TzemNGScrollBar* bar = MakeChild<TzemNGScrollBar>(&fenetre);
@@ -83,12 +42,7 @@ protected:
 };
 
 TEST_F(ChartEndToEndTest, GeneratedCardShowsSelectsAndScrolls) {
-    ASSERT_TRUE(LitCarte());
-    ASSERT_NE(manager.AddLecture(&lecture, true), nullptr);
-    manager.Rebuild(false);
-    base.SetlectureManager(&manager);
-    query.SetzemEventBase(&base);
-    query.SetFZemSelectionActivite(&selection);
+    OuvreCarte();
 
     auto* layout = MakeChild<QVBoxLayout>(&fenetre);
     layout->addWidget(conteneur);
