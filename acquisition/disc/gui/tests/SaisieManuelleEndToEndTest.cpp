@@ -1,0 +1,82 @@
+// A manual-entry source whose request runs the entry form: the disc read by the (fake) scanner
+// program, or read off a disc image, becomes the source's document and a reading again.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+#include "acquisition/disc/EnregistreDisque.h"
+#include "acquisition/disc/gui/tests/SaisieManuelleFixture.h"
+#include "acquisition/disc/gui/uDemandeSaisieManuelle.h"
+#include "display/entry/zemActiviteScrollBoxs.h"
+#include "tacho/model/zemLecture.h"
+#include "tacho/sources/zemAnalyses.h"
+#include "tacho/testing/EventScript.h"
+
+namespace karvelon {
+namespace {
+
+class SaisieManuelleEndToEnd : public testing::SaisieManuelleTest {
+protected:
+    SaisieManuelleEndToEnd() {
+        source.Horloge = [] { return EncodeDateTime(2026, 3, 5, 14, 7, 9); };
+        source.OnStartExecute = [this](TzemSourceSaisieManuelle& s, TDateTime& date, TEventList*& list,
+                                       TDataAnnexeSaisieManuelle& annexe) { demande.Execute(s, date, list, annexe); };
+        source.OnEndExecute = [this](TzemSourceSaisieManuelle&) { demande.Libere(); };
+    }
+    // The source's forced read on the script's day; the document read back into a reading.
+    bool Lit(TsourceSpecificInfo* info = nullptr) {
+        std::stringstream document;
+        TDateTime date = testing::DefaultScriptBase();
+        if (!source.ReadData(true, {&document, nullptr}, 0, 0, info, date)) return false;
+        TzemAnalyse analyse;
+        return analyse.FillLectureXML(nullptr, document, &lecture);
+    }
+    std::vector<std::string> Activites() const {
+        std::vector<std::string> lignes;
+        const TEventList& events = lecture.Getevents();
+        for (int i = 0; i < events.GetCount(); ++i)
+            if (const auto* a = dynamic_cast<const TEventActivite*>(events.GetItem(i)))
+                lignes.push_back(ActiviteTypeToStr(a->GetTypeActivite()) + " " +
+                                 testing::FormatScriptTime(a->GetstartDateGMT()) + "-" +
+                                 testing::FormatScriptTime(a->GetendDateGMT()));
+        return lignes;
+    }
+
+    TzemSourceSaisieManuelle source;
+    TDemandeSaisieManuelle demande;
+    TzemLecture lecture;
+};
+
+TEST_F(SaisieManuelleEndToEnd, ADiscReadByTheScannerBecomesAReading) {
+    std::vector<TPeriodeExport> periodes(2);
+    periodes[0].TypeActivite = 'C';
+    periodes[0].Debut = 360;
+    periodes[0].Fin = 510;
+    periodes[0].Km = 120;
+    periodes[1].TypeActivite = 'T';
+    periodes[1].Debut = 510;
+    periodes[1].Fin = 600;
+    SaveActivitesDBF(folder.File("FIXTURE.DBF"), periodes);
+    InstalleScanner("copy FIXTURE.DBF QXMEM.DBF\nexit 0\n");
+    source.ModeLumo7 = true;
+    source.ModeLumo7Str = "4A";
+    demande.AvantAffichage = [this](TFormSaisieManuelle& form) {
+        form.Montre = [this](TFormSaisieManuelle& f) {
+            ShowActive(f);
+            f.BitBtnLectureAuto->click();
+            f.BitBtnValider->click();
+            return f.ModalResult();
+        };
+    };
+    ASSERT_TRUE(Lit());
+    EXPECT_EQ(source.GetLastDocument().find("<isresume>true</isresume>") != std::string::npos, true);
+    EXPECT_EQ(Activites(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace karvelon
