@@ -161,6 +161,7 @@ QWidget* TFormSaisieManuelle::ConstruitGraphique() {
     Conteneur = MakeChild<TzemConteneur>(this);
     Conteneur->setMinimumHeight(110);
     zemPlage.SetAmplitudeMove(amJour);
+    zemPlage.SetCorrectionPosition(false);
     zemPlage.SetAmplitude(1);
     Conteneur->SetzemPlage(&zemPlage);
     zemEventBase.Setlecture(zemLecture.get());

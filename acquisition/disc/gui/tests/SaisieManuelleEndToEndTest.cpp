@@ -11,6 +11,10 @@
 
 #include "acquisition/disc/EnregistreDisque.h"
 #include "acquisition/disc/gui/tests/SaisieManuelleFixture.h"
+#include "acquisition/disc/gui/tests/VueScriptee.h"
+#include "acquisition/disc/gui/uDemandeImageDisque.h"
+#include "acquisition/disc/gui/uFormAffichageImageDisque.h"
+#include "display/controls/zemQtSupport.h"
 #include "acquisition/disc/gui/uDemandeSaisieManuelle.h"
 #include "display/entry/zemActiviteScrollBoxs.h"
 #include "tacho/model/zemLecture.h"
@@ -76,6 +80,63 @@ TEST_F(SaisieManuelleEndToEnd, ADiscReadByTheScannerBecomesAReading) {
     ASSERT_TRUE(Lit());
     EXPECT_EQ(source.GetLastDocument().find("<isresume>true</isresume>") != std::string::npos, true);
     EXPECT_EQ(Activites(), std::vector<std::string>{});
+}
+
+// A disc image read off its scripted view: the request travels in the reading's information, the
+// entry ends with the image's result.
+class SaisieImageEndToEnd : public SaisieManuelleEndToEnd {
+protected:
+    SaisieImageEndToEnd()
+        : image(folder.File("Disk_3_metadata.ini"), 0, testing::DefaultScriptBase(), "", ""), demandeImage(image) {
+        info.DemandeImageDisque = &demandeImage;
+        image.Resultat = 7;
+        demande.AvantAffichage = [this](TFormSaisieManuelle& form) {
+            form.FabriqueVueImages = [this](QWidget& parent) {
+                vue = MakeChild<testing::VueScriptee>(&parent);
+                vue->reponse = "C,360,510,120;T,510,600,0;";
+                return vue;
+            };
+            form.Montre = [this](TFormSaisieManuelle& f) {
+                ShowActive(f);
+                ProcessEvents();  // the image mode starts
+                vueOuverte = f.FormImagesDisque() != nullptr && f.btnPlateViews->isVisible();
+                bouton(f)->click();
+                return f.ModalResult();
+            };
+        };
+    }
+
+    TImageDiskData image;
+    TzemDemandeImageDisque demandeImage;
+    TsourceSpecificInfoSaisieManuelle info;
+    testing::VueScriptee* vue = nullptr;
+    bool vueOuverte = false;
+    std::function<QPushButton*(TFormSaisieManuelle&)> bouton = [](TFormSaisieManuelle& f) { return f.BitBtnValider; };
+};
+
+TEST_F(SaisieImageEndToEnd, ValiderReadsTheImagesSegments) {
+    ASSERT_TRUE(Lit(&info));
+    EXPECT_TRUE(vueOuverte);
+    EXPECT_EQ(image.Resultat, TImageDiskData::kLu);
+    EXPECT_EQ(Activites(), std::vector<std::string>{});
+    ASSERT_NE(vue, nullptr);
+    EXPECT_EQ(vue->questions, std::vector<std::string>{"128 confp6.ini"});
+}
+
+TEST_F(SaisieImageEndToEnd, QueueAndCancelGiveTheirResults) {
+    const struct {
+        std::function<QPushButton*(TFormSaisieManuelle&)> bouton;
+        int resultat;
+    } cases[] = {
+        {[](TFormSaisieManuelle& f) { return f.btnAddQueue; }, TImageDiskData::kRenvoyeEnQueue},
+        {[](TFormSaisieManuelle& f) { return f.BitBtnAnnuler; }, TImageDiskData::kAnnule},
+    };
+    for (const auto& c : cases) {
+        bouton = c.bouton;
+        image.Resultat = 7;
+        EXPECT_FALSE(Lit(&info));  // no reading is built
+        EXPECT_EQ(image.Resultat, c.resultat);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "display/entry/zemActiviteScrollBoxs.h"
 #include "display/testing/GuiTest.h"
 #include "model/reference/uPosteSession.h"
+#include "platform/SettingsStore.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestChild.h"
 
@@ -25,11 +26,15 @@ struct Ligne {
 class SaisieManuelleTest : public GuiTest {
 protected:
     SaisieManuelleTest() : services_(ServicesSaisieManuelle()) {
+        platform::SetSettingsStorePath(platform::SettingsScope::User, folder.File("user/registry.ini"));
         SetRepertoireTravail(folder.Path());
         GetDateSettings().EnableLocalTime = false;
         ServicesSaisieManuelle() = TServicesSaisieManuelle();
     }
-    ~SaisieManuelleTest() override { ServicesSaisieManuelle() = services_; }
+    ~SaisieManuelleTest() override {
+        ServicesSaisieManuelle() = services_;
+        platform::SetSettingsStorePath(platform::SettingsScope::User, {});
+    }
 
     std::unique_ptr<TFormSaisieManuelle> Cree() { return std::make_unique<TFormSaisieManuelle>(); }
 
