@@ -125,6 +125,7 @@ TFormSaisieManuelle::TFormSaisieManuelle(QWidget* owner)
     fichierQXLECT_ = std::make_unique<platform::IniFile>(std::filesystem::path(RepertoireTravail()) / "QXLECT.INI");
     LoadLigneParametres();
     RadiosDepuisLigne();
+    images_ = std::make_unique<TSaisieManuelleImages>(*this);
     selection_ = std::make_unique<TzemSelectionActiviteEvent>();
     zemEventQuery.SetFZemSelectionActivite(selection_.get());
     zemActiviteScrollBox->SetZemSelectionActivite(selection_.get());
@@ -401,7 +402,7 @@ int TFormSaisieManuelle::ShowModal() {
 
 int TFormSaisieManuelle::Execute(TImageDiskData& image) {
     ModeFileImages = true;
-    ImageDisque = &image;
+    imageDisque_ = &image;
     QMetaObject::invokeMethod(this, [this] { DebutModeImages(); }, Qt::QueuedConnection);
     const int resultat = ShowModal();
     if (resultat == mrOk) image.Resultat = TImageDiskData::kLu;
@@ -451,7 +452,7 @@ void TFormSaisieManuelle::FermeFormulaire() {
         }
     }
     FermeImagesDisque();
-    ContextesDisque.clear();
+    images_->VideContextesDisque();
 }
 
 void TFormSaisieManuelle::keyPressEvent(QKeyEvent* event) {
@@ -718,11 +719,7 @@ void TFormSaisieManuelle::MemoChange(QPlainTextEdit& memo) {
     ActionValiderUpdate();
 }
 
-void TFormSaisieManuelle::SelectionChange() {
-    zemEventQuery.NotifyViews(nullptr);
-    zemActiviteScrollBox->RefreshSelection();
-    SelectionChangeImages();
-}
+void TFormSaisieManuelle::SelectionChange() { SelectionChangeImages(); }
 
 // ---- disc images ----
 
@@ -743,11 +740,11 @@ void TFormSaisieManuelle::DebutModeImages() {
 
 void TFormSaisieManuelle::OuvreImagesDisque() {
     FermeImagesDisque();
-    if (ImageDisque == nullptr) return;
+    if (imageDisque_ == nullptr) return;
     btnPlateViews->show();
     try {
         formImagesDisque_ = std::make_unique<TFormAffichageImageDisque>(
-            this, ImageDisque->BrandCode, ImageDisque->CheminFront,
+            this, imageDisque_->BrandCode, imageDisque_->CheminFront,
             FabriqueVueImages ? TFormAffichageImageDisque::TFabriqueVue(FabriqueVueImages)
                               : TFormAffichageImageDisque::TFabriqueVue());
         TFormAffichageImageDisque* forme = formImagesDisque_.get();

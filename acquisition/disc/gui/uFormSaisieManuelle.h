@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "acquisition/disc/EnregistreDisque.h"
+#include "acquisition/disc/gui/uSaisieManuelleImages.h"
 #include "acquisition/disc/gui/uSaisieManuelleOutils.h"
 #include "acquisition/disc/uImagesDisque.h"
 #include "display/core/zemPlages.h"
@@ -59,7 +60,7 @@ struct TServicesSaisieManuelle {
 };
 TServicesSaisieManuelle& ServicesSaisieManuelle();
 
-class TFormSaisieManuelle : public TFormAncetre {
+class TFormSaisieManuelle : public TFormAncetre, public IHoteSaisieImages {
     Q_OBJECT
 public:
     explicit TFormSaisieManuelle(QWidget* owner = nullptr);
@@ -69,7 +70,7 @@ public:
     bool ModeLumo7() const { return modeLumo7_; }
     void SetModeLumo7(bool value);
     bool ModeScanAuto = false;
-    void SetListesVehicules(const QStringList& immats, const QStringList& pays);
+    void SetListesVehicules(const QStringList& immats, const QStringList& pays) override;
     void SetListesPays(const QStringList& codes, const QStringList& intitules);
     // The driver's existing activities shown under the entry and checked against it (not owned).
     void SetActiviteesExistantes(TzemLectureManager* manager);
@@ -114,7 +115,7 @@ public:
     void ActionValiderUpdate();
     bool CommentairesModifies = false;
     bool ContexteAInitialiser = true;
-    TContexteVehicule& ContexteVehicule() { return *contexteVehicule_; }
+    TContexteVehicule& ContexteVehicule() override { return *contexteVehicule_; }
     TzemLecture& Lecture() { return *zemLecture; }
     TzemPlage& Plage() { return zemPlage; }
 
@@ -124,10 +125,22 @@ public:
     void FermeImagesDisque();
     void MajTitreImages();
     TFormAffichageImageDisque* FormImagesDisque() const { return formImagesDisque_.get(); }
-    TImageDiskData* ImageDisque = nullptr;  // not owned
-    std::vector<TDiskContext> ContextesDisque;
+    const TImageDiskData* ImageDisque() override { return imageDisque_; }
+    TSaisieManuelleImages& Images() { return *images_; }
     bool ModeImages = false;
     bool ModeFileImages = false;
+
+    // ---- the image side's host ----
+    TzemActiviteScrollBox& Grille() override;
+    TFormAffichageImageDisque* FormImages() override;
+    TDateTime DateChoisie() override;
+    void SetDecalageGMT(int heures) override;
+    void SetCommentaireConducteur(const std::string& texte) override;
+    void SetCommentaireControleur(const std::string& texte) override;
+    void PosteSelectionneLigne(int index) override;
+    void PosteRechargeImage() override;
+    void RafraichitCalques() override;
+    void MontreErreur(const std::string& texte) override;
 
     // ---- controls (children of the form) ----
     TzemConteneur* Conteneur = nullptr;
@@ -226,6 +239,8 @@ private:
     std::unique_ptr<TzemCalqueEventActivite> calqueSaisie_;
     std::unique_ptr<TzemCalqueEventActivite> calqueExistantes_;
     std::unique_ptr<TFormAffichageImageDisque> formImagesDisque_;
+    TImageDiskData* imageDisque_ = nullptr;  // not owned
+    std::unique_ptr<TSaisieManuelleImages> images_;
     QButtonGroup* groupeLargeur_ = nullptr;
     QButtonGroup* groupeUtilisation_ = nullptr;
     QMenu* menuTables_ = nullptr;

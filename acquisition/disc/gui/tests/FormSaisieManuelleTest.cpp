@@ -17,10 +17,13 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
 
+#include "acquisition/disc/EnregistreDisque.h"
+#include "acquisition/disc/LigneParametres.h"
 #include "acquisition/disc/gui/tests/SaisieManuelleFixture.h"
 #include "display/controls/ZemDateTimePicker.h"
 #include "display/entry/zemActiviteScrollBoxs.h"
 #include "platform/testing/TestChild.h"
+#include "tacho/model/zemEvents.h"
 #include "tacho/model/zemLectureManager.h"
 #include "tacho/testing/EventScript.h"
 
@@ -87,6 +90,58 @@ TEST_F(FormSaisieManuelleTest, ScannerModeLayout) {
         EXPECT_FALSE(form->btnPlateViews->isVisible());
         EXPECT_EQ(form->MaskEdit1->text().toStdString(), "00:00");
     }
+}
+
+// The lines of the grid as "start-end type km".
+std::vector<std::string> Lignes(TFormSaisieManuelle& form) {
+    std::vector<std::string> lignes;
+    const TzemSaisieModel& model = form.zemActiviteScrollBox->Model();
+    for (int i = 0; i < model.GetCount(); ++i) {
+        const TzemLigneSaisie& l = model.GetLigne(i);
+        lignes.push_back(l.Texte(TChampLigne::Debut) + "-" + l.Texte(TChampLigne::Fin) + " " +
+                         ActiviteTypeToStr(l.Type) + " " + l.Kms);
+    }
+    return lignes;
+}
+
+TPeriodeExport Periode(char type, std::int32_t debut, std::int32_t fin, std::int32_t km = 0) {
+    TPeriodeExport p;
+    p.TypeActivite = type;
+    p.Debut = debut;
+    p.Fin = fin;
+    p.Km = km;
+    return p;
+}
+
+TEST_F(FormSaisieManuelleTest, AutoFillsTheGridFromTheDiscTable) {
+    std::vector<TPeriodeExport> periodes = {Periode('C', 360, 510, 120), Periode('d', 510, 540),
+                                            Periode('R', 1320, 1440)};
+    SaveActivitesDBF(folder.File("FIXTURE.DBF"), periodes);
+    InstalleScanner("copy FIXTURE.DBF QXMEM.DBF\nexit 0\n");
+    auto form = Cree();
+    form->SetDateSaisie(testing::DefaultScriptBase());
+    form->SetModeLumo7(true);
+    ShowActive(*form);
+    form->MaskEdit1->setText("07:30");
+    form->BitBtnLectureAuto->click();
+    const std::vector<std::string> arguments = testing::ChildArguments(folder.Path()).value_or(std::vector<std::string>{});
+    ASSERT_EQ(arguments.size(), 1u);
+    EXPECT_NE(arguments[0].find(" H=450 "), std::string::npos);  // the start time
+    EXPECT_EQ(arguments[0].substr(arguments[0].size() - 4), " U=_");  // the combo's filter
+    EXPECT_TRUE(form->ModeScanAuto);
+    EXPECT_EQ(Lignes(*form), (std::vector<std::string>{"06:00-08:30 conduite 120", "08:30-09:00 inconnue 0",
+                                                      "09:00-22:00 repos 0", "22:00-24:00 repos 0"}));
+    // The unknown type keeps "Valider" disabled until it is chosen; so does the end shown as
+    // "24:00", which the grid takes as a time only once typed "00:00".
+    TzemSaisieModel& model = form->zemActiviteScrollBox->Model();
+    EXPECT_FALSE(form->BitBtnValider->isEnabled());
+    EXPECT_FALSE(model.GetLigne(1).EstTypeValide());
+    model.SetType(1, atTravail);
+    form->zemActiviteScrollBox->Recalcule();
+    EXPECT_FALSE(form->BitBtnValider->isEnabled());
+    model.SetTexte(3, TChampLigne::Fin, "00:00");
+    form->zemActiviteScrollBox->Recalcule();
+    EXPECT_TRUE(form->BitBtnValider->isEnabled());
 }
 
 TEST_F(FormSaisieManuelleTest, BadStartTimeShowsItsMessageAndStartsNothing) {
@@ -277,7 +332,16 @@ TEST_F(FormSaisieManuelleTest, ValiderGivesTheEnteredActivitiesVehicleUsesAndPla
     };
     EXPECT_EQ(form->ShowModal(), 1);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(testing::DumpEvents(form->GetEventList()), "");
+    EXPECT_EQ(testing::DumpEvents(form->GetEventList()),
+              "ActiviteLieu 06:00 - - - -\n"
+              "Activite 06:00 08:30 C 1 -1 kms=90 avec md=2 ctx=1\n"
+              "VehicleUsed 06:00 10:00 - - - odo=1000..1090 vrn=AB-123-CD\n"
+              "ActiviteLieu 08:30 - - - -\n"
+              "Activite 08:30 10:00 T 1 -1 mf=1 ctx=1\n"
+              "Contexte 1 V:AB-123-CD 1000@06:00 1090@10:00\n");
+    const auto* lieu = dynamic_cast<const TEventActiviteLieu*>(form->GetEventList().GetItem(0));
+    ASSERT_NE(lieu, nullptr);
+    EXPECT_EQ(lieu->LieuDebut, "Lyon");
 }
 
 }  // namespace

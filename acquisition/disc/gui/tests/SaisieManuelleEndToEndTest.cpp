@@ -79,7 +79,7 @@ TEST_F(SaisieManuelleEndToEnd, ADiscReadByTheScannerBecomesAReading) {
     };
     ASSERT_TRUE(Lit());
     EXPECT_EQ(source.GetLastDocument().find("<isresume>true</isresume>") != std::string::npos, true);
-    EXPECT_EQ(Activites(), std::vector<std::string>{});
+    EXPECT_EQ(Activites(), (std::vector<std::string>{"conduite 06:00-08:30", "travail 08:30-10:00"}));
 }
 
 // A disc image read off its scripted view: the request travels in the reading's information, the
@@ -100,6 +100,7 @@ protected:
                 ShowActive(f);
                 ProcessEvents();  // the image mode starts
                 vueOuverte = f.FormImagesDisque() != nullptr && f.btnPlateViews->isVisible();
+                if (vue != nullptr) questions = vue->questions;
                 bouton(f)->click();
                 return f.ModalResult();
             };
@@ -109,7 +110,8 @@ protected:
     TImageDiskData image;
     TzemDemandeImageDisque demandeImage;
     TsourceSpecificInfoSaisieManuelle info;
-    testing::VueScriptee* vue = nullptr;
+    testing::VueScriptee* vue = nullptr;  // released with the image form when the entry closes
+    std::vector<std::string> questions;
     bool vueOuverte = false;
     std::function<QPushButton*(TFormSaisieManuelle&)> bouton = [](TFormSaisieManuelle& f) { return f.BitBtnValider; };
 };
@@ -118,9 +120,8 @@ TEST_F(SaisieImageEndToEnd, ValiderReadsTheImagesSegments) {
     ASSERT_TRUE(Lit(&info));
     EXPECT_TRUE(vueOuverte);
     EXPECT_EQ(image.Resultat, TImageDiskData::kLu);
-    EXPECT_EQ(Activites(), std::vector<std::string>{});
-    ASSERT_NE(vue, nullptr);
-    EXPECT_EQ(vue->questions, std::vector<std::string>{"128 confp6.ini"});
+    EXPECT_EQ(Activites(), (std::vector<std::string>{"conduite 06:00-08:30", "travail 08:30-10:00"}));
+    EXPECT_EQ(questions, std::vector<std::string>{"128 confp6.ini"});
 }
 
 TEST_F(SaisieImageEndToEnd, QueueAndCancelGiveTheirResults) {
