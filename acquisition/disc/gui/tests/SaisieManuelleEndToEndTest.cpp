@@ -101,6 +101,8 @@ protected:
                 ProcessEvents();  // the image mode starts
                 vueOuverte = f.FormImagesDisque() != nullptr && f.btnPlateViews->isVisible();
                 if (vue != nullptr) questions = vue->questions;
+                if (f.FormImagesDisque() != nullptr) titre = f.FormImagesDisque()->windowTitle().toStdString();
+                if (pendant) pendant(f);
                 bouton(f)->click();
                 return f.ModalResult();
             };
@@ -112,7 +114,9 @@ protected:
     TsourceSpecificInfoSaisieManuelle info;
     testing::VueScriptee* vue = nullptr;  // released with the image form when the entry closes
     std::vector<std::string> questions;
+    std::string titre;
     bool vueOuverte = false;
+    std::function<void(TFormSaisieManuelle&)> pendant;  // run before the button is pressed
     std::function<QPushButton*(TFormSaisieManuelle&)> bouton = [](TFormSaisieManuelle& f) { return f.BitBtnValider; };
 };
 
@@ -122,6 +126,41 @@ TEST_F(SaisieImageEndToEnd, ValiderReadsTheImagesSegments) {
     EXPECT_EQ(image.Resultat, TImageDiskData::kLu);
     EXPECT_EQ(Activites(), (std::vector<std::string>{"conduite 06:00-08:30", "travail 08:30-10:00"}));
     EXPECT_EQ(questions, std::vector<std::string>{"128 confp6.ini"});
+    EXPECT_EQ(titre, "Diagramblad - 02/03/2026");
+}
+
+TEST_F(SaisieImageEndToEnd, AMalformedAnswerShowsItsBoxAndTheFormStaysUsable) {
+    pendant = [this](TFormSaisieManuelle& f) {
+        const std::vector<std::string> messages = TakeMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].substr(0, 17), "EXCEPTION HSDI : ");
+        EXPECT_TRUE(f.btnPlateViews->isVisible());
+        Saisit(f, {{"06:00", "07:00", atTravail}});
+    };
+    demande.AvantAffichage = [this, suite = demande.AvantAffichage](TFormSaisieManuelle& form) {
+        suite(form);
+        form.FabriqueVueImages = [this](QWidget& parent) {
+            vue = MakeChild<testing::VueScriptee>(&parent);
+            vue->reponse = "C,360;";
+            return vue;
+        };
+    };
+    ASSERT_TRUE(Lit(&info));
+    EXPECT_EQ(Activites(), std::vector<std::string>{"travail 06:00-07:00"});
+}
+
+TEST_F(SaisieImageEndToEnd, DiskImagesOpensTheImageFormAgainOnceClosed) {
+    pendant = [this](TFormSaisieManuelle& f) {
+        ASSERT_NE(f.FormImagesDisque(), nullptr);
+        f.FormImagesDisque()->close();
+        ProcessEvents();
+        EXPECT_EQ(f.FormImagesDisque(), nullptr);
+        f.btnPlateViews->click();
+        ASSERT_NE(f.FormImagesDisque(), nullptr);
+        EXPECT_TRUE(f.FormImagesDisque()->isVisible());
+    };
+    ASSERT_TRUE(Lit(&info));
+    EXPECT_EQ(image.Resultat, TImageDiskData::kLu);
 }
 
 TEST_F(SaisieImageEndToEnd, QueueAndCancelGiveTheirResults) {
