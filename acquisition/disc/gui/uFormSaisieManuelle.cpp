@@ -311,9 +311,7 @@ void TFormSaisieManuelle::SetModeLumo7(bool value) {
     LabelHeureDebut->setVisible(value);
     Panel1->setVisible(value);
     if (!value) return;
-    zemActiviteScrollBox->BeginLoad();
-    zemActiviteScrollBox->Model().Clear();
-    zemActiviteScrollBox->EndLoad();
+    VideGrille();
     PageControl->setTabVisible(PageControl->indexOf(TabSheetResume), false);
 }
 
@@ -581,33 +579,27 @@ void TFormSaisieManuelle::ChargeTable(const std::string& fichier) {
     ChargeListeGrille(periodes);
 }
 
-void TFormSaisieManuelle::BitBtnLectureAutoClick() {
-    SaveLigneParametres();
-    TDateTime heure = 0;
-    if (!HeureDebut(heure)) return;
+void TFormSaisieManuelle::VideGrille() {
     zemActiviteScrollBox->BeginLoad();
     zemActiviteScrollBox->Model().Clear();
     zemActiviteScrollBox->EndLoad();
-    if (LanceLecture('A', BitBtnLectureAuto->text().toStdString(), LettreFiltre(), heure)) {
+}
+
+void TFormSaisieManuelle::LectureDisque(char mode, const QPushButton& bouton, const std::string& filtre) {
+    SaveLigneParametres();
+    TDateTime heure = 0;
+    if (!HeureDebut(heure)) return;
+    VideGrille();
+    if (LanceLecture(mode, bouton.text().toStdString(), filtre, heure)) {
         ChargeTable(RepertoireTravail() + "QXMEM.DBF");
-        ModeScanAuto = true;
+        ModeScanAuto = mode == 'A';
     }
     EtatLecture(false, "");
 }
 
-void TFormSaisieManuelle::BitBtnLectureSemiClick() {
-    SaveLigneParametres();
-    TDateTime heure = 0;
-    if (!HeureDebut(heure)) return;
-    zemActiviteScrollBox->BeginLoad();
-    zemActiviteScrollBox->Model().Clear();
-    zemActiviteScrollBox->EndLoad();
-    if (LanceLecture('S', BitBtnLectureSemi->text().toStdString(), FiltreIni(), heure)) {
-        ChargeTable(RepertoireTravail() + "QXMEM.DBF");
-        ModeScanAuto = false;
-    }
-    EtatLecture(false, "");
-}
+void TFormSaisieManuelle::BitBtnLectureAutoClick() { LectureDisque('A', *BitBtnLectureAuto, LettreFiltre()); }
+
+void TFormSaisieManuelle::BitBtnLectureSemiClick() { LectureDisque('S', *BitBtnLectureSemi, FiltreIni()); }
 
 void TFormSaisieManuelle::BitBtnLecteurReglageClick() {
     SaveLigneParametres();
@@ -631,9 +623,7 @@ void TFormSaisieManuelle::MenuTables() {
 void TFormSaisieManuelle::Exec1Click(const std::string& fichier) {
     TDateTime heure = 0;
     if (!HeureDebut(heure)) return;
-    zemActiviteScrollBox->BeginLoad();
-    zemActiviteScrollBox->Model().Clear();
-    zemActiviteScrollBox->EndLoad();
+    VideGrille();
     EtatLecture(true, QString::fromUtf8("Démo").toStdString());
     ChargeTable(fichier);
     ModeScanAuto = true;

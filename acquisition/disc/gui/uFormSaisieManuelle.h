@@ -199,6 +199,9 @@ private:
     void FiltreChange();
     std::string LettreFiltre() const;
     std::string FiltreIni() const;
+    void VideGrille();
+    // "Auto" and "Semi": the start time checked, the grid cleared, the run, the disc table read.
+    void LectureDisque(char mode, const QPushButton& bouton, const std::string& filtre);
     // Runs one scanner program in the reading state; true when it succeeded.
     bool LanceLecture(char mode, const std::string& caption, const std::string& filtre, TDateTime heure);
     void ChargeTable(const std::string& fichier);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -23,6 +25,7 @@
 #include "display/controls/ZemDateTimePicker.h"
 #include "display/entry/zemActiviteScrollBoxs.h"
 #include "platform/testing/TestChild.h"
+#include "shell/core/uGestionGlobal.h"
 #include "tacho/model/zemEvents.h"
 #include "tacho/model/zemLectureManager.h"
 #include "tacho/testing/EventScript.h"
@@ -142,6 +145,41 @@ TEST_F(FormSaisieManuelleTest, AutoFillsTheGridFromTheDiscTable) {
     model.SetTexte(3, TChampLigne::Fin, "00:00");
     form->zemActiviteScrollBox->Recalcule();
     EXPECT_TRUE(form->BitBtnValider->isEnabled());
+}
+
+TEST_F(FormSaisieManuelleTest, DebugButtonLoadsATableWithoutScanner) {
+    for (const bool miseAuPoint : {false, true}) {
+        SetModeMiseAuPoint(miseAuPoint);
+        EXPECT_EQ(!Cree()->BitBtn1->isHidden(), miseAuPoint);
+    }
+    SetModeMiseAuPoint(false);
+    std::vector<TPeriodeExport> periodes = {Periode('T', 480, 600)};
+    SaveActivitesDBF(folder.File("DEMO.DBF"), periodes);
+    auto form = Cree();
+    form->SetModeLumo7(true);
+    form->Exec1Click(folder.File("DEMO.DBF"));
+    EXPECT_TRUE(form->ModeScanAuto);
+    EXPECT_EQ(Lignes(*form), (std::vector<std::string>{"08:00-10:00 travail 0"}));
+    EXPECT_FALSE(form->EnLecture());
+}
+
+TEST_F(FormSaisieManuelleTest, StartTimeKeys) {
+    auto form = Cree();
+    form->SetModeLumo7(true);
+    ShowActive(*form);
+    QLineEdit& edit = *form->MaskEdit1;
+    edit.setText("07:45");
+    edit.setFocus();
+    edit.setCursorPosition(5);
+    for (const Qt::Key cle : {Qt::Key_Backspace, Qt::Key_Delete}) {
+        QKeyEvent press(QEvent::KeyPress, cle, Qt::NoModifier);
+        QCoreApplication::sendEvent(&edit, &press);
+    }
+    EXPECT_EQ(edit.text().toStdString(), "07:45");
+    edit.setText("29:45");
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_9, Qt::NoModifier);
+    QCoreApplication::sendEvent(&edit, &release);
+    EXPECT_EQ(edit.text().toStdString(), "00:00");
 }
 
 TEST_F(FormSaisieManuelleTest, BadStartTimeShowsItsMessageAndStartsNothing) {
