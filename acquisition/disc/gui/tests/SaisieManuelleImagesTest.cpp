@@ -335,6 +335,11 @@ TEST_F(SaisieImagesTest, DrawingAnActivity) {
         // Over driving, or outside every line without contexts: nothing.
         {"C,360,480,0;R,480,720,0;", 420, 500, {"C 06:00-08:00", "R 08:00-12:00"}, -1},
         {"C,360,480,0;", 600, 630, {"C 06:00-08:00"}, -1},
+        // A rest over midnight holds the times after it too.
+        {"C,360,480,0;R,480,120,0;", 1380, 1410, {"C 06:00-08:00", "R 08:00-23:00", "R 23:00-23:30"}, 2},
+        {"C,360,480,0;R,480,120,0;", 60, 90, {"C 06:00-08:00", "R 08:00-01:00", "R 01:00-01:30"}, 2},
+        // While a line is not valid (24:00), nothing.
+        {"R,1320,1440,0;C,0,120,0;", 1350, 1380, {"R 22:00-24:00", "C 00:00-02:00"}, -1},
     };
     for (const Case& c : cases) {
         Charge(c.reponse);
