@@ -1,8 +1,9 @@
 #include "acquisition/disc/gui/uSaisieManuelleImages.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string_view>
 
 #include "acquisition/disc/gui/uFormAffichageImageDisque.h"
 #include "display/controls/zemQtSupport.h"
@@ -25,14 +26,12 @@ int MinuteDe(TDateTime temps) { return static_cast<int>(std::lround(temps * 1440
 
 int ModuloJour(int minute) { return ((minute % kMinutesJour) + kMinutesJour) % kMinutesJour; }
 
-int EntierOuZero(const std::string& texte) {
-    try {
-        std::size_t fin = 0;
-        const int valeur = std::stoi(texte, &fin);
-        return fin == texte.size() ? valeur : 0;
-    } catch (const std::exception&) {
-        return 0;
-    }
+// The whole text as an integer; 0 when it is not one.
+int EntierOuZero(std::string_view texte) {
+    int valeur = 0;
+    const char* fin = texte.data() + texte.size();
+    const auto [lu, erreur] = std::from_chars(texte.data(), fin, valeur);
+    return erreur == std::errc() && lu == fin ? valeur : 0;
 }
 
 std::vector<std::string> Decoupe(const std::string& texte, char separateur) {
