@@ -151,6 +151,8 @@ TEST_F(SaisieImagesTest, TheViewsSegmentsBecomeLinesAndGoBack) {
         {"C,360,420,0;C,450,480,0;T,4", {"C 06:00-07:00", "R 07:00-07:30", "C 07:30-08:00"},
          "C,360,420,0;R,420,450,0;C,450,480,0;"},
         {"D,1320,120,0;", {"D 22:00-02:00"}, "D,1320,120,0;"},
+        // Minutes out of the day are kept within it.
+        {"C,-2147483648,2147483647,0;", {"C 00:00-24:00"}, ""},
         // 24:00 meets 00:00; a line ending at 24:00 is not a valid time for the grid, so nothing
         // is sent.
         {"R,1320,1440,0;C,0,120,0;", {"R 22:00-24:00", "C 00:00-02:00"}, ""},
