@@ -1,8 +1,9 @@
 #include "acquisition/disc/gui/uSaisieManuelleImages.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string_view>
 
 #include "acquisition/disc/gui/uFormAffichageImageDisque.h"
 #include "display/controls/zemQtSupport.h"
@@ -25,14 +26,15 @@ int MinuteDe(TDateTime temps) { return static_cast<int>(std::lround(temps * 1440
 
 int ModuloJour(int minute) { return ((minute % kMinutesJour) + kMinutesJour) % kMinutesJour; }
 
-int EntierOuZero(const std::string& texte) {
-    try {
-        std::size_t fin = 0;
-        const int valeur = std::stoi(texte, &fin);
-        return fin == texte.size() ? valeur : 0;
-    } catch (const std::exception&) {
-        return 0;
-    }
+// A minute of the view kept within the day (0 to 1440).
+int DansLeJour(int minute) { return std::clamp(minute, 0, kMinutesJour); }
+
+// The whole text as an integer; 0 when it is not one.
+int EntierOuZero(std::string_view texte) {
+    int valeur = 0;
+    const char* fin = texte.data() + texte.size();
+    const auto [lu, erreur] = std::from_chars(texte.data(), fin, valeur);
+    return erreur == std::errc() && lu == fin ? valeur : 0;
 }
 
 std::vector<std::string> Decoupe(const std::string& texte, char separateur) {
@@ -94,15 +96,15 @@ int Avance(int courante, int valeur) { return valeur < courante ? valeur + kMinu
 
 void RempliLigne(TzemSaisieModel& model, int index, const TPeriodeDisque& periode) {
     model.SetTexte(index, TChampLigne::Debut, MinutesVersHeureTexte(periode.Debut));
-    int duree = periode.Fin - periode.Debut;
-    while (duree < 0) duree += kMinutesJour;
+    int duree = ModuloJour(periode.Fin) - ModuloJour(periode.Debut);
+    if (duree < 0) duree += kMinutesJour;
     model.SetTexte(index, TChampLigne::Duree, HeureDeMinute(duree));
     model.SetTexte(index, TChampLigne::Fin, MinutesVersHeureTexte(periode.Fin));
     TzemLigneSaisie& ligne = model.GetLigne(index);
     ligne.JourDebut = periode.Jour;
     ligne.JourFin = periode.Jour;
     ligne.Type = TypePeriode(periode.TypeActivite);
-    if (ligne.Type == atConduite) ligne.Kms = std::to_string(periode.Km);
+    ligne.Kms = ligne.Type == atConduite ? std::to_string(periode.Km) : "0";
 }
 
 }  // namespace
@@ -212,6 +214,10 @@ void TSaisieManuelleImages::ChargeContextes() {
 }
 
 std::vector<TPeriodeDisque> TSaisieManuelleImages::PeriodesDisque(std::vector<TDiskActivity> segments) const {
+    for (TDiskActivity& segment : segments) {
+        segment.Debut = DansLeJour(segment.Debut);
+        segment.Fin = DansLeJour(segment.Fin);
+    }
     if (!contextes_.empty() && segments.size() > 1) {
         const int debut = DebutDuDisque(segments, contextes_.front().MinutesDebut);
         if (debut > 0) std::rotate(segments.begin(), segments.begin() + debut, segments.end());
@@ -331,7 +337,7 @@ void TSaisieManuelleImages::DonneContexte(int index, int minute) {
 void TSaisieManuelleImages::DeplaceLimite(int index, bool debut, int minute) {
     TzemSaisieModel& model = hote_.Grille().Model();
     if (index < 0 || index >= model.GetCount()) return;
-    const std::string heure = HeureDeMinute(minute);
+    const std::string heure = HeureDeMinute(DansLeJour(minute));
     const int voisine = debut ? index - 1 : index + 1;
     Modifie([&] {
         model.SetTexte(index, debut ? TChampLigne::Debut : TChampLigne::Fin, heure);
@@ -372,6 +378,8 @@ void TSaisieManuelleImages::ChangeTypeSegment(int index, char lettre) {
 void TSaisieManuelleImages::InsereActivite(int debut, int fin) {
     TzemSaisieModel& model = hote_.Grille().Model();
     if (!model.IsSaisieValide()) return;
+    debut = DansLeJour(debut);
+    fin = DansLeJour(fin);
     int duree = fin - debut;
     if (duree < 0) duree += kMinutesJour;
     // The lines over [debut, debut + duree), a line's end past midnight counted on the next day.

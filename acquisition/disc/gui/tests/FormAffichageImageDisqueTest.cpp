@@ -4,8 +4,8 @@
 
 #include <QtWidgets/QPushButton>
 
-#include "acquisition/disc/gui/uFormAffichageImageDisque.h"
 #include "acquisition/disc/gui/tests/VueScriptee.h"
+#include "acquisition/disc/gui/uFormAffichageImageDisque.h"
 #include "display/controls/zemQtSupport.h"
 #include "display/testing/GuiTest.h"
 #include "platform/SettingsStore.h"

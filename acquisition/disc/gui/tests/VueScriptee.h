@@ -1,5 +1,5 @@
 #pragma once
-// A disc-image view that records the calls it gets and answers queries with a scripted text.
+// A disc-image view for tests: records the form's calls and answers queries with a scripted text.
 #include <array>
 #include <string>
 #include <vector>
@@ -10,7 +10,6 @@
 
 namespace karvelon::testing {
 
-// Records the form's calls and answers queries with a scripted text.
 class VueScriptee final : public QWidget, public IDiscImageView {
 public:
     explicit VueScriptee(QWidget* parent) : QWidget(parent) {}
@@ -29,10 +28,14 @@ public:
     int selectedIndex() const override { return selection; }
     void setSelectedIndex(int index) override { selection = index; }
     QString activities() const override { return activites; }
-    void setActivities(const QString& text) override { activites = text; }
+    void setActivities(const QString& text) override {
+        activites = text;
+        envois.push_back(text.toStdString());
+    }
 
     std::vector<std::array<std::string, 3>> chargements;
     std::vector<std::string> questions;
+    std::vector<std::string> envois;  // every activities text sent
     QString reponse = "C,360,510,120;";
     int front = 50;
     int back = 70;
