@@ -107,18 +107,10 @@ std::vector<std::string> Lignes(TFormSaisieManuelle& form) {
     return lignes;
 }
 
-TPeriodeExport Periode(char type, std::int32_t debut, std::int32_t fin, std::int32_t km = 0) {
-    TPeriodeExport p;
-    p.TypeActivite = type;
-    p.Debut = debut;
-    p.Fin = fin;
-    p.Km = km;
-    return p;
-}
-
 TEST_F(FormSaisieManuelleTest, AutoFillsTheGridFromTheDiscTable) {
-    std::vector<TPeriodeExport> periodes = {Periode('C', 360, 510, 120), Periode('d', 510, 540),
-                                            Periode('R', 1320, 1440)};
+    std::vector<TPeriodeExport> periodes = {{.TypeActivite = 'C', .Debut = 360, .Fin = 510, .Km = 120},
+                                            {.TypeActivite = 'd', .Debut = 510, .Fin = 540},
+                                            {.TypeActivite = 'R', .Debut = 1320, .Fin = 1440}};
     SaveActivitesDBF(folder.File("FIXTURE.DBF"), periodes);
     InstalleScanner("copy FIXTURE.DBF QXMEM.DBF\nexit 0\n");
     auto form = Cree();
@@ -153,7 +145,7 @@ TEST_F(FormSaisieManuelleTest, DebugButtonLoadsATableWithoutScanner) {
         EXPECT_EQ(!Cree()->BitBtn1->isHidden(), miseAuPoint);
     }
     SetModeMiseAuPoint(false);
-    std::vector<TPeriodeExport> periodes = {Periode('T', 480, 600)};
+    std::vector<TPeriodeExport> periodes = {{.TypeActivite = 'T', .Debut = 480, .Fin = 600}};
     SaveActivitesDBF(folder.File("DEMO.DBF"), periodes);
     auto form = Cree();
     form->SetModeLumo7(true);

@@ -57,14 +57,8 @@ protected:
 };
 
 TEST_F(SaisieManuelleEndToEnd, ADiscReadByTheScannerBecomesAReading) {
-    std::vector<TPeriodeExport> periodes(2);
-    periodes[0].TypeActivite = 'C';
-    periodes[0].Debut = 360;
-    periodes[0].Fin = 510;
-    periodes[0].Km = 120;
-    periodes[1].TypeActivite = 'T';
-    periodes[1].Debut = 510;
-    periodes[1].Fin = 600;
+    std::vector<TPeriodeExport> periodes = {{.TypeActivite = 'C', .Debut = 360, .Fin = 510, .Km = 120},
+                                            {.TypeActivite = 'T', .Debut = 510, .Fin = 600}};
     SaveActivitesDBF(folder.File("FIXTURE.DBF"), periodes);
     InstalleScanner("copy FIXTURE.DBF QXMEM.DBF\nexit 0\n");
     source.ModeLumo7 = true;
