@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,21 @@ TEST_F(SaisieImageEndToEnd, AMalformedAnswerShowsItsBoxAndTheFormStaysUsable) {
     };
     ASSERT_TRUE(Lit(&info));
     EXPECT_EQ(Activites(), std::vector<std::string>{"travail 06:00-07:00"});
+}
+
+TEST_F(SaisieImageEndToEnd, ImagesThatCannotBeOpenedShowTheirBox) {
+    pendant = [this](TFormSaisieManuelle& f) {
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{"EXCEPTION SDI : pas d'images"});
+        EXPECT_EQ(f.FormImagesDisque(), nullptr);
+        Saisit(f, {{"06:00", "07:00", atTravail}});
+    };
+    demande.AvantAffichage = [this, suite = demande.AvantAffichage](TFormSaisieManuelle& form) {
+        suite(form);
+        form.FabriqueVueImages = [](QWidget&) -> IDiscImageView* { throw std::runtime_error("pas d'images"); };
+    };
+    ASSERT_TRUE(Lit(&info));
+    EXPECT_FALSE(vueOuverte);
+    EXPECT_EQ(image.Resultat, TImageDiskData::kLu);
 }
 
 TEST_F(SaisieImageEndToEnd, DiskImagesOpensTheImageFormAgainOnceClosed) {
