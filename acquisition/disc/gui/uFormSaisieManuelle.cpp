@@ -109,7 +109,8 @@ TFormSaisieManuelle::TFormSaisieManuelle(QWidget* owner)
     enCreation_ = true;
     zemLecture->SetSourceType("__");
     Construit();
-    SpinEditDecalageGMT->setValue(ServicesSaisieManuelle().DemandeScanner ? 0 : ServicesSaisieManuelle().DecalageHeures);
+    const TServicesSaisieManuelle& services = ServicesSaisieManuelle();
+    SpinEditDecalageGMT->setValue(services.DemandeScanner ? 0 : services.DecalageHeures);
     try {
         const bool utc = GetDataModulePersistanceGlobal() != nullptr && GetPoste().GetEnableDecalage() == 1;
         zemActiviteScrollBox->SetModeUTC(utc);
