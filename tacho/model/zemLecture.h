@@ -15,6 +15,8 @@
 
 namespace karvelon {
 
+class TzemDemandeImageDisque;
+
 // ---- source-specific information ----
 
 // Identification data of the holder; a plain one carries nothing.
@@ -37,6 +39,8 @@ public:
     // Comments kept with a manual entry (not published).
     std::string CommentDriver;
     std::string CommentController;
+    // The disc image the entry reads, in the disc-image mode (not owned, not published).
+    TzemDemandeImageDisque* DemandeImageDisque = nullptr;
 };
 
 class TsourceSpecificInfoTachy : public TsourceSpecificInfo {

@@ -154,6 +154,7 @@ TEventList* TzemSourceSaisieManuelle::ObtainEventList(TsourceSpecificInfo* sourc
     if (info != nullptr) {
         annexe.CommentDriver = info->CommentDriver;
         annexe.CommentController = info->CommentController;
+        annexe.DemandeImageDisque = info->DemandeImageDisque;
     }
     TEventList* list = nullptr;
     OnStartExecute(*this, DateSaisie, list, annexe);

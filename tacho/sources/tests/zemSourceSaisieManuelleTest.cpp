@@ -183,12 +183,16 @@ TEST_F(SourceSaisieManuelle, FailingHandlerKeepsTheLastDocumentAndSkipsTheEnd) {
     EXPECT_EQ(ends, 0);
 }
 
-TEST_F(SourceSaisieManuelle, CommentsTravelThroughTheSourceInformation) {
+TEST_F(SourceSaisieManuelle, CommentsAndDiscImageRequestTravelThroughTheSourceInformation) {
     TsourceSpecificInfoSaisieManuelle info;
     info.CommentDriver = "avant";
     info.CommentController = "du contrôleur";
+    // The request stays opaque here: only its address travels.
+    alignas(8) char requestStorage[8] = {};
+    info.DemandeImageDisque = reinterpret_cast<TzemDemandeImageDisque*>(requestStorage);
     std::string written;
     ASSERT_TRUE(ForcedRead(&entered, written, &info));
+    EXPECT_EQ(seenAnnexe.DemandeImageDisque, info.DemandeImageDisque);
     EXPECT_EQ(seenAnnexe.CommentDriver, "avant");
     EXPECT_EQ(seenAnnexe.CommentController, "du contrôleur");
     EXPECT_EQ(info.CommentDriver, "dit le conducteur");

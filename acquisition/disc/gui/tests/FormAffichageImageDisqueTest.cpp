@@ -4,6 +4,7 @@
 
 #include <QtWidgets/QPushButton>
 
+#include "acquisition/disc/gui/tests/VueScriptee.h"
 #include "acquisition/disc/gui/uFormAffichageImageDisque.h"
 #include "display/controls/zemQtSupport.h"
 #include "display/testing/GuiTest.h"
@@ -13,35 +14,7 @@
 namespace karvelon {
 namespace {
 
-// Records the form's calls and answers queries with a scripted text.
-class VueScriptee final : public QWidget, public IDiscImageView {
-public:
-    explicit VueScriptee(QWidget* parent) : QWidget(parent) {}
-    QWidget& Widget() override { return *this; }
-    void LoadImages(const QString& front, const QString& back, const QString& brandCode) override {
-        chargements.push_back({front.toStdString(), back.toStdString(), brandCode.toStdString()});
-    }
-    QString Query(int code, const QString& text) override {
-        questions.push_back(std::to_string(code) + " " + text.toStdString());
-        return reponse;
-    }
-    int frontZoom() const override { return front; }
-    void setFrontZoom(int zoom) override { front = zoom; }
-    int backZoom() const override { return back; }
-    void setBackZoom(int zoom) override { back = zoom; }
-    int selectedIndex() const override { return selection; }
-    void setSelectedIndex(int index) override { selection = index; }
-    QString activities() const override { return activites; }
-    void setActivities(const QString& text) override { activites = text; }
-
-    std::vector<std::array<std::string, 3>> chargements;
-    std::vector<std::string> questions;
-    QString reponse = "C,360,510,120;";
-    int front = 50;
-    int back = 70;
-    int selection = -1;
-    QString activites;
-};
+using testing::VueScriptee;
 
 class FormAffichageImageDisqueTest : public testing::GuiTest {
 protected:
