@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "display/entry/zemActiviteEvents.h"
 #include "display/entry/zemActiviteUtils.h"
@@ -13,6 +14,8 @@ namespace karvelon {
 
 namespace {
 constexpr TDateTime kEpsilon = 1.0 / 86400.0 / 10.0;
+// An end at midnight, as a disc period running to the end of its day is written.
+constexpr std::string_view kFinDeJour = "24:00";
 
 std::size_t Index(TChampLigne champ) { return static_cast<std::size_t>(champ); }
 
@@ -31,10 +34,19 @@ std::int32_t EntierOuZero(const std::string& texte) {
 
 const std::string& TzemLigneSaisie::Texte(TChampLigne champ) const { return textes_[Index(champ)]; }
 
-bool TzemLigneSaisie::EstValide(TChampLigne champ) const { return EstHeureValide(Texte(champ)); }
+bool TzemLigneSaisie::EstValide(TChampLigne champ) const {
+    return EstHeureValide(Texte(champ)) || (champ == TChampLigne::Fin && FinitAMinuit());
+}
 
 TDateTime TzemLigneSaisie::Heure(TChampLigne champ) const {
+    if (champ == TChampLigne::Fin && FinitAMinuit()) return 1;
     return HeureTexteVersTemps(Texte(champ));
+}
+
+bool TzemLigneSaisie::FinitAMinuit() const { return Texte(TChampLigne::Fin) == kFinDeJour; }
+
+std::string TzemLigneSaisie::DebutSuivant() const {
+    return FinitAMinuit() ? "00:00" : Texte(TChampLigne::Fin);
 }
 
 TDateTime TzemLigneSaisie::GetDebut() const { return Heure(TChampLigne::Debut) + JourDebut; }
@@ -221,8 +233,8 @@ void TzemSaisieModel::PropageFin(int index) {
     if (ligne.EstComplete() && suivante &&
         (!suivante->EstValide(TChampLigne::Debut) ||
          suivante->Texte(TChampLigne::Debut) == ligne.finMemorisee_))
-        SetTexte(index + 1, TChampLigne::Debut, ligne.Texte(TChampLigne::Fin));
-    if (ligne.EstValide(TChampLigne::Fin)) ligne.finMemorisee_ = ligne.Texte(TChampLigne::Fin);
+        SetTexte(index + 1, TChampLigne::Debut, ligne.DebutSuivant());
+    if (ligne.EstValide(TChampLigne::Fin)) ligne.finMemorisee_ = ligne.DebutSuivant();
 }
 
 void TzemSaisieModel::CalculeJours() {
@@ -231,6 +243,7 @@ void TzemSaisieModel::CalculeJours() {
         ligne->JourDebut = jour;
         if (ligne->PasseMinuit()) ++jour;
         ligne->JourFin = jour;
+        if (ligne->FinitAMinuit()) ++jour;
     }
 }
 
@@ -308,7 +321,7 @@ void TzemSaisieModel::LoadFromEventList(const TEventList& list) {
         ligne.Type = activite->GetTypeActivite();
         ligne.Equipage = activite->Equipage;
         if (ligne.Type == atConduite) ligne.Kms = std::to_string(activite->GetKms());
-        GetLigne(index).finMemorisee_ = ligne.Texte(TChampLigne::Fin);
+        GetLigne(index).finMemorisee_ = ligne.DebutSuivant();
     }
     CalculeJours();
     for (int i = 0; i < list.GetCount(); ++i) {

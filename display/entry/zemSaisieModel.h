@@ -32,6 +32,8 @@ public:
     bool EstVide() const;
     bool EstComplete() const;
     bool PasseMinuit() const;
+    bool FinitAMinuit() const;            // ends at "24:00": the next line starts the next day
+    std::string DebutSuivant() const;     // the start its end gives the next line
 
     TActiviteType Type = atInconnu;
     std::string Kms = "0";

@@ -427,10 +427,12 @@ int TSaisieManuelleImages::PlaceActivite(int premiere, int derniere, int debut, 
                 Remplit(1, c, l, atRepos, fin);
             }
         } else {
-            const std::string l = model.GetLigne(derniereLigne).Texte(TChampLigne::Fin);
+            const TzemLigneSaisie& derniere = model.GetLigne(derniereLigne);
+            const std::string l = derniere.DebutSuivant();
+            const int minuteFin = MinuteDe(derniere.Heure(TChampLigne::Fin));
             model.Ajoute();
             if (a != l) {
-                Remplit(model.GetCount() - 1, l, a, atRepos, MinuteDe(HeureTexteVersTemps(l)));
+                Remplit(model.GetCount() - 1, l, a, atRepos, minuteFin);
                 model.Ajoute();
             }
             index = model.GetCount() - 1;

@@ -89,6 +89,30 @@ TEST_F(SaisieModelTest, DayOffsetsAcrossMidnight) {
                      m.DecalageDate + 1 + 2.0 / 24);
 }
 
+TEST_F(SaisieModelTest, EndAtMidnightIsTheEndOfTheDay) {
+    // A disc period running to the end of its day is written "24:00".
+    Remplit({{"22:00", "24:00", atRepos}, {"00:00", "02:00", atConduite}});
+    const auto& rest = m.GetLigne(0);
+    EXPECT_TRUE(rest.EstValide(L::Fin));
+    EXPECT_FALSE(rest.EstValide(L::Debut) && rest.Texte(L::Debut) == "24:00");
+    EXPECT_EQ(rest.Texte(L::Duree), "02:00");
+    EXPECT_EQ(std::make_pair(rest.JourDebut, rest.JourFin), std::make_pair(0, 0));
+    EXPECT_EQ(std::make_pair(m.GetLigne(1).JourDebut, m.GetLigne(1).JourFin), std::make_pair(1, 1));
+    EXPECT_TRUE(m.IsSaisieValide());
+    m.SaveToLecture(lecture, 0);
+    EXPECT_EQ(ActivitesLocales(lecture.Getevents()), (std::vector<std::string>{"R 22:00-00:00", "C 00:00-02:00"}));
+    EXPECT_DOUBLE_EQ(rest.Evenement->GetendDateLocal(), m.DecalageDate + 1);
+
+    // Its end gives the next line "00:00", never "24:00" as a start.
+    m.Clear();
+    Remplit({{"20:00", "23:00", atRepos}});
+    m.Ajoute();
+    m.SetTexte(0, L::Fin, "24:00");
+    EXPECT_EQ(m.GetLigne(1).Texte(L::Debut), "00:00");
+    m.SetTexte(0, L::Fin, "23:30");
+    EXPECT_EQ(m.GetLigne(1).Texte(L::Debut), "23:30");
+}
+
 TEST_F(SaisieModelTest, EndPropagatesUntilNextStartIsTyped) {
     Remplit({{"08:00", "09:00", atConduite}});
     m.Ajoute();

@@ -126,15 +126,12 @@ TEST_F(FormSaisieManuelleTest, AutoFillsTheGridFromTheDiscTable) {
     EXPECT_TRUE(form->ModeScanAuto);
     EXPECT_EQ(Lignes(*form), (std::vector<std::string>{"06:00-08:30 conduite 120", "08:30-09:00 inconnue 0",
                                                       "09:00-22:00 repos 0", "22:00-24:00 repos 0"}));
-    // The unknown type keeps "Valider" disabled until it is chosen; so does the end shown as
-    // "24:00", which the grid takes as a time only once typed "00:00".
+    // The unknown type keeps "Valider" disabled until it is chosen; the end shown as "24:00" is
+    // the end of the day.
     TzemSaisieModel& model = form->zemActiviteScrollBox->Model();
     EXPECT_FALSE(form->BitBtnValider->isEnabled());
     EXPECT_FALSE(model.GetLigne(1).EstTypeValide());
     model.SetType(1, atTravail);
-    form->zemActiviteScrollBox->Recalcule();
-    EXPECT_FALSE(form->BitBtnValider->isEnabled());
-    model.SetTexte(3, TChampLigne::Fin, "00:00");
     form->zemActiviteScrollBox->Recalcule();
     EXPECT_TRUE(form->BitBtnValider->isEnabled());
 }

@@ -152,10 +152,9 @@ TEST_F(SaisieImagesTest, TheViewsSegmentsBecomeLinesAndGoBack) {
          "C,360,420,0;R,420,450,0;C,450,480,0;"},
         {"D,1320,120,0;", {"D 22:00-02:00"}, "D,1320,120,0;"},
         // Minutes out of the day are kept within it.
-        {"C,-2147483648,2147483647,0;", {"C 00:00-24:00"}, ""},
-        // 24:00 meets 00:00; a line ending at 24:00 is not a valid time for the grid, so nothing
-        // is sent.
-        {"R,1320,1440,0;C,0,120,0;", {"R 22:00-24:00", "C 00:00-02:00"}, ""},
+        {"C,-2147483648,2147483647,0;", {"C 00:00-24:00"}, "C,0,0,0;"},
+        // 24:00 meets 00:00: the next line starts the next day.
+        {"R,1320,1440,0;C,0,120,0;", {"R 22:00-24:00", "C 00:00-02:00"}, "R,1320,0,0;C,0,120,0;"},
     };
     for (const Case& c : cases) {
         vue->activites.clear();
@@ -340,8 +339,9 @@ TEST_F(SaisieImagesTest, DrawingAnActivity) {
         // A rest over midnight holds the times after it too.
         {"C,360,480,0;R,480,120,0;", 1380, 1410, {"C 06:00-08:00", "R 08:00-23:00", "R 23:00-23:30"}, 2},
         {"C,360,480,0;R,480,120,0;", 60, 90, {"C 06:00-08:00", "R 08:00-01:00", "R 01:00-01:30"}, 2},
-        // While a line is not valid (24:00), nothing.
-        {"R,1320,1440,0;C,0,120,0;", 1350, 1380, {"R 22:00-24:00", "C 00:00-02:00"}, -1},
+        // A rest ending at midnight holds a drawing too.
+        {"R,1320,1440,0;C,0,120,0;", 1350, 1380,
+         {"R 22:00-22:30", "R 22:30-23:00", "R 23:00-24:00", "C 00:00-02:00"}, 1},
     };
     for (const Case& c : cases) {
         Charge(c.reponse);
@@ -358,6 +358,14 @@ TEST_F(SaisieImagesTest, DrawingAnActivity) {
         EXPECT_TRUE(selection.IsSelected(Ligne(c.nouvelle).Evenement));
         EXPECT_EQ(vue->selection, c.nouvelle) << "the view follows";
     }
+    // While a line is not valid, nothing.
+    Charge("C,360,480,0;R,480,720,0;");
+    hote.grille->Model().SetTexte(0, TChampLigne::Fin, "25:00");
+    hote.postes.clear();
+    vue->OnActivityInsertion(600, 630);
+    ProcessEvents();
+    EXPECT_EQ(Lignes(), (Lignes_t{"C 06:00-25:00", "R 08:00-12:00"}));
+    EXPECT_TRUE(hote.postes.empty());
 }
 
 TEST_F(SaisieImagesTest, DrawingOutsideTheLinesFollowsTheDiscsStart) {
