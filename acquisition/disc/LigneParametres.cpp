@@ -1,6 +1,7 @@
 #include "acquisition/disc/LigneParametres.h"
 
 #include <charconv>
+#include <exception>
 #include <fstream>
 #include <system_error>
 
@@ -34,8 +35,10 @@ std::string Champ(const std::string& valeur) {
     return octets.substr(0, kColonnesChamp);
 }
 
-// The first line of a text file (its first bytes at the most); nothing when it can't be opened.
-std::optional<std::string> PremiereLigne(const fs::path& fichier) {
+}  // namespace
+
+std::optional<std::string> LitPremiereLigneFichier(const fs::path& chemin) {
+    const fs::path fichier = platform::ResolveNoCase(chemin);
     std::error_code erreur;
     std::ifstream in;
     if (fs::is_regular_file(fichier, erreur))
@@ -48,7 +51,14 @@ std::optional<std::string> PremiereLigne(const fs::path& fichier) {
     return octets.substr(0, octets.find_first_of("\r\n"));
 }
 
-}  // namespace
+bool EcritLigneFichier(const fs::path& fichier, const std::string& ligne) {
+    try {
+        platform::WriteFileAtomic(platform::ResolveNoCase(fichier), ligne + "\r\n");
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 std::string TrimLeadingBlanks(const std::string& texte) {
     std::size_t debut = 0;
@@ -97,19 +107,14 @@ std::string EcritLigneParametres(const TJeuParametresLecture& jeu) {
 }
 
 std::optional<TJeuParametresLecture> LitFichierParametres(const fs::path& fichier) {
-    const std::optional<std::string> ligne = PremiereLigne(platform::ResolveNoCase(fichier));
+    const std::optional<std::string> ligne = LitPremiereLigneFichier(fichier);
     if (!ligne)
         return std::nullopt;
     return LitLigneParametres(*ligne);
 }
 
 bool EcritFichierParametres(const fs::path& fichier, const TJeuParametresLecture& jeu) {
-    try {
-        platform::WriteFileAtomic(platform::ResolveNoCase(fichier), EcritLigneParametres(jeu) + "\r\n");
-        return true;
-    } catch (const fs::filesystem_error&) {
-        return false;
-    }
+    return EcritLigneFichier(fichier, EcritLigneParametres(jeu));
 }
 
 std::string NomFichierJeuParametres(const std::string& numeroJeu) {

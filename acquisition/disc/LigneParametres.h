@@ -40,6 +40,14 @@ TJeuParametresLecture LitLigneParametres(std::string_view ligne);
 // back the same.
 std::string EcritLigneParametres(const TJeuParametresLecture& jeu);
 
+// The first line of a text file found in any case (its first bytes at the most); nothing when it
+// can't be opened.
+std::optional<std::string> LitPremiereLigneFichier(const std::filesystem::path& fichier);
+
+// Rewrites the file (found in any case) with the one line and a line end, whole or not at all;
+// false when it can't be written.
+bool EcritLigneFichier(const std::filesystem::path& fichier, const std::string& ligne);
+
 // The fields of the first line of a file (found in any case); nothing when it can't be opened.
 std::optional<TJeuParametresLecture> LitFichierParametres(const std::filesystem::path& fichier);
 

@@ -483,7 +483,7 @@ void TFormSaisieManuelle::SaveLigneParametres() {
     ligne = EcritChoix(ligne, kColonneUtilisationDisque, kPlusieursConducteurs,
                        ChoixRadio(*RadioGroupUtilisationDuDisque));
     ligneParametres_ = ligne;
-    EcritLigneParametresFichier(std::filesystem::path(RepertoireTravail()) / "QXPARLE7.MEM", ligne);
+    EcritLigneFichier(std::filesystem::path(RepertoireTravail()) / "QXPARLE7.MEM", ligne);
 }
 
 void TFormSaisieManuelle::RadiosDepuisLigne() {

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <exception>
 #include <string_view>
 
 #include "acquisition/disc/LigneParametres.h"
 #include "model/link/uLienZemBold.h"
-#include "platform/FileNames.h"
-#include "platform/FileOps.h"
 #include "tacho/model/zemEventList.h"
 #include "tacho/model/zemEvents.h"
 #include "tacho/model/zemID1B.h"
@@ -100,26 +97,8 @@ std::string EcritChoix(std::string ligne, std::size_t colonne, char second, int 
 }
 
 std::string LitLigneParametresFichier(const std::filesystem::path& fichier) {
-    std::string ligne;
-    try {
-        const std::filesystem::path trouve = platform::ResolveNoCase(fichier);
-        if (std::filesystem::is_regular_file(trouve)) {
-            const std::string texte = platform::ReadFileBounded(trouve, 1 << 20);
-            ligne = texte.substr(0, texte.find_first_of("\r\n"));
-        }
-    } catch (const std::exception&) {
-        ligne.clear();
-    }
+    const std::string ligne = LitPremiereLigneFichier(fichier).value_or("");
     return ligne.size() >= 60 ? ligne : std::string(kLigneParametresDefaut);
-}
-
-bool EcritLigneParametresFichier(const std::filesystem::path& fichier, const std::string& ligne) {
-    try {
-        platform::WriteFileAtomic(platform::ResolveNoCase(fichier), ligne + "\r\n");
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
 }
 
 std::string LangueReglageDepuis(const std::string& codeLangue) {

@@ -38,8 +38,6 @@ inline constexpr char kPlusieursConducteurs = '7';
 // The first line of the parameter file (found in any case) when it holds at least 60
 // characters, else the default line.
 std::string LitLigneParametresFichier(const std::filesystem::path& fichier);
-// Rewrites the file as the one line (CR LF), whole or not at all; false when it can't be written.
-bool EcritLigneParametresFichier(const std::filesystem::path& fichier, const std::string& ligne);
 
 // "fr", or "en" when the language code does not begin with "FR" or "EX" (any case).
 std::string LangueReglageDepuis(const std::string& codeLangue);

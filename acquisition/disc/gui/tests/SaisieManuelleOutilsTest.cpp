@@ -60,7 +60,7 @@ TEST(LitLigneParametresFichier, FirstLineOfSixtyCharactersElseTheDefault) {
     folder.WriteFile("qxparle7.mem", std::string(59, 'x') + "\r\n");
     EXPECT_EQ(LitLigneParametresFichier(folder.File("QXPARLE7.MEM")), kLigneParametresDefaut);
     EXPECT_EQ(LitLigneParametresFichier(folder.File("ABSENT.MEM")), kLigneParametresDefaut);
-    ASSERT_TRUE(EcritLigneParametresFichier(folder.File("QXPARLE7.MEM"), longue));
+    ASSERT_TRUE(EcritLigneFichier(folder.File("QXPARLE7.MEM"), longue));
     EXPECT_EQ(folder.ReadFile("qxparle7.mem"), longue + "\r\n");  // the existing name kept
 }
 
