@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev zlib1g-dev libzip-dev libpugixml-dev
   libpcsclite1 pcscd vsmartcard-vpcd

@@ -6,7 +6,7 @@
 
 #include "platform/testing/TempFolder.h"
 
-namespace karvelon {
+namespace karvelon::test_EnregistreDisque {
 namespace {
 
 using testing::TempFolder;
@@ -258,4 +258,4 @@ TEST(TEnregistrementDbf, WritesWithinTheField) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_EnregistreDisque

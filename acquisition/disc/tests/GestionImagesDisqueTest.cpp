@@ -9,7 +9,7 @@
 #include "acquisition/disc/uGestionImagesDisque.h"
 #include "tacho/model/uZemFormatSettings.h"
 
-namespace karvelon {
+namespace karvelon::test_GestionImagesDisque {
 namespace {
 
 namespace fs = std::filesystem;
@@ -293,4 +293,4 @@ TEST_F(GestionImagesDisqueTest, EmptiedOnClose) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_GestionImagesDisque

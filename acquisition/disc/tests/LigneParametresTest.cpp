@@ -7,7 +7,7 @@
 #include "acquisition/disc/Lumo7Externe.h"
 #include "platform/testing/TempFolder.h"
 
-namespace karvelon {
+namespace karvelon::test_LigneParametres {
 namespace {
 
 using testing::TempFolder;
@@ -84,4 +84,4 @@ TEST(LitEntierChamp, LeadingBlanksAndSignOnly) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_LigneParametres

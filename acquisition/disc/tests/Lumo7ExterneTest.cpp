@@ -8,7 +8,7 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestChild.h"
 
-namespace karvelon {
+namespace karvelon::test_Lumo7Externe {
 namespace {
 
 using testing::ChildArguments;
@@ -198,4 +198,4 @@ TEST_F(ScannerFolder, MissingProgramsAndParameterFile) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_Lumo7Externe

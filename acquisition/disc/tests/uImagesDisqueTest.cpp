@@ -9,7 +9,7 @@
 #include "platform/IniFile.h"
 #include "platform/testing/TempFolder.h"
 
-namespace karvelon {
+namespace karvelon::test_uImagesDisque {
 namespace {
 
 namespace fs = std::filesystem;
@@ -220,4 +220,4 @@ TEST_F(ImagesDisqueTest, MoveFilesOnlyIntoAnExistingFolder) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uImagesDisque

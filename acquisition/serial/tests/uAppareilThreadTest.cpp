@@ -11,7 +11,7 @@
 #include "acquisition/testing/RecordingSerialPort.h"
 #include "platform/testing/PtyPair.h"
 
-namespace karvelon::acquisition {
+namespace karvelon::acquisition::test_uAppareilThread {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -180,4 +180,4 @@ TEST_F(AppareilThread, ReceivedBytesBeyondTheCapacityAreDropped) {
 }
 
 }  // namespace
-}  // namespace karvelon::acquisition
+}  // namespace karvelon::acquisition::test_uAppareilThread

@@ -12,7 +12,7 @@
 #include "acquisition/testing/RuxFlashImage.h"
 #include "tacho/testing/Tacho1BWriter.h"
 
-namespace karvelon::acquisition {
+namespace karvelon::acquisition::test_uClassesRuxFlash {
 namespace {
 
 namespace kt = karvelon::testing;
@@ -290,4 +290,4 @@ TEST(CarteCle, MisplacedOrCutBlocksEndTheScan) {
 }
 
 }  // namespace
-}  // namespace karvelon::acquisition
+}  // namespace karvelon::acquisition::test_uClassesRuxFlash

@@ -16,7 +16,7 @@
 #include "tacho/sources/zemAnalyses.h"
 #include "tacho/testing/Tacho1BWriter.h"
 
-namespace karvelon::acquisition {
+namespace karvelon::acquisition::test_uRuxFlashContenu {
 namespace {
 
 namespace kt = karvelon::testing;
@@ -307,4 +307,4 @@ TEST_F(ContenuCle, DownloadDateIsShownInLocalTime) {
 }
 
 }  // namespace
-}  // namespace karvelon::acquisition
+}  // namespace karvelon::acquisition::test_uRuxFlashContenu

@@ -9,7 +9,7 @@
 #include "acquisition/testing/RuxFlashImage.h"
 #include "platform/testing/TempFolder.h"
 
-namespace karvelon::acquisition {
+namespace karvelon::acquisition::test_uRuxFlashFirmware {
 namespace {
 
 namespace kt = karvelon::testing;
@@ -88,4 +88,4 @@ TEST(FirmwareFolder, VersionNumbersAreDigitsOnly) {
 }
 
 }  // namespace
-}  // namespace karvelon::acquisition
+}  // namespace karvelon::acquisition::test_uRuxFlashFirmware

@@ -14,7 +14,7 @@
 #include "acquisition/testing/RuxFlashImage.h"
 #include "platform/testing/TempFolder.h"
 
-namespace karvelon::acquisition {
+namespace karvelon::acquisition::test_uRuxFlashThread {
 namespace {
 
 namespace kt = karvelon::testing;
@@ -320,4 +320,4 @@ TEST_F(ProgrammationCle, UpdateFolderGivesTheVersionsAndTheNewest) {
 }
 
 }  // namespace
-}  // namespace karvelon::acquisition
+}  // namespace karvelon::acquisition::test_uRuxFlashThread

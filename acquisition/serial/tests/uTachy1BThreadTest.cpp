@@ -22,7 +22,7 @@
 #include "tacho/testing/EventScript.h"
 #include "tacho/testing/Tacho1BWriter.h"
 
-namespace karvelon::acquisition {
+namespace karvelon::acquisition::test_uTachy1BThread {
 namespace {
 
 namespace kt = karvelon::testing;
@@ -567,4 +567,4 @@ TEST_F(Telechargement, TerminationHandlerRunsOnTheUserInterfaceThread) {
 }
 
 }  // namespace
-}  // namespace karvelon::acquisition
+}  // namespace karvelon::acquisition::test_uTachy1BThread

@@ -25,7 +25,7 @@
 #include "tacho/model/zemNotifier.h"
 #include "tacho/testing/Tacho1BWriter.h"
 
-namespace karvelon::acquisition {
+namespace karvelon::acquisition::test_uZemSource1BRuxFlash {
 namespace {
 
 namespace kt = karvelon::testing;
@@ -390,4 +390,4 @@ TEST_F(SourceCle, SettingsFileSetsTheTimeOutsInItsOrder) {
 }
 
 }  // namespace
-}  // namespace karvelon::acquisition
+}  // namespace karvelon::acquisition::test_uZemSource1BRuxFlash

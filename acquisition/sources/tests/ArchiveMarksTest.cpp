@@ -6,7 +6,7 @@
 
 #include "platform/testing/TempFolder.h"
 
-namespace karvelon::acquisition {
+namespace karvelon::acquisition::test_ArchiveMarks {
 namespace {
 
 using karvelon::testing::TempFolder;
@@ -47,4 +47,4 @@ TEST(ArchiveMarks, WithoutAStoreTheMarksLastAsLongAsTheObject) {
 }
 
 }  // namespace
-}  // namespace karvelon::acquisition
+}  // namespace karvelon::acquisition::test_ArchiveMarks

@@ -8,7 +8,7 @@
 
 #include "acquisition/sources/tests/SourceTestSupport.h"
 
-namespace karvelon::acquisition::test {
+namespace karvelon::acquisition::test::test_VolumeMonitor {
 namespace {
 
 class VolumeMonitorTest : public ::testing::Test {
@@ -53,4 +53,4 @@ TEST_F(VolumeMonitorTest, AHandlerThatRaisesDoesNotHideTheOtherVolumes) {
 }
 
 }  // namespace
-}  // namespace karvelon::acquisition::test
+}  // namespace karvelon::acquisition::test::test_VolumeMonitor

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-namespace karvelon::acquisition {
+namespace karvelon::acquisition::test_uBuffer {
 namespace {
 
 TBuffer Filled(std::size_t capacity, const std::vector<std::uint8_t>& bytes) {
@@ -70,4 +70,4 @@ TEST(Buffer, CopiesFromAPosition) {
 }
 
 }  // namespace
-}  // namespace karvelon::acquisition
+}  // namespace karvelon::acquisition::test_uBuffer

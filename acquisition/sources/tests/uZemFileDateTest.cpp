@@ -7,7 +7,7 @@
 
 #include "tacho/download/zemFileName1B.h"
 
-namespace karvelon::acquisition {
+namespace karvelon::acquisition::test_uZemFileDate {
 namespace {
 
 const TDateTime k20120315 = EncodeDateTime(2012, 3, 15, 10, 30);
@@ -79,4 +79,4 @@ TEST(DateFromFileName, OtherNamesGiveZero) {
 }
 
 }  // namespace
-}  // namespace karvelon::acquisition
+}  // namespace karvelon::acquisition::test_uZemFileDate

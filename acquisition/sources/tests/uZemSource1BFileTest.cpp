@@ -11,7 +11,7 @@
 #include "tacho/model/zemExceptions.h"
 #include "tacho/testing/TachoZipWriter.h"
 
-namespace karvelon::acquisition::test {
+namespace karvelon::acquisition::test::test_uZemSource1BFile {
 namespace {
 
 using karvelon::testing::TempFolder;
@@ -183,4 +183,4 @@ TEST(LoadTachoFile, DropsTheLeadingHeaderOfAFileThatDoesNotInflate) {
 }
 
 }  // namespace
-}  // namespace karvelon::acquisition::test
+}  // namespace karvelon::acquisition::test::test_uZemSource1BFile

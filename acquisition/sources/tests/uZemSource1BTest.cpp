@@ -10,7 +10,7 @@
 #include "acquisition/sources/uCommunicationThread.h"
 #include "acquisition/sources/tests/SourceTestSupport.h"
 
-namespace karvelon::acquisition::test {
+namespace karvelon::acquisition::test::test_uZemSource1B {
 namespace {
 
 std::atomic<int> freedThreads{0};
@@ -308,4 +308,4 @@ TEST(CommunicationText, PostedToTheReceiverOnTheUserInterfaceThread) {
 }
 
 }  // namespace
-}  // namespace karvelon::acquisition::test
+}  // namespace karvelon::acquisition::test::test_uZemSource1B

@@ -11,7 +11,7 @@
 #include "acquisition/sources/tests/SourceTestSupport.h"
 #include "platform/testing/TempFolder.h"
 
-namespace karvelon::acquisition::test {
+namespace karvelon::acquisition::test::test_uZemSource1BUsbKey {
 namespace {
 
 using karvelon::testing::TempFolder;
@@ -217,4 +217,4 @@ TEST(FileMask, StarAndQuestionMarkWithoutRegardToCase) {
 }
 
 }  // namespace
-}  // namespace karvelon::acquisition::test
+}  // namespace karvelon::acquisition::test::test_uZemSource1BUsbKey

@@ -9,7 +9,7 @@
 #include "acquisition/sources/uZemSource1B.h"
 #include "acquisition/sources/tests/SourceTestSupport.h"
 
-namespace karvelon::acquisition::test {
+namespace karvelon::acquisition::test::test_uZemStreamScan {
 namespace {
 
 const TDateTime kVuDownload = EncodeDateTime(2006, 12, 1, 10, 0);
@@ -237,4 +237,4 @@ TEST(StreamScans, ShortOrGarbledStreamsNeverReadOutside) {
 }
 
 }  // namespace
-}  // namespace karvelon::acquisition::test
+}  // namespace karvelon::acquisition::test::test_uZemStreamScan

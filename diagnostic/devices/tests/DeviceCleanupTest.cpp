@@ -8,7 +8,7 @@
 
 #include "diagnostic/devices/tests/Fakes.h"
 
-namespace karvelon::diagnostic {
+namespace karvelon::diagnostic::test_DeviceCleanup {
 namespace {
 
 constexpr const char* kBlankQuestion =
@@ -246,4 +246,4 @@ TEST_F(DeviceCleanupTest, ThisSystemHasNoDriverFiles) {
 }
 
 }  // namespace
-}  // namespace karvelon::diagnostic
+}  // namespace karvelon::diagnostic::test_DeviceCleanup

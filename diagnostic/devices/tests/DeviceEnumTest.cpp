@@ -9,7 +9,7 @@
 #include "diagnostic/devices/DeviceChange.h"
 #include "platform/testing/DeviceTree.h"
 
-namespace karvelon::diagnostic {
+namespace karvelon::diagnostic::test_DeviceEnum {
 namespace {
 
 using testing::DeviceTree;
@@ -85,4 +85,4 @@ TEST(TDeviceChange, ComparesTheListingOnceASecond) {
 }
 
 }  // namespace
-}  // namespace karvelon::diagnostic
+}  // namespace karvelon::diagnostic::test_DeviceEnum

@@ -10,7 +10,7 @@
 #include "diagnostic/devices/tests/Fakes.h"
 #include "platform/testing/DeviceTree.h"
 
-namespace karvelon::diagnostic {
+namespace karvelon::diagnostic::test_ReaderDevices {
 namespace {
 
 using testing::DeviceTree;
@@ -260,4 +260,4 @@ TEST(ProcessRunning, NamesComparedInLowerCase) {
 }
 
 }  // namespace
-}  // namespace karvelon::diagnostic
+}  // namespace karvelon::diagnostic::test_ReaderDevices

@@ -16,7 +16,7 @@
 #include "platform/testing/PtyPair.h"
 #include "platform/testing/TempFolder.h"
 
-namespace karvelon::diagnostic {
+namespace karvelon::diagnostic::test_SerialBridge {
 namespace {
 
 namespace fs = std::filesystem;
@@ -223,4 +223,4 @@ TEST(DiagnosticSettings, LivesInTheUsersSettingsFolder) {
 }
 
 }  // namespace
-}  // namespace karvelon::diagnostic
+}  // namespace karvelon::diagnostic::test_SerialBridge

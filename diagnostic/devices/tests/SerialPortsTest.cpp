@@ -9,7 +9,7 @@
 #include "diagnostic/devices/tests/Fakes.h"
 #include "platform/testing/DeviceTree.h"
 
-namespace karvelon::diagnostic {
+namespace karvelon::diagnostic::test_SerialPorts {
 namespace {
 
 TEST(PortNumber, ComAndANumber) {
@@ -92,4 +92,4 @@ TEST(ReleasePort, SetsAndClearsTheNumbersBit) {
 }
 
 }  // namespace
-}  // namespace karvelon::diagnostic
+}  // namespace karvelon::diagnostic::test_SerialPorts

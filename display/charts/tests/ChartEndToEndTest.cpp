@@ -14,7 +14,7 @@
 #include "display/charts/zemScrollBars.h"
 #include "display/controls/zemQtSupport.h"
 
-namespace karvelon {
+namespace karvelon::test_ChartEndToEnd {
 namespace {
 
 const QColor kRouge(255, 0, 0), kBleu(0, 0, 255);
@@ -85,4 +85,4 @@ TEST_F(ChartEndToEndTest, GeneratedCardShowsSelectsAndScrolls) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_ChartEndToEnd

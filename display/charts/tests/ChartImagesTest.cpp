@@ -4,7 +4,7 @@
 
 #include "display/charts/zemCalques.h"
 
-namespace karvelon {
+namespace karvelon::test_ChartImages {
 namespace {
 
 struct TMarkCase {
@@ -15,7 +15,7 @@ struct TMarkCase {
 
 void PrintTo(const TMarkCase& c, std::ostream* os) { *os << c.name; }
 
-class ChartImageTest : public testing::TestWithParam<TMarkCase> {};
+class ChartImageTest : public ::testing::TestWithParam<TMarkCase> {};
 
 // Every mark the layers and containers draw loads at its size, its transparent pixel is the
 // background, and something is left once the background is gone.
@@ -46,4 +46,4 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ChartImage, UnknownNameIsNull) { EXPECT_TRUE(ChartImage("BMP_NOTHING").isNull()); }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_ChartImages

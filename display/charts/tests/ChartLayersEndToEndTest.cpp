@@ -24,7 +24,7 @@
 #include "engine/testing/ParameterAnswers.h"
 #include "engine/testing/SourceHolder.h"
 
-namespace karvelon {
+namespace karvelon::test_ChartLayersEndToEnd {
 namespace {
 
 // Monday 8 January 2024: 5 h 30 of driving from 06:00 without a break, then a daily rest.
@@ -128,4 +128,4 @@ TEST_F(ChartLayersEndToEndTest, FindingsUnderTheBarsAndADragReachesTheHandlers) 
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_ChartLayersEndToEnd

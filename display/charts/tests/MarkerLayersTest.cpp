@@ -17,7 +17,7 @@
 #include "tacho/model/zemLecture.h"
 #include "tacho/testing/EventScript.h"
 
-namespace karvelon {
+namespace karvelon::test_MarkerLayers {
 namespace {
 
 using testing::ScriptTime;
@@ -287,4 +287,4 @@ TEST_F(InfractionTest, FindingAtTheWindowEdgeWithLocalTime) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_MarkerLayers

@@ -18,7 +18,7 @@
 #include "display/panels/zemActivitePanels.h"
 #include "tacho/testing/ScriptReading.h"
 
-namespace karvelon {
+namespace karvelon::test_VuesEndToEnd {
 namespace {
 
 const QColor kRouge(255, 0, 0), kBleu(0, 0, 255);
@@ -128,4 +128,4 @@ TEST_F(VuesEndToEndTest, MonthDayAndEditorFollowTheCardAndEachOther) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_VuesEndToEnd

@@ -8,7 +8,7 @@
 #include "display/charts/zemBlockGraph.h"
 #include "display/charts/zemParamsBlockGraph.h"
 
-namespace karvelon {
+namespace karvelon::test_uActiviteJour {
 namespace {
 
 using testing::ScriptTime;
@@ -211,4 +211,4 @@ TEST_F(ActiviteJourTest, MouseMovesOverAChartReachTheOwnerWithTheDate) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uActiviteJour

@@ -6,7 +6,7 @@
 
 #include "display/charts/tests/ChartFixture.h"
 
-namespace karvelon {
+namespace karvelon::test_uActiviteMois {
 namespace {
 
 using testing::ScriptTime;
@@ -67,4 +67,4 @@ Activite 10:00 1/06:00 R 1 0
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uActiviteMois

@@ -6,7 +6,7 @@
 
 #include "display/charts/tests/ChartFixture.h"
 
-namespace karvelon {
+namespace karvelon::test_uActiviteSemaine {
 namespace {
 
 using testing::ScriptTime;
@@ -134,4 +134,4 @@ Activite 10:00 1/06:00 R 1 0
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uActiviteSemaine

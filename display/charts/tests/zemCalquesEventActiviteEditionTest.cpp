@@ -7,7 +7,7 @@
 
 #include "display/charts/tests/ChartFixture.h"
 
-namespace karvelon {
+namespace karvelon::test_zemCalquesEventActiviteEdition {
 namespace {
 
 using testing::ScriptTime;
@@ -281,4 +281,4 @@ TEST_F(EditionActiviteTest, ExportHandsTheSelectedActivitiesInBaseOrder) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemCalquesEventActiviteEdition

@@ -16,7 +16,7 @@
 #include "tacho/model/zemLectureManager.h"
 #include "tacho/testing/EventScript.h"
 
-namespace karvelon {
+namespace karvelon::test_zemCalquesEventActivite {
 namespace {
 
 using testing::ScriptTime;
@@ -247,4 +247,4 @@ TEST(MonthOutlineTest, FirstAndLastDaysOfTheMonth) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemCalquesEventActivite

@@ -15,7 +15,7 @@
 #include "tacho/model/zemUtils.h"
 #include "tacho/testing/EventScript.h"
 
-namespace karvelon {
+namespace karvelon::test_zemCalquesEventVitesse {
 namespace {
 
 using testing::ScriptTime;
@@ -218,4 +218,4 @@ TEST_F(VitesseTest, UncertainDrivingButtonsCarryAHint) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemCalquesEventVitesse

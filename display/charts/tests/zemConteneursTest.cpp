@@ -10,7 +10,7 @@
 #include "display/charts/zemCalquesEventActivite.h"
 #include "display/testing/GuiTest.h"
 
-namespace karvelon {
+namespace karvelon::test_zemConteneurs {
 namespace {
 
 // A layer that accepts what it is told to and counts what it gets.
@@ -247,4 +247,4 @@ TEST(EchelleTest, DistanceTicks) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemConteneurs

@@ -21,7 +21,7 @@
 #include "tacho/model/zemExceptions.h"
 #include "tacho/testing/EventScript.h"
 
-namespace karvelon {
+namespace karvelon::test_zemParamsBlockGraph {
 namespace {
 
 using testing::ScriptTime;
@@ -445,4 +445,4 @@ Activite 08:00 1/08:00 R 1 0
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemParamsBlockGraph

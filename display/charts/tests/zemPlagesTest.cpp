@@ -7,7 +7,7 @@
 #include "display/core/zemLocalizer.h"
 #include "display/testing/GuiTest.h"
 
-namespace karvelon {
+namespace karvelon::test_zemPlages {
 namespace {
 
 class PlageTest : public testing::GuiTest {
@@ -214,4 +214,4 @@ TEST_F(PlageTest, FreedPlageIsForgotten) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemPlages

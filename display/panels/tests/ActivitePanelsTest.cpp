@@ -6,7 +6,7 @@
 #include "display/panels/zemActivitePanels.h"
 #include "display/testing/GuiTest.h"
 
-namespace karvelon {
+namespace karvelon::test_ActivitePanels {
 namespace {
 
 using karvelon::testing::GuiTest;
@@ -98,4 +98,4 @@ TEST_F(ActivitePanelsTest, TotalsDisplay) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_ActivitePanels

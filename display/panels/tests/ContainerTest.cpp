@@ -7,7 +7,7 @@
 #include "display/testing/GuiTest.h"
 #include "tacho/model/zemExceptions.h"
 
-namespace karvelon {
+namespace karvelon::test_Container {
 namespace {
 
 using karvelon::testing::GuiTest;
@@ -102,4 +102,4 @@ TEST_F(ContainerTest, FocusGoesToTheFirstFocusableControl) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_Container

@@ -27,7 +27,7 @@
 #include "tacho/testing/EventScript.h"
 #include "tacho/testing/ScriptReading.h"
 
-namespace karvelon {
+namespace karvelon::test_ModifActivite {
 namespace {
 
 using testing::ScriptTime;
@@ -428,4 +428,4 @@ TEST_F(ModifActiviteTest, HiddenOnAnInactiveTabPage) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_ModifActivite

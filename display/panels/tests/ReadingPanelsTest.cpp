@@ -21,7 +21,7 @@
 #include "tacho/sources/zemAnalyses.h"
 #include "tacho/testing/Tacho1BWriter.h"
 
-namespace karvelon {
+namespace karvelon::test_ReadingPanels {
 namespace {
 
 const TDateTime kJour = EncodeDate(2024, 3, 12);
@@ -378,4 +378,4 @@ TEST_F(GeneratedReadingsTest, PanelsShowACardAndAVehicleUnit) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_ReadingPanels

@@ -12,7 +12,7 @@
 #include "tacho/model/zemID1B.h"
 #include "tacho/model/zemNations.h"
 
-namespace karvelon {
+namespace karvelon::test_ReadingRows {
 namespace {
 
 const TDateTime kJour = EncodeDate(2024, 3, 12);
@@ -223,4 +223,4 @@ TEST_F(AnomalyRowsFixture, AnomalyOutsideThePeriodFoundButNotListed) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_ReadingRows

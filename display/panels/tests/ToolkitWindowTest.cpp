@@ -19,7 +19,7 @@
 #include "display/testing/GuiTest.h"
 #include "model/framework/testing/ToyModel.h"
 
-namespace karvelon::toy {
+namespace karvelon::toy::test_ToolkitWindow {
 namespace {
 
 using karvelon::testing::GuiTest;
@@ -175,4 +175,4 @@ TEST_F(ToolkitWindowTest, LockingGreysEveryControl) {
 }
 
 }  // namespace
-}  // namespace karvelon::toy
+}  // namespace karvelon::toy::test_ToolkitWindow

@@ -7,7 +7,7 @@
 #include "ModuleEUFixture.h"
 #include "engine/frame/uZemReposReduits.h"
 
-namespace karvelon {
+namespace karvelon::test_DeuxConducteurs {
 namespace {
 
 using testing::EURun;
@@ -68,4 +68,4 @@ TEST(DeuxConducteurs, EachGetsWhatItGetsAlone) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_DeuxConducteurs

@@ -16,7 +16,7 @@
 #include "engine/testing/SourceHolder.h"
 #include "engine/testing/SourceRun.h"
 
-namespace karvelon {
+namespace karvelon::test_EndToEndEU {
 namespace {
 
 using testing::Hours;
@@ -226,4 +226,4 @@ TEST(EndToEndEU, FerryRestWithTwoInterruptionsIsOneDailyRest) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_EndToEndEU

@@ -11,7 +11,7 @@
 #include "engine/eu/uZemReglesHebdoEU.h"
 #include "engine/testing/SyntheticActivities.h"
 
-namespace karvelon {
+namespace karvelon::test_NettoieRecups {
 namespace {
 
 using testing::Hours;
@@ -94,4 +94,4 @@ TEST(NettoieRecups, SameRecordsAsThePairwiseScan) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_NettoieRecups

@@ -11,7 +11,7 @@
 #include "ModuleEUFixture.h"
 #include "engine/testing/ReferenceChecker561.h"
 
-namespace karvelon {
+namespace karvelon::test_ReferenceComparison {
 namespace {
 
 using testing::EURun;
@@ -229,4 +229,4 @@ INSTANTIATE_TEST_SUITE_P(
     NomScenario);
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_ReferenceComparison

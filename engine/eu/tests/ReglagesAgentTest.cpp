@@ -11,7 +11,7 @@
 #include "engine/frame/uZemModuleFactory.h"
 #include "engine/testing/SourceRun.h"
 
-namespace karvelon {
+namespace karvelon::test_ReglagesAgent {
 namespace {
 
 using testing::Hours;
@@ -200,4 +200,4 @@ TEST_F(ReglagesAgent, BreakPatternCommentIsEmptyWhenNoBreakIsListed) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_ReglagesAgent

@@ -3,7 +3,7 @@
 #include "engine/eu/uZemCodesEU.h"
 #include "engine/testing/SyntheticActivities.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemCodesEU {
 namespace {
 
 using testing::Hours;
@@ -115,4 +115,4 @@ TEST(PrioriteServiceJourNuit, RemovesTheDuplicateOfThePair) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemCodesEU

@@ -5,7 +5,7 @@
 #include "engine/eu/uZemLignesInfractionEU.h"
 #include "engine/testing/SyntheticActivities.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemLignesInfractionEU {
 namespace {
 
 using testing::Hours;
@@ -128,4 +128,4 @@ TEST_F(EcritureTest, FifthClassFollowsTheGravityAfterJuly2010) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemLignesInfractionEU

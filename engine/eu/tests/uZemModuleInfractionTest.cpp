@@ -9,7 +9,7 @@
 #include "engine/frame/uZemModuleFactory.h"
 #include "tacho/model/zemExceptions.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemModuleInfraction {
 namespace {
 
 using testing::EURun;
@@ -220,4 +220,4 @@ TEST(ModuleInfraction, RegistersAsModeZero) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemModuleInfraction

@@ -3,7 +3,7 @@
 #include "ModuleEUFixture.h"
 #include "engine/eu/uZemParcoursEU.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemParcoursEU {
 namespace {
 
 using testing::EURun;
@@ -68,4 +68,4 @@ TEST(Parcours, RestPastTheReferencePeriodCountsForItsPartInside) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemParcoursEU

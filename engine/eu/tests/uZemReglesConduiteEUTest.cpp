@@ -3,7 +3,7 @@
 #include "ModuleEUFixture.h"
 #include "engine/eu/uZemReglesConduiteEU.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemReglesConduiteEU {
 namespace {
 
 using testing::EURun;
@@ -109,4 +109,4 @@ TEST(PeriodeInfractions, FindingsStartingBeforeThePeriodAreDropped) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemReglesConduiteEU

@@ -3,7 +3,7 @@
 #include "ModuleEUFixture.h"
 #include "engine/eu/uZemReglesHebdoEU.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemReglesHebdoEU {
 namespace {
 
 using testing::EURun;
@@ -89,4 +89,4 @@ TEST(ReposWeekend, ShortWeekendRestWhenTheNormIsRaised) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemReglesHebdoEU

@@ -4,7 +4,7 @@
 #include "engine/eu/uZemReglesReposEU.h"
 #include "engine/frame/uZemReposReduits.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemReglesReposEU {
 namespace {
 
 using testing::EURun;
@@ -97,4 +97,4 @@ TEST(ReposJournalierType2, CrewShortRestBecomesCode17) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemReglesReposEU

@@ -3,7 +3,7 @@
 #include "ModuleEUFixture.h"
 #include "engine/eu/uZemReglesServiceEU.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemReglesServiceEU {
 namespace {
 
 using testing::EURun;
@@ -137,4 +137,4 @@ TEST(ServiceOTR, OTR2DayNeedsSpacedBreaks) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemReglesServiceEU

@@ -9,7 +9,7 @@
 #include "engine/testing/RecordingRowWriter.h"
 #include "engine/testing/SyntheticActivities.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemControlesHebdo {
 namespace {
 
 using testing::Hours;
@@ -315,4 +315,4 @@ TEST_F(ControlesQuatorzaineTest, DrivingIsCheckedAsTheRegulationSays) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemControlesHebdo

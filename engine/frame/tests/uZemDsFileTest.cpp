@@ -7,7 +7,7 @@
 
 #include "platform/testing/TempFolder.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemDsFile {
 namespace {
 
 using testing::TempFolder;
@@ -190,4 +190,4 @@ TEST(ProjectRuleTexts, HoldEveryEntryTheRuleModulesUse) {
 #endif
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemDsFile

@@ -7,7 +7,7 @@
 #include "engine/frame/uZemRoutinesCalcul.h"
 #include "engine/testing/SyntheticActivities.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemEnregistrements {
 namespace {
 
 using testing::Hours;
@@ -175,4 +175,4 @@ TEST(TReposList, LongListsSortAsTheTolerantInsertionSort) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemEnregistrements

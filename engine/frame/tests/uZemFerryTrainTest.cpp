@@ -6,7 +6,7 @@
 #include "engine/frame/uZemFerryTrain.h"
 #include "engine/testing/SyntheticActivities.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemFerryTrain {
 namespace {
 
 using testing::Hours;
@@ -146,4 +146,4 @@ TEST(ActivitesFerryTrain, PeriodCopiesAndDuration) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemFerryTrain

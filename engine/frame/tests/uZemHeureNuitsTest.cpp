@@ -7,7 +7,7 @@
 
 #include "engine/testing/SyntheticActivities.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemHeureNuits {
 namespace {
 
 using testing::Hours;
@@ -77,4 +77,4 @@ TEST(THeureNuitsV2, AddsUpAndResetsOnlyWhenActive) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemHeureNuits

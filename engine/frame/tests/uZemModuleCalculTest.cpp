@@ -8,7 +8,7 @@
 #include "engine/frame/uZemService26Semaines.h"
 #include "tacho/model/zemExceptions.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemModuleCalcul {
 namespace {
 
 // A rule module that records what its run saw.
@@ -90,4 +90,4 @@ TEST(TZemModuleCalcul, AModuleWithoutItsOwnCalculationRefusesTheCommonEntry) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemModuleCalcul

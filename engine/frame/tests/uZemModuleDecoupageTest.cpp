@@ -10,7 +10,7 @@
 #include "engine/testing/ParameterAnswers.h"
 #include "engine/testing/SyntheticActivities.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemModuleDecoupage {
 namespace {
 
 using testing::Hours;
@@ -465,4 +465,4 @@ TEST(DecoupageSuisseTest, KeysAtCreationAndAtStart) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemModuleDecoupage

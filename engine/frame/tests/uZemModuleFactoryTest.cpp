@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace karvelon {
+namespace karvelon::test_uZemModuleFactory {
 namespace {
 
 class NullModule : public TZemModuleInfractionBase {};
@@ -19,4 +19,4 @@ TEST(ModuleFactory, CreatesTheModuleRegisteredForAMode) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemModuleFactory

@@ -9,7 +9,7 @@
 #include "engine/testing/ParameterAnswers.h"
 #include "engine/testing/SyntheticActivities.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemParametresInfraction {
 namespace {
 
 using testing::Hours;
@@ -203,4 +203,4 @@ TEST(StockeDefautsParametres, StoresTheKeysOfTheModuleWithoutAsking) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemParametresInfraction

@@ -3,7 +3,7 @@
 #include "engine/frame/uZemReposHebdo.h"
 #include "engine/testing/SyntheticActivities.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemReposHebdo {
 namespace {
 
 using testing::Hours;
@@ -108,4 +108,4 @@ TEST(InsereParDuree, KeepsDescendingOrderAndArrivalOrder) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemReposHebdo

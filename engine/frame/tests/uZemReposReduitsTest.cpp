@@ -6,7 +6,7 @@
 #include "engine/frame/uZemReposReduits.h"
 #include "engine/testing/SyntheticActivities.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemReposReduits {
 namespace {
 
 using testing::Hours;
@@ -68,4 +68,4 @@ TEST(ReposCoupDansFenetre, LongestQualifyingBreak) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemReposReduits

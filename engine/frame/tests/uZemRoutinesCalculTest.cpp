@@ -4,7 +4,7 @@
 
 #include "engine/testing/SyntheticActivities.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemRoutinesCalcul {
 namespace {
 
 using testing::Hours;
@@ -121,4 +121,4 @@ TEST(Minutes, RoundKeepingTheSignAndSumMinuteByMinute) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemRoutinesCalcul

@@ -5,7 +5,7 @@
 #include "engine/frame/uZemEngineState.h"
 #include "engine/testing/SyntheticActivities.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemService26Semaines {
 namespace {
 
 using testing::Hours;
@@ -96,4 +96,4 @@ TEST(EngineState, ResetEmptiesBothProcessWideInstances) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemService26Semaines

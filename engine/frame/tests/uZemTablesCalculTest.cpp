@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace karvelon {
+namespace karvelon::test_uZemTablesCalcul {
 namespace {
 
 TEST(LigneActivite, RestPlaceFromItsTextColumn) {
@@ -24,4 +24,4 @@ TEST(LigneActivite, RestPlaceFromItsTextColumn) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemTablesCalcul

@@ -4,7 +4,7 @@
 
 #include "tacho/model/zemExceptions.h"
 
-namespace karvelon {
+namespace karvelon::test_uzemDictionnaireDonnee {
 namespace {
 
 TEST(TZemDictionnaireDonnee, GetValueOfAbsentKeyLeavesTheCallersDefault) {
@@ -48,4 +48,4 @@ TEST(TZemDictionnaireDonnee, TypedReadsConvertTheStoredAnswerByTheVariantRule) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uzemDictionnaireDonnee

@@ -14,7 +14,7 @@
 #include "tacho/download/zemLecture1B.h"
 #include "tacho/testing/Tacho1BWriter.h"
 
-namespace karvelon {
+namespace karvelon::test_zemInfractionSources {
 namespace {
 
 using testing::Hours;
@@ -510,4 +510,4 @@ TEST(InfractionSourceCutTest, CutsOfADecodedDriverCard) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemInfractionSources

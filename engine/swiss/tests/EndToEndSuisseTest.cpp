@@ -12,7 +12,7 @@
 #include "engine/testing/ParameterAnswers.h"
 #include "engine/testing/SourceHolder.h"
 
-namespace karvelon {
+namespace karvelon::test_EndToEndSuisse {
 namespace {
 
 using testing::Hours;
@@ -68,4 +68,4 @@ TEST(EndToEndSuisse, GeneratedDriverCardGivesTheContinuousDrivingFinding) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_EndToEndSuisse

@@ -11,7 +11,7 @@
 #include "engine/swiss/uZemModuleInfractionSuisse.h"
 #include "engine/testing/SourceHolder.h"
 
-namespace karvelon {
+namespace karvelon::test_SourceModeSuisse {
 namespace {
 
 using testing::At;
@@ -80,4 +80,4 @@ TEST(SourceModeSuisse, ContinuousDrivingComesBackAsInfringementEvents) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_SourceModeSuisse

@@ -19,7 +19,7 @@
 #include "engine/testing/SourceHolder.h"
 #include "tacho/model/zemNotifier.h"
 
-namespace karvelon {
+namespace karvelon::test_SourceScenarioSuisse {
 namespace {
 
 using testing::At;
@@ -316,4 +316,4 @@ TEST_F(SourceScenarioSuisse, ActivityRowsInFindingsOut) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_SourceScenarioSuisse

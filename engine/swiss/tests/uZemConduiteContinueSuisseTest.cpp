@@ -3,7 +3,7 @@
 
 #include "SwissTestSupport.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemConduiteContinueSuisse {
 namespace {
 
 using namespace testing;  // At, Hours, kLundi, Pas, De, the scenario types
@@ -164,4 +164,4 @@ TEST(SwissContinuousDriving, PeriodEndingBeforeTheAnalysedPeriodIsNotReported) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemConduiteContinueSuisse

@@ -7,7 +7,7 @@
 #include "SwissTestSupport.h"
 #include "engine/frame/uZemRoutinesCalcul.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemFinJourneeSuisse {
 namespace {
 
 using namespace testing;  // At, Hours, kLundi, Pas, De, the scenario types
@@ -263,4 +263,4 @@ TEST(SwissEndOfDay, MonthAndMinuteHelpers) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemFinJourneeSuisse

@@ -7,7 +7,7 @@
 #include "engine/frame/uZemModuleFactory.h"
 #include "engine/swiss/uZemModuleInfractionSuisse.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemModuleInfractionSuisse {
 namespace {
 
 using namespace testing;  // At, Hours, kLundi, Pas, De, the scenario types
@@ -259,4 +259,4 @@ TEST(SwissModuleFactory, ModeOneMakesTheSwissModuleAndItsBaseEntryRunsIt) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemModuleInfractionSuisse

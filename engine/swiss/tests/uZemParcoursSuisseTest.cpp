@@ -3,7 +3,7 @@
 
 #include "SwissTestSupport.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemParcoursSuisse {
 namespace {
 
 using namespace testing;  // At, Hours, kLundi, Pas, De, the scenario types
@@ -213,4 +213,4 @@ TEST(SwissWalk, RunsOfTwoDriversInOneProcessAreIndependent) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemParcoursSuisse

@@ -3,7 +3,7 @@
 
 #include "SwissTestSupport.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemReposHebdoSuisse {
 namespace {
 
 using namespace testing;  // At, Hours, kLundi, Pas, De, the scenario types
@@ -192,4 +192,4 @@ TEST(SwissWeeklyRest, CompensationListIsFilteredMergedAndReported) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemReposHebdoSuisse

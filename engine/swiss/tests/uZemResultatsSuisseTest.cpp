@@ -7,7 +7,7 @@
 #include "engine/frame/uZemRoutinesCalcul.h"
 #include "tacho/model/uZemFormatSettings.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemResultatsSuisse {
 namespace {
 
 using testing::At;
@@ -203,4 +203,4 @@ TEST_F(SwissRows, WithoutTextFileOnlyCode35HasATitle) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemResultatsSuisse

@@ -3,7 +3,7 @@
 
 #include "SwissTestSupport.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemServiceSuisse {
 namespace {
 
 using namespace testing;  // At, Hours, kLundi, Pas, De, the scenario types
@@ -293,4 +293,4 @@ TEST(SwissService, TwoDriversOneAfterTheOtherGiveTheirOwnFindings) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemServiceSuisse

@@ -13,7 +13,7 @@
 #include "engine/testing/ParameterAnswers.h"
 #include "engine/testing/SourceHolder.h"
 
-namespace karvelon {
+namespace karvelon::test_EndToEndSuisse2011 {
 namespace {
 
 using testing::Hours;
@@ -113,4 +113,4 @@ TEST(EndToEndSuisse2011, TwoDriversOneAfterTheOtherGetWhatEachGetsAlone) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_EndToEndSuisse2011

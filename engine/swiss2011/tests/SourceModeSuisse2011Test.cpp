@@ -11,7 +11,7 @@
 #include "engine/swiss2011/uZemModuleInfractionSuisse2011.h"
 #include "engine/testing/SourceHolder.h"
 
-namespace karvelon::suisse2011::essai {
+namespace karvelon::suisse2011::essai::test_SourceModeSuisse2011 {
 namespace {
 
 struct Cas {
@@ -58,4 +58,4 @@ TEST(SourceModeSuisse2011, ContinuousDrivingComesBackAsInfringementEvents) {
 }
 
 }  // namespace
-}  // namespace karvelon::suisse2011::essai
+}  // namespace karvelon::suisse2011::essai::test_SourceModeSuisse2011

@@ -8,7 +8,7 @@
 #include "engine/swiss2011/tests/Suisse2011Scenario.h"
 #include "engine/swiss2011/uZemModuleInfractionSuisse2011.h"
 
-namespace karvelon::suisse2011::essai {
+namespace karvelon::suisse2011::essai::test_uZemModuleInfractionSuisse2011 {
 namespace {
 
 // Five hours of driving then a daily rest: one code 1 row.
@@ -332,4 +332,4 @@ TEST(Suisse2011Module, DisorderlyActivitiesNeverBreakTheRun) {
 }
 
 }  // namespace
-}  // namespace karvelon::suisse2011::essai
+}  // namespace karvelon::suisse2011::essai::test_uZemModuleInfractionSuisse2011

@@ -3,7 +3,7 @@
 #include "engine/swiss2011/tests/Suisse2011Scenario.h"
 #include "engine/swiss2011/uZemSuisse2011ConduiteContinue.h"
 
-namespace karvelon::suisse2011::essai {
+namespace karvelon::suisse2011::essai::test_uZemSuisse2011ConduiteContinue {
 namespace {
 
 using Remplissage = std::function<void(karvelon::testing::SyntheticActivities&)>;
@@ -193,4 +193,4 @@ TEST_F(TableCoupures, ABreakBeforeAnyDrivingEmptiesTheTable) {
 }
 
 }  // namespace
-}  // namespace karvelon::suisse2011::essai
+}  // namespace karvelon::suisse2011::essai::test_uZemSuisse2011ConduiteContinue

@@ -5,7 +5,7 @@
 #include "engine/swiss2011/tests/Suisse2011Scenario.h"
 #include "engine/swiss2011/uZemSuisse2011FinService.h"
 
-namespace karvelon::suisse2011::essai {
+namespace karvelon::suisse2011::essai::test_uZemSuisse2011FinService {
 namespace {
 
 // A day of the given driving in stretches of at most 4 h 15 with 45 min breaks, then 11 h rest.
@@ -255,4 +255,4 @@ TEST(Suisse2011FinService, MoreThanTwoExtendedDaysBetweenWeeklyRestsGiveCode3) {
 }
 
 }  // namespace
-}  // namespace karvelon::suisse2011::essai
+}  // namespace karvelon::suisse2011::essai::test_uZemSuisse2011FinService

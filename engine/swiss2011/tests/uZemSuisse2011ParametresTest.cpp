@@ -8,7 +8,7 @@
 #include "engine/testing/ParameterAnswers.h"
 #include "engine/testing/SyntheticActivities.h"
 
-namespace karvelon::suisse2011 {
+namespace karvelon::suisse2011::test_uZemSuisse2011Parametres {
 namespace {
 
 using karvelon::testing::Hours;
@@ -114,4 +114,4 @@ TEST(Suisse2011Parametres, NarrowerScopesAskOnlyTheirGroups) {
 }
 
 }  // namespace
-}  // namespace karvelon::suisse2011
+}  // namespace karvelon::suisse2011::test_uZemSuisse2011Parametres

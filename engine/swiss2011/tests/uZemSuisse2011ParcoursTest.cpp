@@ -4,7 +4,7 @@
 #include "engine/swiss2011/uZemSuisse2011Parcours.h"
 #include "tacho/model/uZemFormatSettings.h"
 
-namespace karvelon::suisse2011::essai {
+namespace karvelon::suisse2011::essai::test_uZemSuisse2011Parcours {
 namespace {
 
 using Remplissage = std::function<void(karvelon::testing::SyntheticActivities&)>;
@@ -274,4 +274,4 @@ TEST(Suisse2011Parcours, TwentySixWeekAverageServiceIsANotice) {
 }
 
 }  // namespace
-}  // namespace karvelon::suisse2011::essai
+}  // namespace karvelon::suisse2011::essai::test_uZemSuisse2011Parcours

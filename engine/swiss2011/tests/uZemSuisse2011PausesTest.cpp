@@ -6,7 +6,7 @@
 #include "engine/swiss2011/uZemSuisse2011Pauses.h"
 #include "tacho/model/uZemFormatSettings.h"
 
-namespace karvelon::suisse2011::essai {
+namespace karvelon::suisse2011::essai::test_uZemSuisse2011Pauses {
 namespace {
 
 struct Rangee {
@@ -111,4 +111,4 @@ TEST(Suisse2011Pauses, AnIndependentDriversRowsAreWrittenButNotDelivered) {
 }
 
 }  // namespace
-}  // namespace karvelon::suisse2011::essai
+}  // namespace karvelon::suisse2011::essai::test_uZemSuisse2011Pauses

@@ -4,7 +4,7 @@
 #include "engine/swiss2011/uZemSuisse2011ReposHebdo.h"
 #include "tacho/model/uZemFormatSettings.h"
 
-namespace karvelon::suisse2011::essai {
+namespace karvelon::suisse2011::essai::test_uZemSuisse2011ReposHebdo {
 namespace {
 
 void Journees(Activites& a, int n, TDateTime repos) {
@@ -196,4 +196,4 @@ TEST(Suisse2011ReposHebdo, AnEntryEndingOn2999IsDroppedAndEveryListIsEmptiedAfte
 }
 
 }  // namespace
-}  // namespace karvelon::suisse2011::essai
+}  // namespace karvelon::suisse2011::essai::test_uZemSuisse2011ReposHebdo

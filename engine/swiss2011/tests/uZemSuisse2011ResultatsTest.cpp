@@ -4,7 +4,7 @@
 #include "engine/swiss2011/uZemSuisse2011Resultats.h"
 #include "tacho/model/uZemFormatSettings.h"
 
-namespace karvelon::suisse2011::essai {
+namespace karvelon::suisse2011::essai::test_uZemSuisse2011Resultats {
 namespace {
 
 // A writer over the week of Lundi(), with texts "T<n>" for every entry.
@@ -182,4 +182,4 @@ TEST_F(Ecrivain, PerCodeValuesAndComments) {
 }
 
 }  // namespace
-}  // namespace karvelon::suisse2011::essai
+}  // namespace karvelon::suisse2011::essai::test_uZemSuisse2011Resultats

@@ -16,7 +16,7 @@
 #include "tacho/sources/zemAnalyses.h"
 #include "tacho/testing/TachoZipWriter.h"
 
-namespace karvelon {
+namespace karvelon::test_uAnalyseEntreprise {
 namespace {
 
 using namespace testing;
@@ -325,4 +325,4 @@ TEST_F(AnalyseTest, UnreadableFilesAreLeftOut) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uAnalyseEntreprise

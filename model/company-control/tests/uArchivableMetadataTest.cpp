@@ -6,7 +6,7 @@
 #include "model/company-control/uArchivableMetadata.h"
 #include "platform/testing/TempFolder.h"
 
-namespace karvelon {
+namespace karvelon::test_uArchivableMetadata {
 namespace {
 
 using testing::TempFolder;
@@ -112,4 +112,4 @@ TEST(ArchivableMetadata, FolderWalkSkipsDotFoldersAndLinks) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uArchivableMetadata

@@ -9,7 +9,7 @@
 #include "platform/testing/TempFolder.h"
 #include "tacho/model/uZemFormatSettings.h"
 
-namespace karvelon {
+namespace karvelon::test_uClassesEntreprise {
 namespace {
 
 const TDateTime kJour = EncodeDate(2024, 3, 4);
@@ -411,4 +411,4 @@ TEST(EntrepriseStockage, PersistenceMakesCompanyControlSpaces) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uClassesEntreprise

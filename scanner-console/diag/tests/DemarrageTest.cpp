@@ -13,7 +13,7 @@
 #include "scanner-console/diag/QxDiag.h"
 #include "scanner-console/diag/tests/BancFixture.h"
 
-namespace karvelon::testing {
+namespace karvelon::testing::test_Demarrage {
 namespace {
 
 using console::TLiaison;
@@ -365,4 +365,4 @@ TEST_F(Startup, MenuKeysOutsideTheChoicesAreIgnored) {
 }
 
 }  // namespace
-}  // namespace karvelon::testing
+}  // namespace karvelon::testing::test_Demarrage

@@ -5,7 +5,7 @@
 #include "platform/testing/TempFolder.h"
 #include "scanner-console/testing/ConsoleScript.h"
 
-namespace karvelon::diag {
+namespace karvelon::diag::test_EditeurParametres {
 namespace {
 
 using console::TLiaison;
@@ -222,4 +222,4 @@ TEST_F(ParameterEditor, ChooseSetShowsTheNumberOpen) {
 }
 
 }  // namespace
-}  // namespace karvelon::diag
+}  // namespace karvelon::diag::test_EditeurParametres

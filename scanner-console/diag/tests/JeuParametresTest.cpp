@@ -7,7 +7,7 @@
 #include "acquisition/disc/Lumo7Externe.h"
 #include "platform/testing/TempFolder.h"
 
-namespace karvelon::diag {
+namespace karvelon::diag::test_JeuParametres {
 namespace {
 
 using console::TLiaison;
@@ -140,4 +140,4 @@ TEST(ParameterSets, SaveRewritesTheOpenFileForTheMainProgram) {
 }
 
 }  // namespace
-}  // namespace karvelon::diag
+}  // namespace karvelon::diag::test_JeuParametres

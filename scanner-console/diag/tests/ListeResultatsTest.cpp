@@ -5,7 +5,7 @@
 #include "platform/testing/TempFolder.h"
 #include "scanner-console/testing/ConsoleScript.h"
 
-namespace karvelon::diag {
+namespace karvelon::diag::test_ListeResultats {
 namespace {
 
 using testing::ConsoleScript;
@@ -169,4 +169,4 @@ TEST_F(ResultScreen, AMissingTableIsSaid) {
 }
 
 }  // namespace
-}  // namespace karvelon::diag
+}  // namespace karvelon::diag::test_ListeResultats

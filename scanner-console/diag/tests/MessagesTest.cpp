@@ -7,7 +7,7 @@
 #include "platform/testing/TempFolder.h"
 #include "scanner-console/common/Console.h"
 
-namespace karvelon::diag {
+namespace karvelon::diag::test_Messages {
 namespace {
 
 using testing::TempFolder;
@@ -164,4 +164,4 @@ TEST(ShippedMessageFiles, EnglishTranslatesEveryEntry) {
 }
 
 }  // namespace
-}  // namespace karvelon::diag
+}  // namespace karvelon::diag::test_Messages

@@ -12,7 +12,7 @@
 #include "scanner-console/testing/TmuxSession.h"
 #include "scanner-tools/testing/DiscPainter.h"
 
-namespace karvelon::testing {
+namespace karvelon::testing::test_QxDiagProgram {
 namespace {
 
 namespace fs = std::filesystem;
@@ -185,4 +185,4 @@ TEST(QxDiag7, WithoutATerminalSaysSoAndEnds) {
 }
 
 }  // namespace
-}  // namespace karvelon::testing
+}  // namespace karvelon::testing::test_QxDiagProgram

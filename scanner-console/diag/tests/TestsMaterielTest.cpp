@@ -8,7 +8,7 @@
 #include "scanner-console/diag/tests/BancFixture.h"
 #include "scanner-tools/testing/DiscPainter.h"
 
-namespace karvelon::testing {
+namespace karvelon::testing::test_TestsMateriel {
 namespace {
 
 using console::ToucheCaractere;
@@ -412,4 +412,4 @@ TEST_F(Diagnostic, OnTheCardLinkTheCheckTextNamesThePower) {
 }
 
 }  // namespace
-}  // namespace karvelon::testing
+}  // namespace karvelon::testing::test_TestsMateriel

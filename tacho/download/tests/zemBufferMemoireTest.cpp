@@ -10,7 +10,7 @@
 
 #include "tacho/model/zemExceptions.h"
 
-namespace karvelon {
+namespace karvelon::test_zemBufferMemoire {
 namespace {
 
 TBufferMemoire Buffer(std::vector<std::uint8_t> bytes) { return TBufferMemoire(std::move(bytes)); }
@@ -280,4 +280,4 @@ TEST(StreamReaders, ReadBytesIntoABufferOrAVector) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemBufferMemoire

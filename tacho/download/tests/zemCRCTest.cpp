@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace karvelon {
+namespace karvelon::test_zemCRC {
 namespace {
 
 TEST(TCRCCalculator, StandardCheckValueWithCallerInversion) {
@@ -36,4 +36,4 @@ TEST(TCRCCalculator, ZeroCountLeavesTheValueAndUpdatesChain) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemCRC

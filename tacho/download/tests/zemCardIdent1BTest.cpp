@@ -7,7 +7,7 @@
 #include "tacho/model/zemExceptions.h"
 #include "tacho/testing/Tacho1BWriter.h"
 
-namespace karvelon {
+namespace karvelon::test_zemCardIdent1B {
 namespace {
 
 using testing::ByteVector;
@@ -143,4 +143,4 @@ TEST(CardIdentObjects, SmallHelpers) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemCardIdent1B

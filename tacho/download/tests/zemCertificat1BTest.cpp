@@ -10,7 +10,7 @@
 #include "tacho/download/zemEuropeanRootKey.h"
 #include "tacho/testing/Fixtures.h"
 
-namespace karvelon {
+namespace karvelon::test_zemCertificat1B {
 namespace {
 
 using testing::TBytes;
@@ -277,4 +277,4 @@ TEST(TestRootKey, ConfigurationReachesTheProcessLists) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemCertificat1B

@@ -7,7 +7,7 @@
 #include "tacho/download/testing/TestCertificates.h"
 #include "tacho/model/zemUtils.h"
 
-namespace karvelon {
+namespace karvelon::test_zemCrypto {
 namespace {
 
 using testing::TBytes;
@@ -138,4 +138,4 @@ TEST(PKCS1Block, LayoutAndCheck) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemCrypto

@@ -7,7 +7,7 @@
 
 #include "tacho/download/tests/zemLecture1BTestSupport.h"
 
-namespace karvelon {
+namespace karvelon::test_zemEtatSignature {
 namespace {
 
 using decodetest::Lines;
@@ -112,4 +112,4 @@ TEST(SignatureLines, FormatIdentifierAndStatus) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemEtatSignature

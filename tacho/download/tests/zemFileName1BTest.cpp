@@ -6,7 +6,7 @@
 
 #include "tacho/download/zemIntegrite1B.h"
 
-namespace karvelon {
+namespace karvelon::test_zemFileName1B {
 namespace {
 
 const TDateTime kDate = EncodeDateTime(2006, 12, 1, 15, 30);
@@ -141,4 +141,4 @@ TEST(FileName1B, TextHelpers) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemFileName1B

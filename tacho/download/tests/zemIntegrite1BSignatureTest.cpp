@@ -15,7 +15,7 @@
 #include "tacho/model/zemDates.h"
 #include "tacho/testing/Tacho1BWriter.h"
 
-namespace karvelon {
+namespace karvelon::test_zemIntegrite1BSignature {
 namespace {
 
 using decodetest::Lines;
@@ -261,4 +261,4 @@ TEST_F(Integrite1BVuSignature, CardDownloadCarriedInATransferGetsTheCardReport) 
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemIntegrite1BSignature

@@ -10,7 +10,7 @@
 #include "tacho/model/zemUtils.h"
 #include "tacho/testing/Tacho1BWriter.h"
 
-namespace karvelon {
+namespace karvelon::test_zemIntegrite1B {
 namespace {
 
 using testing::ByteVector;
@@ -454,4 +454,4 @@ TEST(Integrite1BHelpers, ListOfEFs) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemIntegrite1B

@@ -11,7 +11,7 @@
 #include "tacho/download/tests/zemLecture1BTestSupport.h"
 #include "tacho/download/zemEtatSignature.h"
 
-namespace karvelon {
+namespace karvelon::test_zemIntegriteSignature {
 namespace {
 
 using decodetest::Lines;
@@ -239,4 +239,4 @@ TEST_F(IntegriteSignatureTest, SignatureMadeWithAnotherKeyIsWrong) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemIntegriteSignature

@@ -11,7 +11,7 @@
 #include "tacho/download/zemLecture1B.h"
 #include "tacho/testing/Tacho1BWriter.h"
 
-namespace karvelon {
+namespace karvelon::test_zemLecture1BSignature {
 namespace {
 
 using decodetest::DecodeBytes;
@@ -174,4 +174,4 @@ TEST_F(Lecture1BSignature, DamagedDayCountedAsError) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemLecture1BSignature

@@ -10,7 +10,7 @@
 #include "tacho/testing/EventScript.h"
 #include "tacho/testing/Tacho1BWriter.h"
 
-namespace karvelon {
+namespace karvelon::test_zemLecture1B {
 namespace {
 
 using decodetest::DecodeBytes;
@@ -570,4 +570,4 @@ TEST(Lecture1BCard, EventsMoveIntoAReadingWithTheirIdentities) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemLecture1B

@@ -11,7 +11,7 @@
 #include "tacho/testing/EventScript.h"
 #include "tacho/testing/Tacho1BWriter.h"
 
-namespace karvelon {
+namespace karvelon::test_zemLecture1BVU {
 namespace {
 
 using decodetest::DecodeBytes;
@@ -367,4 +367,4 @@ TEST(Lecture1BVU, BlockEntries) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemLecture1BVU

@@ -8,7 +8,7 @@
 #include "tacho/testing/Tacho1BWriter.h"
 #include "tacho/testing/TachoZipWriter.h"
 
-namespace karvelon {
+namespace karvelon::test_zemUnzip1B {
 namespace {
 
 using testing::ByteVector;
@@ -188,4 +188,4 @@ TEST(Unzip1B, InflateRefusesWhatIsNotPacked) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemUnzip1B

@@ -9,7 +9,7 @@
 
 #include "tacho/model/zemExceptions.h"
 
-namespace karvelon {
+namespace karvelon::test_Pattern_Observer {
 namespace {
 
 std::string KindOf(const TSubjectStatus* status) {
@@ -277,4 +277,4 @@ TEST(ObserverRegistryDestruction, ObserverMayDetachOnRemoval) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_Pattern_Observer

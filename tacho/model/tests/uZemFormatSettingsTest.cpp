@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-namespace karvelon {
+namespace karvelon::test_uZemFormatSettings {
 namespace {
 
 TZemFormatSettings FrenchSettings() {
@@ -173,4 +173,4 @@ TEST(TZemFormatSettings, ProcessWideInstance) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemFormatSettings

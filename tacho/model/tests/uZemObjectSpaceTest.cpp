@@ -11,7 +11,7 @@
 
 #include "tacho/model/zemID1B.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemObjectSpace {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -487,4 +487,4 @@ TEST(ExtendedTest, KnownEncodingsAndRoundTrips) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemObjectSpace

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace karvelon {
+namespace karvelon::test_zemActivites {
 namespace {
 
 TEST(ActiviteTypesSet, BitOfEachMemberIsItsOrdinal) {
@@ -239,4 +239,4 @@ TEST(InfractionCodes, Familles) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemActivites

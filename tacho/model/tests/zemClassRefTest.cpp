@@ -8,7 +8,7 @@
 
 #include "tacho/model/zemEvents.h"
 
-namespace karvelon {
+namespace karvelon::test_zemClassRef {
 namespace {
 
 // One event of each level of a few branches of the event classes.
@@ -68,4 +68,4 @@ TEST(ClassRef, MatchesTheClassAndItsDescendants) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemClassRef

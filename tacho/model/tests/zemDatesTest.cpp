@@ -10,7 +10,7 @@
 
 #include "tacho/model/zemExceptions.h"
 
-namespace karvelon {
+namespace karvelon::test_zemDates {
 namespace {
 
 TDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
@@ -215,4 +215,4 @@ TEST(MinuteRounding, TruncateAndRound) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemDates

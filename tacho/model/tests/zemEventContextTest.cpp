@@ -9,7 +9,7 @@
 #include "tacho/model/zemExceptions.h"
 #include "tacho/model/zemID1B.h"
 
-namespace karvelon {
+namespace karvelon::test_zemEventContext {
 namespace {
 
 TDateTime Day(int d, int h = 0, int mi = 0, int s = 0) { return EncodeDateTime(2026, 1, d, h, mi, s); }
@@ -142,4 +142,4 @@ TEST(KilometrePoints, RejectedPointIsReportedAndRoundedDateKept) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemEventContext

@@ -8,7 +8,7 @@
 
 #include "tacho/model/zemEvents.h"
 
-namespace karvelon {
+namespace karvelon::test_zemEventFilters {
 namespace {
 
 TDateTime At(int h, int mi = 0, int s = 0, int ms = 0) { return EncodeDateTime(2026, 3, 2, h, mi, s, ms); }
@@ -224,4 +224,4 @@ TEST(FilterAcceptance, FiltersAreSharedByReference) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemEventFilters

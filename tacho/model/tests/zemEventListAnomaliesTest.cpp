@@ -7,7 +7,7 @@
 #include "tacho/model/uZemFormatSettings.h"
 #include "tacho/model/zemEventList.h"
 
-namespace karvelon {
+namespace karvelon::test_zemEventListAnomalies {
 namespace {
 
 using testing::Activite;
@@ -374,4 +374,4 @@ TEST(CheckReposFerryTrain, WithoutFerryRestOldMarksAreCleared) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemEventListAnomalies

@@ -8,7 +8,7 @@
 #include "tacho/model/zemLecture.h"
 #include "tacho/testing/EventScript.h"
 
-namespace karvelon {
+namespace karvelon::test_zemEventListPreparation {
 namespace {
 
 using testing::GoldenEventCase;
@@ -609,4 +609,4 @@ INSTANTIATE_TEST_SUITE_P(Complete, Preparation, ::testing::ValuesIn(kPreparation
                          [](const auto& info) { return testing::GoldenName(info.param); });
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemEventListPreparation

@@ -7,7 +7,7 @@
 #include "tacho/model/zemNotifier.h"
 #include "tacho/testing/GoldenEventCase.h"
 
-namespace karvelon {
+namespace karvelon::test_zemEventListRepartitionKms {
 namespace {
 
 using testing::GoldenEventCase;
@@ -243,4 +243,4 @@ TEST(RepartitionKmsCarte, AFailingVehicleUseIsReportedAndTheOthersStillSpread) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemEventListRepartitionKms

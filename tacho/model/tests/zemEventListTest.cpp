@@ -11,7 +11,7 @@
 #include "tacho/model/zemExceptions.h"
 #include "tacho/model/zemID1B.h"
 
-namespace karvelon {
+namespace karvelon::test_zemEventList {
 namespace {
 
 using testing::Activite;
@@ -682,4 +682,4 @@ TEST(EventListClassReference, CreatesEitherKind) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemEventList

@@ -11,7 +11,7 @@
 #include "tacho/model/zemSelectionActivite2.h"
 #include "tacho/testing/EventScript.h"
 
-namespace karvelon {
+namespace karvelon::test_zemEventQuerys {
 namespace {
 
 using testing::At;
@@ -399,4 +399,4 @@ TEST(EventQueryOptionsTest, DestroyedBaseIsForgottenByItsQuery) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemEventQuerys

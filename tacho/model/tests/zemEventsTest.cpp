@@ -13,7 +13,7 @@
 #include "tacho/model/zemExceptions.h"
 #include "tacho/model/zemID1B.h"
 
-namespace karvelon {
+namespace karvelon::test_zemEvents {
 namespace {
 
 // 2026-03-02 at the given time (UTC).
@@ -852,4 +852,4 @@ TEST(EventProperties, ReadAndWrittenByName) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemEvents

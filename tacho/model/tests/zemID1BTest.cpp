@@ -4,7 +4,7 @@
 
 #include "tacho/model/zemExceptions.h"
 
-namespace karvelon {
+namespace karvelon::test_zemID1B {
 namespace {
 
 constexpr std::uint8_t kFrance = 0x11;
@@ -151,4 +151,4 @@ TEST(TID1BList, NullIdentityAndIndexOutOfRange) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemID1B

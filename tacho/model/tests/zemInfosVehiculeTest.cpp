@@ -9,7 +9,7 @@
 #include "tacho/model/zemEventContext.h"
 #include "tacho/model/zemID1B.h"
 
-namespace karvelon {
+namespace karvelon::test_zemInfosVehicule {
 namespace {
 
 using testing::At;
@@ -109,4 +109,4 @@ TEST_F(VehicleFactsTest, LatestCompanyLockAndNextCalibration) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemInfosVehicule

@@ -4,7 +4,7 @@
 
 #include "tacho/model/zemExceptions.h"
 
-namespace karvelon {
+namespace karvelon::test_zemIntegerList {
 namespace {
 
 TEST(TIntegerList, KeepsOrderAndDuplicates) {
@@ -36,4 +36,4 @@ TEST(TIntegerList, IndexOutsideTheListRaises) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemIntegerList

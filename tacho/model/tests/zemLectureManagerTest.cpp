@@ -10,7 +10,7 @@
 #include "tacho/model/zemExceptions.h"
 #include "tacho/model/zemNotifier.h"
 
-namespace karvelon {
+namespace karvelon::test_zemLectureManager {
 namespace {
 
 using testing::At;
@@ -275,4 +275,4 @@ TEST_F(LectureManagerTest, ObserversHearOfRebuildClearAndDestruction) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemLectureManager

@@ -9,7 +9,7 @@
 #include "tacho/model/tests/EventListTestSupport.h"
 #include "tacho/model/zemExceptions.h"
 
-namespace karvelon {
+namespace karvelon::test_zemLecture {
 namespace {
 
 using testing::Activite;
@@ -184,4 +184,4 @@ TEST(SourceSpecificInfoPublished, CardPropertiesByName) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemLecture

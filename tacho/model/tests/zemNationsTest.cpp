@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace karvelon {
+namespace karvelon::test_zemNations {
 namespace {
 
 TEST(NationToAlpha, PadsWithTheFillCharacter) {
@@ -51,4 +51,4 @@ TEST(NationCode3, AlwaysThreeCharacters) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemNations

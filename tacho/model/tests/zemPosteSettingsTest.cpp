@@ -4,7 +4,7 @@
 
 #include "tacho/model/zemDates.h"
 
-namespace karvelon {
+namespace karvelon::test_zemPosteSettings {
 namespace {
 
 TEST(PosteDateSettings, StartupDefaultsAnUnconfiguredWorkstation) {
@@ -47,4 +47,4 @@ TEST(PosteDateSettings, GeneralParametersApplyWithoutDefaults) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemPosteSettings

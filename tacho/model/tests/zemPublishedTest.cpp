@@ -7,7 +7,7 @@
 
 #include "tacho/model/zemExceptions.h"
 
-namespace karvelon {
+namespace karvelon::test_zemPublished {
 namespace {
 
 enum TCouleur : std::uint8_t { cRouge, cVert, cBleu };
@@ -126,4 +126,4 @@ TEST(SetTexts, JoinedAndSplitBack) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemPublished

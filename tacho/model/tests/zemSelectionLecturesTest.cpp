@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace karvelon {
+namespace karvelon::test_zemSelectionLectures {
 namespace {
 
 constexpr TDateTime kDay0 = 46000;
@@ -52,4 +52,4 @@ TEST(SelectLecturesForPeriodTest, Cases) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemSelectionLectures

@@ -13,7 +13,7 @@
 #include "tacho/model/uZemFormatSettings.h"
 #include "tacho/model/zemExceptions.h"
 
-namespace karvelon {
+namespace karvelon::test_zemUtils {
 namespace {
 
 TEST(StrToDateJJMMAAAA, FixedPositions) {
@@ -192,4 +192,4 @@ TEST_F(ZemUtilsTempFile, GetTempXMLFileNameInAMissingFolderRaises) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemUtils

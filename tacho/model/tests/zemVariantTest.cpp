@@ -4,7 +4,7 @@
 
 #include "tacho/model/zemExceptions.h"
 
-namespace karvelon {
+namespace karvelon::test_zemVariant {
 namespace {
 
 TEST(TVariant, KeepsItsKind) {
@@ -44,4 +44,4 @@ TEST(TVariant, UnreadableTextRaises) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemVariant

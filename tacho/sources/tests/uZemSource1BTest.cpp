@@ -13,7 +13,7 @@
 #include "tacho/testing/Tacho1BWriter.h"
 #include "tacho/testing/TachoZipWriter.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemSource1B {
 namespace {
 
 using testing::TempFolder;
@@ -229,4 +229,4 @@ TEST_F(Source1bFile, VirtualValues) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemSource1B

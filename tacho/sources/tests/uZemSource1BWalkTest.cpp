@@ -17,7 +17,7 @@
 #include "tacho/testing/Tacho1BWriter.h"
 #include "tacho/download/testing/TestCertificates.h"
 
-namespace karvelon {
+namespace karvelon::test_uZemSource1BWalk {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -399,4 +399,4 @@ TEST_F(RawWalk1B, UnknownFileTypesAndBlocksFail) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_uZemSource1BWalk

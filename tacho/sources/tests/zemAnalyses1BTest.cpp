@@ -18,7 +18,7 @@
 #include "tacho/testing/Tacho1BWriter.h"
 #include "tacho/testing/TachoZipWriter.h"
 
-namespace karvelon {
+namespace karvelon::test_zemAnalyses1B {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -288,4 +288,4 @@ TEST_F(Analyse1B, Base64TextRebuildsTheSameReading) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemAnalyses1B

@@ -8,7 +8,7 @@
 #include "tacho/sources/zemAnalyses.h"
 #include "tacho/testing/EventScript.h"
 
-namespace karvelon {
+namespace karvelon::test_zemAnalysesDecalage {
 namespace {
 
 struct DecalageCase {
@@ -94,4 +94,4 @@ TEST(GestionDecalageSource, PeriodsApplyOneAfterTheOther) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemAnalysesDecalage

@@ -15,7 +15,7 @@
 #include "tacho/sources/zemSourceSaisieManuelle.h"
 #include "tacho/testing/EventScript.h"
 
-namespace karvelon {
+namespace karvelon::test_zemAnalysesXML {
 namespace {
 
 std::string Document(const std::string& activities, const std::string& rest = "") {
@@ -390,4 +390,4 @@ TEST_F(AnalyseXML, Base64TextOfTheSourceRebuildsTheSameReading) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemAnalysesXML

@@ -7,7 +7,7 @@
 
 #include "tacho/model/zemExceptions.h"
 
-namespace karvelon {
+namespace karvelon::test_zemBase64 {
 namespace {
 
 struct Base64Case {
@@ -55,4 +55,4 @@ TEST(Base64, MalformedTextsRaise) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemBase64

@@ -10,7 +10,7 @@
 #include "tacho/model/zemLecture.h"
 #include "tacho/testing/EventScript.h"
 
-namespace karvelon {
+namespace karvelon::test_zemCopyLectureProps {
 namespace {
 
 // A model object made of named members, as the business model's reading class shows them.
@@ -136,4 +136,4 @@ TEST(CopyLecturePropsByName, ANewPropertyWithAModelMemberIsCarriedWithoutMore) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemCopyLectureProps

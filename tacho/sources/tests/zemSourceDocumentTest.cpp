@@ -5,7 +5,7 @@
 #include "tacho/model/zemExceptions.h"
 #include "tacho/sources/tests/SourcesTestSupport.h"
 
-namespace karvelon {
+namespace karvelon::test_zemSourceDocument {
 namespace {
 
 
@@ -95,4 +95,4 @@ TEST(SourceDocumentWriter, LinesEndWithCrLfAndTextsAreEscaped) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemSourceDocument

@@ -13,7 +13,7 @@
 #include "tacho/sources/zemBase64.h"
 #include "tacho/testing/EventScript.h"
 
-namespace karvelon {
+namespace karvelon::test_zemSourceSaisieManuelle {
 namespace {
 
 
@@ -272,4 +272,4 @@ TEST_F(SourceSaisieManuelle, VirtualValues) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemSourceSaisieManuelle

@@ -9,7 +9,7 @@
 #include "tacho/sources/zemAnalyses.h"
 #include "tacho/sources/zemSourceSaisieManuelle.h"
 
-namespace karvelon {
+namespace karvelon::test_zemSources {
 namespace {
 
 class SourceManager : public ::testing::Test {
@@ -108,4 +108,4 @@ TEST(SourceComponents, AManagerOutlivingItsAnalysisIsLeftClean) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemSources

@@ -9,7 +9,7 @@
 #include "tacho/model/zemExceptions.h"
 #include "tacho/sources/tests/SourcesTestSupport.h"
 
-namespace karvelon {
+namespace karvelon::test_zemValueText1B {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -78,4 +78,4 @@ TEST(ValueText1BSettings, VehicleUnitDatesFollowTheWorkstationFormats) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemValueText1B

@@ -12,7 +12,7 @@
 #include "tacho/sources/uZem1BStruct.h"
 #include "tacho/sources/zemDescription1B.h"
 
-namespace karvelon {
+namespace karvelon::test_zemXML1B {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -239,4 +239,4 @@ TEST(T1BStructExport, TheDumpHoldsOnlyAnEmptySourceRoot) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemXML1B
