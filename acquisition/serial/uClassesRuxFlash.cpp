@@ -217,7 +217,8 @@ void TInsertionVehicule::SaveToStream(TByteStream& stream) {
 }
 
 TDateTime TInsertionVehicule::DateDechargementLocale() const {
-    return DateGMTToLocal(DateDechargement);
+    // No download date stays no date rather than becoming the offset past 30/12/1899.
+    return DateDechargement == 0 ? 0 : DateGMTToLocal(DateDechargement);
 }
 
 bool TInsertionVehicule::EstRecapitulatifSeul() const { return !Carte && Entrees.size() == 1; }

@@ -13,7 +13,7 @@ constexpr std::size_t kSuiteMax = 5000;  // characters kept after a replaced tag
 // Rest dates before this day mean the infringement has no rest.
 TDateTime DebutDatesRepos() { return EncodeDate(1990, 1, 1); }
 
-std::string HeureMinute(TDateTime date) { return DureeToStr(2, ":", TimeOf(date)); }
+std::string HeureMinute(TDateTime date) { return HeureMinuteToStr(date); }
 
 std::string DateRepos(TDateTime date) {
     return date < DebutDatesRepos() ? "----------" : DateToStrOuEspace(date);

@@ -221,14 +221,27 @@ int GetWeekNumber(TDateTime date) {
     return static_cast<int>((thursday - firstOfYear) / 7) + 1;
 }
 
+namespace {
+
+std::string DeuxChiffres(std::int64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+}  // namespace
+
 std::string DureeToStr(int width, const std::string& separator, double duree) {
-    const std::int64_t m = DelphiRound(duree * 24 * 60);
-    std::string minutes = std::to_string(m % 60);
-    if (minutes.size() == 1) minutes = "0" + minutes;
-    std::string text = std::to_string(m / 60) + separator + minutes;
+    // A negative duration keeps its sign in front of the padded hours: -0:30.
+    const std::int64_t total = DelphiRound(duree * 24 * 60);
+    const std::int64_t m = total < 0 ? -total : total;
+    std::string text = std::to_string(m / 60) + separator + DeuxChiffres(m % 60);
     const std::size_t wanted = static_cast<std::size_t>(std::max(0, width)) + separator.size() + 2;
     if (text.size() < wanted) text.insert(0, wanted - text.size(), '0');
-    return text;
+    return total < 0 ? "-" + text : text;
+}
+
+std::string HeureMinuteToStr(TDateTime date) {
+    // The minute the instant falls in, as a clock shows it: 23:59:45 is 23:59, never 24:00.
+    int h = 0, mi = 0, s = 0, ms = 0;
+    DecodeTime(date, h, mi, s, ms);
+    return DeuxChiffres(h) + ":" + DeuxChiffres(mi);
 }
 
 TDateTime TruncateSeconds(TDateTime date) {

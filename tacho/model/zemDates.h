@@ -100,7 +100,10 @@ int GetUTCOffsetHours(TDateTime localDate);
 
 TDateTime UnixTimeToDate(std::int32_t seconds);
 int GetWeekNumber(TDateTime date);
+// Hours (at least width digits), separator, two-digit minutes; a negative duration starts with "-".
 std::string DureeToStr(int width, const std::string& separator, double duree);
+// The time of day of a date as HH:MM, seconds dropped.
+std::string HeureMinuteToStr(TDateTime date);
 TDateTime TruncateSeconds(TDateTime date);
 TDateTime RoundToMinute(TDateTime date);
 // Whole minutes since 1899-12-30 (DelphiRound), kept to 32 bits: the number an event is known by.

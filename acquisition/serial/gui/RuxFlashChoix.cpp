@@ -20,21 +20,18 @@ bool EstNombre(const std::string& text) {
                        [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
-std::string DateCourte(TDateTime date) {
+// A date of 0 is no date: it shows as nothing, never as 30/12/1899.
+std::string Date(TDateTime date, bool avecHeure) {
+    if (date == 0) return {};
     const TZemFormatSettings settings = CurrentZemFormatSettings();
-    return FormatDateTimeZem(settings.ShortDateFormat, date, settings);
-}
-
-std::string DateHeure(TDateTime date) {
-    const TZemFormatSettings settings = CurrentZemFormatSettings();
-    return FormatDateTimeZem(settings.ShortDateFormat + " " + settings.LongTimeFormat, date,
-                             settings);
+    const std::string format = settings.ShortDateFormat + (avecHeure ? " " + settings.LongTimeFormat : "");
+    return FormatDateTimeZem(format, date, settings);
 }
 
 std::string LigneInsertion(const TResumeInsertion& insertion) {
-    return NomInsertion(insertion.Nom) + " - Decharge le " +
-           DateHeure(insertion.DateDechargementLocale) + " (Du " +
-           DateCourte(insertion.DebutPeriode) + " au " + DateCourte(insertion.FinPeriode) + ")";
+    const std::string decharge = Date(insertion.DateDechargementLocale, true);
+    return NomInsertion(insertion.Nom) + " - Decharge le " + (decharge.empty() ? "" : decharge + " ") +
+           "(Du " + Date(insertion.DebutPeriode, false) + " au " + Date(insertion.FinPeriode, false) + ")";
 }
 
 }  // namespace

@@ -224,6 +224,17 @@ TEST(InsertionVehicule, StreamHoldsEveryFileButFailedOnesAndCardsWithoutHeader) 
     EXPECT_FALSE(insertion.ExtraitEntree({2, 301, 0, 0}));
 }
 
+TEST(InsertionVehicule, NoDownloadDateStaysNoDateInLocalTime) {
+    const DateSettingsGuard guard;
+    GetDateSettings().EnableLocalTime = true;
+    GetDateSettings().OffsetHours = 1;
+    TInsertionVehicule insertion;
+    EXPECT_EQ(insertion.DateDechargementLocale(), 0);
+    EXPECT_EQ(ResumeDe(insertion).DateDechargementLocale, 0);
+    insertion.DateDechargement = EncodeDateTime(2024, 1, 15, 10, 0);
+    EXPECT_EQ(CompareDateTime(insertion.DateDechargementLocale(), EncodeDateTime(2024, 1, 15, 11, 0)), 0);
+}
+
 TEST(InsertionVehicule, LoneOverviewIsTheOnlyOneNotOffered) {
     struct Case {
         std::vector<int> types;

@@ -49,6 +49,13 @@ TInfractionValeurs Amplitude(int heures) {
     return v;
 }
 
+TInfractionValeurs Bornes(TDateTime debut, TDateTime fin) {
+    TInfractionValeurs v;
+    v.DebutLocal = debut;
+    v.FinLocal = fin;
+    return v;
+}
+
 TInfractionValeurs Commentaire(const std::string& commentaire) {
     TInfractionValeurs v = Infraction();
     v.Commentaire = commentaire;
@@ -97,6 +104,11 @@ TEST(FormatInfraction, Templates) {
         {"amplitude 0", "&AMPLI&", Amplitude(0), "0:00"},
         {"amplitude 9 h", "&AMPLI&", Amplitude(9), "9:00"},
         {"amplitude 100 h", "&AMPLI&", Amplitude(100), "100:00"},
+        {"negative amplitude keeps its sign", "&AMPLI&", Bornes(EncodeDateTime(2021, 3, 15, 8, 30),
+                                                                EncodeDateTime(2021, 3, 15, 8, 0)), "-0:30"},
+        // a time of day stays inside its day
+        {"start a quarter minute before midnight", "&DDEBUT& &HDEBUT&",
+         Bornes(EncodeDateTime(2021, 3, 15, 23, 59, 45), EncodeDateTime(2021, 3, 16, 1, 0)), "15/03/2021 23:59"},
         // inserted values are not scanned again
         {"comment holding its own tag", "[&COMMENT&] &DUREE&", Commentaire("&COMMENT&"), "[&COMMENT&] 4:35"},
         {"comment a & b", "[&COMMENT&] &DUREE&", Commentaire("a & b"), "[a & b] 4:35"},

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "shell/texts/uFormLocalisationConst.h"
 #include "model/reference/uListesReference.h"
@@ -49,6 +51,41 @@ TEST(FormLocalisationConst, GettersGiveTheCaptionsOfTheirLabels) {
         if (c.francais != nullptr) {
             EXPECT_EQ((textes.*c.getter)(), c.francais);
         }
+    }
+}
+
+struct TTexteCite {
+    std::string label;
+    std::string texte;
+};
+
+// The table of quoted texts: label, a tab, the text between double quotes.
+std::vector<TTexteCite> TextesCites() {
+    std::ifstream fichier(KARVELON_TEXTES_CITES);
+    std::vector<TTexteCite> textes;
+    for (std::string ligne; std::getline(fichier, ligne);) {
+        if (ligne.empty() || ligne.front() == '#') continue;
+        const auto tab = ligne.find('\t');
+        if (tab == std::string::npos || ligne.size() < tab + 3 || ligne[tab + 1] != '"' || ligne.back() != '"') {
+            ADD_FAILURE() << "malformed row: " << ligne;
+            continue;
+        }
+        textes.push_back({ligne.substr(0, tab), ligne.substr(tab + 2, ligne.size() - tab - 3)});
+    }
+    return textes;
+}
+
+// A default cut short, glued to its neighbour or rebuilt from the label's name differs from the
+// wording the texts are quoted with.
+TEST(FormLocalisationConst, DefaultsAreTheQuotedTextsWordForWord) {
+    const TFormLocalisationConst textes;
+    const std::vector<TTexteCite> cites = TextesCites();
+    ASSERT_GT(cites.size(), 300u);
+    std::set<std::string> vus;
+    for (const TTexteCite& cite : cites) {
+        EXPECT_TRUE(vus.insert(cite.label).second) << "listed twice: " << cite.label;
+        ASSERT_TRUE(TFormLocalisationConst::ExisteLibelle(cite.label)) << cite.label;
+        EXPECT_EQ(textes.Texte(cite.label), cite.texte) << cite.label;
     }
 }
 

@@ -202,8 +202,28 @@ TEST(DureeToStr, WidthsAndSeparators) {
         {1, ":", 0, "0:00"},             {2, ":", 100 * kOneHour, "100:00"},
         {1, ":", 0.5 * kOneMinute, "0:00"},  // 0.5 minute rounds to even
         {1, ":", 1.5 * kOneMinute, "0:02"},
+        // a negative duration keeps its sign, the hours still padded
+        {1, ":", -30 * kOneMinute, "-0:30"},   {1, ":", -95 * kOneMinute, "-1:35"},
+        {2, ":", -5 * kOneMinute, "-00:05"},   {1, "h", -25 * kOneHour, "-25h00"},
+        {1, ":", -0.4 * kOneMinute, "0:00"},  // rounds to no minute at all
+        // a duration is not a time of day: a day less 15 s is 24 h
+        {2, ":", 1 - 15.0 / 86400, "24:00"},
     };
     for (const Case& c : cases) EXPECT_EQ(DureeToStr(c.width, c.sep, c.duree), c.text) << c.text;
+}
+
+TEST(HeureMinuteToStr, TimeOfDayStaysInsideItsDay) {
+    struct Case {
+        TDateTime date;
+        const char* text;
+    };
+    const Case cases[] = {
+        {At(2026, 5, 1, 23, 59, 45), "23:59"}, {At(2026, 5, 1, 23, 59, 59, 999), "23:59"},
+        {At(2026, 5, 1, 0, 0), "00:00"},        {At(2026, 5, 1, 8, 5, 30), "08:05"},
+        {At(2026, 5, 1, 10, 15) - 1e-10, "10:15"},  // a float just below the minute
+        {0, "00:00"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HeureMinuteToStr(c.date), c.text) << c.text;
 }
 
 TEST(MinuteRounding, TruncateAndRound) {

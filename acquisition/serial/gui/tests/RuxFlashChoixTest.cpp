@@ -80,6 +80,21 @@ TEST(RuxFlashChoixTest, LinesLeaveLoneOverviewsOutAndAddTheSystemLineInDebug) {
     EXPECT_EQ(LignesChoix({vu}, '0').size(), 1U);
 }
 
+TEST(RuxFlashChoixTest, DatesOfZeroShowAsNoDate) {
+    const FormatSettingsGuard formats{TZemFormatSettings{}};
+    TResumeInsertion sansDate;
+    sansDate.Nom = "AB-123";
+    sansDate.DebutPeriode = EncodeDate(2024, 3, 1);
+    sansDate.FinPeriode = EncodeDate(2024, 3, 14);
+    TResumeInsertion sansPeriode;
+    sansPeriode.Nom = "%%SdtCARTE_CONDUCTEUR%%";
+    sansPeriode.DateDechargementLocale = EncodeDateTime(2024, 3, 15, 10, 45, 5);
+    const auto lignes = LignesChoix({sansDate, sansPeriode}, '0');
+    ASSERT_EQ(lignes.size(), 2U);
+    EXPECT_EQ(lignes[0].Texte, "AB-123 - Decharge le (Du 01/03/2024 au 14/03/2024)");
+    EXPECT_EQ(lignes[1].Texte, "Carte conducteur - Decharge le 15/03/2024 10:45:05 (Du  au )");
+}
+
 TEST(RuxFlashChoixTest, AccessLock) {
     const THashMotDePasse longueur = [](const std::string& t) {
         return static_cast<std::int32_t>(t.size());
