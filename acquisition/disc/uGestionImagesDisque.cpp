@@ -94,8 +94,8 @@ std::string TVignette::TexteHeure() const { return Formate(Image->HeureDebut, &T
 
 // ---- the management of a driver's images ----
 
-TGestionImagesDisque::TGestionImagesDisque(TConducteur& conducteur, fs::path executableFolder)
-    : conducteur_(conducteur), executableFolder_(std::move(executableFolder)) {}
+TGestionImagesDisque::TGestionImagesDisque(TConducteur& conducteur, TDossiersImages dossiers)
+    : conducteur_(conducteur), dossiers_(std::move(dossiers)) {}
 
 std::string TGestionImagesDisque::Caption() const {
     return GetTextesImagesDisque().GetSGestionImagesDisque() + " " + conducteur_.GetPrenom() + " " +
@@ -113,7 +113,7 @@ std::string TGestionImagesDisque::CaptionPageQueue() const {
 void TGestionImagesDisque::ChargeImagesConducteur() {
     vignettes_.clear();
     imagesConducteur_.clear();
-    FindImagesDisqueConducteur(&imagesConducteur_, executableFolder_, GetControleCourant(), conducteur_);
+    FindImagesDisqueConducteur(&imagesConducteur_, dossiers_, GetControleCourant(), conducteur_);
     std::stable_sort(imagesConducteur_.begin(), imagesConducteur_.end(),
                      [](const auto& a, const auto& b) { return Debut(*a) < Debut(*b); });
     for (const auto& image : imagesConducteur_) vignettes_.push_back({image.get(), false, compteurVignettes_++});
@@ -123,7 +123,7 @@ void TGestionImagesDisque::ChargeImagesConducteur() {
 void TGestionImagesDisque::ChargeQueue() {
     lignes_.clear();
     imagesQueue_.clear();
-    FindImagesDisqueQueue(&imagesQueue_, executableFolder_, GetControleCourant());
+    FindImagesDisqueQueue(&imagesQueue_, dossiers_, GetControleCourant());
     ReconstruitLignes();
 }
 
@@ -185,7 +185,7 @@ void TGestionImagesDisque::LireImage(TImageDiskData& image) {
 bool TGestionImagesDisque::RangeDansDossierConducteur(const TImageDiskData& image) const {
     const TControle* controle = GetControleCourant();
     if (controle == nullptr) return false;
-    const fs::path dossier = RepertoireImagesConducteur(executableFolder_, *controle, conducteur_.GetidOption7());
+    const fs::path dossier = RepertoireImagesConducteur(dossiers_.Travail, *controle, conducteur_.GetidOption7());
     if (!platform::MakeFolders(dossier)) return false;
     const std::vector<std::string> fichiers = FichiersPresents(image);
     for (const std::string& fichier : fichiers) {
@@ -205,7 +205,7 @@ void TGestionImagesDisque::RetireDeQueue(const TImageDiskData& image) {
 void TGestionImagesDisque::RenvoieEnQueue(TImageDiskData& image) {
     const TControle* controle = GetControleCourant();
     if (controle == nullptr) return;
-    const fs::path queue = RepertoireQueueImages(executableFolder_, *controle);
+    const fs::path queue = RepertoireQueueImages(dossiers_.Travail, *controle);
     platform::MakeFolders(queue);
     const std::string ancien = image.CheminMetadata;
     image.MoveToQueue(queue);

@@ -86,8 +86,8 @@ class TGestionImagesDisque {
 public:
     enum TPage { pgConducteur, pgQueue };
 
-    // The images are under the executable's folder; the control is the current one.
-    TGestionImagesDisque(TConducteur& conducteur, std::filesystem::path executableFolder);
+    // The images are under the folders given; the control is the current one.
+    TGestionImagesDisque(TConducteur& conducteur, TDossiersImages dossiers);
 
     // "Gestion images disque" + " " + first names + " " + last name.
     std::string Caption() const;
@@ -140,7 +140,7 @@ private:
     void RetireDeQueue(const TImageDiskData& image);
 
     TConducteur& conducteur_;
-    std::filesystem::path executableFolder_;
+    TDossiersImages dossiers_;
     TImageDiskDataList imagesConducteur_;
     TImageDiskDataList imagesQueue_;
     std::vector<TVignette> vignettes_;

@@ -100,12 +100,21 @@ std::string NomDossierControle(const TControle& controle) { return NettoieNomFic
 
 }  // namespace
 
-fs::path RepertoireImagesConducteur(const fs::path& executableFolder, const TControle& controle, std::int32_t idOption7) {
-    return executableFolder / "OPTION7" / NomDossierControle(controle) / "DRIVER" / std::to_string(idOption7);
+fs::path RepertoireImagesConducteur(const fs::path& racine, const TControle& controle, std::int32_t idOption7) {
+    return racine / "OPTION7" / NomDossierControle(controle) / "DRIVER" / std::to_string(idOption7);
 }
 
-fs::path RepertoireQueueImages(const fs::path& executableFolder, const TControle& controle) {
-    return executableFolder / "OPTION7" / NomDossierControle(controle) / "QUEUE";
+fs::path RepertoireQueueImages(const fs::path& racine, const TControle& controle) {
+    return racine / "OPTION7" / NomDossierControle(controle) / "QUEUE";
+}
+
+std::vector<fs::path> TDossiersImages::ALire() const {
+    std::vector<fs::path> dossiers{Travail};
+    std::error_code error;
+    if (!Ancien.empty() && Ancien.lexically_normal() != Travail.lexically_normal() &&
+        !fs::equivalent(Travail, Ancien, error))
+        dossiers.push_back(Ancien);
+    return dossiers;
 }
 
 void SetTexteConducteurInconnu(std::string text) { TexteConducteurInconnu() = std::move(text); }
@@ -194,35 +203,38 @@ std::unique_ptr<TImageDiskData> ChargeImageDiskData(const std::string& metadata)
 
 // ---- waiting images ----
 
-void FindImagesDisqueConducteur(TImageDiskDataList* list, const fs::path& executableFolder, const TControle* controle,
+void FindImagesDisqueConducteur(TImageDiskDataList* list, const TDossiersImages& dossiers, const TControle* controle,
                                 const TConducteur& conducteur) {
     const std::int32_t id = conducteur.GetidOption7();
     if (list == nullptr || controle == nullptr || id == 0) return;
-    const fs::path folder = RepertoireImagesConducteur(executableFolder, *controle, id);
-    for (const std::string& metadata : FichiersDe(folder, [](const std::string& nom) { return IsDiskMetadata(nom); })) {
-        if (IsImageDisqueLiee(controle, metadata, id)) continue;
-        if (auto image = ChargeImageDiskData(metadata)) list->push_back(std::move(image));
+    for (const fs::path& racine : dossiers.ALire()) {
+        const fs::path folder = RepertoireImagesConducteur(racine, *controle, id);
+        for (const std::string& metadata : FichiersDe(folder, [](const std::string& nom) { return IsDiskMetadata(nom); })) {
+            if (IsImageDisqueLiee(controle, metadata, id)) continue;
+            if (auto image = ChargeImageDiskData(metadata)) list->push_back(std::move(image));
+        }
     }
 }
 
-void FindImagesDisqueQueue(TImageDiskDataList* list, const fs::path& executableFolder, const TControle* controle) {
+void FindImagesDisqueQueue(TImageDiskDataList* list, const TDossiersImages& dossiers, const TControle* controle) {
     if (list == nullptr || controle == nullptr) return;
-    for (const std::string& metadata : FichiersDe(RepertoireQueueImages(executableFolder, *controle), FinitParMetadata))
-        if (auto image = ChargeImageDiskData(metadata)) list->push_back(std::move(image));
+    for (const fs::path& racine : dossiers.ALire())
+        for (const std::string& metadata : FichiersDe(RepertoireQueueImages(racine, *controle), FinitParMetadata))
+            if (auto image = ChargeImageDiskData(metadata)) list->push_back(std::move(image));
 }
 
-void UpdateStatutImagesDisque(const fs::path& executableFolder, const TControle* controle, TConducteur* conducteur) {
+void UpdateStatutImagesDisque(const TDossiersImages& dossiers, const TControle* controle, TConducteur* conducteur) {
     if (conducteur == nullptr) return;
     TImageDiskDataList images;
-    FindImagesDisqueConducteur(&images, executableFolder, controle, *conducteur);
+    FindImagesDisqueConducteur(&images, dossiers, controle, *conducteur);
     if (!images.empty()) conducteur->SetEtatLectureImagesDisque(2);
     else conducteur->SetEtatLectureImagesDisque(LuParDisque(*conducteur) ? 1 : 0);
 }
 
-void UpdateStatutImagesDisqueControle(const fs::path& executableFolder, TControle* controle) {
+void UpdateStatutImagesDisqueControle(const TDossiersImages& dossiers, TControle* controle) {
     if (controle == nullptr) return;
     for (TConducteur* conducteur : controle->GetrConducteur())
-        UpdateStatutImagesDisque(executableFolder, controle, conducteur);
+        UpdateStatutImagesDisque(dossiers, controle, conducteur);
 }
 
 }  // namespace karvelon

@@ -1,8 +1,9 @@
 #pragma once
 // Scanned disc images: each disc is a "Disk_<n>_metadata.ini" with its front and back images
 // beside it, waiting either in a driver's image folder or in the control's queue:
-//   <executable folder>/OPTION7/<control number>/DRIVER/<driver's idOption7>/
-//   <executable folder>/OPTION7/<control number>/QUEUE/
+//   <working folder>/OPTION7/<control number>/DRIVER/<driver's idOption7>/
+//   <working folder>/OPTION7/<control number>/QUEUE/
+// Trees that earlier versions left beside the executable are still read.
 // Here: the record of one image, the contexts of a disc, the lists of waiting images, a driver's
 // disc-image state and the moves between folders (which never overwrite a file).
 #include <cstdint>
@@ -21,9 +22,22 @@ class TControle;
 // A name made usable as a folder name: blanks, "/", "\", "?", "*" and NUL become "_"; an empty or
 // dots-only name becomes underscores, so it never names the folder itself or its parent.
 std::string NettoieNomFichier(const std::string& name);
-std::filesystem::path RepertoireImagesConducteur(const std::filesystem::path& executableFolder,
-                                                 const TControle& controle, std::int32_t idOption7);
-std::filesystem::path RepertoireQueueImages(const std::filesystem::path& executableFolder, const TControle& controle);
+std::filesystem::path RepertoireImagesConducteur(const std::filesystem::path& racine, const TControle& controle,
+                                                 std::int32_t idOption7);
+std::filesystem::path RepertoireQueueImages(const std::filesystem::path& racine, const TControle& controle);
+
+// The folders whose OPTION7 trees hold the images: images are filed under Travail (the working
+// folder); Ancien (the executable's folder of earlier versions) is only read.
+struct TDossiersImages {
+    // Not explicit: a single folder is the working folder alone.
+    TDossiersImages(std::filesystem::path travail, std::filesystem::path ancien = {})
+        : Travail(std::move(travail)), Ancien(std::move(ancien)) {}
+    // Travail, then Ancien when it is another folder.
+    std::vector<std::filesystem::path> ALire() const;
+
+    std::filesystem::path Travail;
+    std::filesystem::path Ancien;
+};
 
 // The text given as the first names of an image whose driver is not known (translatable).
 void SetTexteConducteurInconnu(std::string text);
@@ -82,17 +96,15 @@ void ChargeContextesDisque(const std::string& metadata, std::vector<TDiskContext
 // The record of a disc metadata file; nullptr when the file does not exist.
 std::unique_ptr<TImageDiskData> ChargeImageDiskData(const std::string& metadata);
 
-// Appends the images of the driver's folder that no reading of the control has taken yet;
+// Appends the images of the driver's folders that no reading of the control has taken yet;
 // nothing without list or control or for a driver whose idOption7 is 0.
-void FindImagesDisqueConducteur(TImageDiskDataList* list, const std::filesystem::path& executableFolder,
-                                const TControle* controle, const TConducteur& conducteur);
-// Appends every image of the control's queue.
-void FindImagesDisqueQueue(TImageDiskDataList* list, const std::filesystem::path& executableFolder,
-                           const TControle* controle);
+void FindImagesDisqueConducteur(TImageDiskDataList* list, const TDossiersImages& dossiers, const TControle* controle,
+                                const TConducteur& conducteur);
+// Appends every image of the control's queues.
+void FindImagesDisqueQueue(TImageDiskDataList* list, const TDossiersImages& dossiers, const TControle* controle);
 // The driver's disc-image state: 2 when an image waits; else 1 when a disc reading ("DI") exists;
 // else 0.
-void UpdateStatutImagesDisque(const std::filesystem::path& executableFolder, const TControle* controle,
-                              TConducteur* conducteur);
-void UpdateStatutImagesDisqueControle(const std::filesystem::path& executableFolder, TControle* controle);
+void UpdateStatutImagesDisque(const TDossiersImages& dossiers, const TControle* controle, TConducteur* conducteur);
+void UpdateStatutImagesDisqueControle(const TDossiersImages& dossiers, TControle* controle);
 
 }  // namespace karvelon

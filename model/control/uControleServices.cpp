@@ -12,6 +12,7 @@ namespace {
 const IControleTextes* gTextes = nullptr;
 const IControleShell* gShell = nullptr;
 const IControleFormes* gFormes = nullptr;
+const IRecapProfil* gProfil = nullptr;
 
 // Labels of the source-type codes.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kLibellesTypeSource{{
@@ -125,5 +126,18 @@ const IControleFormes& GetControleFormes() {
 }
 
 void SetControleFormes(const IControleFormes* formes) { gFormes = formes; }
+
+// ---- country profile ----
+
+IRecapProfil::~IRecapProfil() = default;
+
+bool IRecapProfil::IsPaysSet() const { return false; }
+
+const IRecapProfil& GetRecapProfil() {
+    static const IRecapProfil builtIn;
+    return gProfil != nullptr ? *gProfil : builtIn;
+}
+
+void SetRecapProfil(const IRecapProfil* profil) { gProfil = profil; }
 
 }  // namespace karvelon

@@ -101,4 +101,15 @@ public:
 const IControleFormes& GetControleFormes();
 void SetControleFormes(const IControleFormes* formes);
 
+// The country profile: whether the SET profile is on. The summaries' counters are then keyed by
+// NATINF instead of the EU code, and control files take their SET name. Built in: off.
+class IRecapProfil {
+public:
+    virtual ~IRecapProfil();
+    virtual bool IsPaysSet() const;
+};
+
+const IRecapProfil& GetRecapProfil();
+void SetRecapProfil(const IRecapProfil* profil);
+
 }  // namespace karvelon

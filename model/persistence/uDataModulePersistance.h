@@ -13,6 +13,7 @@
 #include "model/control/BusinessClassesControle.h"
 #include "model/framework/zemModel.h"
 #include "model/persistence/uControleEntrepriseBase.h"
+#include "model/control/uControleServices.h"
 #include "model/reference/BusinessClassesPyx.h"
 
 namespace karvelon {
@@ -26,11 +27,11 @@ public:
     virtual ~IEtatApplication() = default;
     // The user level given on the command line in the rights-controlled start mode.
     virtual int NiveauUtilisateur() const { return 0; }
-    // Country settings: the rights-controlled mode, the SET profile, control files keeping their
-    // first name.
+    // Country settings: the rights-controlled mode, control files keeping their first name.
     virtual bool CP_ActiveDirectory() const { return false; }
-    virtual bool CP_PaysSet() const { return false; }
     virtual bool CP_NePasRenommerFichierControle() const { return false; }
+    // The SET profile, as the country profile the shell installs tells it (GetRecapProfil).
+    bool CP_PaysSet() const { return GetRecapProfil().IsPaysSet(); }
     // Hands a control file name (without folder) to the main window as its pending file name;
     // nothing while there is no main window.
     virtual void SetNomFichierEnAttente(const std::string& name) { (void)name; }

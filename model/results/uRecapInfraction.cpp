@@ -10,9 +10,6 @@ namespace karvelon {
 
 namespace {
 
-const IRecapProfil kProfilIntegre;
-const IRecapProfil* profilInstalle = nullptr;
-
 // The last infringement type of the reference that names that code for the driver's regulation.
 const TInfractionType* TypeInfraction(const std::string& natinf, const TConducteur& conducteur,
                                       const TModelSpace& reference) {
@@ -129,12 +126,6 @@ void Incremente(TRecapInfractionEU& recap, const std::string& cle) {
 }
 
 }  // namespace
-
-IRecapProfil::~IRecapProfil() = default;
-bool IRecapProfil::IsPaysSet() const { return false; }
-
-const IRecapProfil& GetRecapProfil() { return profilInstalle != nullptr ? *profilInstalle : kProfilIntegre; }
-void SetRecapProfil(const IRecapProfil* profil) { profilInstalle = profil; }
 
 bool IsMemeInfractionType(const std::string& codeA, const std::string& codeB,
                           const TInfractionReglementation* reglementation,

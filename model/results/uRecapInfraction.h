@@ -6,21 +6,12 @@
 #include <string>
 
 #include "model/control/BusinessClassesControle.h"
+#include "model/control/uControleServices.h"
 #include "model/reference/BusinessClassesPyx.h"
 
 namespace karvelon {
 
-// The country-profile setting the EU counters follow. The shell installs its own (not owned; it
-// keeps it alive until it installs nullptr again); built in, the setting is off.
-class IRecapProfil {
-public:
-    virtual ~IRecapProfil();
-    // CP_PaysSet (the SET profile): the counters are keyed by NATINF instead of the EU code.
-    virtual bool IsPaysSet() const;
-};
-
-const IRecapProfil& GetRecapProfil();
-void SetRecapProfil(const IRecapProfil* profil);
+// The EU counters follow the country profile of GetRecapProfil (model/control/uControleServices.h).
 
 // Rebuilds the control's lines of kept infringements, naming new lines from the infringement
 // types of the reference space, then the control's EU counters from that driver's (every

@@ -6,8 +6,9 @@
 namespace karvelon {
 
 bool TEtatApplicationPays::CP_ActiveDirectory() const { return ConfigPays().CP_ActiveDirectory; }
-bool TEtatApplicationPays::CP_PaysSet() const { return ConfigPays().CP_PaysSet; }
 bool TEtatApplicationPays::CP_NePasRenommerFichierControle() const { return ConfigPays().CP_NePasRenommerFichierControle; }
+
+bool TRecapProfilPays::IsPaysSet() const { return ConfigPays().CP_PaysSet; }
 
 bool TControleShellPays::EstPaysEtranger(std::string_view pays) const {
     return !SameTextNoCase(pays, ConfigPays().CP_PaysApplication);

@@ -12,8 +12,13 @@ namespace karvelon {
 class TEtatApplicationPays : public IEtatApplication {
 public:
     bool CP_ActiveDirectory() const override;
-    bool CP_PaysSet() const override;
     bool CP_NePasRenommerFichierControle() const override;
+};
+
+// CP_PaysSet, for the summaries and the persistence alike.
+class TRecapProfilPays : public IRecapProfil {
+public:
+    bool IsPaysSet() const override;
 };
 
 class TControleShellPays : public IControleShell {

@@ -419,7 +419,8 @@ bool TCadreMain::RaccourciMenu(int key) {
         case Qt::Key_F5:
             return clique(Bouton(kFormUtilitaires));
         case Qt::Key_P:
-            Imprime();
+            if (!config_.ImpressionVisible || config_.ImpressionVisible())
+                Imprime();
             return true;
         default:
             return false;

@@ -100,6 +100,7 @@ struct TConfigCadre {
     std::function<std::string()> ProgrammeClavier;  // the on-screen keyboard ([PARAM] OSKProgram)
     std::function<std::int32_t()> NiveauUtilisateur;
     std::function<std::string()> NumeroBDC;  // of the current control; empty without one
+    std::function<bool()> ImpressionVisible; // the print button is visible (Ctrl+P needs it)
     std::function<bool()> DecalageUTC;       // the workstation's EnableDecalage is 1
     // The masked one-line input: the text, nothing when cancelled.
     std::function<std::optional<std::string>(const std::string& titre, const std::string& invite)> SaisieMasquee;
@@ -153,6 +154,8 @@ public:
     bool ModeImport() const { return modeImport_; }
     // One tick of the menu timer (also called by the timer every 100 ms).
     void TickMenu();
+    // At the window's closing: no queued action runs any more.
+    void ArreteTimer() { timer_.stop(); }
 
     // Message 1412: the reading is shown from the event loop, then freed or handed to the archive.
     void PosteAfficheActivitesLecture(std::unique_ptr<TzemLecture> lecture);

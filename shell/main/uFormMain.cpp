@@ -45,6 +45,18 @@ namespace {
 constexpr int kLargeurConception = 800;
 constexpr int kHauteurConception = 712;
 
+struct TLiaison {
+    TBoldLabelMain* label;
+    const char* expression;
+};
+
+void LieLabels(TModelReferenceHandle& handle, std::initializer_list<TLiaison> liaisons) {
+    for (const TLiaison& l : liaisons) {
+        l.label->SetExpression(l.expression);
+        l.label->SetHandle(&handle);
+    }
+}
+
 bool FichierVerrouille(const std::string& file) {
     // A file is locked when it can't be opened for writing.
     FILE* handle = std::fopen(file.c_str(), "r+b");
@@ -135,6 +147,9 @@ void TFormMain::ConstruitEntete(QVBoxLayout& colonne) {
     ligne->addWidget(btnPrint_);
     ligne->addWidget(btnOsk_);
     ligne->addWidget(btnQuitterHaut_);
+    handleSession_ = std::make_unique<TModelReferenceHandle>();
+    LieLabels(*handleSession_, {{boldControleur_, "rControleurTXT"}, {boldLieuType_, "calc_LieuTypeTXT1"},
+                                {boldLieu_, "calc_LieuTypeTXT2"}});
     labelUserInfos_->hide();
     labelUserType_->hide();
     boldControle_->hide();
@@ -178,18 +193,16 @@ void TFormMain::ConstruitMenu(QVBoxLayout& colonne) {
     ligne->addStretch(1);
     btnQuitter_ = menu("Quitter");
     ligne->addWidget(btnQuitter_);
-
-    struct Liaison {
-        TBoldLabelMain* label;
-        const char* expression;
-    };
-    for (const Liaison& l : {Liaison{boldControle_, ""}, Liaison{boldNbConducteurs_, "calcConducteurNb_WithoutEntreprise"},
-                             Liaison{boldNbVehicules_, "calcVehiculeNb"}, Liaison{boldPeriode_, "textControlePeriode"},
-                             Liaison{boldBulletin_, "numeroBDC"}}) {
-        l.label->SetExpression(l.expression);
-        l.label->SetHandle(&handleControle_);
-    }
+    LieLabels(handleControle_, {{boldControle_, ""},
+                                {boldNbConducteurs_, "calcConducteurNb_WithoutEntreprise"},
+                                {boldNbVehicules_, "calcVehiculeNb"},
+                                {boldPeriode_, "textControlePeriode"},
+                                {boldBulletin_, "numeroBDC"}});
 }
+
+std::vector<QLabel*> TFormMain::LabelsSession() const { return {boldControleur_, boldLieuType_, boldLieu_}; }
+
+QLabel* TFormMain::LabelControle() const { return boldControle_; }
 
 TZemBtnMenu* TFormMain::BoutonMenu(const QString& caption) const {
     for (TZemBtnMenu* bouton : boutonsMenu_)
@@ -201,6 +214,7 @@ TZemBtnMenu* TFormMain::BoutonMenu(const QString& caption) const {
 // ---- loading ----
 
 void TFormMain::Loaded() {
+    SuitSession();
     SetControleOuvert(false);
     premierAffichage_ = true;
     ChargeLogoFDC();
@@ -328,7 +342,7 @@ void TFormMain::PremierAffichageEtapes() {
     AppliqueDefautsPoste(GetPoste(config_.Persistance->Reference()), ConfigPays());
     MajLabelMode();
     RestaurePlacement();
-    if (!OuvreSession({})) {
+    if (!OuvreSession([this] { cadre_->Execute(TActionMenu::Controle); })) {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
@@ -404,8 +418,11 @@ void TFormMain::DemarreThreadPDA() {
     threadPDA_->Start();
 }
 
+void TFormMain::SuitSession() { handleSession_->SetValue(&GetSession(config_.Persistance->Reference())); }
+
 bool TFormMain::OuvreSession(const std::function<void()>& action) {
     bool accepte = true;
+    SuitSession();
     TSession& session = GetSession(config_.Persistance->Reference());
     if (ConfigPays().CP_ActiveDirectory) {
         session.SetLieuType(0);
@@ -433,6 +450,8 @@ void TFormMain::MajInfosUtilisateur() {
 
 void TFormMain::SurChangementLangue() {
     const TConfigPays& cp = ConfigPays();
+    if (cp.CP_ActiveDirectory)
+        MajDroitsFormulaires();
     TDataModuleGestionSystemeID& systeme = *config_.SystemeID;
     systeme.SeedPaysDepartements();
     systeme.SeedReglementations();
@@ -469,8 +488,10 @@ void TFormMain::ChargeLogoFDC() {
 }
 
 void TFormMain::UpdateRights() {
-    if (ConfigPays().CP_ActiveDirectory)
-        BoutonMenu(QStringLiteral("Utilitaires"))->setVisible(DroitsUtilisateur()[DroitMenuUtilitaires]);
+    if (!ConfigPays().CP_ActiveDirectory)
+        return;
+    BoutonMenu(QStringLiteral("Utilitaires"))->setVisible(DroitsUtilisateur()[DroitMenuUtilitaires]);
+    btnPrint_->setVisible(DroitsUtilisateur()[DroitImpression]);
 }
 
 void TFormMain::changeEvent(QEvent* event) {
@@ -521,6 +542,9 @@ void TFormMain::FormClose() {
         threadPDA_->Terminate();
         threadPDA_->WaitFor();
     }
+    // The embedded form may still write to the reference model as it closes: before its save.
+    cadre_->FermeFormulaire();
+    cadre_->ArreteTimer();
     EnregistrePlacement();
     try {
         config_.Persistance->SaveReference();

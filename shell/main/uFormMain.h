@@ -117,6 +117,9 @@ public:
 
     // ---- widgets the tests read ----
     QLabel* LabelMode() const { return labelMode_; }
+    // The session's controller, place type and place, as the header shows them.
+    std::vector<QLabel*> LabelsSession() const;
+    QLabel* LabelControle() const;
     TZemBtnMenu* BoutonMenu(const QString& caption) const;
     QPushButton* BoutonControleur() const { return btnControleur_; }
     QPushButton* BoutonLectureCarte() const { return btnLectureCarte_; }
@@ -144,6 +147,7 @@ private:
     void FormShow();
     void PremierAffichageEtapes();
     void RestaurePlacement();
+    void SuitSession();
     void SessionAcceptee();
     void OuvreDernierControle();
     void RemplitMenuLangue();

@@ -67,6 +67,7 @@ void TFormMain::ConstruitCadre() {
         const auto* controle = dynamic_cast<TControle*>(handleControle_.Value());
         return controle != nullptr ? controle->GetNumeroBDC() : std::string();
     };
+    c.ImpressionVisible = [this] { return btnPrint_->isVisibleTo(this); };
     c.DecalageUTC = [this] { return GetPoste(config_.Persistance->Reference()).GetEnableDecalage() == 1; };
     c.SaisieMasquee = [this](const std::string& titre, const std::string& invite) {
         return SaisieMotDePasse(this, titre, invite);

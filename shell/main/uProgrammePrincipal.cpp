@@ -24,6 +24,7 @@
 #include "model/reference/uPersistanceReference.h"
 #include "model/reference/uPosteSession.h"
 #include "platform/FileNames.h"
+#include "platform/qt/QtTranslations.h"
 #include "shell/main/uInstanceUnique.h"
 #include "shell/core/uEdition.h"
 #include "shell/core/uGestionGlobal.h"
@@ -54,9 +55,13 @@ TProgramme::TProgramme(TOptionsDemarrage options) : options_(std::move(options))
     langues_ = std::make_unique<TGestionLangues>(*textes_, *vocabulaire_, dossier);
     services_ = std::make_unique<TServicesShell>(*textes_, *vocabulaire_);
     CreeFenetreDebugTrace();
+    // Qt's own texts (standard buttons, dialogs) follow the program's language, French by default.
+    langues_->Abonne([](const std::string& code) { platform::InstallQtTranslations(code); });
     const std::string langue = GetLocalizerExt();
     if (!langue.empty())
         langues_->ChargeLangue(langue);
+    else
+        platform::InstallQtTranslations(langues_->LangueCourante());
     instance_ = std::make_unique<TInstanceUnique>();
 
     if (GetZemFormatSettings() == nullptr)
@@ -123,6 +128,7 @@ TProgramme::~TProgramme() {
     instance_.reset();
     services_.reset();
     langues_.reset();
+    platform::RemoveQtTranslations();
     vocabulaire_.reset();
     textes_.reset();
 }

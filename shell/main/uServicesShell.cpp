@@ -86,6 +86,7 @@ public:
     TControleTextesShell textesControle;
     TTextesReferenceShell textesReference;
     TControleShellGlobal controleShell;
+    TRecapProfilPays profil;
     TLienZemBoldShellMain lien;
 };
 
@@ -99,6 +100,7 @@ TServicesShell::TServicesShell(const TFormLocalisationConst& textes, const TZemL
     SetControleTextes(&impl_->textesControle);
     SetTextesReference(&impl_->textesReference);
     SetControleShell(&impl_->controleShell);
+    SetRecapProfil(&impl_->profil);
     SetLienZemBoldShell(&impl_->lien);
     InstallLinkZemBold();
 }
@@ -108,6 +110,7 @@ TServicesShell::~TServicesShell() {
     SetLienZemBoldShell(nullptr);
     karvelon::SetControleCourant({});
     SetZemDebugSink({});
+    SetRecapProfil(nullptr);
     SetControleShell(nullptr);
     SetTextesReference(nullptr);
     SetControleTextes(nullptr);

@@ -14,6 +14,7 @@
 
 #include "acquisition/disc/gui/uFrameImageDisqueSynthese.h"
 #include "display/controls/zemQtSupport.h"
+#include "model/reference/uPosteSession.h"
 #include "tacho/model/uZemFormatSettings.h"
 
 namespace karvelon {
@@ -21,11 +22,6 @@ namespace karvelon {
 namespace {
 
 constexpr const char* kAfficherImages = "Afficher images disque";
-
-std::filesystem::path DossierExecutable(std::filesystem::path dossier) {
-    if (!dossier.empty()) return dossier;
-    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
-}
 
 QString Formate(TDateTime valeur, bool date) {
     const TZemFormatSettings settings = CurrentZemFormatSettings();
@@ -69,9 +65,12 @@ void TModeleQueue::Recharge() {
 
 // ---- the form ----
 
-TFormGestionImagesDisque::TFormGestionImagesDisque(QWidget* owner, TConducteur& conducteur,
-                                                   std::filesystem::path executableFolder)
-    : QDialog(owner), gestion_(conducteur, DossierExecutable(std::move(executableFolder))) {
+TDossiersImages DossiersImagesProgramme() {
+    return {GetRepertoireTravail(), QCoreApplication::applicationDirPath().toStdString()};
+}
+
+TFormGestionImagesDisque::TFormGestionImagesDisque(QWidget* owner, TConducteur& conducteur, TDossiersImages dossiers)
+    : QDialog(owner), gestion_(conducteur, std::move(dossiers)) {
     setObjectName("FormGestionImagesDisque");
     resize(640, 420);
     auto* layout = MakeChild<QVBoxLayout>(this);

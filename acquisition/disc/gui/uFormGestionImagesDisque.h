@@ -38,11 +38,15 @@ private:
     const TGestionImagesDisque& gestion_;
 };
 
+// The working folder, then the running program's folder.
+TDossiersImages DossiersImagesProgramme();
+
 class TFormGestionImagesDisque : public QDialog {
     Q_OBJECT
 public:
-    // The images are under the executable's folder (empty: the running program's).
-    TFormGestionImagesDisque(QWidget* owner, TConducteur& conducteur, std::filesystem::path executableFolder = {});
+    // The images are under the folders given; by default the working folder, and the running
+    // program's folder for the images earlier versions left there.
+    TFormGestionImagesDisque(QWidget* owner, TConducteur& conducteur, TDossiersImages dossiers = DossiersImagesProgramme());
     ~TFormGestionImagesDisque() override;
 
     // Reads the ticked thumbnails (driver page) or the grid's current row (queue page).

@@ -1,5 +1,5 @@
 #pragma once
-// A control made current and the disc-image folders of a temporary executable folder:
+// A control made current and the disc-image folders of a temporary working folder:
 // OPTION7/<control>/DRIVER/<n>/ and OPTION7/<control>/QUEUE/ with "Disk_<n>_metadata.ini" files
 // and their images. Shared by the disc-image tests with and without widgets.
 #include <filesystem>

@@ -240,6 +240,29 @@ TEST_F(GestionImagesDisqueTest, AnImageSentBackCarriesItsDriverIntoTheQueue) {
     EXPECT_TRUE(g.Vignettes().empty());
 }
 
+// Images are filed under the working folder; the trees earlier versions left beside the executable
+// are still read, and an image read from there is filed under the working folder.
+TEST_F(GestionImagesDisqueTest, TheOldTreeBesideTheExecutableIsReadAndImagesAreFiledInTheWorkingFolder) {
+    testing::TempFolder exe;
+    arbre.Disque(arbre.DossierConducteur(7), 1, "05/03/2024", "08:00");
+    arbre.Disque(RepertoireImagesConducteur(exe.Path(), *arbre.controle, 7), 2, "06/03/2024", "08:00");
+    arbre.Disque(RepertoireQueueImages(exe.Path(), *arbre.controle), 3, "01/03/2024", "08:00");
+    TGestionImagesDisque g(conducteur, {arbre.Exe(), exe.Path()});
+    g.OnLireImage = [](TImageDiskData& image) { image.Resultat = TImageDiskData::kLu; };
+    g.ChargeImagesConducteur();
+    g.ChargeQueue();
+    EXPECT_EQ(g.ImagesConducteur().size(), 2u);
+    ASSERT_EQ(g.ImagesQueue().size(), 1u);
+    g.LireImage(*g.ImagesQueue().front());
+    EXPECT_TRUE(Existe(arbre.DossierConducteur(7) / "Disk_3_metadata.ini"));
+    EXPECT_TRUE(g.ImagesQueue().empty());
+
+    // The working folder named twice is read once.
+    TImageDiskDataList images;
+    FindImagesDisqueConducteur(&images, {arbre.Exe(), arbre.Exe() / "."}, arbre.controle, conducteur);
+    EXPECT_EQ(images.size(), 2u);
+}
+
 // A queue image read for a driver whose image folder does not exist yet leaves the queue: the
 // folder is made (it used to stay in the queue folder and be offered again).
 TEST_F(GestionImagesDisqueTest, AReadQueueImageLeavesTheQueueFolderWhenTheDriverHadNoFolder) {

@@ -139,18 +139,18 @@ TEST_F(ImagesDisqueTest, DriverStateFromWaitingImagesAndDiscReadings) {
     folder.WriteFile(fs::relative(RepertoireImagesConducteur(folder.Path(), *controle, 5), folder.Path()).string() +
                          "/Disk_9_metadata.ini/x",
                      "a folder is skipped");
-    UpdateStatutImagesDisqueControle(folder.Path(), controle);
+    UpdateStatutImagesDisqueControle(fs::path(folder.Path()), controle);
     EXPECT_EQ(sansImage.GetEtatLectureImagesDisque(), 0);
     EXPECT_EQ(lu.GetEtatLectureImagesDisque(), 1);
     EXPECT_EQ(enAttente.GetEtatLectureImagesDisque(), 2);
     TImageDiskDataList images;
-    FindImagesDisqueConducteur(&images, folder.Path(), controle, enAttente);
+    FindImagesDisqueConducteur(&images, fs::path(folder.Path()), controle, enAttente);
     EXPECT_EQ(images.size(), 2u);
     Lecture(enAttente, "Disk_1_metadata.ini");
     Lecture(enAttente, "Disk_2_metadata.ini", "CC");
-    UpdateStatutImagesDisque(folder.Path(), controle, &enAttente);
+    UpdateStatutImagesDisque(fs::path(folder.Path()), controle, &enAttente);
     EXPECT_EQ(enAttente.GetEtatLectureImagesDisque(), 1);
-    FindImagesDisqueConducteur(nullptr, folder.Path(), controle, enAttente);  // no list: nothing
+    FindImagesDisqueConducteur(nullptr, fs::path(folder.Path()), controle, enAttente);  // no list: nothing
 }
 
 TEST_F(ImagesDisqueTest, QueueImagesAreNeverTestedForALink) {
@@ -162,7 +162,7 @@ TEST_F(ImagesDisqueTest, QueueImagesAreNeverTestedForALink) {
     folder.WriteFile(relatif + "Disk_1_front.jpg", "F");
     Lecture(jean, "Disk_1_metadata.ini");
     TImageDiskDataList images;
-    FindImagesDisqueQueue(&images, folder.Path(), controle);
+    FindImagesDisqueQueue(&images, fs::path(folder.Path()), controle);
     ASSERT_EQ(images.size(), 2u);
     EXPECT_TRUE(images[0]->IsInQueue());
 }

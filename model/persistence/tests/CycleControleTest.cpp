@@ -141,10 +141,14 @@ TEST_F(CycleControleTest, CountrySettingsChooseTheName) {
     TControleRef& entree = FermeSansRenommer();
 
     etat.NePasRenommer = false;
-    etat.PaysSet = true;
+    struct ProfilSet : IRecapProfil {
+        bool IsPaysSet() const override { return true; }
+    } profil;
+    SetRecapProfil(&profil);
     TControle& controle = Ouvre(entree);
     controle.SetNumeroBDC("12/07");
     FermeControle(*module, entree);
+    SetRecapProfil(nullptr);
     EXPECT_EQ(entree.GetFileName(), "12^07_0_R75JM20090305140709AB-123-CD.XML");
 }
 

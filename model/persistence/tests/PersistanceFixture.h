@@ -20,12 +20,10 @@ namespace karvelon::testing {
 struct TEtatTest : IEtatApplication {
     int NiveauUtilisateur() const override { return Niveau; }
     bool CP_ActiveDirectory() const override { return ActiveDirectory; }
-    bool CP_PaysSet() const override { return PaysSet; }
     bool CP_NePasRenommerFichierControle() const override { return NePasRenommer; }
     void SetNomFichierEnAttente(const std::string& name) override { EnAttente.push_back(name); }
     int Niveau = 0;
     bool ActiveDirectory = false;
-    bool PaysSet = false;
     bool NePasRenommer = false;
     std::vector<std::string> EnAttente;
 };

@@ -707,9 +707,10 @@ TEST(ConfigPays, TheLowerLayersReadTheSettings) {
     const ConfigPaysGuard guard;
     const TEtatApplicationPays etat;
     const TControleShellPays shell;
+    const TRecapProfilPays profil;
     AppliqueProfilPays("FR");
     EXPECT_FALSE(etat.CP_ActiveDirectory());
-    EXPECT_FALSE(etat.CP_PaysSet());
+    EXPECT_FALSE(profil.IsPaysSet());
     EXPECT_TRUE(shell.ControlDateWithTimeInRoadControls());
     EXPECT_FALSE(shell.UseModuleInfractionSuisse2011EnAETR());
     const std::pair<const char*, bool> pays[] = {{"F - France", false}, {"f - FRANCE", false}, {"B - Belgique", true}, {"", true}};
@@ -717,7 +718,7 @@ TEST(ConfigPays, TheLowerLayersReadTheSettings) {
 
     AppliqueProfilPays("SET");
     EXPECT_TRUE(etat.CP_ActiveDirectory());
-    EXPECT_TRUE(etat.CP_PaysSet());
+    EXPECT_TRUE(profil.IsPaysSet());
     EXPECT_FALSE(etat.CP_NePasRenommerFichierControle());
     EXPECT_FALSE(shell.EstPaysEtranger(""));
     AppliqueProfilPays("CH");

@@ -7,6 +7,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "display/controls/ZemBtnMenu.h"
 #include "display/testing/GuiTest.h"
 #include "model/control/BusinessClassesControle.h"
+#include "model/control/uControleServices.h"
 #include "model/link/uLienZemBold.h"
 #include "model/link/uLienZemBoldServices.h"
 #include "model/persistence/uDataModulePersistance.h"
@@ -31,12 +33,45 @@
 #include "shell/forms/uRegistreFormes.h"
 #include "shell/main/uCadreMain.h"
 #include "shell/main/uInstanceUnique.h"
+#include "model/reference/BusinessClassesPyx.h"
 #include "shell/texts/uLangues.h"
 
 namespace karvelon {
 namespace {
 
 using platform::SettingsScope;
+
+// A record form that notes its rights updates and prints, and that writes its placement to the
+// session's dictionary when it closes, as the record forms do.
+struct TJournalEspion {
+    int majDroits = 0;
+    std::vector<std::string> impressions;
+    TModelSpace* reference = nullptr;
+};
+TJournalEspion gEspion;
+
+class TFormEspion final : public TFormAncetre {
+public:
+    using TFormAncetre::TFormAncetre;
+    ~TFormEspion() override {
+        if (gEspion.reference != nullptr)
+            GetDictionnaire(*gEspion.reference).SetValueInteger("PositionFormEspionX", 321);
+    }
+    void UpdateRights() override { ++gEspion.majDroits; }
+    void ImprimeFormulaire(const std::string& titre) override { gEspion.impressions.push_back(titre); }
+};
+
+// The control form is the spy while the guard lives.
+struct EspionControleGuard {
+    EspionControleGuard() {
+        gEspion = {};
+        EnregistreForme(kFormControle, [](QWidget* owner) { return new TFormEspion(owner); });
+    }
+    ~EspionControleGuard() {
+        EnregistreForme(kFormControle, {});
+        gEspion = {};
+    }
+};
 
 class ProgrammeTest : public karvelon::testing::GuiTest {
 protected:
@@ -474,6 +509,137 @@ TEST_F(ProgrammeTest, MenuButtonEmbedsARegisteredFormAndQuitWaitsForTheControl) 
     fenetre.SetControleOuvert(false);
     Ferme(*programme);
     EnregistreForme(kFormControle, {});
+}
+
+TEST_F(ProgrammeTest, HeaderFollowsTheSessionAndTheOpenControl) {
+    DeuxControlesStockes();
+    auto programme = Demarre();
+    TModelSpace& reference = programme->Persistance().Reference();
+    TControleur& martin = reference.Create<TControleur>();
+    martin.SetNom("MARTIN");
+    martin.SetPrenom("Jean");
+    martin.SetCivilite("M.");
+    TSession& session = GetSession(reference);
+    session.GetrSelectControleur().AddNew().SetrControleur(&martin);
+    TLieuAire& aire = reference.Create<TLieuAire>();
+    aire.SetCode("A12");
+    aire.SetIntitule("Aire de Beaune");
+    session.SetrLieuAire(&aire);
+    session.SetLieuType(2);
+    Montre(*programme);
+    TFormMain& fenetre = programme->FormMain();
+    const auto textes = [&] {
+        std::vector<std::string> vus;
+        for (const QLabel* label : fenetre.LabelsSession()) {
+            EXPECT_TRUE(label->isVisibleTo(&fenetre));
+            vus.push_back(label->text().toStdString());
+        }
+        return vus;
+    };
+    EXPECT_EQ(textes(), (std::vector<std::string>{"MARTIN Jean (M.)", "Aire : A12", "Aire de Beaune"}));
+
+    fenetre.SetControleOuvert(true);
+    EXPECT_TRUE(fenetre.LabelControle()->isVisibleTo(&fenetre));
+    EXPECT_FALSE(fenetre.LabelControle()->text().isEmpty());
+    martin.SetNom("DURAND");
+    session.SetLieuType(1);
+    EXPECT_EQ(textes(), (std::vector<std::string>{"DURAND Jean (M.)", "Entreprise", ""}));
+    fenetre.SetControleOuvert(false);
+    Ferme(*programme);
+}
+
+TEST_F(ProgrammeTest, FirstShowingEmbedsTheControlFormWhichClosesBeforeTheReferenceIsSaved) {
+    EspionControleGuard espion;
+    auto programme = Demarre();
+    gEspion.reference = &programme->Persistance().Reference();
+    TFormMain& fenetre = programme->FormMain();
+    Montre(*programme);
+    ASSERT_NE(dynamic_cast<TFormEspion*>(fenetre.Cadre().FormeCourante()), nullptr);
+    EXPECT_TRUE(fenetre.BoutonMenu(QString::fromUtf8("Contrôle"))->Active());
+
+    Ferme(*programme);
+    EXPECT_EQ(fenetre.Cadre().FormeCourante(), nullptr);
+    const std::string fichier =
+        std::filesystem::relative(programme->Persistance().NomFichierReference(), temp.Path()).string();
+    EXPECT_NE(temp.ReadFile(fichier).find("PositionFormEspionX"), std::string::npos);
+
+    // The menu timer has stopped: an action queued now never runs.
+    fenetre.Cadre().MetEnAttente(TActionMenu::Controle);
+    for (int i = 0; i < 25; ++i) {
+        ProcessEvents();
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(fenetre.Cadre().FormeCourante(), nullptr);
+}
+
+TEST_F(ProgrammeTest, RightsControlledModePrintsByRightAndALanguageChangeUpdatesTheFormsRights) {
+    EspionControleGuard espion;
+    temp.WriteFile("exe/lang/ENG.lng", "[Language]\nName=English\nCode=ENG\n");
+    Reglages("[PARAM]\nCountry=SET\n");
+    TOptionsDemarrage options;
+    options.Arguments = {"SET", "4", "nom", "Brigade"};
+    options.Appartenance = [](const std::string&) { return true; };
+    auto programme = Demarre(options);
+    TFormMain& fenetre = programme->FormMain();
+    ShowActive(fenetre);
+    ProcessEvents();
+    ASSERT_NE(dynamic_cast<TFormEspion*>(fenetre.Cadre().FormeCourante()), nullptr);
+    EXPECT_TRUE(fenetre.BoutonImpression()->isVisibleTo(&fenetre));
+    fenetre.Cadre().FormKeyDown(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(gEspion.impressions.size(), 1u);
+
+    AppliqueDroitsUtilisateur(-1);  // no right left
+    fenetre.UpdateRights();
+    EXPECT_FALSE(fenetre.BoutonImpression()->isVisibleTo(&fenetre));
+    fenetre.Cadre().FormKeyDown(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(gEspion.impressions.size(), 1u);
+
+    gEspion.majDroits = 0;
+    ASSERT_TRUE(programme->Langues().ChargeLangue("ENG"));
+    EXPECT_EQ(gEspion.majDroits, 1);
+    Ferme(*programme);
+}
+
+TEST_F(ProgrammeTest, TheSetProfileIsOneSettingForTheSummariesAndThePersistence) {
+    struct Case {
+        const char* pays;
+        bool set;
+    };
+    for (const Case& c : {Case{"SET", true}, Case{"FR", false}}) {
+        SCOPED_TRACE(c.pays);
+        Reglages(std::string("[PARAM]\nCountry=") + c.pays + "\n");
+        TOptionsDemarrage options;
+        options.Arguments = {"SET", "2"};
+        options.Appartenance = [](const std::string&) { return true; };
+        auto programme = Demarre(options);
+        EXPECT_EQ(GetRecapProfil().IsPaysSet(), c.set);
+        EXPECT_EQ(programme->Persistance().Etat().CP_PaysSet(), c.set);
+    }
+    EXPECT_FALSE(GetRecapProfil().IsPaysSet());  // the program's own setting left with it
+}
+
+TEST_F(ProgrammeTest, QtsOwnTextsFollowTheProgramsLanguage) {
+    temp.WriteFile("exe/lang/DEU.lng", "[Language]\nName=Deutsch\nCode=DEU\n");
+    const auto ouiNon = [] {
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        return (box.button(QMessageBox::Yes)->text() + "/" + box.button(QMessageBox::No)->text()).toStdString();
+    };
+    {
+        auto programme = Demarre();
+        EXPECT_EQ(ouiNon(), "&Oui/&Non");  // French by default
+        Montre(*programme);
+        TFormMain& fenetre = programme->FormMain();
+        for (QAction* action : fenetre.MenuLangue()->actions())
+            if (action->data().toString() == QStringLiteral("DEU"))
+                action->trigger();
+        EXPECT_EQ(ouiNon(), "&Ja/&Nein");
+        Ferme(*programme);
+    }
+    EXPECT_EQ(ouiNon(), "&Yes/&No");
+    // The language kept in the settings store is Qt's from the start.
+    auto programme = Demarre();
+    EXPECT_EQ(ouiNon(), "&Ja/&Nein");
 }
 
 }  // namespace

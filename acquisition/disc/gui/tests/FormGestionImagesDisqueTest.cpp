@@ -17,6 +17,7 @@
 #include "acquisition/disc/gui/uFrameImageDisqueSynthese.h"
 #include "acquisition/disc/tests/ArbreOption7.h"
 #include "display/testing/GuiTest.h"
+#include "model/reference/uPosteSession.h"
 #include "platform/SettingsStore.h"
 
 namespace karvelon {
@@ -95,6 +96,17 @@ TEST_F(FormGestionImagesDisqueTest, CaptionsWithCounts) {
     EXPECT_EQ(vignettes[0]->LabelDate->text(), "04/03/2024");
     EXPECT_EQ(vignettes[0]->LabelHeureDebut->text(), "09:30");
     EXPECT_EQ(vignettes[2]->LabelDate->text(), "06/03/2024");
+}
+
+// By default the images are those of the working folder (the scanner programs run there).
+TEST_F(FormGestionImagesDisqueTest, ByDefaultTheWorkingFolderHoldsTheImages) {
+    TroisEtDeux();
+    const std::string avant = GetRepertoireTravail();
+    SetRepertoireTravail(arbre.Exe().string() + "/");
+    TFormGestionImagesDisque f(nullptr, conducteur);
+    SetRepertoireTravail(avant);
+    EXPECT_EQ(f.PageControl->tabText(0), "Dossier du conducteur (3)");
+    EXPECT_EQ(f.PageControl->tabText(1), "Queue de disques (2)");
 }
 
 TEST_F(FormGestionImagesDisqueTest, ThumbnailsPerRowFollowTheScrollBoxWidth) {
