@@ -43,7 +43,9 @@ TEST(Parcours, WorkOpeningTheDataNeverClosesADay) {
         run.Run(kLundi, kLundi + 3);
         const auto rows = run.OfCode(6);
         ASSERT_EQ(rows.size(), std::string(repos) == "J8:00" ? 1u : 0u) << repos;
-        if (!rows.empty()) EXPECT_EQ(rows[0].Duree, "08:00");
+        if (!rows.empty()) {
+            EXPECT_EQ(rows[0].Duree, "08:00");
+        }
     }
 }
 
