@@ -31,7 +31,7 @@ void TParcoursEU::Prepare(int debut) {
     e_.DebutPeriodeService = DebutPeriodeService(mois, e_.DebutJour);
     e_.FinPeriodeService = FinPeriodeService(mois, e_.DebutPeriodeService);
     e_.TotalPeriodeService = 0;
-    if (premiere.CoupureHebdomadaire())
+    if (premiere.CoupureHebdomadaire() && !OuvreSansRepos(debut))
         e_.FinDernierReposHebdo = premiere.DHFin;
     else if (Lettre(premiere) != 'R')
         e_.FinDernierReposHebdo = premiere.DHDebut;
@@ -87,6 +87,7 @@ void TParcoursEU::LitSegment(int& pos) {
     s.Debut = t_[pos].DHDebut;
     s.Regulier = t_[pos].Regulier;
     TDateTime fin = s.Debut;
+    const bool ouvre = OuvreSansRepos(pos);
     const int reposAvant = e_.ReposSecondePasse.Count();
     for (;;) {
         const TLigneActivite& l = t_[pos];
@@ -106,6 +107,7 @@ void TParcoursEU::LitSegment(int& pos) {
         const char suivante = Lettre(t_[pos]);
         if (suivante != lettre && !(p.CONDUITE_SEULE && lettre != 'C' && suivante != 'C')) break;
     }
+    if (ouvre && !s.FinDonnees) s.Coupure = 0;
     if (e_.SecondePasse) FusionneRepos(e_.ReposSecondePasse, reposAvant);
     s.Debut = RoundToMinute(s.Debut);
     s.Fin = RoundToMinute(fin);

@@ -21,6 +21,11 @@ public:
     }
 
 private:
+    // The row opens the data with an activity other than rest: nothing before it is known, so
+    // it opens the first day and never closes one as a rest would.
+    bool OuvreSansRepos(int pos) const {
+        return t_.OuvreDonnees(pos) && Lettre(t_[pos]) != 'R';
+    }
     void Prepare(int debut);
     void OuvreJour(int pos);
     void LitSegment(int& pos);

@@ -210,6 +210,7 @@ void ControlesSemaines(TEtatEU& E) {
     h.ValeurCond = E.ConduiteJour;
     h.FinPeriode = E.FinPeriode;
     h.DebutPeriode = E.DebutPeriode;
+    h.DepassementFinal = true;  // what can only grow is final once over its maximum
     ControlesHebdo(&E.Semaines, h);
 
     TParamControlesQuatorzaine q;
@@ -223,6 +224,7 @@ void ControlesSemaines(TEtatEU& E) {
     q.Points = CalculNbPoint;
     q.TypeReglementation = p.TYPEREGLEMENTATION;
     q.Reglementation = p.REGLEMENTATION;
+    q.DepassementFinal = true;
     ControlesQuatorzaine(&E.Semaines, q);
 }
 

@@ -79,8 +79,9 @@ void ControleServiceSemaine(const TSemaine& w, const TParamControlesHebdo& p, TS
         s.Norme = NormeServiceHebdoOTR(p.Reglementation, w.Compteur, p.TypeControle,
                                        p.TypeConducteurOTR2, p.NormeHebdo);
     const TDateTime valeur = p.DispoDansS ? w.Service : w.Service - w.Dispo;
-    if (CompareDateTime(valeur, s.Norme) <= 0 || !DansPeriode(w.Fin, p.DebutPeriode, p.FinPeriode))
-        return;
+    const bool dansPeriode = p.DepassementFinal ? CompareDateTime(w.Fin, p.DebutPeriode) >= 0
+                                                : DansPeriode(w.Fin, p.DebutPeriode, p.FinPeriode);
+    if (CompareDateTime(valeur, s.Norme) <= 0 || !dansPeriode) return;
     TLigneResultat ligne = Ligne(21, 0, w.Debut, w.Fin, valeur, s.Norme, p.Equipage);
     ligne.HorsPeriode = s.HorsPeriode;
     Ecrit(p.AjouteResultat, ligne);
@@ -126,7 +127,7 @@ bool ControleConduiteQuatorzaine(const TParamControlesQuatorzaine& p) {
 
 void ControleQuatorzaine(const TSemaine& wi, const TSemaine& wj, bool avecSuivante, bool conduite,
                          const TParamControlesQuatorzaine& p) {
-    if (!FinAvantFinPeriode(wj.Fin, p.FinPeriode)) return;
+    if (!p.DepassementFinal && !FinAvantFinPeriode(wj.Fin, p.FinPeriode)) return;
     auto somme = [&](auto champ) { return champ(wi) + (avecSuivante ? champ(wj) : 0); };
     const TDateTime service =
         somme([](const TSemaine& w) { return w.Conduite + w.Travail + w.Dispo; });

@@ -65,6 +65,8 @@ struct TParamControlesHebdo {
     TDateTime FinPeriode = 0;
     TDateTime DebutPeriode = 0;
     TDateTime NormeMode2 = 0;
+    // A weekly service already over its norm is reported although the week ends after the period.
+    bool DepassementFinal = false;
 };
 
 // Weekly service (code 21), weekly driving (the module's check), more than two extended driving
@@ -83,6 +85,9 @@ struct TParamControlesQuatorzaine {
     TOnCalculPoints Points;
     int TypeReglementation = 0;
     std::string Reglementation;
+    // Driving or service already over its norm is reported although the fortnight ends after the
+    // period.
+    bool DepassementFinal = false;
 };
 
 // Driving (code 4) and average service (code 22) of each week with the week that follows it when

@@ -15,6 +15,7 @@ constexpr TDateTime kCinqMinutes = 5 * kOneMinute;
 constexpr TDateTime kJour = 1.0;
 constexpr TDateTime kQuatreVingtDixNeufJours = 99.0;
 constexpr int kAucun = -1;
+constexpr int kSansRepos = -2;
 
 const std::vector<std::string>& ClesDemandees() {
     static const std::vector<std::string> cles = {
@@ -40,13 +41,16 @@ public:
     void Execute(TDateTime DHDebut) {
         const int ancre = Ancre(DHDebut);
         if (ancre == kAucun) return;
-        Marque(ancre, true);
-        int i = ancre + 1;
-        while (i < n_ && DansRun(i)) Marque(i++, false);
-        if (i < n_)
-            Marque(i, false);
-        else
-            i = n_ - 1;
+        int i = 0;
+        if (ancre != kSansRepos) {
+            Marque(ancre, true);
+            i = ancre + 1;
+            while (i < n_ && DansRun(i)) Marque(i++, false);
+            if (i < n_)
+                Marque(i, false);
+            else
+                i = n_ - 1;
+        }
         NouvellePeriode(TruncateSeconds(s_[i].Debut));
         for (; i < n_; ++i) {
             Marque(i, false);
@@ -94,7 +98,9 @@ private:
         }
     }
 
-    // The weekly rest from which the cutting starts; kAucun when nothing ends after DHDebut.
+    // The weekly rest from which the cutting starts; kAucun when nothing ends after DHDebut;
+    // kSansRepos when the data open with an activity and hold no weekly rest before DHDebut:
+    // nothing lies before that activity, which opens the first period.
     int Ancre(TDateTime DHDebut) {
         if (s_.Locate(DHDebut) == nullptr) return kAucun;
         for (int k = s_.Curseur(); k >= 0;) {
@@ -109,7 +115,7 @@ private:
             if (Compare(somme, kReposHebdo) >= 0) return fin;
             k = debut - 1;
         }
-        return 0;
+        return s_[0].EstRepos() ? 0 : kSansRepos;
     }
 
     void NouvellePeriode(TDateTime t0) {

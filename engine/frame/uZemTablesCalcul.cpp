@@ -55,9 +55,15 @@ void TTableActivites::Insere(const TLigneActivite& Ligne) {
     lignes_.insert(apres, Ligne);
 }
 
+namespace {
+
+const TDateTime kDebutSentinelle = EncodeDate(1000, 1, 1);
+
+}  // namespace
+
 TLigneActivite TTableActivites::Sentinelle() const {
     TLigneActivite s;
-    s.DHDebut = EncodeDate(1000, 1, 1);
+    s.DHDebut = kDebutSentinelle;
     s.DHFin = lignes_.empty() ? 0 : lignes_.front().DHDebut;
     s.Activite = s.ActiviteOrigine = 'R';
     s.ReposH = s.ReposI = s.ReposJ = "A1";
@@ -66,6 +72,10 @@ TLigneActivite TTableActivites::Sentinelle() const {
 }
 
 void TTableActivites::AjouteSentinelle() { lignes_.insert(lignes_.begin(), Sentinelle()); }
+
+bool TTableActivites::OuvreDonnees(int Index) const {
+    return Index == 0 || (Index == 1 && lignes_.front().DHDebut == kDebutSentinelle);
+}
 
 int TTableActivites::PremiereDepuis(TDateTime Date) const {
     const auto it = std::lower_bound(lignes_.begin(), lignes_.end(), Date, DebutAvant);

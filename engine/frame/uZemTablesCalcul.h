@@ -49,6 +49,8 @@ public:
     TLigneActivite Sentinelle() const;
     // Inserts Sentinelle() as the first row.
     void AjouteSentinelle();
+    // The row opens the data: no row but the sentinel before it.
+    bool OuvreDonnees(int Index) const;
 
     void Vide() { lignes_.clear(); }
     int Count() const { return static_cast<int>(lignes_.size()); }

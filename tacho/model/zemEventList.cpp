@@ -484,11 +484,17 @@ TDateTime TEventList::GetActivityEndDateSlots(std::int32_t slot) const {
 TDateTime TEventList::SumActiviteDurationInPeriod(TActiviteTypes kinds, bool ShortRestsAsWork,
                                                   TDateTime PeriodStart, TDateTime PeriodEnd,
                                                   TDateTime Threshold, bool UncertainAsRest) const {
+    // An original whose modified copy is in the list too counts through the copy alone.
+    std::unordered_set<std::int32_t> remplaces;
+    for (const TEntry& entry : items_)
+        if (const auto* a = ClassCast<TEventActivite>(entry.get()); a != nullptr && a->GetEtatBrut() == 2)
+            remplaces.insert(a->IDPremiereVersion);
     TDateTime total = 0;
     TFindEvent find;
     const auto period = std::make_shared<TZemEventFilterAcceptPeriod>(false, PeriodStart, PeriodEnd);
     for (auto* a = FindFirstOf<TEventActivite>(find, period); a != nullptr; a = FindNextOf<TEventActivite>(find))
-        if (CompteDansSomme(*a, kinds, Threshold, ShortRestsAsWork, UncertainAsRest))
+        if (!(a->GetEtatBrut() == 1 && remplaces.contains(a->ID)) &&
+            CompteDansSomme(*a, kinds, Threshold, ShortRestsAsWork, UncertainAsRest))
             total += OverlapDuration(PeriodStart, PeriodEnd, a->GetstartDateLocal(), a->GetendDateLocal());
     return total;
 }

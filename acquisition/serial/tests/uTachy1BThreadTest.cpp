@@ -311,6 +311,29 @@ TEST_F(Telechargement, ResponsePendingExtendsTheWait) {
     }
 }
 
+// A card download after a response pending waits the card's time-out, not the request one: the
+// card comes 600 ms later.
+TEST_F(Telechargement, ResponsePendingOfACardDownloadWaitsTheCardTimeOut) {
+    const Bytes card = kt::MakeCardFile(kt::TypicalCardContent(kt::CardKind::Driver)).Build();
+    for (const std::uint32_t carteMs : {5000U, 300U}) {
+        kt::FakeVehicleUnit other(line);
+        other.LoadCard(card);
+        other.PendingAnswers[kTransfer] = 1;
+        other.PendingPauseMs = 600;
+        TTachy1BThread& t = Nouveau();
+        t.Delais = {300, 300, carteMs};
+        t.SetAvecCarte(true);
+        other.Start();
+        t.Start();
+        t.WaitFor();
+        other.Stop();
+        EXPECT_EQ(t.Resultat(), carteMs > 600) << carteMs;
+        if (carteMs > 600) {
+            EXPECT_EQ(t.Donnees(), card);
+        }
+    }
+}
+
 TEST_F(Telechargement, DayWithoutDataIsSkipped) {
     // Data not available, general reject and request out of range close a transfer request
     // without data.

@@ -151,9 +151,10 @@ struct CarteAgent {
         };
     }
 
-    void Decoupe() {
+    // From within the weekly rest unless told otherwise.
+    void Decoupe(TDateTime debut = kLundi) {
         h.cuts.clear();
-        h.source.CalculDecoupage(kLundi, activites.Next() + 1);  // from within the weekly rest
+        h.source.CalculDecoupage(debut, activites.Next() + 1);
     }
     std::vector<int> Codes() const {
         std::vector<int> codes;
@@ -185,6 +186,32 @@ TEST(EndToEndEU, CardReadAfterANightsRestGetsNoWeeklyRestVerdict) {
     for (int code : {41, 10, 11}) EXPECT_FALSE(Contient(codes, code)) << code;
     EXPECT_FALSE(c.h.cuts.empty());
     EXPECT_EQ(c.h.cuts.back().second, "J1");  // the last rest closes a day
+}
+
+// A card holds nothing before its first activity: a first day opening with work at 02:57 is
+// judged on the rest after its work (12:34), never on a rest before the data. A rest of 8 h
+// there is still too short.
+TEST(EndToEndEU, FirstDayOfTheCardIsJudgedOnTheRestAfterItsWork) {
+    struct Cas {
+        const char* suite;
+        std::size_t six;
+    };
+    const std::string jour = "R2:57 T0:11 C4:00 R0:45 C4:00 T0:41 ";  // Thursday 02:57 to 12:34
+    for (const Cas& cas : {Cas{"J30:00", 0}, Cas{"R8:00 C3:00 J30:00", 1}}) {
+        SCOPED_TRACE(cas.suite);
+        CarteAgent c(jour + cas.suite);
+        ASSERT_TRUE(c.ok);
+        const TDateTime jeudi = kLundi - 4;
+        c.Decoupe(jeudi);
+        c.h.source.CalculInfraction(0, 0, jeudi, jeudi + 3);
+        std::vector<const TEventInfraction*> six;
+        for (const TEventInfraction* e : c.trouvees)
+            if (e->CodeInfractionInterne == 6) six.push_back(e);
+        ASSERT_EQ(six.size(), cas.six);
+        if (six.empty()) continue;
+        EXPECT_NEAR(six[0]->GetstartDateGMT(), jeudi + Hours(2, 57), kOneSecond);
+        EXPECT_EQ(six[0]->Value, "08:00");
+    }
 }
 
 // A rest taken on a ferry (the card's ferry/train condition at its start), interrupted twice by

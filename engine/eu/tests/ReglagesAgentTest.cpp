@@ -139,6 +139,40 @@ TEST_F(ReglagesAgent, PeriodEndingOnASundayJudgesItsLastWeekAndFortnight) {
     EXPECT_EQ(run.OfCode(22).size(), 1u);
 }
 
+// ---- maxima exceeded before the data end ----
+
+// Driving beyond a weekly or fortnightly maximum is final: it is reported although the data (and
+// the period) end before the week or the fortnight is over. Exactly 90 h is no excess.
+TEST_F(ReglagesAgent, MaximumExceededBeforeTheDataEndIsReported) {
+    struct Cas {
+        const char* nom;
+        std::string script;
+        int jours;  // the period's end, from Monday 8
+        int code;
+        const char* valeur;  // nullptr: no finding
+    };
+    const std::string semaine54 = Repete(kJour, 5) + kFinSemaine + "H38:15 ";
+    const std::string semaine45 = Repete(kJour, 4) + kFinSemaine + "H62:15 ";
+    const Cas cas[] = {
+        {"90 h 01 in a fortnight ending after the data",
+         semaine54 + Repete(kJour, 3) + "C4:30 R0:45 C4:31 J14:14", 10, 4, "90:01"},
+        {"90 h in it", semaine54 + Repete(kJour, 4), 10, 4, nullptr},
+        {"56 h 15 in a week ending after the data",
+         semaine45 + Repete("C4:30 R0:45 C4:30 R0:45 C2:15 J11:15 ", 5), 11, 33, "56:15"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        SourceRun run(kLundi - 4);
+        Prepare(run, c.script);
+        run.Run(0, kLundi, kLundi + c.jours);
+        const auto rows = run.OfCode(c.code);
+        ASSERT_EQ(rows.size(), c.valeur ? 1u : 0u);
+        if (c.valeur) {
+            EXPECT_EQ(rows[0]->Value, c.valeur);
+        }
+    }
+}
+
 // ---- reduced weekly rests ----
 
 // Weekly rests six days apart: 45 h, 24 h, 45 h, 45 h ... The 24-h rest is the third rest of both

@@ -32,6 +32,23 @@ TEST(Parcours, TableEndingWithoutRestClosesItsLastDay) {
     EXPECT_EQ(rows[0].Duree, "11:00");
 }
 
+// Work opening the data opens the first day, even with a week cut stored on it: the day is
+// judged on the rest after its work.
+TEST(Parcours, WorkOpeningTheDataNeverClosesADay) {
+    for (const char* repos : {"J30:00", "J8:00"}) {
+        EURun run;
+        run.Activities.Activities.clear();  // nothing before the data
+        run.Script(std::string("T0:11 C4:00 R0:45 C4:00 T0:41 ") + repos + " C4:00 H50:00");
+        run.Activities.Activities[0].Decoupage = "H1";
+        run.Run(kLundi, kLundi + 3);
+        const auto rows = run.OfCode(6);
+        ASSERT_EQ(rows.size(), std::string(repos) == "J8:00" ? 1u : 0u) << repos;
+        if (!rows.empty()) {
+            EXPECT_EQ(rows[0].Duree, "08:00");
+        }
+    }
+}
+
 TEST(Parcours, CrewFromCoDriverCodesWithOptionOne) {
     for (int option : {0, 1}) {
         EURun run;

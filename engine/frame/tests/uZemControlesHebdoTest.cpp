@@ -100,6 +100,18 @@ TEST_F(ControlesHebdoTest, WeeklyServiceAboveTheNormInsideThePeriodGivesCode21) 
     EXPECT_TRUE(r.HorsPeriode);  // mode 0 passes its flag
 }
 
+// With DepassementFinal a week the period ends in is checked too; one ending before the period
+// still is not.
+TEST_F(ControlesHebdoTest, AWeeklyServiceExcessIsFinalWhenAsked) {
+    AjouteSemaine(semaines_, kLundi - 7).Service = Hours(60);
+    AjouteSemaine(semaines_, kLundi + 21).Service = Hours(60);
+    p_.FinPeriode = kLundi + 24;
+    p_.DepassementFinal = true;
+    Run();
+    ASSERT_EQ(rows_.Rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(rows_.Rows[0].DHDebut, kLundi + 21);
+}
+
 TEST_F(ControlesHebdoTest, AvailabilityLeavesTheServiceWhenNotCountedIn) {
     TSemaine& w = AjouteSemaine(semaines_, kLundi);
     w.Service = Hours(50);
@@ -290,6 +302,17 @@ TEST_F(ControlesQuatorzaineTest, AFortnightEndingAfterThePeriodIsNotChecked) {
         Run();
         EXPECT_EQ(rows_.RowsOfCode(4).size(), lignes) << fin;
     }
+}
+
+// With DepassementFinal a fortnight the period ends in is checked too: an excess there is final.
+TEST_F(ControlesQuatorzaineTest, AnExcessIsFinalWhenAsked) {
+    Semaine(kLundi, Hours(50)).Travail = Hours(10);
+    Semaine(kLundi + 7, Hours(41)).Travail = Hours(10);
+    p_.FinPeriode = kLundi + 10;
+    p_.DepassementFinal = true;
+    Run();
+    EXPECT_EQ(rows_.RowsOfCode(4).size(), 1u);   // 91 h
+    EXPECT_EQ(rows_.RowsOfCode(22).size(), 1u);  // 55 h a week
 }
 
 TEST_F(ControlesQuatorzaineTest, DrivingIsCheckedAsTheRegulationSays) {

@@ -183,6 +183,12 @@ TEST(DecoupageTest, SequencesGiveTheirCutCodes) {
         {"without a 45 h rest the first activity anchors",
          {R(Hours(20)), D(Hours(9)), R(Hours(11))},
          {"H1", "X", "J1"}},
+        {"data opening with work: it opens the first day and the first week",
+         {W(Hours(0, 11)), D(Hours(9)), R(Hours(11)), D(Hours(9)), R(Hours(11))},
+         {"X", "X", "J1", "X", "J1"}},
+        {"their first day still ends at 24 h on its longest rest",
+         {D(Hours(4)), R(Hours(8)), D(Hours(4)), R(Hours(2)), D(Hours(7)), R(Hours(11))},
+         {"X", "J1", "X", "X", "X", "J1"}},
     };
     for (const Cas& c : cas) EXPECT_EQ(Decoupe(c.Activites), c.Attendus) << c.Nom;
 }

@@ -108,6 +108,29 @@ TEST_F(FormAmendesTest, BelgiumGivesTheFineOfTheRoutineAndAnotherCountryNone) {
     EXPECT_EQ(fenetre.Montant()->text(), "0");
 }
 
+// The rest entered picks the column of the table: the same excess costs less after a longer
+// break or rest.
+TEST_F(FormAmendesTest, TheRestTakenChangesTheFine) {
+    const struct {
+        const char* type;
+        const char* duree;
+        const char* repos;
+        const char* montant;
+    } cas[] = {
+        {"C1-Conduite sans interruptions 4h30", "004:45", "000:00", "40"},
+        {"C1-Conduite sans interruptions 4h30", "004:45", "000:20", "30"},
+        {"B4-Conduite journalière 10h", "012:00", "000:00", "180"},
+        {"B4-Conduite journalière 10h", "012:00", "006:00", "130"},
+    };
+    for (const auto& c : cas) {
+        Choisit(c.type);
+        Saisit(fenetre.Duree(), c.duree);
+        Saisit(fenetre.Repos(), c.repos);
+        fenetre.BoutonCalculer()->click();
+        EXPECT_EQ(fenetre.Montant()->text().toStdString(), c.montant) << c.type << " " << c.repos;
+    }
+}
+
 TEST_F(FormAmendesTest, LeavingTheObservedDurationRecomputes) {
     Choisit("B7-Conduite hebdomadaire 56h");
     fenetre.Duree()->setFocus();

@@ -70,6 +70,29 @@ TEST_F(ConversionTest, ArchiveModeReadsTheEntryOfTheFileName) {
     EXPECT_GT(engine.GetactivityEndDate(), engine.GetactivityStartDate());
 }
 
+// A manual entry is stored as its XML document: it comes back with the activities entered.
+TEST_F(ConversionTest, StoredManualEntryIsReadBackFromItsDocument) {
+    const std::string document =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<source><saisie_manuelle>"
+        "<date>2026/03/05 14:07:09</date><isresume>false</isresume></saisie_manuelle>"
+        "<ActivityRecords><Activities>"
+        "<activityChangeInfo date=\"2026/03/02 06:00:00\" lecteur=\"conducteur\" conduite=\"seul\" "
+        "carte=\"inseree\" activite=\"conduite\" kms=\"0\"/>"
+        "<activityChangeInfo date=\"2026/03/02 07:30:00\" lecteur=\"conducteur\" conduite=\"seul\" "
+        "carte=\"inseree\" activite=\"repos\" kms=\"0\"/>"
+        "</Activities></ActivityRecords></source>";
+    lecture.SetSourceType("MV");
+    lecture.SetDataBinary(EncodeBase64(document));
+    lecture.ConvertData(lecture.GetDataBinary(), &engine, &analyse);
+    EXPECT_EQ(engine.GetSourceType(), "MV");
+    ASSERT_EQ(engine.Getevents().GetCount(), 1);
+    const auto* conduite = dynamic_cast<const TEventActivite*>(engine.Getevents().GetItem(0));
+    ASSERT_NE(conduite, nullptr);
+    EXPECT_EQ(conduite->GetTypeActivite(), atConduite);
+    EXPECT_NEAR(conduite->GetstartDateGMT(), EncodeDateTime(2026, 3, 2, 6, 0), kOneSecond);
+    EXPECT_NEAR(conduite->GetendDateGMT(), EncodeDateTime(2026, 3, 2, 7, 30), kOneSecond);
+}
+
 // Bad data never escapes: the reading stays empty and keeps its source code.
 TEST_F(ConversionTest, FailuresSwallowed) {
     struct Case {

@@ -138,6 +138,20 @@ INSTANTIATE_TEST_SUITE_P(
         Cas{"OldFilteringTypeWithoutNATINF", "UE", false, false, 0, 3, "", false, nullptr, "", "", ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// OTR1 codes are shifted by 50 only for a control period starting on or after the date OTR1
+// applies (1 January 2008): before it code 12 is looked up as itself, and has no list.
+TEST_F(InfractionsTest, Otr1CodesShiftFromTheDateOtr1Applies) {
+    Link().Reglementation = "OTR1";
+    for (const TDateTime debut : {EncodeDate(2007, 12, 31), EncodeDate(2008, 1, 1)}) {
+        controle.SetDebutPeriodeControle(debut);
+        auto event = Event(12, "");
+        Link().HandleInfraction(Link().InfractionSource(), *event);
+        EXPECT_EQ(Total(), debut < EncodeDate(2008, 1, 1) ? 0 : 1) << debut;
+    }
+    ASSERT_EQ(Infractions().size(), 1u);
+    EXPECT_EQ(Infractions()[0]->GetNATINF(), "3062");
+}
+
 TEST_F(InfractionsTest, FilledFromTheEventWithObjetAndBelgianAmount) {
     lienShell.GraviteEU = true;
     Link().Reglementation = "UE";

@@ -222,6 +222,26 @@ TEST_F(LectureManagerTest, AnActivityIsDuplicatedOnlyOnce) {
     EXPECT_EQ(merged.GetCount(), 3);
 }
 
+// An activity changed by hand is counted once, as changed, in the sums of the merged list (which
+// keeps the original beside its copy); a list of raw versions still counts the original.
+TEST_F(LectureManagerTest, SumsOfAPeriodCountAModifiedActivityOnce) {
+    auto lecture = Reading(tpConducteur, At(8), {{atConduite, 60}, {atRepos, 60}});
+    manager.AddLecture(lecture.get(), true);
+    manager.Rebuild(false);
+    TEventList& merged = manager.GetEventList(0);
+    auto* original = static_cast<TEventActivite*>(merged.GetItem(0));
+    manager.DuplicateForModif(original, 99)->SetTypeActivite(atTravail);
+    const auto minutes = [](const TEventList& list, TActiviteType kind) {
+        return DelphiRound(list.SumActiviteDurationInPeriod({kind}, false, At(8), At(10), 0, false) * 1440);
+    };
+    EXPECT_EQ(minutes(merged, atConduite), 0);
+    EXPECT_EQ(minutes(merged, atTravail), 60);
+    TEventList brutes(false);
+    merged.CopyPeriodEvents(TEventClass::Of<TEventActivite>(), brutes, At(8), At(10), FiltreVersion(true));
+    EXPECT_EQ(minutes(brutes, atConduite), 60);
+    EXPECT_EQ(minutes(brutes, atTravail), 0);
+}
+
 TEST_F(LectureManagerTest, SurroundingRestsGiveTheLimitsOfAMove) {
     auto lecture = Reading(tpConducteur, At(8), {{atRepos, 60}, {atConduite, 60}, {atRepos, 30}, {atTravail, 60}});
     manager.AddLecture(lecture.get(), true);
