@@ -92,6 +92,14 @@ TEST_F(ModelUndoTest, DiscardReturnsToTheSavedState) {
     TDossier& dossier = FilledDossier();
     space.UpdateDatabase();
     EXPECT_FALSE(space.HasChanges());
+    space.SetUndoPoint("ouverture");
+    space.SetUndoPoint("edition");  // points alone change nothing: no save on close
+    EXPECT_FALSE(space.HasChanges());
+    EXPECT_TRUE(space.DirtyObjects().empty());
+    dossier.SetTitre("brouillon");
+    EXPECT_TRUE(space.HasChanges());
+    EXPECT_TRUE(space.UndoTo("edition"));
+    EXPECT_FALSE(space.HasChanges());  // "ouverture" is left
     dossier.SetTitre("changé");
     dossier.GetrPersonne()[0]->Delete();
     space.Create<TBureau>();
