@@ -236,6 +236,7 @@ TEST(EchelleTest, FirstAndLastTicksFollowTheWindow) {
         {minuit, 1, 24 * 20, 3, minuit, minuit + 1, 25, gkGrande, "lun. 13/05"},
         {minuit, 7, 240, 2, minuit, minuit + 7, 8, gkPetite, "13"},
         {minuit, 1.0 / 24, 2400, 7, minuit, minuit + 1.0 / 24, 13, gkGrande, "00:00"},
+        {EncodeDate(2024, 1, 1), 60, 500, 1, EncodeDate(2024, 1, 1), EncodeDate(2024, 3, 1), 3, gkGrande, "2024"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
