@@ -16,8 +16,6 @@ namespace karvelon {
 
 namespace {
 
-constexpr const char* kInconnu = "?????";
-constexpr const char* kCarteInconnue = "??????????????";
 constexpr std::size_t kCardNumberKey = 14;
 constexpr const char* kSectionDisque = "DOCUMENT-TACHOGRAPH_SHEET";
 constexpr std::string_view kSectionContexte = "CONTEXT_DIALOG";
@@ -43,16 +41,20 @@ TDateTime BirthDateOf(const TDriverCardHolderIdentification& holder) {
     }
 }
 
+// Bytes that walk without naming their holder (a card without its identification, a transfer
+// without its overview) are no reading: garbage can walk that far.
+bool NommeSonTitulaire(const TIntegrite1B& integrite) {
+    switch (integrite.TypeProprietaire()) {
+        case tpConducteur: return integrite.CardIdentification() != nullptr;
+        case tpVehicule: return !integrite.VehicleIdentificationNumber().empty();
+        default: return true;
+    }
+}
+
 // The driver of a card file: the holder of a driver card, or of a workshop card.
 TID1BConducteur* IdentiteCarte(TObjectSerializableSpace& space, const TIntegrite1B& integrite) {
     auto* identite = space.Create<TID1BConducteur>();
     const TCardIdentification* card = integrite.CardIdentification();
-    if (card == nullptr) {
-        identite->SetDriverPrenom(kInconnu);
-        identite->SetDriverNom(kInconnu);
-        identite->SetCardNumberConducteur(kCarteInconnue);
-        return identite;
-    }
     identite->SetCardIssuingMemberState(card->cardIssuingMemberState);
     identite->SetCardNumberConducteur(card->GetCardNumber().substr(0, kCardNumberKey));
     if (const auto* driver = integrite.DriverCardHolderIdentification()) {
@@ -96,7 +98,7 @@ void TFichier1B::Lire() {
     const TIntegrite1B integrite(FilePart(PreparedFileName.empty() ? FileName : PreparedFileName), bytes, false);
     StartPeriode = integrite.GetFirstActivityDateLocal();
     EndPeriode = integrite.GetLastActivityDateLocal();
-    EtatStructureFichier = integrite.EtatStructureFichier();
+    EtatStructureFichier = NommeSonTitulaire(integrite) ? integrite.EtatStructureFichier() : esfError;
     EtatDonnees = integrite.EtatDonnees();
     SignatureTXT = integrite.SignatureTXT();
     TypeProprietaire = integrite.TypeProprietaire();

@@ -119,7 +119,7 @@ bool TzemSource1bFile::WalkDownload(T1BStruct& structure, std::vector<std::uint8
     structure.SetStream(nullptr);
     cardCertificate_ = walk.CardCertificate();
     memberStateCertificate_ = walk.MemberStateCertificate();
-    if (walk.Identifiant()) identifiant_ = *walk.Identifiant();
+    identifiant_ = walk.Identifiant().value_or(std::string());  // none met: no holder
     return result;
 }
 

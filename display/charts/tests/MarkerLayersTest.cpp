@@ -43,7 +43,7 @@ TEST(NomIconeTest, TypesAndTheirImages) {
     const Case cases[] = {{0x35, "35_CAPT_DEFECT"}, {0x20, "10_ATTEINTE_SEC"}, {0x10, "10_ATTEINTE_SEC"},
                           {0x2F, "10_ATTEINTE_SEC"}, {0x30, ""},              {0x0B, ""},
                           {0x0A, "A_CONFLIT_CAPTVITESSE"}, {1, "1_CARTE_ERRONEE"}, {0x40, "40_CARTE_DEFECT"},
-                          {1000, "1000_AJUST_HEURE"}};
+                          {1000, "1000_AJUST_HEURE"}, {0x0F, ""}, {0x31, "31_DEFAILL_INTUV"}};  // around the range
     for (const Case& c : cases) EXPECT_EQ(TzemCalqueEventEvenement::NomIcone(c.type), c.nom) << c.type;
     for (int type = 0; type <= 1000; ++type) {
         const std::string nom = TzemCalqueEventEvenement::NomIcone(type);

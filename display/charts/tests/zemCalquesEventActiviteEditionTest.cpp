@@ -102,7 +102,8 @@ TEST_F(EditionActiviteTest, EndAndHeightHandles) {
         int h;
         const char* lettre;
     };
-    const Case cases[] = {{155, "C"}, {145, "C"}, {120, "T"}, {70, "D"}, {20, "R"}};
+    const Case cases[] = {{155, "C"}, {145, "C"}, {120, "T"}, {70, "D"}, {20, "R"}, {140, "C"},
+                          {139, "T"}, {100, "T"}, {99, "D"},  {60, "D"}, {59, "R"}};  // each edge, both sides
     for (const Case& c : cases) {
         modifs.clear();
         testing::RenderWidget(conteneur);

@@ -236,8 +236,14 @@ TEST(MonthOutlineTest, FirstAndLastDaysOfTheMonth) {
         {EncodeDate(2024, 5, 1), true, false, true, false},
         {EncodeDate(2024, 5, 31), false, true, false, true},
         {EncodeDate(2024, 5, 15), false, false, false, false},
+        {EncodeDate(2024, 5, 7), false, false, true, false},  // the first seven days touch the top
+        {EncodeDate(2024, 5, 8), false, false, false, false},
+        {EncodeDate(2024, 5, 24), false, false, false, false},
+        {EncodeDate(2024, 5, 25), false, false, false, true},  // the last seven touch the bottom
+        {EncodeDate(2024, 2, 29), false, true, false, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
         const auto l = TzemCalqueEventActiviteUnJour::LimitesMois(c.day);
         EXPECT_EQ(l.gauche, c.left);
         EXPECT_EQ(l.droite, c.right);

@@ -209,20 +209,47 @@ struct ChoixCase {
 };
 
 TEST(EchelleTest, GraduationTypeFollowsPixelsPerHour) {
-    const ChoixCase cases[] = {{866, 1, 5}, {500, 42, 1}, {240, 10, 2}, {24 * 14, 1, 4}, {24 * 100, 1, 7}};
+    const ChoixCase cases[] = {{866, 1, 5},        {500, 42, 1},           {240, 10, 2},
+                               {24 * 14, 1, 4},    {24 * 100, 1, 7},       {72, 1, 2},  // 3 px an hour: not above
+                               {73, 1, 3},         {24 * 4800, 1, 9},      {24 * 4800 + 1, 1, 10},
+                               {500, 0, 1}};
     for (const ChoixCase& c : cases) EXPECT_EQ(ChoixGraduation(c.rwidth, c.amplitude), c.type) << c.rwidth;
 }
 
-TEST(EchelleTest, FirstTickFollowsTheAlignedStart) {
+TEST(EchelleTest, FirstAndLastTicksFollowTheWindow) {
     FormatSettingsGuard formats;
-    const TDateTime debut = EncodeDateTime(2024, 5, 15, 8, 10);
-    const std::vector<TGraduation> ticks = GraduationsTemps(debut, 1, 866, 5, true);
-    ASSERT_FALSE(ticks.empty());
-    EXPECT_EQ(ticks[0].x, DateToXFenetre(EncodeDateTime(2024, 5, 15, 8, 30), debut, 1, 866));
-    EXPECT_EQ(ticks[0].kind, gkPetite);
+    struct Case {
+        TDateTime debut;
+        double amplitude;
+        int rwidth, type;
+        TDateTime premiere, derniere;
+        std::size_t count;
+        TGraduationKind kind;
+        const char* libelle;
+    };
+    const TDateTime minuit = EncodeDate(2024, 5, 13);
+    const Case cases[] = {
+        {minuit + 490.0 / 1440, 1, 866, 5, minuit + 510.0 / 1440, minuit + 1 + 480.0 / 1440, 48, gkPetite, ""},
+        // A window from midnight: ticks on both of its edges.
+        {minuit, 1, 866, 5, minuit, minuit + 1, 49, gkGrande, "00"},
+        {minuit, 1, 24 * 14, 4, minuit, minuit + 1, 25, gkPetite, "00"},
+        {minuit, 1, 24 * 20, 3, minuit, minuit + 1, 25, gkGrande, "lun. 13/05"},
+        {minuit, 7, 240, 2, minuit, minuit + 7, 8, gkPetite, "13"},
+        {minuit, 1.0 / 24, 2400, 7, minuit, minuit + 1.0 / 24, 13, gkGrande, "00:00"},
+        {EncodeDate(2024, 1, 1), 60, 500, 1, EncodeDate(2024, 1, 1), EncodeDate(2024, 3, 1), 3, gkGrande, "2024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::vector<TGraduation> ticks = GraduationsTemps(c.debut, c.amplitude, c.rwidth, c.type, true);
+        ASSERT_EQ(ticks.size(), c.count);
+        EXPECT_EQ(ticks.front().x, DateToXFenetre(c.premiere, c.debut, c.amplitude, c.rwidth));
+        EXPECT_EQ(ticks.back().x, DateToXFenetre(c.derniere, c.debut, c.amplitude, c.rwidth));
+        EXPECT_EQ(ticks.front().kind, c.kind);
+        EXPECT_EQ(ticks.front().libelle, c.libelle);
+    }
+    const std::vector<TGraduation> ticks = GraduationsTemps(cases[0].debut, 1, 866, 5, true);
     EXPECT_EQ(ticks[1].kind, gkGrande);
     EXPECT_EQ(ticks[1].libelle, "09");
-    EXPECT_EQ(ticks.size(), 48u);
 }
 
 TEST(EchelleTest, MonthTicks) {

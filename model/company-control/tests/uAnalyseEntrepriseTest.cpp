@@ -315,6 +315,10 @@ TEST_F(AnalyseTest, DrivingWithoutCardOfAVehicle) {
 TEST_F(AnalyseTest, UnreadableFilesAreLeftOut) {
     folder.WriteFile("U/empty.ddd", "");
     folder.WriteFile("U/one.ddd", "x");
+    // Bytes that walk as a card or a vehicle unit without naming any holder.
+    folder.WriteFile("U/zeros.ddd", std::string(64, '\0'));
+    folder.WriteFile("U/icc.ddd", std::string("\x00\x02\x00\x00\x19", 5) + std::string(25, 'A'));
+    folder.WriteFile("U/vu.ddd", std::string("\x76\x01", 2) + std::string(40, '\x55'));
     folder.WriteFile("U/photo.JPG", "JPEG");
     data.AddSupport(folder.File("U"), false);
     data.AddSupport(folder.File("missing"), true);

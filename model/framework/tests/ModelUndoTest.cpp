@@ -60,12 +60,15 @@ TEST_F(ModelUndoTest, DeletedObjectsComeBackWithTheirLinks) {
     TPersonne& durand = *dossier.GetrPersonne()[1];
     const std::vector<TAmende*> amendes = martin.GetrAmende().ToVector();
     TCategorie& categorie = space.Create<TCategorie>();
+    TCategorie& autre = space.Create<TCategorie>();
+    categorie.GetrPersonneCat().Add(&durand);
+    martin.GetrCategorie().Add(&autre);  // two links, not in creation order
     martin.GetrCategorie().Add(&categorie);
     dossier.SetrResponsable(&martin);
     const int count = space.Count();
     space.SetUndoPoint("suppression");
     martin.Delete();
-    EXPECT_EQ(space.Count(), count - 4);  // the person, two fines, one link object
+    EXPECT_EQ(space.Count(), count - 5);  // the person, two fines, two link objects
     space.UndoTo("suppression");
     EXPECT_EQ(space.Count(), count);
     EXPECT_FALSE(martin.IsDeleted());
@@ -74,7 +77,9 @@ TEST_F(ModelUndoTest, DeletedObjectsComeBackWithTheirLinks) {
     EXPECT_EQ(martin.GetrAmende().ToVector(), amendes);
     EXPECT_EQ(amendes[0]->GetrPersonne(), &martin);
     EXPECT_EQ(dossier.GetrResponsable(), &martin);
-    EXPECT_EQ(categorie.GetrPersonneCat().First(), &martin);
+    EXPECT_EQ(martin.GetrCategorie().ToVector(), (std::vector<TCategorie*>{&autre, &categorie}));
+    EXPECT_EQ(categorie.GetrPersonneCat().ToVector(), (std::vector<TPersonne*>{&durand, &martin}));
+    EXPECT_EQ(autre.GetrPersonneCat().First(), &martin);
     martin.SetNom("encore là");  // usable again
 }
 
@@ -92,6 +97,14 @@ TEST_F(ModelUndoTest, DiscardReturnsToTheSavedState) {
     TDossier& dossier = FilledDossier();
     space.UpdateDatabase();
     EXPECT_FALSE(space.HasChanges());
+    space.SetUndoPoint("ouverture");
+    space.SetUndoPoint("edition");  // points alone change nothing: no save on close
+    EXPECT_FALSE(space.HasChanges());
+    EXPECT_TRUE(space.DirtyObjects().empty());
+    dossier.SetTitre("brouillon");
+    EXPECT_TRUE(space.HasChanges());
+    EXPECT_TRUE(space.UndoTo("edition"));
+    EXPECT_FALSE(space.HasChanges());  // "ouverture" is left
     dossier.SetTitre("changé");
     dossier.GetrPersonne()[0]->Delete();
     space.Create<TBureau>();

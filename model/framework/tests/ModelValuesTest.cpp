@@ -138,6 +138,8 @@ TEST(ModelValueText, ValuesSetFromText) {
     const Case cases[] = {
         {TModelType::Integer, "01", std::int32_t{1}},
         {TModelType::Integer, " -7 ", std::int32_t{-7}},
+        {TModelType::Integer, "2147483647", std::int32_t{2147483647}},
+        {TModelType::Integer, "-2147483648", std::int32_t{-2147483647 - 1}},
         {TModelType::Boolean, "Y", true},
         {TModelType::Boolean, "T", true},
         {TModelType::Boolean, "True", true},
@@ -163,6 +165,7 @@ TEST(ModelValueText, TextsThatDoNotConvert) {
     const TZemFormatSettings settings = FrenchSettings();
     const std::pair<TModelType, const char*> cases[] = {
         {TModelType::Integer, "abc"},   {TModelType::Integer, "3000000000"}, {TModelType::Integer, ""},
+        {TModelType::Integer, "2147483648"}, {TModelType::Integer, "-2147483649"},
         {TModelType::Boolean, "Oui"},   {TModelType::Boolean, "1"},          {TModelType::DateTime, "demain"},
         {TModelType::Float, "3.75"},    {TModelType::Currency, "nan"},       {TModelType::DateTime, "inf"},
     };

@@ -377,5 +377,15 @@ TEST_F(ModifsTest, DescribeLoggedChanges) {
     }
 }
 
+TEST(TexteDateModifTest, DateOfALineRoundedToTheMinuteBeforeItIsCut) {
+    const std::pair<TDateTime, const char*> cases[] = {
+        {EncodeDateTime(2014, 3, 15, 0, 0, 0), "150320140000"},
+        {EncodeDateTime(2014, 3, 15, 23, 59, 0), "150320142359"},
+        {EncodeDateTime(2014, 3, 15, 9, 29, 29), "150320140929"},
+        {EncodeDateTime(2014, 12, 31, 23, 59, 40), "010120150000"},  // into the next year, never "2360"
+    };
+    for (const auto& [date, text] : cases) EXPECT_EQ(TLinkZemBold::TexteDateModif(date), text) << text;
+}
+
 }  // namespace
 }  // namespace karvelon::controltest

@@ -49,6 +49,8 @@ TEST_F(ParametrageTest, AnswersByKey) {
         // The workstation's rest options count in editions 1 and 2 only (OPTIONSREPOS8H starts at 2).
         {"OPTIONREPOS8H", false},
         {"OPTIONREPOS8H", true, "UE", false, edition(1)},
+        {"OPTIONREPOS8H", true, "UE", false, edition(2)},
+        {"OPTIONREPOS8H", false, "UE", false, edition(3)},
         {"OPTIONREPOS45H", false, "UE", false, [](TPoste& p, TFakeLienShell&, TConducteur&, TControle&) {
              p.SetOPTIONSREPOS45H(2);
          }},

@@ -49,7 +49,8 @@ TEST_F(RemplissageTest, EnclosedCardOrVehicleReadingsLeftOut) {
         bool Ignore;
     };
     const Case cases[] = {{"CC", 1, 28, false}, {"CF", 5, 20, true}, {"TT", 2, 27, true},
-                          {"MV", 6, 7, false},  {"CC", 1, 28, false}};  // equal spans both stay
+                          {"MV", 6, 7, false},  {"CC", 1, 28, false},  // equal spans both stay
+                          {"CF", 1, 20, false}, {"TT", 9, 28, false}};  // a shared start or end: not enclosed
     std::vector<TLecture*> lectures;
     for (const Case& c : cases) lectures.push_back(&Lecture(c.Type, Mars(c.Debut), Mars(c.Fin)));
     conducteur.Remplissage(&analyse);

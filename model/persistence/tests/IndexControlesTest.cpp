@@ -59,11 +59,15 @@ TEST(IndexControlesTest, PrepareReadsTheKindAndRewritesOnlyWhenItRemovedSomethin
     EXPECT_EQ(PrepareControleXMLFile(file), 2);  // the last one counts
     EXPECT_EQ(temp.ReadFile("clean.XML"), clean);
 
+    // Every line is cleaned, not only the first that held an element; the kind is read on the way.
     const std::string old = "<object>\r\n<rSubLecture><content>x</content></rSubLecture><rSubLectureOK>y"
-                            "</rSubLectureOK><a/>\r\n<rSubLecture>\r\n</rSubLecture>\nfin";
+                            "</rSubLectureOK><a/>\r\n<rSubLecture>\r\n</rSubLecture>\n"
+                            "<lieuType><content>4</content></lieuType><SubLecture>z</SubLecture>\n"
+                            "<rSubLectureAValider>v</rSubLectureAValider><b/>\rfin";
     const std::string oldFile = temp.WriteFile("old.XML", old);
-    EXPECT_EQ(PrepareControleXMLFile(oldFile), -1);
-    EXPECT_EQ(temp.ReadFile("old.XML"), "<object>\r\n<a/>\r\n<rSubLecture>\r\n</rSubLecture>\r\nfin\r\n");
+    EXPECT_EQ(PrepareControleXMLFile(oldFile), 4);
+    EXPECT_EQ(temp.ReadFile("old.XML"), "<object>\r\n<a/>\r\n<rSubLecture>\r\n</rSubLecture>\r\n"
+                                        "<lieuType><content>4</content></lieuType>\r\n<b/>\r\nfin\r\n");
 
     const std::pair<const char*, int> kinds[] = {
         {"<lieuType><content>3</content></lieuType>\r<lieuType><content>x</content></lieuType>", 3},
@@ -89,6 +93,9 @@ TEST(IndexControlesTest, DateAndTimeFromTheFileName) {
         {"E75JD20060314093000TRANSPORTS_EXEMPLE.XML", true, EncodeDateTime(2006, 3, 14, 9, 30, 0)},
         {"R75JM20090305140759AB.XML", true, EncodeDateTime(2009, 3, 5, 14, 7, 0)},  // seconds not read
         {"E75JD200603140930", true, EncodeDateTime(2006, 3, 14, 9, 30, 0)},
+        {"E75JD20061231235900X.XML", true, EncodeDateTime(2006, 12, 31, 23, 59, 0)},  // last minute
+        {"E75JD20080229000000X.XML", true, EncodeDateTime(2008, 2, 29, 0, 0, 0)},     // leap day, midnight
+        {"E75JD20070229000000X.XML", false, 0},           // 29 February of a common year
         {"12^07_2_R75JM20090305140709AB.XML", false, 0},  // numbered form
         {"E75JD20061314093000X.XML", false, 0},           // month 13
         {"E75JD20060230093000X.XML", false, 0},           // 30 February

@@ -220,6 +220,24 @@ TEST_F(Walk1B, CertificatesAreResetAtEachWalk) {
     EXPECT_EQ(source.MemberStateCertificate(), nullptr);
 }
 
+// One holder's name never shows under another file: a walk without holder leaves none.
+TEST_F(Walk1B, EachWalkStartsFromAnEmptyIdentification) {
+    const std::pair<Bytes, const char*> suivants[] = {{SignedVu().Build(), "M_TEST.V1B"},
+                                                      {SignedCard().Remove(0x0520).Build(), "C_SANS.C1B"}};
+    const auto walk = [this](const Bytes& bytes, const char* name) {
+        T1BStruct walked;
+        source.binaryFileName = folder.WriteFile(name, std::string(bytes.begin(), bytes.end()));
+        TDateTime date = 0;
+        return source.ReadData(true, {nullptr, &walked}, 0, 0, nullptr, date);
+    };
+    for (const auto& [bytes, name] : suivants) {
+        ASSERT_TRUE(walk(SignedCard().Build(), "C_TEST.C1B"));
+        ASSERT_EQ(source.GetIdentifiant(), "JEAN DUPONT");
+        walk(bytes, name);
+        EXPECT_EQ(source.GetIdentifiant(), "") << name;
+    }
+}
+
 TEST_F(Walk1B, EventsBeforeTheApplicationIdentificationEndTheRecordLoop) {
     testing::CardFileBuilder card = SignedCard();
     card.MoveBefore(0x0502, 0x0501);
