@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QtGui/QPainter>
 
@@ -11,6 +12,7 @@
 #include "display/core/zemLocalizer.h"
 #include "tacho/model/zemEventFilters.h"
 #include "tacho/model/zemUtils.h"
+#include "tacho/model/zemVitesseIndex.h"
 
 namespace karvelon {
 
@@ -140,8 +142,8 @@ TDateTime TzemCalqueEventVitesse::XToDateSeconde(int x) const {
 
 // ---- painting ----
 
-void TzemCalqueEventVitesse::TraceMarche(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& colour,
-                                         bool clip) const {
+void TzemCalqueEventVitesse::TraceMarche(TTraceurMarches& traceur, int x1, int y1, int x2, int y2,
+                                         const QColor& colour, bool clip) const {
     bool verticale = true;
     if (clip) {
         const int gauche = GetMargeGauche(), droite = Width() - GetMargeDroite();
@@ -152,10 +154,7 @@ void TzemCalqueEventVitesse::TraceMarche(QPainter& painter, int x1, int y1, int 
         }
         x2 = std::min(x2, droite);
     }
-    painter.setPen(QPen(colour, 1, Qt::SolidLine));
-    if (verticale) painter.drawLine(x1, y1, x1, y2);
-    painter.drawLine(x1, y2, x2, y2);
-    painter.drawPoint(x2, y2);
+    traceur.Marche(x1, y1, x2, y2, colour, verticale);
 }
 
 void TzemCalqueEventVitesse::PaintLigneRepere(QPainter& painter) const {
@@ -193,11 +192,15 @@ std::pair<int, int> TzemCalqueEventVitesse::XRecordTemps(int index) const {
     return {x(index), x(index + 1)};
 }
 
+QRect TzemCalqueEventVitesse::Zone() const { return QRect(0, 0, Width(), Height()); }
+
 void TzemCalqueEventVitesse::PaintTemps(QPainter& painter) {
+    TTraceurMarches traceur(Zone());
     const QColor couleurs[] = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 255)};
     const bool montre[] = {showVMax, showVMin, showVAvg};
     int precedent[] = {Base(), Base(), Base()};
-    TDateTime derniere = -1;
+    TSecondeTracee derniere;
+    TDateTime finAvant = -std::numeric_limits<double>::infinity();  // of the records before i
     const int n = vitesses_.GetCount();
     for (int i = 0; i < n; ++i) {
         const auto* v = dynamic_cast<const TEventVitesse*>(vitesses_.GetItem(i));
@@ -207,30 +210,51 @@ void TzemCalqueEventVitesse::PaintTemps(QPainter& painter) {
         for (int c = 0; c < 3; ++c) {
             if (v->DebutBloc || i == 0) precedent[c] = Base();
             if (!montre[c]) continue;
-            TraceMarche(painter, xs, precedent[c], xe, YVitesse(valeurs[c]), couleurs[c], true);
+            TraceMarche(traceur, xs, precedent[c], xe, YVitesse(valeurs[c]), couleurs[c], true);
             precedent[c] = YVitesse(valeurs[c]);
-            if (v->FinBloc || i == n - 1) TraceMarche(painter, xe, precedent[c], xe, Base(), couleurs[c], true);
+            if (v->FinBloc || i == n - 1) TraceMarche(traceur, xe, precedent[c], xe, Base(), couleurs[c], true);
         }
-        if (ZoomSeconde) PaintSecondes(painter, *v, derniere);
+        if (!ZoomSeconde) continue;
+        PaintSecondes(traceur, i, finAvant, derniere);
+        finAvant = std::max(finAvant, v->GetendDateLocal());
     }
+    traceur.Dessine(painter);
 }
 
-void TzemCalqueEventVitesse::PaintSecondes(QPainter& painter, const TEventVitesse& v, TDateTime& derniere) const {
+// The speed of the last second drawn: its record holds it unless one before that record in the
+// list does, which only one ending at that second or later can.
+std::int32_t TzemCalqueEventVitesse::VitesseAvant(const TSecondeTracee& derniere) const {
+    const auto* record = ClassCast<TEventVitesse>(vitesses_.GetItem(derniere.Index));
+    if (record != nullptr && derniere.FinAvant < derniere.Date) {
+        const std::int32_t seconde =
+            SecondeOf(record->GetstartDateLocal(), record->GetendDateLocal(), record->NbSecondes, derniere.Date);
+        if (seconde >= 0) return TVitesseSeconde{record, seconde}.Vitesse();
+    }
+    return vitesses_.GetVitesseAt(derniere.Date);
+}
+
+void TzemCalqueEventVitesse::PaintSecondes(TTraceurMarches& traceur, int index, TDateTime finAvant,
+                                           TSecondeTracee& derniere) const {
     const QColor rouge(255, 0, 0);
+    const auto& v = static_cast<const TEventVitesse&>(*vitesses_.GetItem(index));
     const int n = v.GetNbSecondes();
     if (n == 0) return;
-    if (derniere >= 0 && SameDateTime(v.GetstartDateLocal() - kSeconde, derniere)) {
-        const std::int32_t avant = vitesses_.GetVitesseAt(derniere);
-        TraceMarche(painter, XDate(derniere), YVitesse(std::max(avant, 0)), XDate(Seconde(v, 0)),
+    if (derniere.Date >= 0 && SameDateTime(v.GetstartDateLocal() - kSeconde, derniere.Date)) {
+        const std::int32_t avant = VitesseAvant(derniere);
+        TraceMarche(traceur, XDate(derniere.Date), YVitesse(std::max(avant, 0)), XDate(Seconde(v, 0)),
                     YVitesse(v.GetVitesse(0)), rouge, true);
     }
-    for (int t = 1; t < n; ++t)
-        TraceMarche(painter, XDate(Seconde(v, t - 1)), YVitesse(v.GetVitesse(t - 1)), XDate(Seconde(v, t)),
-                    YVitesse(v.GetVitesse(t)), rouge, true);
-    derniere = Seconde(v, n - 1);
+    // The seconds of a record wholly off the chart draw nothing.
+    if (XDate(Seconde(v, n - 1)) >= GetMargeGauche() && XDate(Seconde(v, 0)) <= Width() - GetMargeDroite()) {
+        for (int t = 1; t < n; ++t)
+            TraceMarche(traceur, XDate(Seconde(v, t - 1)), YVitesse(v.GetVitesse(t - 1)), XDate(Seconde(v, t)),
+                        YVitesse(v.GetVitesse(t)), rouge, true);
+    }
+    derniere = {Seconde(v, n - 1), index, finAvant};
 }
 
 void TzemCalqueEventVitesse::PaintDistance(QPainter& painter) {
+    TTraceurMarches traceur(Zone());
     const QColor couleurs[] = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 255)};
     const bool montre[] = {showVMax, showVMin, showVAvg};
     int precedent[] = {Base(), Base(), Base()};
@@ -246,11 +270,12 @@ void TzemCalqueEventVitesse::PaintDistance(QPainter& painter) {
         const int valeurs[] = {v->VitesseMax, v->VitesseMin, v->VitesseMoyenne};
         for (int c = 0; c < 3; ++c) {
             if (!montre[c]) continue;
-            TraceMarche(painter, xs, precedent[c], xe, YVitesse(valeurs[c]), couleurs[c], true);
+            TraceMarche(traceur, xs, precedent[c], xe, YVitesse(valeurs[c]), couleurs[c], true);
             precedent[c] = YVitesse(valeurs[c]);
-            if (i == n - 1) TraceMarche(painter, xe, precedent[c], xe, Base(), couleurs[c], true);
+            if (i == n - 1) TraceMarche(traceur, xe, precedent[c], xe, Base(), couleurs[c], true);
         }
     }
+    traceur.Dessine(painter);
 }
 
 void TzemCalqueEventVitesse::PaintSelection(QPainter& painter) const {

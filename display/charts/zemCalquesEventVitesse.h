@@ -14,6 +14,7 @@
 
 #include "display/charts/zemCalques.h"
 #include "display/charts/zemCalquesEchelle.h"
+#include "display/charts/zemTraceurMarches.h"
 #include "tacho/model/zemEventList.h"
 
 namespace karvelon {
@@ -103,11 +104,22 @@ private:
     int Base() const { return EcranY(0); }
     int YVitesse(int v) const { return EcranY(HauteurVitesse(v)); }
     void ChargeBoutons();
-    void TraceMarche(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& colour, bool clip) const;
+    // The last second drawn in per-second mode, its record, and the latest local end of the
+    // records before that one.
+    struct TSecondeTracee {
+        TDateTime Date = -1;
+        int Index = -1;
+        TDateTime FinAvant = 0;
+    };
+
+    QRect Zone() const;
+    void TraceMarche(TTraceurMarches& traceur, int x1, int y1, int x2, int y2, const QColor& colour,
+                     bool clip) const;
     void PaintLigneRepere(QPainter& painter) const;
     void PaintTemps(QPainter& painter);
     void PaintDistance(QPainter& painter);
-    void PaintSecondes(QPainter& painter, const TEventVitesse& v, TDateTime& derniere) const;
+    void PaintSecondes(TTraceurMarches& traceur, int index, TDateTime finAvant, TSecondeTracee& derniere) const;
+    std::int32_t VitesseAvant(const TSecondeTracee& derniere) const;
     void PaintSelection(QPainter& painter) const;
     void PaintReticules(QPainter& painter) const;
     void DessineReticule(QPainter& painter, int number, TDateTime dref, TDateTime date) const;

@@ -1,0 +1,42 @@
+#pragma once
+// Steps of one-pixel lines (a vertical line, then a horizontal one), collected in drawing order
+// and drawn at once. Each pixel takes the colour of the last step that covers it, as when every
+// step is drawn in turn with a one-pixel pen, but is drawn once: a day of one-second records puts
+// dozens of steps on each pixel column, and drawing them one by one takes many frames.
+#include <cstdint>
+#include <vector>
+
+#include <QtCore/QRect>
+#include <QtGui/QColor>
+
+class QPainter;
+
+namespace karvelon {
+
+class TTraceurMarches {
+public:
+    // Pixels outside the area are left out (the area of the control).
+    explicit TTraceurMarches(const QRect& zone) : zone_(zone) {}
+
+    // With verticale, the line x1 from y1 to y2; then the line y2 from x1 to x2 (ends included).
+    void Marche(int x1, int y1, int x2, int y2, const QColor& couleur, bool verticale);
+    // Draws what the steps leave visible with a one-pixel solid pen, then forgets the steps.
+    void Dessine(QPainter& painter);
+
+private:
+    struct Trait {
+        int x1, y1, x2, y2;
+        std::uint16_t couleur;  // index in couleurs_
+        bool verticale;
+    };
+    class Grille;
+
+    std::uint16_t IndexCouleur(const QColor& couleur);
+    QRect Etendue() const;
+
+    QRect zone_;
+    std::vector<Trait> traits_;
+    std::vector<QColor> couleurs_;
+};
+
+}  // namespace karvelon
