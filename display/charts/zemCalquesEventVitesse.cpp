@@ -200,7 +200,7 @@ void TzemCalqueEventVitesse::PaintTemps(QPainter& painter) {
     const bool montre[] = {showVMax, showVMin, showVAvg};
     int precedent[] = {Base(), Base(), Base()};
     TSecondeTracee derniere;
-    TDateTime finAvant = -std::numeric_limits<double>::infinity();  // of the records before i
+    TDateTime porteeAvant = -std::numeric_limits<double>::infinity();  // of the records before i
     const int n = vitesses_.GetCount();
     for (int i = 0; i < n; ++i) {
         const auto* v = dynamic_cast<const TEventVitesse*>(vitesses_.GetItem(i));
@@ -215,17 +215,18 @@ void TzemCalqueEventVitesse::PaintTemps(QPainter& painter) {
             if (v->FinBloc || i == n - 1) TraceMarche(traceur, xe, precedent[c], xe, Base(), couleurs[c], true);
         }
         if (!ZoomSeconde) continue;
-        PaintSecondes(traceur, i, finAvant, derniere);
-        finAvant = std::max(finAvant, v->GetendDateLocal());
+        PaintSecondes(traceur, i, porteeAvant, derniere);
+        // A record holds no instant from a quarter second before the end of its last second on.
+        porteeAvant = std::max(porteeAvant, v->GetstartDateLocal() + (v->NbSecondes - 0.25) * kSeconde);
     }
     traceur.Dessine(painter);
 }
 
 // The speed of the last second drawn: its record holds it unless one before that record in the
-// list does, which only one ending at that second or later can.
+// list does, which only one reaching that second can.
 std::int32_t TzemCalqueEventVitesse::VitesseAvant(const TSecondeTracee& derniere) const {
     const auto* record = ClassCast<TEventVitesse>(vitesses_.GetItem(derniere.Index));
-    if (record != nullptr && derniere.FinAvant < derniere.Date) {
+    if (record != nullptr && derniere.PorteeAvant < derniere.Date) {
         const std::int32_t seconde =
             SecondeOf(record->GetstartDateLocal(), record->GetendDateLocal(), record->NbSecondes, derniere.Date);
         if (seconde >= 0) return TVitesseSeconde{record, seconde}.Vitesse();
@@ -233,7 +234,7 @@ std::int32_t TzemCalqueEventVitesse::VitesseAvant(const TSecondeTracee& derniere
     return vitesses_.GetVitesseAt(derniere.Date);
 }
 
-void TzemCalqueEventVitesse::PaintSecondes(TTraceurMarches& traceur, int index, TDateTime finAvant,
+void TzemCalqueEventVitesse::PaintSecondes(TTraceurMarches& traceur, int index, TDateTime porteeAvant,
                                            TSecondeTracee& derniere) const {
     const QColor rouge(255, 0, 0);
     const auto& v = static_cast<const TEventVitesse&>(*vitesses_.GetItem(index));
@@ -250,7 +251,7 @@ void TzemCalqueEventVitesse::PaintSecondes(TTraceurMarches& traceur, int index, 
             TraceMarche(traceur, XDate(Seconde(v, t - 1)), YVitesse(v.GetVitesse(t - 1)), XDate(Seconde(v, t)),
                         YVitesse(v.GetVitesse(t)), rouge, true);
     }
-    derniere = {Seconde(v, n - 1), index, finAvant};
+    derniere = {Seconde(v, n - 1), index, porteeAvant};
 }
 
 void TzemCalqueEventVitesse::PaintDistance(QPainter& painter) {

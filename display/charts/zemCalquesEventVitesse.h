@@ -104,12 +104,12 @@ private:
     int Base() const { return EcranY(0); }
     int YVitesse(int v) const { return EcranY(HauteurVitesse(v)); }
     void ChargeBoutons();
-    // The last second drawn in per-second mode, its record, and the latest local end of the
-    // records before that one.
+    // The last second drawn in per-second mode, its record, and the latest instant the records
+    // before that one may hold.
     struct TSecondeTracee {
         TDateTime Date = -1;
         int Index = -1;
-        TDateTime FinAvant = 0;
+        TDateTime PorteeAvant = 0;
     };
 
     QRect Zone() const;
@@ -118,7 +118,7 @@ private:
     void PaintLigneRepere(QPainter& painter) const;
     void PaintTemps(QPainter& painter);
     void PaintDistance(QPainter& painter);
-    void PaintSecondes(TTraceurMarches& traceur, int index, TDateTime finAvant, TSecondeTracee& derniere) const;
+    void PaintSecondes(TTraceurMarches& traceur, int index, TDateTime porteeAvant, TSecondeTracee& derniere) const;
     std::int32_t VitesseAvant(const TSecondeTracee& derniere) const;
     void PaintSelection(QPainter& painter) const;
     void PaintReticules(QPainter& painter) const;
