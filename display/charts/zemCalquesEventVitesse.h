@@ -112,19 +112,38 @@ private:
         TDateTime PorteeAvant = 0;
     };
 
+    // The scales of a paint, read once: control x of a date, control y of a speed, the chart's
+    // left and right edges.
+    struct TAxes {
+        TDateTime debut = 0;
+        double amplitude = 0;
+        int largeur = 0;
+        int hauteur = 0;
+        int ecart = 0;  // speedmax - speedmin
+        int gauche = 0;
+        int droite = 0;
+        int base = 0;  // control y of 0 km/h
+        int DateToX(TDateTime date) const;
+        int Hauteur(int v) const;
+        int XDate(TDateTime date) const { return DateToX(date) + gauche; }
+        int YVitesse(int v) const { return base - Hauteur(v); }
+    };
+
+    TAxes Axes() const;
     QRect Zone() const;
-    void TraceMarche(TTraceurMarches& traceur, int x1, int y1, int x2, int y2, const QColor& colour,
-                     bool clip) const;
+    void TraceMarche(TTraceurMarches& traceur, const TAxes& axes, int x1, int y1, int x2, int y2,
+                     const QColor& colour, bool clip) const;
     void PaintLigneRepere(QPainter& painter) const;
     void PaintTemps(QPainter& painter);
     void PaintDistance(QPainter& painter);
-    void PaintSecondes(TTraceurMarches& traceur, int index, TDateTime porteeAvant, TSecondeTracee& derniere) const;
+    void PaintSecondes(TTraceurMarches& traceur, const TAxes& axes, int index, TDateTime porteeAvant,
+                       TSecondeTracee& derniere) const;
     std::int32_t VitesseAvant(const TSecondeTracee& derniere) const;
     void PaintSelection(QPainter& painter) const;
     void PaintReticules(QPainter& painter) const;
     void DessineReticule(QPainter& painter, int number, TDateTime dref, TDateTime date) const;
     void DessineBoite(QPainter& painter, const QRect& boite, const std::vector<TTexteReticule>& textes) const;
-    std::pair<int, int> XRecordTemps(int index) const;
+    std::pair<int, int> XRecordTemps(const TAxes& axes, int index) const;
     int IndexTemps(TDateTime date) const;
     int IndexDistance(TDateTime date, double& metres) const;
     std::string TexteDistance(double metres) const;

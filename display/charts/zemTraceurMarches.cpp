@@ -72,29 +72,30 @@ private:
 };
 
 std::uint16_t TTraceurMarches::IndexCouleur(const QColor& couleur) {
-    const auto trouvee = std::find(couleurs_.begin(), couleurs_.end(), couleur);
-    if (trouvee != couleurs_.end()) return static_cast<std::uint16_t>(trouvee - couleurs_.begin());
+    const QRgb rgb = couleur.rgba();
+    if (!rgb_.empty() && rgb_.back() == rgb) return static_cast<std::uint16_t>(rgb_.size() - 1);
+    const auto trouvee = std::find(rgb_.begin(), rgb_.end(), rgb);
+    if (trouvee != rgb_.end()) return static_cast<std::uint16_t>(trouvee - rgb_.begin());
     couleurs_.push_back(couleur);
+    rgb_.push_back(rgb);
     return static_cast<std::uint16_t>(couleurs_.size() - 1);
 }
 
 void TTraceurMarches::Marche(int x1, int y1, int x2, int y2, const QColor& couleur, bool verticale) {
+    if (traits_.empty()) {
+        gauche_ = droite_ = x1;
+        haut_ = bas_ = y2;
+    }
+    gauche_ = std::min({gauche_, x1, x2});
+    droite_ = std::max({droite_, x1, x2});
+    haut_ = std::min({haut_, y2, verticale ? y1 : y2});
+    bas_ = std::max({bas_, y2, verticale ? y1 : y2});
     traits_.push_back({x1, y1, x2, y2, IndexCouleur(couleur), verticale});
 }
 
-// The box of the steps within the area.
-QRect TTraceurMarches::Etendue() const {
-    QRect boite;
-    for (const Trait& t : traits_) {
-        const int ya = t.verticale ? std::min(t.y1, t.y2) : t.y2, yb = t.verticale ? std::max(t.y1, t.y2) : t.y2;
-        boite |= QRect(QPoint(std::min(t.x1, t.x2), ya), QPoint(std::max(t.x1, t.x2), yb));
-    }
-    return boite & zone_;
-}
-
 void TTraceurMarches::Dessine(QPainter& painter) {
-    const QRect etendue = Etendue();
-    if (!etendue.isEmpty()) {
+    const QRect etendue = QRect(QPoint(gauche_, haut_), QPoint(droite_, bas_)) & zone_;
+    if (!traits_.empty() && !etendue.isEmpty()) {
         Grille grille(etendue);
         for (auto t = traits_.rbegin(); t != traits_.rend(); ++t) {
             const auto couleur = static_cast<std::uint16_t>(t->couleur + 1);
@@ -123,6 +124,7 @@ void TTraceurMarches::Dessine(QPainter& painter) {
     }
     traits_.clear();
     couleurs_.clear();
+    rgb_.clear();
 }
 
 }  // namespace karvelon

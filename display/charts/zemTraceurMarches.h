@@ -3,6 +3,7 @@
 // and drawn at once. Each pixel takes the colour of the last step that covers it, as when every
 // step is drawn in turn with a one-pixel pen, but is drawn once: a day of one-second records puts
 // dozens of steps on each pixel column, and drawing them one by one takes many frames.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,8 @@ public:
     // Pixels outside the area are left out (the area of the control).
     explicit TTraceurMarches(const QRect& zone) : zone_(zone) {}
 
+    // Room for that many steps.
+    void Reserve(std::size_t steps) { traits_.reserve(steps); }
     // With verticale, the line x1 from y1 to y2; then the line y2 from x1 to x2 (ends included).
     void Marche(int x1, int y1, int x2, int y2, const QColor& couleur, bool verticale);
     // Draws what the steps leave visible with a one-pixel solid pen, then forgets the steps.
@@ -32,11 +35,12 @@ private:
     class Grille;
 
     std::uint16_t IndexCouleur(const QColor& couleur);
-    QRect Etendue() const;
 
     QRect zone_;
     std::vector<Trait> traits_;
     std::vector<QColor> couleurs_;
+    std::vector<QRgb> rgb_;  // of couleurs_
+    int gauche_ = 0, droite_ = -1, haut_ = 0, bas_ = -1;  // box of the steps, empty at first
 };
 
 }  // namespace karvelon
