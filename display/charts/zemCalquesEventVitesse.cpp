@@ -128,14 +128,21 @@ int TzemCalqueEventVitesse::TAxes::DateToX(TDateTime date) const {
     return ArrondiPixel((date - debut) / amplitude * largeur);
 }
 
-TzemCalqueEventVitesse::TAxes TzemCalqueEventVitesse::Axes() const {
+TzemCalqueEventVitesse::TAxes& TzemCalqueEventVitesse::TAxes::Complete() {
+    for (int v = 0; v < static_cast<int>(y.size()); ++v) y[static_cast<std::size_t>(v)] = base - Hauteur(v);
+    return *this;
+}
+
+TzemCalqueEventVitesse::TAxes TzemCalqueEventVitesse::AxesSimples() const {
     return {Debut(), Amplitude(), RWidth(), RHeight(), speedmax - speedmin,
             GetMargeGauche(), Width() - GetMargeDroite(), EcranY(0)};
 }
 
-int TzemCalqueEventVitesse::HauteurVitesse(int v) const { return Axes().Hauteur(v); }
+TzemCalqueEventVitesse::TAxes TzemCalqueEventVitesse::Axes() const { return AxesSimples().Complete(); }
 
-int TzemCalqueEventVitesse::DateToXVitesse(TDateTime date) const { return Axes().DateToX(date); }
+int TzemCalqueEventVitesse::HauteurVitesse(int v) const { return AxesSimples().Hauteur(v); }
+
+int TzemCalqueEventVitesse::DateToXVitesse(TDateTime date) const { return AxesSimples().DateToX(date); }
 
 int TzemCalqueEventVitesse::DistanceToX(double distance) const {
     const double etendue = Amplitude() * DistanceMax;
@@ -203,7 +210,8 @@ std::pair<int, int> TzemCalqueEventVitesse::XRecordTemps(const TAxes& axes, int 
 QRect TzemCalqueEventVitesse::Zone() const { return QRect(0, 0, Width(), Height()); }
 
 void TzemCalqueEventVitesse::PaintTemps(QPainter& painter) {
-    TTraceurMarches traceur(Zone());
+    TTraceurMarches& traceur = traceur_;
+    traceur.SetZone(Zone());
     const TAxes axes = Axes();
     const QColor couleurs[] = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 255)};
     const bool montre[] = {showVMax, showVMin, showVAvg};
@@ -258,15 +266,20 @@ void TzemCalqueEventVitesse::PaintSecondes(TTraceurMarches& traceur, const TAxes
     }
     // The seconds of a record wholly off the chart draw nothing.
     if (axes.XDate(Seconde(v, n - 1)) >= axes.gauche && axes.XDate(Seconde(v, 0)) <= axes.droite) {
-        for (int t = 1; t < n; ++t)
-            TraceMarche(traceur, axes, axes.XDate(Seconde(v, t - 1)), axes.YVitesse(v.GetVitesse(t - 1)),
-                        axes.XDate(Seconde(v, t)), axes.YVitesse(v.GetVitesse(t)), rouge, true);
+        int x = axes.XDate(Seconde(v, 0)), y = axes.YVitesse(v.GetVitesse(0));
+        for (int t = 1; t < n; ++t) {
+            const int xt = axes.XDate(Seconde(v, t)), yt = axes.YVitesse(v.GetVitesse(t));
+            TraceMarche(traceur, axes, x, y, xt, yt, rouge, true);
+            x = xt;
+            y = yt;
+        }
     }
     derniere = {Seconde(v, n - 1), index, porteeAvant};
 }
 
 void TzemCalqueEventVitesse::PaintDistance(QPainter& painter) {
-    TTraceurMarches traceur(Zone());
+    TTraceurMarches& traceur = traceur_;
+    traceur.SetZone(Zone());
     const TAxes axes = Axes();
     const QColor couleurs[] = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 255)};
     const bool montre[] = {showVMax, showVMin, showVAvg};

@@ -6,6 +6,7 @@
 // rectangle or a double click asks for a detailed view of a period. Driving with an uncertain
 // card state may be marked by small buttons with a hint.
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -123,12 +124,15 @@ private:
         int gauche = 0;
         int droite = 0;
         int base = 0;  // control y of 0 km/h
+        std::array<int, 256> y{};  // YVitesse of the speeds a record holds, once Complete
         int DateToX(TDateTime date) const;
         int Hauteur(int v) const;
         int XDate(TDateTime date) const { return DateToX(date) + gauche; }
-        int YVitesse(int v) const { return base - Hauteur(v); }
+        int YVitesse(int v) const { return v >= 0 && v < 256 ? y[static_cast<std::size_t>(v)] : base - Hauteur(v); }
+        TAxes& Complete();
     };
 
+    TAxes AxesSimples() const;  // without the speeds' y
     TAxes Axes() const;
     QRect Zone() const;
     void TraceMarche(TTraceurMarches& traceur, const TAxes& axes, int x1, int y1, int x2, int y2,
@@ -148,6 +152,7 @@ private:
     int IndexDistance(TDateTime date, double& metres) const;
     std::string TexteDistance(double metres) const;
 
+    TTraceurMarches traceur_;  // of the curves, its memory kept between paints
     TEventList vitesses_{false};
     TEventList activitesIncertaines_{false};
     TZemEventButtonList boutons_;

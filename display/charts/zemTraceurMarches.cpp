@@ -10,15 +10,14 @@ namespace karvelon {
 
 // The pixels of an area, painted from the last step back to the first: a pixel keeps the first
 // colour it gets. Each column keeps, for every pixel, the next one down that may still be free,
-// so a vertical line skips what later steps already cover.
+// so a vertical line skips what later steps already cover. The memory is the plotter's, kept
+// from one paint to the next.
 class TTraceurMarches::Grille {
 public:
-    explicit Grille(const QRect& zone)
-        : zone_(zone),
-          largeur_(zone.width()),
-          hauteur_(zone.height()),
-          couleur_(static_cast<std::size_t>(largeur_) * hauteur_, 0),
-          suivant_(static_cast<std::size_t>(largeur_) * (hauteur_ + 1)) {
+    Grille(const QRect& zone, std::vector<std::uint16_t>& couleur, std::vector<int>& suivant)
+        : zone_(zone), largeur_(zone.width()), hauteur_(zone.height()), couleur_(couleur), suivant_(suivant) {
+        couleur_.assign(static_cast<std::size_t>(largeur_) * hauteur_, 0);
+        suivant_.resize(static_cast<std::size_t>(largeur_) * (hauteur_ + 1));
         for (int x = 0; x < largeur_; ++x)
             for (int y = 0; y <= hauteur_; ++y) suivant_[Case(x, y)] = y;
     }
@@ -67,8 +66,8 @@ private:
     QRect zone_;
     int largeur_;
     int hauteur_;
-    std::vector<std::uint16_t> couleur_;  // by column
-    std::vector<int> suivant_;
+    std::vector<std::uint16_t>& couleur_;  // by column
+    std::vector<int>& suivant_;
 };
 
 std::uint16_t TTraceurMarches::IndexCouleur(const QColor& couleur) {
@@ -96,7 +95,7 @@ void TTraceurMarches::Marche(int x1, int y1, int x2, int y2, const QColor& coule
 void TTraceurMarches::Dessine(QPainter& painter) {
     const QRect etendue = QRect(QPoint(gauche_, haut_), QPoint(droite_, bas_)) & zone_;
     if (!traits_.empty() && !etendue.isEmpty()) {
-        Grille grille(etendue);
+        Grille grille(etendue, grilleCouleurs_, grilleSuivants_);
         for (auto t = traits_.rbegin(); t != traits_.rend(); ++t) {
             const auto couleur = static_cast<std::uint16_t>(t->couleur + 1);
             grille.Horizontale(t->x1, t->x2, t->y2, couleur);
