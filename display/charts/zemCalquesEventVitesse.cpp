@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QtGui/QPainter>
 
@@ -11,6 +12,7 @@
 #include "display/core/zemLocalizer.h"
 #include "tacho/model/zemEventFilters.h"
 #include "tacho/model/zemUtils.h"
+#include "tacho/model/zemVitesseIndex.h"
 
 namespace karvelon {
 
@@ -116,15 +118,31 @@ void TzemCalqueEventVitesse::ExportVitesses(std::vector<std::string>& list, TDat
 
 // ---- conversions ----
 
-int TzemCalqueEventVitesse::HauteurVitesse(int v) const {
-    if (speedmax == speedmin) return 0;
-    return ArrondiPixel(static_cast<double>(RHeight()) / (speedmax - speedmin) * v);
+int TzemCalqueEventVitesse::TAxes::Hauteur(int v) const {
+    if (ecart == 0) return 0;
+    return ArrondiPixel(static_cast<double>(hauteur) / ecart * v);
 }
 
-int TzemCalqueEventVitesse::DateToXVitesse(TDateTime date) const {
-    if (Amplitude() == 0) return 0;
-    return ArrondiPixel((date - Debut()) / Amplitude() * RWidth());
+int TzemCalqueEventVitesse::TAxes::DateToX(TDateTime date) const {
+    if (amplitude == 0) return 0;
+    return ArrondiPixel((date - debut) / amplitude * largeur);
 }
+
+TzemCalqueEventVitesse::TAxes& TzemCalqueEventVitesse::TAxes::Complete() {
+    for (int v = 0; v < static_cast<int>(y.size()); ++v) y[static_cast<std::size_t>(v)] = base - Hauteur(v);
+    return *this;
+}
+
+TzemCalqueEventVitesse::TAxes TzemCalqueEventVitesse::AxesSimples() const {
+    return {Debut(), Amplitude(), RWidth(), RHeight(), speedmax - speedmin,
+            GetMargeGauche(), Width() - GetMargeDroite(), EcranY(0)};
+}
+
+TzemCalqueEventVitesse::TAxes TzemCalqueEventVitesse::Axes() const { return AxesSimples().Complete(); }
+
+int TzemCalqueEventVitesse::HauteurVitesse(int v) const { return AxesSimples().Hauteur(v); }
+
+int TzemCalqueEventVitesse::DateToXVitesse(TDateTime date) const { return AxesSimples().DateToX(date); }
 
 int TzemCalqueEventVitesse::DistanceToX(double distance) const {
     const double etendue = Amplitude() * DistanceMax;
@@ -140,22 +158,18 @@ TDateTime TzemCalqueEventVitesse::XToDateSeconde(int x) const {
 
 // ---- painting ----
 
-void TzemCalqueEventVitesse::TraceMarche(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& colour,
-                                         bool clip) const {
+void TzemCalqueEventVitesse::TraceMarche(TTraceurMarches& traceur, const TAxes& axes, int x1, int y1, int x2,
+                                         int y2, const QColor& colour, bool clip) const {
     bool verticale = true;
     if (clip) {
-        const int gauche = GetMargeGauche(), droite = Width() - GetMargeDroite();
-        if (x2 < gauche || x1 > droite) return;
-        if (x1 < gauche) {
-            x1 = gauche;
+        if (x2 < axes.gauche || x1 > axes.droite) return;
+        if (x1 < axes.gauche) {
+            x1 = axes.gauche;
             verticale = false;
         }
-        x2 = std::min(x2, droite);
+        x2 = std::min(x2, axes.droite);
     }
-    painter.setPen(QPen(colour, 1, Qt::SolidLine));
-    if (verticale) painter.drawLine(x1, y1, x1, y2);
-    painter.drawLine(x1, y2, x2, y2);
-    painter.drawPoint(x2, y2);
+    traceur.Marche(x1, y1, x2, y2, colour, verticale);
 }
 
 void TzemCalqueEventVitesse::PaintLigneRepere(QPainter& painter) const {
@@ -176,14 +190,14 @@ void TzemCalqueEventVitesse::PaintLigneRepere(QPainter& painter) const {
     }
 }
 
-std::pair<int, int> TzemCalqueEventVitesse::XRecordTemps(int index) const {
+std::pair<int, int> TzemCalqueEventVitesse::XRecordTemps(const TAxes& axes, int index) const {
     const int n = vitesses_.GetCount();
     const auto* v = static_cast<const TEventVitesse*>(vitesses_.GetItem(index));
     const bool finRun = v->FinBloc || index == n - 1;
     if (IsPlageStandard()) {
-        const int xs = XDate(v->GetstartDateLocal());
-        const int xe = finRun ? XDate(v->GetstartDateLocal() + v->GetNbSecondes() * kSeconde)
-                              : XDate(vitesses_.GetItem(index + 1)->GetstartDateLocal());
+        const int xs = axes.XDate(v->GetstartDateLocal());
+        const int xe = finRun ? axes.XDate(v->GetstartDateLocal() + v->GetNbSecondes() * kSeconde)
+                              : axes.XDate(vitesses_.GetItem(index + 1)->GetstartDateLocal());
         return {xs, xe};
     }
     // One record per minute of a 1440-minute axis ending with the last record.
@@ -193,64 +207,102 @@ std::pair<int, int> TzemCalqueEventVitesse::XRecordTemps(int index) const {
     return {x(index), x(index + 1)};
 }
 
+QRect TzemCalqueEventVitesse::Zone() const { return QRect(0, 0, Width(), Height()); }
+
 void TzemCalqueEventVitesse::PaintTemps(QPainter& painter) {
+    TTraceurMarches& traceur = traceur_;
+    traceur.SetZone(Zone());
+    const TAxes axes = Axes();
     const QColor couleurs[] = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 255)};
     const bool montre[] = {showVMax, showVMin, showVAvg};
-    int precedent[] = {Base(), Base(), Base()};
-    TDateTime derniere = -1;
+    int precedent[] = {axes.base, axes.base, axes.base};
+    TSecondeTracee derniere;
+    TDateTime porteeAvant = -std::numeric_limits<double>::infinity();  // of the records before i
     const int n = vitesses_.GetCount();
+    traceur.Reserve(static_cast<std::size_t>(n) * (ZoomSeconde ? 4 : 3));
     for (int i = 0; i < n; ++i) {
         const auto* v = dynamic_cast<const TEventVitesse*>(vitesses_.GetItem(i));
         if (v == nullptr) continue;
-        const auto [xs, xe] = XRecordTemps(i);
+        const auto [xs, xe] = XRecordTemps(axes, i);
         const int valeurs[] = {v->VitesseMax, v->VitesseMin, v->VitesseMoyenne};
         for (int c = 0; c < 3; ++c) {
-            if (v->DebutBloc || i == 0) precedent[c] = Base();
+            if (v->DebutBloc || i == 0) precedent[c] = axes.base;
             if (!montre[c]) continue;
-            TraceMarche(painter, xs, precedent[c], xe, YVitesse(valeurs[c]), couleurs[c], true);
-            precedent[c] = YVitesse(valeurs[c]);
-            if (v->FinBloc || i == n - 1) TraceMarche(painter, xe, precedent[c], xe, Base(), couleurs[c], true);
+            TraceMarche(traceur, axes, xs, precedent[c], xe, axes.YVitesse(valeurs[c]), couleurs[c], true);
+            precedent[c] = axes.YVitesse(valeurs[c]);
+            if (v->FinBloc || i == n - 1)
+                TraceMarche(traceur, axes, xe, precedent[c], xe, axes.base, couleurs[c], true);
         }
-        if (ZoomSeconde) PaintSecondes(painter, *v, derniere);
+        if (!ZoomSeconde) continue;
+        PaintSecondes(traceur, axes, i, porteeAvant, derniere);
+        // A record holds no instant from a quarter second before the end of its last second on.
+        porteeAvant = std::max(porteeAvant, v->GetstartDateLocal() + (v->NbSecondes - 0.25) * kSeconde);
     }
+    traceur.Dessine(painter);
 }
 
-void TzemCalqueEventVitesse::PaintSecondes(QPainter& painter, const TEventVitesse& v, TDateTime& derniere) const {
+// The speed of the last second drawn: its record holds it unless one before that record in the
+// list does, which only one reaching that second can.
+std::int32_t TzemCalqueEventVitesse::VitesseAvant(const TSecondeTracee& derniere) const {
+    const auto* record = ClassCast<TEventVitesse>(vitesses_.GetItem(derniere.Index));
+    if (record != nullptr && derniere.PorteeAvant < derniere.Date) {
+        const std::int32_t seconde =
+            SecondeOf(record->GetstartDateLocal(), record->GetendDateLocal(), record->NbSecondes, derniere.Date);
+        if (seconde >= 0) return TVitesseSeconde{record, seconde}.Vitesse();
+    }
+    return vitesses_.GetVitesseAt(derniere.Date);
+}
+
+void TzemCalqueEventVitesse::PaintSecondes(TTraceurMarches& traceur, const TAxes& axes, int index,
+                                           TDateTime porteeAvant, TSecondeTracee& derniere) const {
     const QColor rouge(255, 0, 0);
+    const auto& v = static_cast<const TEventVitesse&>(*vitesses_.GetItem(index));
     const int n = v.GetNbSecondes();
     if (n == 0) return;
-    if (derniere >= 0 && SameDateTime(v.GetstartDateLocal() - kSeconde, derniere)) {
-        const std::int32_t avant = vitesses_.GetVitesseAt(derniere);
-        TraceMarche(painter, XDate(derniere), YVitesse(std::max(avant, 0)), XDate(Seconde(v, 0)),
-                    YVitesse(v.GetVitesse(0)), rouge, true);
+    if (derniere.Date >= 0 && SameDateTime(v.GetstartDateLocal() - kSeconde, derniere.Date)) {
+        const std::int32_t avant = VitesseAvant(derniere);
+        TraceMarche(traceur, axes, axes.XDate(derniere.Date), axes.YVitesse(std::max(avant, 0)),
+                    axes.XDate(Seconde(v, 0)), axes.YVitesse(v.GetVitesse(0)), rouge, true);
     }
-    for (int t = 1; t < n; ++t)
-        TraceMarche(painter, XDate(Seconde(v, t - 1)), YVitesse(v.GetVitesse(t - 1)), XDate(Seconde(v, t)),
-                    YVitesse(v.GetVitesse(t)), rouge, true);
-    derniere = Seconde(v, n - 1);
+    // The seconds of a record wholly off the chart draw nothing.
+    if (axes.XDate(Seconde(v, n - 1)) >= axes.gauche && axes.XDate(Seconde(v, 0)) <= axes.droite) {
+        int x = axes.XDate(Seconde(v, 0)), y = axes.YVitesse(v.GetVitesse(0));
+        for (int t = 1; t < n; ++t) {
+            const int xt = axes.XDate(Seconde(v, t)), yt = axes.YVitesse(v.GetVitesse(t));
+            TraceMarche(traceur, axes, x, y, xt, yt, rouge, true);
+            x = xt;
+            y = yt;
+        }
+    }
+    derniere = {Seconde(v, n - 1), index, porteeAvant};
 }
 
 void TzemCalqueEventVitesse::PaintDistance(QPainter& painter) {
+    TTraceurMarches& traceur = traceur_;
+    traceur.SetZone(Zone());
+    const TAxes axes = Axes();
     const QColor couleurs[] = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 255)};
     const bool montre[] = {showVMax, showVMin, showVAvg};
-    int precedent[] = {Base(), Base(), Base()};
+    int precedent[] = {axes.base, axes.base, axes.base};
     const double o = (Debut() - 1) * DistanceMax;
     double cumul = 0;
     const int n = vitesses_.GetCount();
+    traceur.Reserve(static_cast<std::size_t>(n) * 3);
     for (int i = 0; i < n; ++i) {
         const auto* v = dynamic_cast<const TEventVitesse*>(vitesses_.GetItem(i));
         if (v == nullptr) continue;
-        const int xs = DistanceToX(cumul - o) + GetMargeGauche();
-        const int xe = DistanceToX(cumul + v->Distance - o) + GetMargeGauche();
+        const int xs = DistanceToX(cumul - o) + axes.gauche;
+        const int xe = DistanceToX(cumul + v->Distance - o) + axes.gauche;
         cumul += v->Distance;
         const int valeurs[] = {v->VitesseMax, v->VitesseMin, v->VitesseMoyenne};
         for (int c = 0; c < 3; ++c) {
             if (!montre[c]) continue;
-            TraceMarche(painter, xs, precedent[c], xe, YVitesse(valeurs[c]), couleurs[c], true);
-            precedent[c] = YVitesse(valeurs[c]);
-            if (i == n - 1) TraceMarche(painter, xe, precedent[c], xe, Base(), couleurs[c], true);
+            TraceMarche(traceur, axes, xs, precedent[c], xe, axes.YVitesse(valeurs[c]), couleurs[c], true);
+            precedent[c] = axes.YVitesse(valeurs[c]);
+            if (i == n - 1) TraceMarche(traceur, axes, xe, precedent[c], xe, axes.base, couleurs[c], true);
         }
     }
+    traceur.Dessine(painter);
 }
 
 void TzemCalqueEventVitesse::PaintSelection(QPainter& painter) const {

@@ -6,6 +6,7 @@
 // rectangle or a double click asks for a detailed view of a period. Driving with an uncertain
 // card state may be marked by small buttons with a hint.
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "display/charts/zemCalques.h"
 #include "display/charts/zemCalquesEchelle.h"
+#include "display/charts/zemTraceurMarches.h"
 #include "tacho/model/zemEventList.h"
 
 namespace karvelon {
@@ -103,20 +105,54 @@ private:
     int Base() const { return EcranY(0); }
     int YVitesse(int v) const { return EcranY(HauteurVitesse(v)); }
     void ChargeBoutons();
-    void TraceMarche(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& colour, bool clip) const;
+    // The last second drawn in per-second mode, its record, and the latest instant the records
+    // before that one may hold.
+    struct TSecondeTracee {
+        TDateTime Date = -1;
+        int Index = -1;
+        TDateTime PorteeAvant = 0;
+    };
+
+    // The scales of a paint, read once: control x of a date, control y of a speed, the chart's
+    // left and right edges.
+    struct TAxes {
+        TDateTime debut = 0;
+        double amplitude = 0;
+        int largeur = 0;
+        int hauteur = 0;
+        int ecart = 0;  // speedmax - speedmin
+        int gauche = 0;
+        int droite = 0;
+        int base = 0;  // control y of 0 km/h
+        std::array<int, 256> y{};  // YVitesse of the speeds a record holds, once Complete
+        int DateToX(TDateTime date) const;
+        int Hauteur(int v) const;
+        int XDate(TDateTime date) const { return DateToX(date) + gauche; }
+        int YVitesse(int v) const { return v >= 0 && v < 256 ? y[static_cast<std::size_t>(v)] : base - Hauteur(v); }
+        TAxes& Complete();
+    };
+
+    TAxes AxesSimples() const;  // without the speeds' y
+    TAxes Axes() const;
+    QRect Zone() const;
+    void TraceMarche(TTraceurMarches& traceur, const TAxes& axes, int x1, int y1, int x2, int y2,
+                     const QColor& colour, bool clip) const;
     void PaintLigneRepere(QPainter& painter) const;
     void PaintTemps(QPainter& painter);
     void PaintDistance(QPainter& painter);
-    void PaintSecondes(QPainter& painter, const TEventVitesse& v, TDateTime& derniere) const;
+    void PaintSecondes(TTraceurMarches& traceur, const TAxes& axes, int index, TDateTime porteeAvant,
+                       TSecondeTracee& derniere) const;
+    std::int32_t VitesseAvant(const TSecondeTracee& derniere) const;
     void PaintSelection(QPainter& painter) const;
     void PaintReticules(QPainter& painter) const;
     void DessineReticule(QPainter& painter, int number, TDateTime dref, TDateTime date) const;
     void DessineBoite(QPainter& painter, const QRect& boite, const std::vector<TTexteReticule>& textes) const;
-    std::pair<int, int> XRecordTemps(int index) const;
+    std::pair<int, int> XRecordTemps(const TAxes& axes, int index) const;
     int IndexTemps(TDateTime date) const;
     int IndexDistance(TDateTime date, double& metres) const;
     std::string TexteDistance(double metres) const;
 
+    TTraceurMarches traceur_;  // of the curves, its memory kept between paints
     TEventList vitesses_{false};
     TEventList activitesIncertaines_{false};
     TZemEventButtonList boutons_;

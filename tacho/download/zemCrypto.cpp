@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "tacho/model/zemUtils.h"
 
@@ -18,8 +20,12 @@ struct BnDeleter {
 struct BnCtxDeleter {
     void operator()(BN_CTX* ctx) const { BN_CTX_free(ctx); }
 };
+struct BnMontDeleter {
+    void operator()(BN_MONT_CTX* mont) const { BN_MONT_CTX_free(mont); }
+};
 using BnPtr = std::unique_ptr<BIGNUM, BnDeleter>;
 using BnCtxPtr = std::unique_ptr<BN_CTX, BnCtxDeleter>;
+using BnMontPtr = std::unique_ptr<BN_MONT_CTX, BnMontDeleter>;
 
 // DER prefix of the SHA-1 DigestInfo (algorithm 1.3.14.3.2.26, NULL parameters, 20-byte digest).
 constexpr std::array<std::uint8_t, 15> kSHA1DigestInfo = {
@@ -31,17 +37,56 @@ BnPtr BnFromHex(const std::string& hex) {
     return BnPtr(BN_bin2bn(bytes.data(), static_cast<int>(bytes.size()), nullptr));
 }
 
+// A public key ready for exponentiation: its numbers, and its Montgomery form when the modulus is
+// odd (setting that up costs as much as an exponentiation by 65537).
+struct TCleRSA {
+    std::string modulus;
+    std::string exponent;
+    BnPtr n;
+    BnPtr e;
+    BnMontPtr mont;
+};
+
+// The last keys used by this thread: a download's signatures are all checked with one or two.
+class TClesRSA {
+public:
+    // nullptr when the key is not usable.
+    const TCleRSA* Cle(const std::string& modulus, const std::string& exponent, BN_CTX* ctx) {
+        for (const TCleRSA& cle : cles_)
+            if (cle.modulus == modulus && cle.exponent == exponent) return cle.n ? &cle : nullptr;
+        if (cles_.size() == kCles) cles_.erase(cles_.begin());
+        TCleRSA& cle = cles_.emplace_back(TCleRSA{modulus, exponent, BnFromHex(modulus), BnFromHex(exponent), nullptr});
+        if (!cle.n || !cle.e || BN_is_zero(cle.n.get())) {
+            cle.n.reset();
+            return nullptr;
+        }
+        if (BN_is_odd(cle.n.get())) {
+            cle.mont.reset(BN_MONT_CTX_new());
+            if (cle.mont && BN_MONT_CTX_set(cle.mont.get(), cle.n.get(), ctx) != 1) cle.mont.reset();
+        }
+        return &cle;
+    }
+
+private:
+    static constexpr std::size_t kCles = 8;
+    std::vector<TCleRSA> cles_;
+};
+
 // s^e mod n as minimal big-endian bytes (empty for 0); nullopt when the key is not usable.
 std::optional<std::vector<std::uint8_t>> ModExp(std::span<const std::uint8_t> input,
                                                 const std::string& modulus,
                                                 const std::string& exponent) {
-    BnPtr n = BnFromHex(modulus);
-    BnPtr e = BnFromHex(exponent);
+    thread_local BnCtxPtr ctx(BN_CTX_new());
+    thread_local TClesRSA cles;
+    if (!ctx) return std::nullopt;
+    const TCleRSA* cle = cles.Cle(modulus, exponent, ctx.get());
     BnPtr s(BN_bin2bn(input.data(), static_cast<int>(input.size()), nullptr));
     BnPtr m(BN_new());
-    BnCtxPtr ctx(BN_CTX_new());
-    if (!n || !e || !s || !m || !ctx || BN_is_zero(n.get())) return std::nullopt;
-    if (BN_mod_exp(m.get(), s.get(), e.get(), n.get(), ctx.get()) != 1) return std::nullopt;
+    if (cle == nullptr || !s || !m) return std::nullopt;
+    BIGNUM* const r = m.get();
+    const int done = cle->mont ? BN_mod_exp_mont(r, s.get(), cle->e.get(), cle->n.get(), ctx.get(), cle->mont.get())
+                               : BN_mod_exp(r, s.get(), cle->e.get(), cle->n.get(), ctx.get());
+    if (done != 1) return std::nullopt;
     const int size = BN_num_bytes(m.get());
     if (size < 0 || static_cast<std::size_t>(size) > kRSABlockSize) return std::nullopt;
     std::vector<std::uint8_t> result(static_cast<std::size_t>(size));

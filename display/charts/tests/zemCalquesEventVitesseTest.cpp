@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtGui/QMouseEvent>
 
 #include "display/charts/zemConteneurs.h"
@@ -77,6 +78,47 @@ TEST_F(VitesseTest, SpeedHeightAndGapToTheBaseline) {
     EXPECT_EQ(Courbe(image, X("10:03")), 0);
     EXPECT_GT(Courbe(image, X("10:05")), 0);  // rises again at the second run's start
     EXPECT_EQ(image.pixelColor(X("10:05") + 1, calque.EcranY(120)), kBleu);
+}
+
+// The pictures of the layer drawn step by step, one line at a time, kept in the test data: the
+// layer draws the same pixels. The day holds two hours of one-second records with a gap, and
+// records of a minute of which one lies within the one before it.
+struct TImageVitesse {
+    const char* nom;
+    TzemCalqueEventVitesseMode mode;
+    bool zoomSeconde;
+    const char* debut;  // of a 10-minute window, nullptr for the day
+};
+
+TEST_F(VitesseTest, PicturesMatchTheStepByStepDrawing) {
+    for (int s = 0; s < 7200; ++s) {
+        if (s >= 3600 && s < 3900) continue;
+        const std::uint8_t vitesse[] = {static_cast<std::uint8_t>((s * 7) % 120)};
+        lecture.Getevents().Add(std::make_unique<TEventVitesse>(vitesse, 1, ScriptTime("08:00") + s / 86400.0));
+    }
+    Record("10:30", 60, 100);
+    Record("10:30:30", 30, 20);  // within the one before, which holds its last second
+    Record("10:31", 60, 60);
+    Record("10:32", 60, 90);
+    Prepare();
+    const TImageVitesse images[] = {{"vitesse-jour", calqueEventVitesseModeTemps, false, nullptr},
+                                    {"vitesse-jour-secondes", calqueEventVitesseModeTemps, true, nullptr},
+                                    {"vitesse-distance", calqueEventVitesseModeDistance, false, nullptr},
+                                    {"vitesse-zoom-secondes", calqueEventVitesseModeTemps, true, "10:25"},
+                                    {"vitesse-zoom-debut", calqueEventVitesseModeTemps, true, "08:55"}};
+    for (const TImageVitesse& image : images) {
+        calque.mode = image.mode;
+        calque.ZoomSeconde = image.zoomSeconde;
+        if (image.debut != nullptr) {
+            conteneur.SetAmplitude(10.0 / 1440);
+            plage.SetPositionAffectee(ScriptTime(image.debut));
+        }
+        conteneur.RefreshCalques();
+        const QImage obtenue = testing::RenderWidget(conteneur).convertToFormat(QImage::Format_RGB32);
+        const QString chemin = QDir(KARVELON_CHART_TEST_DATA).filePath(QString(image.nom) + ".png");
+        const QImage attendue = QImage(chemin).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(obtenue, attendue) << image.nom << ": drawn into " << testing::SaveImage(obtenue, image.nom);
+    }
 }
 
 TEST_F(VitesseTest, ZoomRequestsFromADragAndADoubleClick) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tacho/download/testing/TestCertificates.h"
 #include "tacho/model/zemUtils.h"
@@ -107,6 +110,26 @@ TEST_F(RSATest, DataSignatureIsCheckedAsAWholeBlock) {
     const TRSABlock forgedSignature = SignatureOf(forged);
     EXPECT_FALSE(
         CheckPKCS1SHA1Signature(data, forgedSignature, key.ModulusHex(), key.ExponentHex()));
+}
+
+// Keys are made ready once and kept per thread: answers stay right with keys taken in turn,
+// more of them than are kept, even moduli and unusable keys in between.
+TEST(RSAKeys, AnswersStayRightWhateverKeysComeBefore) {
+    std::vector<int> moduli;
+    for (int m = 10; m < 40; ++m) moduli.push_back(m);
+    for (int tour = 0; tour < 3; ++tour) {
+        for (const int m : moduli) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%04X", m);
+            TRSABlock block{};
+            block[127] = 7;
+            ASSERT_TRUE(RSAPublicOperation(block, hex, "03")) << m;
+            EXPECT_EQ(block[127], 343 % m) << m;
+            EXPECT_EQ(std::count(block.begin(), block.end() - 1, 0), 127) << m;
+            block.fill(1);
+            EXPECT_FALSE(RSAPublicOperation(block, "0000", "03"));
+        }
+    }
 }
 
 TEST(PKCS1Block, LayoutAndCheck) {
