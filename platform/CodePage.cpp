@@ -350,10 +350,7 @@ std::string Utf8Fit(const std::string& text, std::size_t width, char pad) {
 
 namespace karvelon::platform {
 
-namespace {
-
-// Length of the well-formed UTF-8 sequence at text[i] and its code point; 0 when malformed.
-std::size_t DecodeUtf8(const std::string& text, std::size_t i, char32_t& code) {
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& code) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
     std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
@@ -371,6 +368,8 @@ std::size_t DecodeUtf8(const std::string& text, std::size_t i, char32_t& code) {
         return 0;
     return length;
 }
+
+namespace {
 
 char EncodeCp1252(char32_t code) {
     if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace karvelon::platform {
 
@@ -35,6 +36,10 @@ std::string Utf8Fit(const std::string& text, std::size_t width, char pad);
 }  // namespace karvelon::platform
 
 namespace karvelon::platform {
+
+// Length of the well-formed UTF-8 sequence at text[i] (no surrogate, no overlong form) and its
+// code point; 0 when malformed.
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& code);
 
 // UTF-8 text to Windows-1252 (for 8-bit text files); a character the code page lacks, or a
 // malformed sequence, becomes "?".

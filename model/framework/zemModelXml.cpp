@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "model/framework/zemModelInternal.h"
+#include "platform/CodePage.h"
 #include "platform/FileNames.h"
 #include "platform/FileOps.h"
 #include "tacho/model/zemUtils.h"
@@ -30,13 +31,48 @@ int IndexIn(const std::vector<TModelObject*>& items, const TModelObject& item) {
 
 // ---- writing ----
 
-// The text escaped for an element; control characters become character references so that the
-// element stays on its line (a NUL cannot stand in XML and is left out).
-void AppendText(std::string& out, std::string_view text) {
-    for (const char c : XmlEscape(text, false)) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code >= 0x20) out += c;
-        else if (code != 0) out += "&#" + std::to_string(code) + ";";
+// Length of the UTF-8 character at text[at] when an XML 1.0 text may hold it (tab, line feed
+// and carriage return the only control characters; no U+FFFE or U+FFFF); 0 otherwise.
+std::size_t XmlCharLength(std::string_view text, std::size_t at) {
+    char32_t code = 0;
+    const std::size_t length = platform::DecodeUtf8(text, at, code);
+    const bool allowed = code >= 0x20 ? code != 0xFFFE && code != 0xFFFF : code == '\t' || code == '\n' || code == '\r';
+    return allowed ? length : 0;
+}
+
+// A text holding bytes that XML 1.0 forbids is written with our escape (content escaped="1").
+bool NeedsEscape(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = XmlCharLength(text, at);
+        if (length == 0) return true;
+        at += length;
+    }
+    return false;
+}
+
+// The text escaped for an element: line breaks and tabs as character references, so that the
+// element stays on its line. Escaped, a byte that XML 1.0 forbids is written \xHH and a
+// backslash \\; without the escape, the text holds no such byte.
+void AppendText(std::string& out, std::string_view text, bool escaped = false) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const std::string xml = XmlEscape(text, false);  // changes &, < and > only
+    for (std::size_t at = 0; at < xml.size(); ++at) {
+        const char c = xml[at];
+        if (c == '\t' || c == '\n' || c == '\r') {
+            out += "&#" + std::to_string(static_cast<int>(c)) + ";";
+        } else if (!escaped) {
+            out += c;
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (const std::size_t length = XmlCharLength(xml, at); length == 0) {
+            const auto code = static_cast<unsigned char>(c);
+            out += "\\x";
+            out += kHex[code >> 4];
+            out += kHex[code & 0xFu];
+        } else {
+            out.append(xml, at, length);
+            at += length - 1;
+        }
     }
 }
 
@@ -56,9 +92,9 @@ void AppendCurrency(std::string& out, TCurrency value) {
     out += std::to_string(10000 + magnitude % 10000).substr(1);
 }
 
-void AppendValue(std::string& out, TModelType type, const TModelValue& value) {
+void AppendValue(std::string& out, TModelType type, const TModelValue& value, bool escaped) {
     switch (type) {
-        case TModelType::String: AppendText(out, ModelValueAs<std::string>(value)); break;
+        case TModelType::String: AppendText(out, ModelValueAs<std::string>(value), escaped); break;
         case TModelType::Integer: AppendNumber(out, ModelValueAs<std::int32_t>(value)); break;
         case TModelType::Boolean: out += ModelValueAs<bool>(value) ? "True" : "False"; break;
         case TModelType::DateTime:
@@ -99,8 +135,10 @@ void AppendMember(std::string& line, const TModelObject& object, const TModelMem
     if (null) {
         line += "<content null=\"1\"/>";
     } else if (member.IsAttribute()) {
-        line += "<content>";
-        AppendValue(line, member.Type(), value);
+        const auto* text = std::get_if<std::string>(&value);
+        const bool escaped = text != nullptr && NeedsEscape(*text);
+        line += escaped ? "<content escaped=\"1\">" : "<content>";
+        AppendValue(line, member.Type(), value, escaped);
         line += "</content>";
     } else {
         const int place = PlaceInList(object, member, *target);
@@ -164,9 +202,37 @@ bool ReadCurrency(std::string_view text, TCurrency& value) {
     return true;
 }
 
-bool ReadValue(TModelType type, std::string_view text, TModelValue& value) {
+// The text written with our escape: \xHH and \\ give their byte; false on any other backslash.
+bool ReadEscapedText(std::string_view text, std::string& out) {
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\\') {
+            out += text[at];
+        } else if (text.substr(at, 2) == "\\\\") {
+            out += '\\';
+            ++at;
+        } else {
+            unsigned byte = 0;
+            const std::string_view digits = text.substr(at + 1).substr(0, 3);
+            if (digits.size() != 3 || digits[0] != 'x' ||
+                std::from_chars(digits.data() + 1, digits.data() + 3, byte, 16).ptr != digits.data() + 3)
+                return false;
+            out += static_cast<char>(byte);
+            at += 3;
+        }
+    }
+    return true;
+}
+
+bool ReadValue(TModelType type, std::string_view text, bool escaped, TModelValue& value) {
     switch (type) {
-        case TModelType::String: value = std::string(text); return true;
+        case TModelType::String: {
+            std::string read;
+            if (!escaped) read = text;
+            else if (!ReadEscapedText(text, read)) return false;
+            value = std::move(read);
+            return true;
+        }
         case TModelType::Integer: {
             std::int32_t number = 0;
             if (!ReadNumber(text, number)) return false;
@@ -185,6 +251,7 @@ bool ReadValue(TModelType type, std::string_view text, TModelValue& value) {
         case TModelType::Float: {
             double number = 0;
             if (!ReadNumber(text, number)) return false;
+            if (type != TModelType::Float && !IsWithinCalendar(number)) return false;  // years 1 to 9999
             value = NormalizeModelValue(type, number);
             return true;
         }
@@ -288,7 +355,7 @@ void TModelXmlReader::ReadMember(TModelObject& object, const pugi::xml_node& ele
     const std::string_view text = content.child_value();
     if (content.attribute("null").as_bool())
         value = member->IsNullable() ? TModelValue(std::monostate{}) : DefaultModelValue(member->Type());
-    else if (!ReadValue(member->Type(), text, value))
+    else if (!ReadValue(member->Type(), text, content.attribute("escaped").as_bool(), value))
         Refuse(object.IdString() + "." + member->Name() + " : valeur illisible '" + Shown(text) + "'");
     TModelInternals::LoadValue(object, member->Index(), std::move(value));
 }

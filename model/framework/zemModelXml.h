@@ -19,15 +19,16 @@
 // transient nor not embedded) is an element named by its expression name holding a content
 // element, in model order. Numbers and dates (float days that read back exactly) are written in
 // the C locale, Booleans as True or False, Currency with four decimals, pictures in base64, texts
-// with their line breaks and control characters as character references (so that an element
-// never spans two lines). A role gives the identity text of its object and, when the other end is
+// with their line breaks and tabs as character references (so that an element never spans two
+// lines). A text holding bytes that XML 1.0 forbids (other control characters, malformed UTF-8)
+// is written <content escaped="1">, each such byte as \xHH and a backslash as \\. A role gives the identity text of its object and, when the other end is
 // a list, the object's place in that list; lists are rebuilt from these single-valued ends (and
 // many-to-many lists from their link objects) in the order they had.
 //
 // Reading ignores unknown elements, members not read from the file and the lists; it refuses an
-// unknown or transient class, a repeated or bad identifier, a value that does not read and a
-// reference to an object missing or of another class. A file that is refused leaves the space
-// as it was.
+// unknown or transient class, a repeated or bad identifier, a value that does not read (a date
+// outside the years 1 to 9999 among them) and a reference to an object missing or of another
+// class. A file that is refused leaves the space as it was.
 #include <cstddef>
 #include <filesystem>
 #include <string>

@@ -285,7 +285,7 @@ TZemFormatSettings CurrentZemFormatSettings() {
 
 std::string FormatDateTimeZem(const std::string& format, TDateTime date,
                               const TZemFormatSettings& settings) {
-    if (!std::isfinite(date)) return "";
+    if (!IsWithinCalendar(date)) return "";
     DateParts parts;
     DecodeDate(date, parts.year, parts.month, parts.day);
     DecodeTime(date, parts.hour, parts.minute, parts.second, parts.milli);

@@ -34,9 +34,14 @@ void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
     year = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (month <= 2));
 }
 
-// Whole milliseconds since 1899-12-30, rounded like the platform's time stamps.
+// Whole milliseconds since 1899-12-30, rounded like the platform's time stamps. Dates far beyond
+// the calendar stop at a bound whose milliseconds, and every day count made from them, fit in
+// 64 bits; NaN is day 0.
 std::int64_t ToMilliSeconds(TDateTime date) {
-    return static_cast<std::int64_t>(std::llround(date * static_cast<double>(kMsPerDay)));
+    constexpr double kBoundDays = 1e11;
+    if (std::isnan(date)) return 0;
+    return static_cast<std::int64_t>(
+        std::llround(std::clamp(date, -kBoundDays, kBoundDays) * static_cast<double>(kMsPerDay)));
 }
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {

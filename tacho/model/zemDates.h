@@ -18,6 +18,13 @@ constexpr double kOneMilliSecond = 1.0 / 86400000.0;
 std::int64_t DelphiRound(double value);
 
 // Calendar helpers (proleptic Gregorian, like the platform's date routines).
+// The calendar: 0001-01-01 up to, not including, 10000-01-01.
+constexpr TDateTime kFirstCalendarDay = -693593;
+constexpr TDateTime kEndOfCalendar = 2958466;
+// True when the date decodes to a day of the years 1 to 9999 (NaN and infinities do not).
+inline bool IsWithinCalendar(TDateTime date) {
+    return date >= kFirstCalendarDay && date < kEndOfCalendar - kOneMilliSecond / 2;
+}
 bool IsValidDate(int year, int month, int day);
 TDateTime EncodeDate(int year, int month, int day);  // EConvertError when the date does not exist
 TDateTime EncodeTime(int hour, int minute, int second, int milliSecond = 0);

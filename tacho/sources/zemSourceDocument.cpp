@@ -144,6 +144,7 @@ TZemFormatSettings DocumentFormatSettings() {
 }
 
 std::string DateTimeToStrZem(TDateTime date, const TZemFormatSettings& settings) {
+    if (!IsWithinCalendar(date)) return std::string();
     std::string text = FormatDateTimeZem(settings.ShortDateFormat, date, settings);
     int hour = 0, minute = 0, second = 0, milli = 0;
     DecodeTime(date, hour, minute, second, milli);

@@ -119,7 +119,7 @@ TEST_F(ModelXmlTest, EveryMemberStandsOnOneLine) {
     const std::string text = SaveModelSpaceToXml(space);
     EXPECT_NE(text.find("\r\n<lieuType><content>2</content></lieuType>\r\n"), std::string::npos);
     EXPECT_NE(text.find("<solde><content null=\"1\"/></solde>"), std::string::npos);
-    EXPECT_NE(text.find("<note><content>ligne 1&#13;&#10;ligne 2&#9;tab &lt;balise&gt; &amp; \"guillemets\" &#1; fin</content></note>"),
+    EXPECT_NE(text.find("<note><content escaped=\"1\">ligne 1&#13;&#10;ligne 2&#9;tab &lt;balise&gt; &amp; \"guillemets\" \\x01 fin</content></note>"),
               std::string::npos);
     EXPECT_NE(text.find("<solde><content>135.5000</content></solde>"), std::string::npos);
     EXPECT_NE(text.find("<titreCourt><content>Con</content></titreCourt>"), std::string::npos);
@@ -147,6 +147,45 @@ TEST_F(ModelXmlTest, TextsOfBlanksAndLineBreaksSurvive) {
     std::vector<std::string> read;
     for (const TPersonne* personne : loaded->AllInstances<TPersonne>()) read.push_back(personne->GetNom());
     EXPECT_EQ(read, std::vector<std::string>(std::begin(texts), std::end(texts)));
+}
+
+// Bytes that XML 1.0 forbids (control characters, malformed UTF-8, U+FFFF) never reach the file:
+// a strict reader accepts it, and the texts read back the same.
+TEST_F(ModelXmlTest, TextsThatXmlForbidsAreEscapedAndReadBack) {
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string("a\x01" "b\x00" "c", 5), "<nom><content escaped=\"1\">a\\x01b\\x00c</content></nom>"},
+        {"C:\\dossier\x1F\t", "<nom><content escaped=\"1\">C:\\\\dossier\\x1F&#9;</content></nom>"},
+        {"\xC3\xA9\xFF", "<nom><content escaped=\"1\">\xC3\xA9\\xFF</content></nom>"},  // é, then a stray byte
+        {"\xED\xA0\x80", "<nom><content escaped=\"1\">\\xED\\xA0\\x80</content></nom>"},  // a surrogate
+        {"\xEF\xBF\xBF", "<nom><content escaped=\"1\">\\xEF\\xBF\\xBF</content></nom>"},  // U+FFFF
+        {"\xC0\xAF", "<nom><content escaped=\"1\">\\xC0\\xAF</content></nom>"},          // overlong
+        {"C:\\dossier \xE2\x82\xAC \xF0\x9D\x84\x9E", "<nom><content>C:\\dossier \xE2\x82\xAC \xF0\x9D\x84\x9E</content></nom>"},
+    };
+    for (const auto& [name, line] : cases) space.Create<TPersonne>().SetNom(name);
+    const std::string text = SaveModelSpaceToXml(space);
+    for (const auto& [name, line] : cases) EXPECT_NE(text.find(line), std::string::npos) << line;
+    for (std::size_t at = text.find("&#"); at != std::string::npos; at = text.find("&#", at + 1)) {
+        const std::string reference = text.substr(at, text.find(';', at) - at + 1);
+        EXPECT_TRUE(reference == "&#9;" || reference == "&#10;" || reference == "&#13;") << reference;
+    }
+    for (const char c : text) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\r' || c == '\n');
+    std::unique_ptr<TModelSpace> loaded = Loaded(text);
+    std::vector<std::string> read;
+    for (const TPersonne* personne : loaded->AllInstances<TPersonne>()) read.push_back(personne->GetNom());
+    std::vector<std::string> written;
+    for (const auto& [name, line] : cases) written.push_back(name);
+    EXPECT_EQ(read, written);
+}
+
+// Files written before the escape held control characters as character references.
+TEST_F(ModelXmlTest, ControlCharacterReferencesOfOlderFilesAreRead) {
+    const std::string text =
+        "<?xml version=\"1.0\"?>\r\n<modelspace model=\"ModelToy\">\r\n<object class=\"Personne\" id=\"1\">\r\n"
+        "<nom><content>a&#1;b&#27;c\\x41</content></nom>\r\n</object>\r\n</modelspace>\r\n";
+    std::unique_ptr<TModelSpace> loaded = Loaded(text);
+    EXPECT_EQ(loaded->AllInstances<TPersonne>()[0]->GetNom(), "a\x01" "b\x1B" "c\\x41");
+    EXPECT_NE(SaveModelSpaceToXml(*loaded).find("<content escaped=\"1\">a\\x01b\\x1Bc\\\\x41</content>"),
+              std::string::npos);
 }
 
 TEST_F(ModelXmlTest, DerivedValuesWrittenAreNotReadBack) {
@@ -207,6 +246,14 @@ TEST_F(ModelXmlTest, RefusedFilesLeaveTheSpaceAsItWas) {
         {"currency too large", edited("<solde><content null=\"1\"/>", "<solde><content>922337203685478</content>")},
         {"bad boolean", edited("<actif><content>True</content>", "<actif><content>oui</content>")},
         {"bad date", edited("<debut><content>0</content>", "<debut><content>hier</content>")},
+        {"date not a number", edited("<debut><content>0</content>", "<debut><content>nan</content>")},
+        {"infinite date", edited("<debut><content>0</content>", "<debut><content>-inf</content>")},
+        {"date beyond the calendar", edited("<debut><content>0</content>", "<debut><content>1e300</content>")},
+        {"date before the year 1", edited("<debut><content>0</content>", "<debut><content>-693594</content>")},
+        {"day in the year 10000", edited("<naissance><content>0</content>", "<naissance><content>2958466</content>")},
+        {"time beyond the calendar", edited("<pause><content>0</content>", "<pause><content>1e300</content>")},
+        {"escape cut short", edited("<nom><content></content>", "<nom><content escaped=\"1\">a\\x0</content>")},
+        {"unknown escape", edited("<nom><content></content>", "<nom><content escaped=\"1\">a\\n</content>")},
         {"bad picture", edited("<photo><content></content>", "<photo><content>!!!</content>")},
         {"missing object", edited(">Dossier.1<", ">Dossier.9<")},
         {"object of another class", edited(">Dossier.1<", ">Personne.2<")},

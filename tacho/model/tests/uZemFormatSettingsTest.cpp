@@ -95,7 +95,8 @@ TEST(FormatDateTimeZem, DateAndTimeTokens) {
     for (const Case& c : cases)
         EXPECT_EQ(FormatDateTimeZem(c.format, date, fr), c.expected) << c.format;
     EXPECT_EQ(FormatDateTimeZem("hh am/pm", EncodeDateTime(2006, 3, 7, 0, 30), fr), "12 am");
-    EXPECT_EQ(FormatDateTimeZem("dd/mm/yyyy", NAN, fr), "");
+    for (const TDateTime outside : {TDateTime{NAN}, TDateTime{INFINITY}, 1e300, -1e300, kEndOfCalendar})
+        EXPECT_EQ(FormatDateTimeZem("dd/mm/yyyy hh:nn:ss", outside, fr), "") << outside;
 }
 
 TEST(ConvertCFormat, LocaleFormatsBecomePlatformTokens) {

@@ -51,6 +51,34 @@ TEST(Calendar, EncodeDecodeRoundTrip) {
     EXPECT_EQ(DayOfWeekIso(At(2026, 12, 16)), 3);  // a Wednesday
 }
 
+TEST(Calendar, BoundsOfTheYearsOneTo9999) {
+    EXPECT_DOUBLE_EQ(kFirstCalendarDay, EncodeDate(1, 1, 1));
+    EXPECT_DOUBLE_EQ(kEndOfCalendar, At(9999, 12, 31) + 1);
+    const std::pair<TDateTime, bool> cases[] = {
+        {kFirstCalendarDay, true}, {At(9999, 12, 31, 23, 59, 59, 999), true}, {0, true},
+        {kFirstCalendarDay - kOneMilliSecond, false}, {kEndOfCalendar, false},
+        {kEndOfCalendar - 0.4 * kOneMilliSecond, false},  // decodes to 10000-01-01
+        {1e300, false}, {-1e300, false}, {std::numeric_limits<double>::quiet_NaN(), false},
+        {std::numeric_limits<double>::infinity(), false},
+    };
+    for (const auto& [date, within] : cases) EXPECT_EQ(IsWithinCalendar(date), within) << date;
+}
+
+// Dates far beyond the calendar decode to some day without overflowing an integer.
+TEST(Calendar, DecodingFarOutOfRangeStaysDefined) {
+    const TDateTime dates[] = {1e300, -1e300, 1e19, -1e19, std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (const TDateTime date : dates) {
+        int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+        DecodeDate(date, y, m, d);
+        DecodeTime(date, h, mi, s, ms);
+        EXPECT_TRUE(m >= 1 && m <= 12 && d >= 1 && d <= 31) << date;
+        EXPECT_TRUE(h >= 0 && h < 24 && mi >= 0 && mi < 60 && s >= 0 && s < 60 && ms >= 0 && ms < 1000) << date;
+        EXPECT_GE(DayOfWeekIso(date), 1);
+        EXPECT_LE(DayOfWeekIso(date), 7);
+    }
+}
+
 TEST(CompareDateTime, OneMillisecondTolerance) {
     const TDateTime t = At(2026, 5, 1, 8);
     EXPECT_EQ(CompareDateTime(t, t + 0.9 * kOneMilliSecond), 0);
