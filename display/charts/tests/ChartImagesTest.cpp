@@ -35,13 +35,13 @@ TEST_P(ChartImageTest, LoadsAtItsSizeWithInkOnItsBackground) {
 
 INSTANTIATE_TEST_SUITE_P(
     Marks, ChartImageTest,
-    testing::Values(TMarkCase{"BMP_REPOSJ", 10, 6, {0, 3}}, TMarkCase{"BMP_REPOSH", 6, 6, {3, 0}},
-                    TMarkCase{"BMP_DOMICILE", 6, 6, {1, 1}}, TMarkCase{"BMP_DEPLACEMENT", 6, 6, {1, 1}},
-                    TMarkCase{"BMP_REPOSDOUBLE", 6, 6, {0, 0}},
-                    TMarkCase{"BMP_REPOSMODIFMANUELLE", 16, 16, {2, 0}},
-                    TMarkCase{"BMP_INSERTION", 7, 7, {0, 0}}, TMarkCase{"BMP_STARTCONTEXT", 7, 7, {6, 0}},
-                    TMarkCase{"BMP_EXTRACTION", 7, 7, {0, 1}}, TMarkCase{"BMP_ENDCONTEXT", 7, 7, {0, 0}},
-                    TMarkCase{"BMP_ETE_HIVER", 16, 11, {0, 0}}, TMarkCase{"BMP_HIVER_ETE", 16, 11, {0, 0}}));
+    ::testing::Values(TMarkCase{"BMP_REPOSJ", 10, 6, {0, 3}}, TMarkCase{"BMP_REPOSH", 6, 6, {3, 0}},
+                      TMarkCase{"BMP_DOMICILE", 6, 6, {1, 1}}, TMarkCase{"BMP_DEPLACEMENT", 6, 6, {1, 1}},
+                      TMarkCase{"BMP_REPOSDOUBLE", 6, 6, {0, 0}},
+                      TMarkCase{"BMP_REPOSMODIFMANUELLE", 16, 16, {2, 0}},
+                      TMarkCase{"BMP_INSERTION", 7, 7, {0, 0}}, TMarkCase{"BMP_STARTCONTEXT", 7, 7, {6, 0}},
+                      TMarkCase{"BMP_EXTRACTION", 7, 7, {0, 1}}, TMarkCase{"BMP_ENDCONTEXT", 7, 7, {0, 0}},
+                      TMarkCase{"BMP_ETE_HIVER", 16, 11, {0, 0}}, TMarkCase{"BMP_HIVER_ETE", 16, 11, {0, 0}}));
 
 TEST(ChartImage, UnknownNameIsNull) { EXPECT_TRUE(ChartImage("BMP_NOTHING").isNull()); }
 
