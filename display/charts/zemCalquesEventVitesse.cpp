@@ -259,22 +259,23 @@ void TzemCalqueEventVitesse::PaintSecondes(TTraceurMarches& traceur, const TAxes
     const auto& v = static_cast<const TEventVitesse&>(*vitesses_.GetItem(index));
     const int n = v.GetNbSecondes();
     if (n == 0) return;
-    if (derniere.Date >= 0 && SameDateTime(v.GetstartDateLocal() - kSeconde, derniere.Date)) {
+    const TDateTime debut = v.GetstartDateLocal();
+    const auto seconde = [debut](int s) { return debut + s * kSeconde; };
+    int x = axes.XDate(debut), y = axes.YVitesse(v.GetVitesse(0));
+    if (derniere.Date >= 0 && SameDateTime(debut - kSeconde, derniere.Date)) {
         const std::int32_t avant = VitesseAvant(derniere);
-        TraceMarche(traceur, axes, axes.XDate(derniere.Date), axes.YVitesse(std::max(avant, 0)),
-                    axes.XDate(Seconde(v, 0)), axes.YVitesse(v.GetVitesse(0)), rouge, true);
+        TraceMarche(traceur, axes, axes.XDate(derniere.Date), axes.YVitesse(std::max(avant, 0)), x, y, rouge, true);
     }
     // The seconds of a record wholly off the chart draw nothing.
-    if (axes.XDate(Seconde(v, n - 1)) >= axes.gauche && axes.XDate(Seconde(v, 0)) <= axes.droite) {
-        int x = axes.XDate(Seconde(v, 0)), y = axes.YVitesse(v.GetVitesse(0));
+    if (axes.XDate(seconde(n - 1)) >= axes.gauche && x <= axes.droite) {
         for (int t = 1; t < n; ++t) {
-            const int xt = axes.XDate(Seconde(v, t)), yt = axes.YVitesse(v.GetVitesse(t));
+            const int xt = axes.XDate(seconde(t)), yt = axes.YVitesse(v.GetVitesse(t));
             TraceMarche(traceur, axes, x, y, xt, yt, rouge, true);
             x = xt;
             y = yt;
         }
     }
-    derniere = {Seconde(v, n - 1), index, porteeAvant};
+    derniere = {seconde(n - 1), index, porteeAvant};
 }
 
 void TzemCalqueEventVitesse::PaintDistance(QPainter& painter) {
