@@ -159,7 +159,7 @@ TDateTime TzemCalqueEventVitesse::XToDateSeconde(int x) const {
 // ---- painting ----
 
 void TzemCalqueEventVitesse::TraceMarche(TTraceurMarches& traceur, const TAxes& axes, int x1, int y1, int x2,
-                                         int y2, const QColor& colour, bool clip) const {
+                                         int y2, std::uint16_t couleur, bool clip) const {
     bool verticale = true;
     if (clip) {
         if (x2 < axes.gauche || x1 > axes.droite) return;
@@ -169,7 +169,7 @@ void TzemCalqueEventVitesse::TraceMarche(TTraceurMarches& traceur, const TAxes& 
         }
         x2 = std::min(x2, axes.droite);
     }
-    traceur.Marche(x1, y1, x2, y2, colour, verticale);
+    traceur.Marche(x1, y1, x2, y2, couleur, verticale);
 }
 
 void TzemCalqueEventVitesse::PaintLigneRepere(QPainter& painter) const {
@@ -213,7 +213,8 @@ void TzemCalqueEventVitesse::PaintTemps(QPainter& painter) {
     TTraceurMarches& traceur = traceur_;
     traceur.SetZone(Zone());
     const TAxes axes = Axes();
-    const QColor couleurs[] = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 255)};
+    const std::uint16_t couleurs[] = {traceur.Couleur(QColor(255, 0, 0)), traceur.Couleur(QColor(0, 128, 0)),
+                                      traceur.Couleur(QColor(0, 0, 255))};
     const bool montre[] = {showVMax, showVMin, showVAvg};
     int precedent[] = {axes.base, axes.base, axes.base};
     TSecondeTracee derniere;
@@ -255,33 +256,35 @@ std::int32_t TzemCalqueEventVitesse::VitesseAvant(const TSecondeTracee& derniere
 
 void TzemCalqueEventVitesse::PaintSecondes(TTraceurMarches& traceur, const TAxes& axes, int index,
                                            TDateTime porteeAvant, TSecondeTracee& derniere) const {
-    const QColor rouge(255, 0, 0);
+    const std::uint16_t rouge = traceur.Couleur(QColor(255, 0, 0));
     const auto& v = static_cast<const TEventVitesse&>(*vitesses_.GetItem(index));
     const int n = v.GetNbSecondes();
     if (n == 0) return;
-    if (derniere.Date >= 0 && SameDateTime(v.GetstartDateLocal() - kSeconde, derniere.Date)) {
+    const TDateTime debut = v.GetstartDateLocal();
+    const auto seconde = [debut](int s) { return debut + s * kSeconde; };
+    int x = axes.XDate(debut), y = axes.YVitesse(v.GetVitesse(0));
+    if (derniere.Date >= 0 && SameDateTime(debut - kSeconde, derniere.Date)) {
         const std::int32_t avant = VitesseAvant(derniere);
-        TraceMarche(traceur, axes, axes.XDate(derniere.Date), axes.YVitesse(std::max(avant, 0)),
-                    axes.XDate(Seconde(v, 0)), axes.YVitesse(v.GetVitesse(0)), rouge, true);
+        TraceMarche(traceur, axes, axes.XDate(derniere.Date), axes.YVitesse(std::max(avant, 0)), x, y, rouge, true);
     }
     // The seconds of a record wholly off the chart draw nothing.
-    if (axes.XDate(Seconde(v, n - 1)) >= axes.gauche && axes.XDate(Seconde(v, 0)) <= axes.droite) {
-        int x = axes.XDate(Seconde(v, 0)), y = axes.YVitesse(v.GetVitesse(0));
+    if (axes.XDate(seconde(n - 1)) >= axes.gauche && x <= axes.droite) {
         for (int t = 1; t < n; ++t) {
-            const int xt = axes.XDate(Seconde(v, t)), yt = axes.YVitesse(v.GetVitesse(t));
+            const int xt = axes.XDate(seconde(t)), yt = axes.YVitesse(v.GetVitesse(t));
             TraceMarche(traceur, axes, x, y, xt, yt, rouge, true);
             x = xt;
             y = yt;
         }
     }
-    derniere = {Seconde(v, n - 1), index, porteeAvant};
+    derniere = {seconde(n - 1), index, porteeAvant};
 }
 
 void TzemCalqueEventVitesse::PaintDistance(QPainter& painter) {
     TTraceurMarches& traceur = traceur_;
     traceur.SetZone(Zone());
     const TAxes axes = Axes();
-    const QColor couleurs[] = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 255)};
+    const std::uint16_t couleurs[] = {traceur.Couleur(QColor(255, 0, 0)), traceur.Couleur(QColor(0, 128, 0)),
+                                      traceur.Couleur(QColor(0, 0, 255))};
     const bool montre[] = {showVMax, showVMin, showVAvg};
     int precedent[] = {axes.base, axes.base, axes.base};
     const double o = (Debut() - 1) * DistanceMax;

@@ -136,7 +136,7 @@ private:
     TAxes Axes() const;
     QRect Zone() const;
     void TraceMarche(TTraceurMarches& traceur, const TAxes& axes, int x1, int y1, int x2, int y2,
-                     const QColor& colour, bool clip) const;
+                     std::uint16_t couleur, bool clip) const;
     void PaintLigneRepere(QPainter& painter) const;
     void PaintTemps(QPainter& painter);
     void PaintDistance(QPainter& painter);

@@ -70,9 +70,8 @@ private:
     std::vector<int>& suivant_;
 };
 
-std::uint16_t TTraceurMarches::IndexCouleur(const QColor& couleur) {
+std::uint16_t TTraceurMarches::Couleur(const QColor& couleur) {
     const QRgb rgb = couleur.rgba();
-    if (!rgb_.empty() && rgb_.back() == rgb) return static_cast<std::uint16_t>(rgb_.size() - 1);
     const auto trouvee = std::find(rgb_.begin(), rgb_.end(), rgb);
     if (trouvee != rgb_.end()) return static_cast<std::uint16_t>(trouvee - rgb_.begin());
     couleurs_.push_back(couleur);
@@ -80,7 +79,7 @@ std::uint16_t TTraceurMarches::IndexCouleur(const QColor& couleur) {
     return static_cast<std::uint16_t>(couleurs_.size() - 1);
 }
 
-void TTraceurMarches::Marche(int x1, int y1, int x2, int y2, const QColor& couleur, bool verticale) {
+void TTraceurMarches::Marche(int x1, int y1, int x2, int y2, std::uint16_t couleur, bool verticale) {
     if (traits_.empty()) {
         gauche_ = droite_ = x1;
         haut_ = bas_ = y2;
@@ -89,7 +88,7 @@ void TTraceurMarches::Marche(int x1, int y1, int x2, int y2, const QColor& coule
     droite_ = std::max({droite_, x1, x2});
     haut_ = std::min({haut_, y2, verticale ? y1 : y2});
     bas_ = std::max({bas_, y2, verticale ? y1 : y2});
-    traits_.push_back({x1, y1, x2, y2, IndexCouleur(couleur), verticale});
+    traits_.push_back({x1, y1, x2, y2, couleur, verticale});
 }
 
 void TTraceurMarches::Dessine(QPainter& painter) {

@@ -22,8 +22,11 @@ public:
 
     // Room for that many steps.
     void Reserve(std::size_t steps) { traits_.reserve(steps); }
-    // With verticale, the line x1 from y1 to y2; then the line y2 from x1 to x2 (ends included).
-    void Marche(int x1, int y1, int x2, int y2, const QColor& couleur, bool verticale);
+    // The number of a colour for the steps.
+    std::uint16_t Couleur(const QColor& couleur);
+    // With verticale, the line x1 from y1 to y2; then the line y2 from x1 to x2 (ends included),
+    // in a colour numbered by Couleur since the last Dessine.
+    void Marche(int x1, int y1, int x2, int y2, std::uint16_t couleur, bool verticale);
     // Draws what the steps leave visible with a one-pixel solid pen, then forgets the steps (its
     // memory is kept for the next ones).
     void Dessine(QPainter& painter);
@@ -35,8 +38,6 @@ private:
         bool verticale;
     };
     class Grille;
-
-    std::uint16_t IndexCouleur(const QColor& couleur);
 
     QRect zone_;
     std::vector<Trait> traits_;

@@ -66,7 +66,8 @@ QImage TraceeParTraceur(const std::vector<TMarcheTest>& marches) {
     QImage image = Blanche();
     QPainter painter(&image);
     TTraceurMarches traceur(image.rect());
-    for (const TMarcheTest& m : marches) traceur.Marche(m.x1, m.y1, m.x2, m.y2, m.couleur, m.verticale);
+    for (const TMarcheTest& m : marches)
+        traceur.Marche(m.x1, m.y1, m.x2, m.y2, traceur.Couleur(m.couleur), m.verticale);
     traceur.Dessine(painter);
     return image;
 }
@@ -94,7 +95,7 @@ TEST(TraceurMarches, DrawsNothingWithoutStepsAndForgetsThemOnceDrawn) {
     QPainter painter(&image);
     TTraceurMarches traceur(image.rect());
     traceur.Dessine(painter);
-    traceur.Marche(5, 5, 9, 9, Qt::red, true);
+    traceur.Marche(5, 5, 9, 9, traceur.Couleur(Qt::red), true);
     traceur.Dessine(painter);
     image.fill(Qt::white);
     traceur.Dessine(painter);
