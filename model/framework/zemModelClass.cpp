@@ -198,14 +198,21 @@ TModelClassInfo::TModelClassInfo(TModelClassDecl decl)
                                                   std::move(properties));
 }
 
+namespace {
+
+// LowerChar, inlined: names are looked up by the thousand while a file loads.
+unsigned char Lower(char c) { return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
+
+}  // namespace
+
 std::size_t TNoCaseHash::operator()(std::string_view name) const {
     std::size_t hash = 14695981039346656037u;  // FNV-1a
-    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(LowerChar(c))) * 1099511628211u;
+    for (const char c : name) hash = (hash ^ Lower(c)) * 1099511628211u;
     return hash;
 }
 
 bool TNoCaseEqual::operator()(std::string_view a, std::string_view b) const {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerChar(x) == LowerChar(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 const TModelMemberInfo& TModelClassInfo::Member(int index) const {
