@@ -1,5 +1,7 @@
 #include "model/framework/zemModelClass.h"
 
+#include <algorithm>
+
 #include "model/framework/zemModelObject.h"
 #include "tacho/model/zemUtils.h"
 
@@ -175,7 +177,7 @@ TModelClassInfo::TModelClassInfo(TModelClassDecl decl)
     if (name_.empty()) DefinitionError("classe sans nom");
     if (base_ != nullptr) {
         all_ = base_->all_;
-        byLowerName_ = base_->byLowerName_;
+        byName_ = base_->byName_;
     }
     own_.reserve(decl.Members.size());
     for (TModelMemberDecl& member : decl.Members) {
@@ -185,7 +187,7 @@ TModelClassInfo::TModelClassInfo(TModelClassDecl decl)
     std::vector<TPropInfo> properties;
     for (const TModelMemberInfo& member : own_) {
         all_.push_back(&member);
-        if (!byLowerName_.emplace(LowerAscii(member.Name()), member.Index()).second)
+        if (!byName_.emplace(member.Name(), member.Index()).second)
             DefinitionError("membre en double : " + Qualified(member));
         properties.push_back(PublishedProperty(member));
     }
@@ -196,14 +198,31 @@ TModelClassInfo::TModelClassInfo(TModelClassDecl decl)
                                                   std::move(properties));
 }
 
+namespace {
+
+// LowerChar, inlined: names are looked up by the thousand while a file loads.
+unsigned char Lower(char c) { return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
+
+}  // namespace
+
+std::size_t TNoCaseHash::operator()(std::string_view name) const {
+    std::size_t hash = 14695981039346656037u;  // FNV-1a
+    for (const char c : name) hash = (hash ^ Lower(c)) * 1099511628211u;
+    return hash;
+}
+
+bool TNoCaseEqual::operator()(std::string_view a, std::string_view b) const {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
 const TModelMemberInfo& TModelClassInfo::Member(int index) const {
     CheckListIndex(index, MemberCount());
     return *all_[static_cast<std::size_t>(index)];
 }
 
 const TModelMemberInfo* TModelClassInfo::FindMember(std::string_view name) const {
-    const auto found = byLowerName_.find(LowerAscii(name));
-    return found == byLowerName_.end() ? nullptr : all_[static_cast<std::size_t>(found->second)];
+    const auto found = byName_.find(name);
+    return found == byName_.end() ? nullptr : all_[static_cast<std::size_t>(found->second)];
 }
 
 bool TModelClassInfo::InheritsFrom(const TModelClassInfo& other) const {
@@ -223,20 +242,20 @@ TModel::TModel(std::string name, std::vector<const TModelClassInfo*> classes)
     : name_(std::move(name)), classes_(std::move(classes)) {
     for (const TModelClassInfo* info : classes_) {
         if (info == nullptr) DefinitionError("classe absente dans " + name_);
-        if (!byLowerName_.emplace(LowerAscii(info->Name()), info).second)
+        if (!byName_.emplace(info->Name(), info).second)
             DefinitionError("classe en double : " + info->Name());
     }
     for (const TModelClassInfo* info : classes_) CheckClass(*info);
 }
 
 bool TModel::Contains(const TModelClassInfo& info) const {
-    const auto found = byLowerName_.find(LowerAscii(info.Name()));
-    return found != byLowerName_.end() && found->second == &info;
+    const auto found = byName_.find(info.Name());
+    return found != byName_.end() && found->second == &info;
 }
 
 const TModelClassInfo* TModel::FindClass(std::string_view name) const {
-    const auto found = byLowerName_.find(LowerAscii(name));
-    return found == byLowerName_.end() ? nullptr : found->second;
+    const auto found = byName_.find(name);
+    return found == byName_.end() ? nullptr : found->second;
 }
 
 void TModel::CheckClass(const TModelClassInfo& info) const {

@@ -123,6 +123,18 @@ struct TDefaultTextPart {
     std::string Text;
 };
 
+// Names looked up ignoring ASCII case, by any view of the name (no copy per look-up).
+struct TNoCaseHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const;
+};
+struct TNoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+template <class V>
+using TNoCaseMap = std::unordered_map<std::string, V, TNoCaseHash, TNoCaseEqual>;
+
 class TModelClassInfo {
 public:
     explicit TModelClassInfo(TModelClassDecl decl);
@@ -166,7 +178,7 @@ private:
     const std::type_info* cppType_;
     std::vector<TModelMemberInfo> own_;
     std::vector<const TModelMemberInfo*> all_;
-    std::unordered_map<std::string, int> byLowerName_;
+    TNoCaseMap<int> byName_;
     std::unique_ptr<TPublishedInfo> published_;
     mutable const TModelMemberInfo* linkedEnd_ = nullptr;
 };
@@ -196,7 +208,7 @@ private:
 
     std::string name_;
     std::vector<const TModelClassInfo*> classes_;
-    std::unordered_map<std::string, const TModelClassInfo*> byLowerName_;
+    TNoCaseMap<const TModelClassInfo*> byName_;
 };
 
 // The expression name of a model name: its first letter in lower case.

@@ -52,6 +52,10 @@ struct TModelInternals {
         return space.NewObject(info, id, false);
     }
     static void SortObjects(TModelSpace& space) { space.SortObjects(); }
+    static void Reserve(TModelSpace& space, std::size_t count) {
+        space.objects_.reserve(count);
+        space.byId_.reserve(count);
+    }
 
     // ---- derivation bookkeeping: the current derivation, if any, records the subject ----
     static void NoteRead(ISubject& subject);

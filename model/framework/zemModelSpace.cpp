@@ -102,7 +102,9 @@ TModelObject& TModelSpace::NewObject(const TModelClassInfo& info, std::int32_t i
     return object;
 }
 
-void TModelSpace::SortObjects() { std::sort(objects_.begin(), objects_.end(), ById); }
+void TModelSpace::SortObjects() {
+    if (!std::is_sorted(objects_.begin(), objects_.end(), ById)) std::sort(objects_.begin(), objects_.end(), ById);
+}
 
 void TModelSpace::Insert(std::unique_ptr<TModelObject> object) {
     TModelObject& inserted = *object;

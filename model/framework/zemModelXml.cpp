@@ -281,7 +281,7 @@ std::string Shown(std::string_view text) {
 // Builds the objects of a file in a space of its own; the caller adopts them when all went well.
 class TModelXmlReader {
 public:
-    explicit TModelXmlReader(const TModel& model) : staging_(model) {
+    TModelXmlReader(const TModel& model, const TModelFileLimits& limits) : staging_(model), limits_(limits) {
         TModelInternals::Journal(staging_).SetEnabled(false);
     }
 
@@ -306,6 +306,8 @@ private:
     void RestoreOrders();
 
     TModelSpace staging_;
+    TModelFileLimits limits_;
+    std::size_t memberValues_ = 0;
     std::vector<TPendingLink> pending_;
     std::map<TKey, int> linkPlaces_;  // place written on the end roles of link objects
     std::map<TKey, std::unordered_map<TModelObject*, int>> orders_;  // list -> place of each item
@@ -321,6 +323,10 @@ void TModelXmlReader::Read(std::string_view text) {
     if (std::string_view(root.name()) != kRootElement) Refuse("ce n'est pas un fichier de modèle");
     if (staging_.Model().Name() != root.attribute("model").value())
         Refuse(std::string("fichier du modèle ") + root.attribute("model").value() + ", attendu " + staging_.Model().Name());
+    std::size_t count = 0;
+    for ([[maybe_unused]] const pugi::xml_node& node : root.children("object"))
+        if (++count > limits_.Objects) Refuse("plus de " + std::to_string(limits_.Objects) + " objets");
+    TModelInternals::Reserve(staging_, count);
     for (const pugi::xml_node& node : root.children("object")) ReadObject(node);
     TModelInternals::SortObjects(staging_);
     ResolveLinks();
@@ -337,6 +343,9 @@ void TModelXmlReader::ReadObject(const pugi::xml_node& node) {
     if (!ReadNumber(std::string_view(node.attribute("id").value()), id) || id <= 0)
         Refuse("identifiant invalide '" + Shown(node.attribute("id").value()) + "'");
     if (staging_.FindById(id) != nullptr) Refuse("identifiant en double " + std::to_string(id));
+    memberValues_ += static_cast<std::size_t>(info->MemberCount());
+    if (memberValues_ > limits_.MemberValues)
+        Refuse("plus de " + std::to_string(limits_.MemberValues) + " valeurs de membres");
     TModelObject& object = TModelInternals::NewLoadedObject(staging_, *info, id);
     for (const pugi::xml_node& element : node.children())
         if (element.type() == pugi::node_element) ReadMember(object, element);
@@ -377,11 +386,11 @@ void TModelXmlReader::ReadLink(TModelObject& object, const TModelMemberInfo& rol
 void TModelXmlReader::ResolveLinks() {
     for (const TPendingLink& link : pending_) {
         TModelObject* target = staging_.FindById(link.Id);
-        const std::string where = link.Owner->IdString() + "." + link.Role->Name();
+        auto where = [&link] { return link.Owner->IdString() + "." + link.Role->Name(); };
         if (target == nullptr || target->ClassInfo().Name() != link.ClassName)
-            Refuse(where + " : objet absent " + Shown(link.ClassName) + "." + std::to_string(link.Id));
+            Refuse(where() + " : objet absent " + Shown(link.ClassName) + "." + std::to_string(link.Id));
         if (!target->ClassInfo().InheritsFrom(link.Role->Target()))
-            Refuse(where + " : " + target->IdString() + " n'est pas un " + link.Role->Target().Name());
+            Refuse(where() + " : " + target->IdString() + " n'est pas un " + link.Role->Target().Name());
         TModelLinks::SetSingle(*link.Owner, *link.Role, target);
         if (link.Place < 0) continue;
         const TModelMemberInfo* reverse = link.Role->Reverse();
@@ -451,8 +460,8 @@ std::string SaveModelSpaceToXml(const TModelSpace& space) {
     return writer.Text();
 }
 
-void LoadModelSpaceFromXml(TModelSpace& space, std::string_view text) {
-    TModelXmlReader reader(space.Model());
+void LoadModelSpaceFromXml(TModelSpace& space, std::string_view text, const TModelFileLimits& limits) {
+    TModelXmlReader reader(space.Model(), limits);
     try {
         reader.Read(text);
     } catch (const EModelLoadError&) {

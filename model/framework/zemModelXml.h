@@ -41,9 +41,16 @@ namespace karvelon {
 // The largest model file read.
 inline constexpr std::size_t kMaxModelFileBytes = std::size_t{256} << 20;
 
+// The most one model file may hold, far above any real one: a file beyond them is refused before
+// its objects fill the memory.
+struct TModelFileLimits {
+    std::size_t Objects = 500'000;
+    std::size_t MemberValues = 20'000'000;  // the members of all its objects together
+};
+
 std::string SaveModelSpaceToXml(const TModelSpace& space);
 // Replaces the space's objects by those of the text; the journal is cleared. EModelLoadError.
-void LoadModelSpaceFromXml(TModelSpace& space, std::string_view text);
+void LoadModelSpaceFromXml(TModelSpace& space, std::string_view text, const TModelFileLimits& limits = {});
 
 // A space kept in one XML file. A missing file loads as an empty space; saving writes a
 // temporary file in the same folder and renames it into place.

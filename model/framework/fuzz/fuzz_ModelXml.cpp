@@ -1,5 +1,6 @@
 // Arbitrary bytes through the model file reader. A load either fails cleanly, leaving the space
-// empty, or succeeds; then the space saves a file that loads again into the same file.
+// empty, or succeeds; then every value read shows as text, and the space saves a file that loads
+// again into the same file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(space.Count() == 0);
         return 0;
     }
+    for (const TModelObject* object : space.Objects())
+        for (const TModelMemberInfo* member : object->ClassInfo().Members())
+            if (member->IsAttribute() && !member->IsDerived()) object->MemberText(member->Index());
     const std::string saved = SaveModelSpaceToXml(space);
     TModelSpace again(toy::ToyModel());
     again.Activate();

@@ -269,6 +269,59 @@ TEST_F(ModelXmlTest, RefusedFilesLeaveTheSpaceAsItWas) {
     }
 }
 
+// Empty objects of one class, as a hostile file would hold them by the million.
+std::string EmptyObjects(int count, const std::string& className) {
+    std::string text = "<?xml version=\"1.0\"?>\r\n<modelspace model=\"ModelToy\">\r\n";
+    text.reserve(static_cast<std::size_t>(count) * (className.size() + 40));
+    for (int id = 1; id <= count; ++id)
+        text.append("<object class=\"").append(className).append("\" id=\"").append(std::to_string(id)).append("\"/>\r\n");
+    return text.append("</modelspace>\r\n");
+}
+
+TEST_F(ModelXmlTest, FilesBeyondTheLimitsAreRefused) {
+    const std::size_t personne = static_cast<std::size_t>(TPersonne::StaticClassInfo().MemberCount());
+    const struct {
+        const char* name;
+        int count;
+        const char* className;
+        TModelFileLimits limits;
+        const char* refusal;  // nullptr: read
+    } cases[] = {
+        {"objects at the limit", 3, "Amende", {3, 1000}, nullptr},
+        {"one object too many", 4, "Amende", {3, 1000}, "plus de 3 objets"},
+        {"member values at the limit", 2, "Personne", {10, 2 * personne}, nullptr},
+        {"member values beyond the limit", 3, "Personne", {10, 2 * personne}, "valeurs de membres"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TModelSpace loaded(ToyModel());
+        loaded.Activate();
+        try {
+            LoadModelSpaceFromXml(loaded, EmptyObjects(c.count, c.className), c.limits);
+            EXPECT_EQ(c.refusal, nullptr);
+            EXPECT_EQ(loaded.Count(), c.count);
+        } catch (const EModelLoadError& error) {
+            ASSERT_NE(c.refusal, nullptr) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.refusal), std::string::npos) << error.what();
+            EXPECT_EQ(loaded.Count(), 0);
+        }
+    }
+}
+
+TEST_F(ModelXmlTest, AFileOfHalfAMillionEmptyObjectsIsRefused) {
+    testing::TempFolder folder;
+    folder.WriteFile("Modele.XML", EmptyObjects(500'001, "Amende"));
+    TModelSpace reopened(ToyModel());
+    reopened.SetPersistence(std::make_unique<TModelXmlFilePersistence>(folder.File("Modele.XML")));
+    try {
+        reopened.Activate();
+        ADD_FAILURE() << "read";
+    } catch (const EModelLoadError& error) {
+        EXPECT_NE(std::string(error.what()).find("plus de 500000 objets"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(reopened.Count(), 0);
+}
+
 TEST_F(ModelXmlTest, LinkObjectsWithoutTheirPairAreDropped) {
     TPersonne& personne = space.Create<TPersonne>();
     TCategorie& categorie = space.Create<TCategorie>();
