@@ -1,5 +1,5 @@
 // A control saved and loaded with its archive; the index of stored controls rebuilt over a control
-// folder of 10,000 control files.
+// folder of 10,000 control files; an old control file cleaned of its obsolete elements.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/GeneratedDownloads.h"
+#include "model/persistence/uIndexControles.h"
 #include "model/persistence/zemArchive.h"
 #include "model/persistence/uDataModulePersistance.h"
 #include "model/reference/uPosteSession.h"
@@ -55,6 +56,25 @@ void BM_RebuildControleRefList(benchmark::State& state) {
     state.counters["entries"] = static_cast<double>(entries);
 }
 BENCHMARK(BM_RebuildControleRefList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// An old control file holding the given number of obsolete SubLecture elements on one line (40,000
+// make a line of about 1.1 MB), cleaned and rewritten.
+void BM_PrepareControleXMLFileSubLecture(benchmark::State& state) {
+    karvelon::testing::TempFolder temp;
+    std::string line;
+    for (int i = 0; i < state.range(0); ++i)
+        line += "<SubLecture>" + std::to_string(i) + "</SubLecture>";
+    const std::string text = "<object class=\"Controle\" id=\"1\">\r\n" + line +
+                             "<lieuType><content>1</content></lieuType>\r\n</object>\r\n";
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string file = temp.WriteFile("E75JD20060314093000A.XML", text);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(PrepareControleXMLFile(file));
+    }
+    state.counters["line bytes"] = static_cast<double>(line.size());
+}
+BENCHMARK(BM_PrepareControleXMLFileSubLecture)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A control of 50 drivers, each with its 28-day card reading and 20 infringements, bound to its
 // file; the card files are in the archive.

@@ -3,6 +3,7 @@
 // UTF-8 text helpers.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,5 +47,11 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& code);
 std::string Utf8ToCp1252(const std::string& text);
 // True when the text is well-formed UTF-8 holding at least one multi-byte character.
 bool LooksLikeUtf8(const std::string& bytes);
+
+// UTF-16 bytes (without their byte-order mark) to UTF-8; none when they are not well formed (an
+// odd count, a surrogate without its pair).
+std::optional<std::string> Utf16ToUtf8(std::string_view bytes, bool bigEndian);
+// UTF-8 text to UTF-16 bytes (no byte-order mark); a malformed sequence becomes U+FFFD.
+std::string Utf8ToUtf16(const std::string& text, bool bigEndian);
 
 }  // namespace karvelon::platform

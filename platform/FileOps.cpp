@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -32,7 +34,6 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int Get() const { return fd_; }
-    int Release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
@@ -56,7 +57,24 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 fs::path TemporaryBeside(const fs::path& path) {
     std::random_device random;
-    return path.parent_path() / ("." + path.filename().string() + "." + std::to_string(random()) + ".tmp");
+    return path.parent_path() / ("." + path.filename().string() + "." + std::to_string(random()) + ".part");
+}
+
+std::function<void(const fs::path&)>& SyncObserver() {
+    static std::function<void(const fs::path&)> observer;
+    return observer;
+}
+
+bool Sync(int fd, const fs::path& path) {
+    if (::fsync(fd) != 0)
+        return false;
+    if (SyncObserver())
+        SyncObserver()(path);
+    return true;
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
 }  // namespace
@@ -75,24 +93,86 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to) {
     return true;
 }
 
-void WriteFileAtomic(const fs::path& path, std::string_view bytes) {
-    const fs::path temporary = TemporaryBeside(path);
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (fd.Get() < 0)
-        ThrowErrno("cannot create", temporary, errno);
-    if (!WriteAll(fd.Get(), bytes) || ::fsync(fd.Get()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        ThrowErrno("cannot write", temporary, error ? error : EIO);
-    }
-    if (::close(fd.Release()) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        ThrowErrno("cannot replace", path, error);
+AtomicFile::AtomicFile(fs::path path) : path_(std::move(path)) {
+    for (int attempt = 1; fd_ < 0; ++attempt) {
+        temporary_ = TemporaryBeside(path_);
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd_ < 0 && (errno != EEXIST || attempt == 10)) {
+            const fs::path failed = std::exchange(temporary_, fs::path());
+            ThrowErrno("cannot create", failed, errno);
+        }
     }
 }
 
+AtomicFile::~AtomicFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!temporary_.empty())
+        ::unlink(temporary_.c_str());
+}
+
+void AtomicFile::Write(std::string_view bytes) {
+    errno = 0;
+    if (fd_ < 0 || !WriteAll(fd_, bytes))
+        ThrowErrno("cannot write", temporary_, errno ? errno : EIO);
+}
+
+void AtomicFile::Commit() {
+    if (fd_ < 0 || !Sync(fd_, temporary_))
+        ThrowErrno("cannot write", temporary_, fd_ < 0 ? EBADF : errno);
+    if (::close(std::exchange(fd_, -1)) != 0 || ::rename(temporary_.c_str(), path_.c_str()) != 0)
+        ThrowErrno("cannot replace", path_, errno);
+    temporary_.clear();
+    // The file is in place; a folder that can't be flushed changes nothing for the caller.
+    SyncFolder(path_.has_parent_path() ? path_.parent_path() : fs::path("."));
+}
+
+void WriteFileAtomic(const fs::path& path, std::string_view bytes) {
+    AtomicFile file(path);
+    file.Write(bytes);
+    file.Commit();
+}
+
+bool IsAtomicWriteTemporary(std::string_view fileName) {
+    if (fileName.size() < 2 || fileName[0] != '.')
+        return false;
+    std::string_view rest = fileName.substr(1);
+    if (EndsWith(rest, ".part"))
+        rest.remove_suffix(5);
+    else if (EndsWith(rest, ".tmp"))
+        rest.remove_suffix(4);
+    else
+        return false;
+    const std::size_t dot = rest.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == rest.size())
+        return false;
+    const std::string_view digits = rest.substr(dot + 1);
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void RemoveAtomicWriteTemporaries(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (IsAtomicWriteTemporary(it->path().filename().string()) && it->is_regular_file(ignored))
+            fs::remove(it->path(), ignored);
+    }
+}
+
+bool SyncFolder(const fs::path& folder) {
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.Get() >= 0 && Sync(fd.Get(), folder);
+}
+
+void SetSyncObserver(std::function<void(const fs::path&)> observer) { SyncObserver() = std::move(observer); }
+
 std::string ReadFileBounded(const fs::path& path, std::size_t maxBytes) {
+    const auto tooLarge = [&] {
+        return std::runtime_error(path.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
+    };
+    std::error_code error;
+    if (const std::uintmax_t size = fs::file_size(path, error); !error && size > maxBytes)
+        throw tooLarge();
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot open " + path.string());
@@ -100,7 +180,7 @@ std::string ReadFileBounded(const fs::path& path, std::size_t maxBytes) {
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         if (bytes.size() + static_cast<std::size_t>(in.gcount()) > maxBytes)
-            throw std::runtime_error(path.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
+            throw tooLarge();
         bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
     }
     if (in.bad())

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <system_error>
+#include <utility>
 
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
@@ -13,6 +17,7 @@ namespace karvelon::platform {
 namespace {
 
 constexpr std::size_t kMaxIniBytes = 16 * 1024 * 1024;
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 std::string Trim(const std::string& text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -30,6 +35,38 @@ std::string Unquote(const std::string& value) {
     return value;
 }
 
+bool UndefinedInCp1252(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
+// Windows-1252 as Windows reads it: the five bytes the code page leaves undefined become the C1
+// controls of the same value, so that a rewrite gives them back.
+std::string FromCp1252(const std::string& bytes) {
+    std::string text, run;
+    for (const char c : bytes) {
+        if (!UndefinedInCp1252(c)) {
+            run += c;
+            continue;
+        }
+        text += Cp1252ToUtf8(std::exchange(run, std::string())) + '\xC2' + c;
+    }
+    return text + Cp1252ToUtf8(run);
+}
+
+std::string ToCp1252(const std::string& text) {
+    std::string bytes, run;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\xC2' && i + 1 < text.size() && UndefinedInCp1252(text[i + 1])) {
+            bytes += Utf8ToCp1252(std::exchange(run, std::string())) + text[++i];
+            continue;
+        }
+        run += text[i];
+    }
+    return bytes + Utf8ToCp1252(run);
+}
+
+// One sign at most; the digits are read unsigned so that no second sign gets through.
 bool ParseInteger(std::string text, std::int64_t& out) {
     text = Trim(text);
     bool negative = false;
@@ -45,53 +82,83 @@ bool ParseInteger(std::string text, std::int64_t& out) {
         base = 16;
         text.erase(0, 2);
     }
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    std::uint64_t magnitude = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return false;
-    out = negative ? -value : value;
+    constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (magnitude > kMax + (negative ? 1 : 0))
+        return false;
+    out = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
     return true;
 }
 
 }  // namespace
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
+    std::error_code error;
+    if (std::filesystem::status(path_, error).type() == std::filesystem::file_type::not_found)
+        return;  // missing: empty settings
     std::string bytes;
     try {
         bytes = ReadFileBounded(path_, kMaxIniBytes);
-    } catch (const std::exception&) {
-        return;  // missing or unreadable: empty settings
+    } catch (const std::exception& failure) {
+        error_ = failure.what();
+        return;
     }
-    utf8_ = LooksLikeUtf8(bytes);
-    Parse(utf8_ ? bytes : Cp1252ToUtf8(bytes));
+    Read(bytes);
 }
 
 IniFile IniFile::FromText(const std::string& text) {
     IniFile ini;
-    ini.utf8_ = LooksLikeUtf8(text);
-    ini.Parse(ini.utf8_ ? text : Cp1252ToUtf8(text));
+    ini.Read(text);
     return ini;
+}
+
+void IniFile::Read(const std::string& bytes) {
+    const auto utf16 = [&](Encoding encoding, std::size_t byteOrderMark) {
+        encoding_ = encoding;
+        const auto text = Utf16ToUtf8(std::string_view(bytes).substr(byteOrderMark), encoding == Encoding::Utf16Be);
+        if (text)
+            Parse(*text);
+        else
+            error_ = "settings file in malformed UTF-16, left unchanged";
+    };
+    if (bytes.starts_with("\xFF\xFE"))
+        return utf16(Encoding::Utf16Le, 2);
+    if (bytes.starts_with("\xFE\xFF"))
+        return utf16(Encoding::Utf16Be, 2);
+    // Without a byte-order mark: an ASCII first character tells UTF-16 and its byte order.
+    if (bytes.size() >= 2 && bytes[0] != '\0' && bytes[1] == '\0')
+        return utf16(Encoding::Utf16Le, 0);
+    if (bytes.size() >= 2 && bytes[0] == '\0' && bytes[1] != '\0')
+        return utf16(Encoding::Utf16Be, 0);
+    if (bytes.find('\0') != std::string::npos) {
+        error_ = "settings file with NUL bytes, neither 8-bit text nor UTF-16, left unchanged";
+        return;
+    }
+    encoding_ = LooksLikeUtf8(bytes) ? Encoding::Utf8 : Encoding::Cp1252;
+    utf8Mark_ = encoding_ == Encoding::Utf8 && bytes.starts_with(kUtf8Mark);
+    Parse(encoding_ == Encoding::Cp1252 ? FromCp1252(bytes) : bytes.substr(utf8Mark_ ? kUtf8Mark.size() : 0));
 }
 
 void IniFile::Parse(const std::string& utf8) {
     sections_.assign(1, Section{});
     std::size_t start = 0;
-    if (utf8.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        start = 3;
     while (start < utf8.size()) {
-        std::size_t end = utf8.find('\n', start);
+        std::size_t end = utf8.find_first_of("\r\n", start);
         if (end == std::string::npos)
             end = utf8.size();
         const std::string raw = utf8.substr(start, end - start);
-        start = end + 1;
+        start = end + (utf8.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         const std::string line = Trim(raw);
         const std::size_t equal = line.find('=');
         if (line.size() >= 2 && line.front() == '[' && line.find(']') != std::string::npos) {
-            sections_.push_back(Section{Trim(line.substr(1, line.find(']') - 1)), {}});
+            sections_.push_back(Section{Trim(line.substr(1, line.find(']') - 1)), {}, raw});
         } else if (!line.empty() && line[0] != ';' && equal != std::string::npos && equal > 0) {
-            sections_.back().lines.push_back(Line{Trim(line.substr(0, equal)), Trim(line.substr(equal + 1))});
+            sections_.back().lines.push_back(Line{Trim(line.substr(0, equal)), Trim(line.substr(equal + 1)), raw});
         } else {
-            sections_.back().lines.push_back(Line{"", line});
+            sections_.back().lines.push_back(Line{"", line, raw});
         }
     }
 }
@@ -136,7 +203,8 @@ double IniFile::ReadFloat(const std::string& section, const std::string& key, do
     std::replace(text.begin(), text.end(), ',', '.');
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size() ? value : fallback;
+    const bool number = !text.empty() && error == std::errc() && end == text.data() + text.size();
+    return number && std::isfinite(value) ? value : fallback;
 }
 
 bool IniFile::SectionExists(const std::string& section) const { return FindSection(section) != nullptr; }
@@ -170,17 +238,19 @@ std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(cons
 
 void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
     if (const Line* line = FindLine(section, key)) {
-        const_cast<Line*>(line)->text = value;
+        Line& changed = const_cast<Line&>(*line);
+        changed.text = value;
+        changed.raw.clear();
         return;
     }
     Section* found = FindSection(section);
     if (found == nullptr)
-        found = &sections_.emplace_back(Section{section, {}});
+        found = &sections_.emplace_back(Section{section, {}, {}});
     // A new key goes after the section's last key, before its trailing blank lines.
     auto at = found->lines.end();
     while (at != found->lines.begin() && std::prev(at)->key.empty() && std::prev(at)->text.empty())
         --at;
-    found->lines.insert(at, Line{key, value});
+    found->lines.insert(at, Line{key, value, {}});
 }
 
 void IniFile::WriteInteger(const std::string& section, const std::string& key, std::int64_t value) {
@@ -206,14 +276,24 @@ std::string IniFile::ToText() const {
     std::string text;
     for (const Section& section : sections_) {
         if (&section != &sections_[0])
-            text += "[" + section.name + "]\r\n";
+            text += (section.header.empty() ? "[" + section.name + "]" : section.header) + "\r\n";
         for (const Line& line : section.lines)
-            text += (line.key.empty() ? line.text : line.key + "=" + line.text) + "\r\n";
+            text += (!line.raw.empty() ? line.raw : line.key.empty() ? line.text : line.key + "=" + line.text) + "\r\n";
     }
-    return utf8_ ? text : Utf8ToCp1252(text);
+    switch (encoding_) {
+        case Encoding::Utf8: return utf8Mark_ ? std::string(kUtf8Mark) + text : text;
+        case Encoding::Utf16Le: return "\xFF\xFE" + Utf8ToUtf16(text, false);
+        case Encoding::Utf16Be: return "\xFE\xFF" + Utf8ToUtf16(text, true);
+        case Encoding::Cp1252: break;
+    }
+    return ToCp1252(text);
 }
 
-void IniFile::Save() const { WriteFileAtomic(path_, ToText()); }
+void IniFile::Save() const {
+    if (!error_.empty())
+        throw std::filesystem::filesystem_error(error_, path_, std::make_error_code(std::errc::illegal_byte_sequence));
+    WriteFileAtomic(path_, ToText());
+}
 
 void IniFile::SaveAs(const std::filesystem::path& path) {
     path_ = path;

@@ -74,6 +74,18 @@ void AjouteEnregistrement(std::vector<TPeriodeDisque>& periodes, std::string_vie
     periodes.push_back(periode);
 }
 
+// The whole records that follow the header, by the table's size.
+std::uint64_t EnregistrementsPresents(std::istream& table) {
+    const std::istream::pos_type ici = table.tellg();
+    table.seekg(0, std::ios::end);
+    const std::streamoff taille = table.tellg();
+    table.seekg(ici);
+    if (taille < static_cast<std::streamoff>(kDbfLongueurEntete))
+        return 0;
+    return static_cast<std::uint64_t>(taille - static_cast<std::streamoff>(kDbfLongueurEntete)) /
+           kDbfLongueurEnregistrement;
+}
+
 void EcritDureeHHMM(TEnregistrementDbf& enregistrement, TChampDbf heures, TChampDbf minutes, std::int32_t duree) {
     enregistrement.Ecrit(heures, Format2Chiffres(duree / 60));
     enregistrement.Ecrit(minutes, Format2Chiffres(duree % 60));
@@ -95,14 +107,20 @@ std::int32_t GetNumberFromDbfField(std::string_view enregistrement, std::size_t 
 std::vector<TPeriodeDisque> LitActivitesDBF(std::istream& table) {
     char debut[kOctetsDebutTable];
     if (!table.read(debut, sizeof debut))
-        throw EInOutError("Table d'activités tronquée");
-    const unsigned nombre = static_cast<unsigned char>(debut[4]) + 256u * static_cast<unsigned char>(debut[5]);
+        throw EInOutError("Table d'activités tronquée : en-tête incomplet");
+    std::uint32_t nombre = 0;
+    for (int i = 7; i >= 4; --i)
+        nombre = nombre << 8 | static_cast<unsigned char>(debut[i]);
+    const std::uint64_t presents = EnregistrementsPresents(table);
+    if (nombre > presents)
+        throw EInOutError("Table d'activités tronquée : " + std::to_string(nombre) + " enregistrement(s) annoncé(s), " +
+                          std::to_string(presents) + " présent(s)");
     table.seekg(static_cast<std::streamoff>(kDbfLongueurEntete));
     std::vector<TPeriodeDisque> periodes;
     std::string enregistrement(kDbfLongueurEnregistrement, ' ');
-    for (unsigned i = 0; i < nombre; ++i) {
+    for (std::uint32_t i = 0; i < nombre; ++i) {
         if (!table.read(enregistrement.data(), static_cast<std::streamsize>(enregistrement.size())))
-            throw EInOutError("Table d'activités tronquée");
+            throw EInOutError("Table d'activités illisible à l'enregistrement " + std::to_string(i + 1));
         if (enregistrement[0] == ' ')
             AjouteEnregistrement(periodes, enregistrement);
     }
@@ -121,7 +139,11 @@ std::vector<TPeriodeDisque> LoadActivitesDBF(const std::string& fileName) {
     std::ifstream table(fichier, std::ios::binary);
     if (!table)
         return {};
-    return LitActivitesDBF(table);
+    try {
+        return LitActivitesDBF(table);
+    } catch (const EInOutError& e) {
+        throw EInOutError(fichier.filename().string() + " : " + e.what());
+    }
 }
 
 std::string Format2Chiffres(std::int32_t nombre) { return Aligne(nombre, 2, '0'); }

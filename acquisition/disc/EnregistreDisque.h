@@ -50,8 +50,9 @@ std::int32_t GetNumberFromDbfField(std::string_view enregistrement, std::size_t 
 
 // The periods of the table, from minute 0 of the first day to the end of the last period's day:
 // "_" before the first record and after the last, a rest gap "-" wherever two records do not
-// meet. Empty when the file cannot be opened or holds no live record; EInOutError when it ends
-// before its last counted record.
+// meet. The record count is the header's 32 bits. Empty when the file cannot be opened or holds no
+// live record; EInOutError, saying what is wrong (and naming the file), when the table is shorter
+// than its counted records.
 std::vector<TPeriodeDisque> LoadActivitesDBF(const std::string& fileName);
 std::vector<TPeriodeDisque> LitActivitesDBF(std::istream& table);
 

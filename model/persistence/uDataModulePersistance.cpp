@@ -87,7 +87,15 @@ void TDataModulePersistance::DataModuleCreate() {
     SetFoldersDefaults(poste);
     ApplyDateSettings(poste);
     CreeRepertoiresPoste(poste);
+    RetireTemporaires();
     controleEntreprise_.reset();
+}
+
+void TDataModulePersistance::RetireTemporaires() {
+    const std::filesystem::path controle = RepertoireControle();
+    platform::RemoveAtomicWriteTemporaries(controle);
+    RetireTemporairesArchives(controle);
+    platform::RemoveAtomicWriteTemporaries(OnDisk(NomFichierReference()).parent_path());
 }
 
 void TDataModulePersistance::SetFoldersDefaults(TPoste& poste) const {
@@ -288,9 +296,16 @@ int TDataModulePersistance::PrepareControleXMLFile(const std::string& fileName) 
 void TDataModulePersistance::RebuildControleRefList() {
     const std::filesystem::path folder = RepertoireControle();
     RepareFichiersTMP(folder);
+    std::string illisibles;
     for (const std::string& name : ListeFichiersXML(folder)) {
         const std::filesystem::path file = folder / name;
-        const int lieuType = karvelon::PrepareControleXMLFile(file);
+        int lieuType = -1;
+        try {
+            lieuType = karvelon::PrepareControleXMLFile(file);
+        } catch (const std::exception& error) {
+            illisibles += "\r\n" + name + " : " + error.what();
+            continue;  // one bad file leaves the others listed
+        }
         Etat().SetNomFichierEnAttente(name);
         TControleRef& ref = reference_.Create<TControleRef>();
         ref.SetFileName(name);
@@ -300,6 +315,7 @@ void TDataModulePersistance::RebuildControleRefList() {
         if (!DateHeureNomFichierControle(name, dateHeure)) dateHeure = NowLocalDateTime();
         ref.SetDateHeureControle(dateHeure);
     }
+    if (!illisibles.empty()) GetZemNotifier().ShowMessage(GetTextesReference().LabelSFichiersControleIllisibles() + illisibles);
 }
 
 }  // namespace karvelon

@@ -57,7 +57,8 @@ public:
 
     // Start-up: opens the reference space (a missing file gives an empty space; an unreadable one
     // raises and stays as it is), takes the control folder of the settings file, gives the empty
-    // folders of the workstation their defaults, sets the date settings and creates the folders.
+    // folders of the workstation their defaults, sets the date settings, creates the folders and
+    // removes the temporary files that interrupted saves left in the control and working folders.
     void DataModuleCreate();
 
     TModelSpace& Reference() { return reference_; }
@@ -127,7 +128,8 @@ public:
     // ---- the index of stored controls ----
     int PrepareControleXMLFile(const std::string& fileName);
     // Repairs the control folder's "*.TMP" files, then adds one index entry per "*.XML" file
-    // (existing entries stay).
+    // (existing entries stay). A file that can't be read is left out, and the files left out are
+    // named in one message to the user.
     void RebuildControleRefList();
 
 private:
@@ -135,6 +137,7 @@ private:
     void SetControleEntreprise(std::unique_ptr<TControleEntrepriseBase> space);
     void SaveSpace(TModelSpace& space);
     void SetFoldersDefaults(TPoste& poste) const;
+    void RetireTemporaires();
     void ApplyDateSettings(TPoste& poste) const;
     std::unique_ptr<TControleEntrepriseBase> NewSpace() const;
     const char* ReadControleEntreprise(const TZemArchive* archive);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ctime>
 #include <system_error>
+#include <utility>
 
 #include "model/framework/zemModelXml.h"
 #include "platform/FileNames.h"
@@ -32,8 +33,8 @@ std::vector<std::string> Entries(const std::filesystem::path& folder, bool regul
     return names;
 }
 
-void RemoveAll(std::string& line, const std::string& text) {
-    for (std::size_t at = line.find(text); at != std::string::npos; at = line.find(text, at)) line.erase(at, text.size());
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // An obsolete element: its start and end tags.
@@ -52,17 +53,27 @@ const std::vector<TElement>& ElementsObsoletes() {
     return elements;
 }
 
-// Removes the element while the line holds its start tag followed by its end tag.
+// Removes the element while the line holds its start tag followed by its end tag, in one pass:
+// each cut runs from the first start tag left through the first end tag after it, and a start tag
+// that a cut joins together counts like any other.
 bool RetireElement(std::string& line, const TElement& element) {
+    if (line.find(element.Start) == std::string::npos) return false;
+    std::string kept;
+    kept.reserve(line.size());
+    std::size_t open = std::string::npos;  // where the start tag of the element being read begins in kept
     bool removed = false;
-    for (;;) {
-        const std::size_t from = line.find(element.Start);
-        if (from == std::string::npos) break;
-        const std::size_t to = line.find(element.End, from + element.Start.size());
-        if (to == std::string::npos) break;
-        RemoveAll(line, line.substr(from, to + element.End.size() - from));
-        removed = true;
+    for (const char c : line) {
+        kept += c;
+        if (c != '>') continue;  // every tag ends with it
+        if (open == std::string::npos) {
+            if (EndsWith(kept, element.Start)) open = kept.size() - element.Start.size();
+        } else if (kept.size() - open >= element.Start.size() + element.End.size() && EndsWith(kept, element.End)) {
+            kept.resize(open);
+            open = std::string::npos;
+            removed = true;
+        }
     }
+    if (removed) line = std::move(kept);
     return removed;
 }
 
@@ -95,7 +106,7 @@ bool Digits(const std::string& text, std::size_t position, std::size_t count, in
 
 void RepareFichiersTMP(const std::filesystem::path& folder) {
     for (const std::string& name : Entries(folder, false)) {
-        if (!HasExtension(name, ".TMP")) continue;
+        if (!HasExtension(name, ".TMP") || platform::IsAtomicWriteTemporary(name)) continue;
         const std::string xml = name.substr(0, name.size() - 3) + "XML";
         platform::RenameNoReplace(folder / name, folder / xml);
     }

@@ -11,8 +11,9 @@
 namespace karvelon {
 
 // Moves every entry of the folder named "*.TMP" (any case) to the same name ending in "XML"
-// instead; an entry whose target exists (in any case) stays. A folder that can't be read gives
-// nothing.
+// instead; an entry whose target exists (in any case) stays, and so does the temporary of an
+// interrupted save (platform::IsAtomicWriteTemporary), which is never a control. A folder that
+// can't be read gives nothing.
 void RepareFichiersTMP(const std::filesystem::path& folder);
 
 // Names (without folder) of the regular files of the folder named "*.XML" (any case), in the

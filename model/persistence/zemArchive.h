@@ -1,7 +1,8 @@
 #pragma once
 // The ZIP archive beside a control file: entries read into memory, added, replaced, renamed and
 // deleted. Changes are written when the archive is closed, to a temporary file in the same folder
-// renamed into place, so the archive on disk is always whole.
+// flushed to disk and renamed into place (the folder flushed after), so the archive on disk is
+// always whole.
 #include <cstddef>
 #include <deque>
 #include <filesystem>
@@ -23,6 +24,10 @@ public:
 
 // The largest entry read into memory.
 inline constexpr std::size_t kMaxArchiveEntryBytes = std::size_t{256} << 20;
+
+// Removes from the folder the temporary archives ("name.ZIP.XXXXXX") that saves killed by an
+// earlier version left; the temporaries of atomic writes go with platform::RemoveAtomicWriteTemporaries.
+void RetireTemporairesArchives(const std::filesystem::path& folder);
 
 class TZemArchive {
 public:

@@ -20,6 +20,10 @@ std::string ITextesReference::LabelSErreurOuvertureFichierCtrlEntrepriseDAT() co
     return "Erreur d'ouverture du fichier \"CtrlEntreprise.DAT\"";
 }
 
+std::string ITextesReference::LabelSFichiersControleIllisibles() const {
+    return "Fichiers de contrôle illisibles, absents de la liste des contrôles :";
+}
+
 std::vector<std::string> ITextesReference::ListeReference(TListeReference liste) const {
     return ListeReferenceFrancaise(liste);
 }

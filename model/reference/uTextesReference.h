@@ -17,6 +17,8 @@ public:
     virtual std::string GetLibelleTypeLieu(int kind) const;
     // Shown when the company-control data of a control archive cannot be read.
     virtual std::string LabelSErreurOuvertureFichierCtrlEntrepriseDAT() const;
+    // Heads the list of the control files that the index of stored controls could not read.
+    virtual std::string LabelSFichiersControleIllisibles() const;
     // Items of a translatable reference list (see uListesReference.h); the built-in French items
     // by default.
     virtual std::vector<std::string> ListeReference(TListeReference liste) const;

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "platform/testing/TempFolder.h"
 
@@ -42,6 +44,56 @@ TEST(WriteFileAtomic, FailureLeavesTheOldFile) {
     WriteFileAtomic(folder.File("control.xml"), "kept");
     EXPECT_THROW(WriteFileAtomic(folder.File("missing/control.xml"), "x"), fs::filesystem_error);
     EXPECT_EQ(folder.ReadFile("control.xml"), "kept");
+}
+
+TEST(WriteFileAtomic, FlushesTheFileBeforeTheRenameAndTheFolderAfter) {
+    TempFolder folder;
+    std::vector<std::pair<fs::path, bool>> flushed;  // path, final file present at the time
+    SetSyncObserver([&](const fs::path& path) { flushed.emplace_back(path, fs::exists(folder.File("c.xml"))); });
+    WriteFileAtomic(folder.File("c.xml"), "one");
+    SetSyncObserver(nullptr);
+    ASSERT_EQ(flushed.size(), 2u);
+    EXPECT_TRUE(IsAtomicWriteTemporary(flushed[0].first.filename().string())) << flushed[0].first;
+    EXPECT_FALSE(flushed[0].second);
+    EXPECT_EQ(fs::path(flushed[1].first) / "", fs::path(folder.Path()));
+    EXPECT_TRUE(flushed[1].second);
+}
+
+TEST(AtomicFile, TemporaryIsRecognisedAndRemovedUnlessCommitted) {
+    TempFolder folder;
+    {
+        AtomicFile file(folder.File("E75JD20060314093000X.XML"));
+        file.Write("<cut short");
+        EXPECT_TRUE(IsAtomicWriteTemporary(file.TemporaryPath().filename().string())) << file.TemporaryPath();
+        EXPECT_TRUE(fs::exists(file.TemporaryPath()));
+    }
+    EXPECT_TRUE(fs::is_empty(folder.Path()));
+}
+
+TEST(AtomicFile, StaleTemporariesAreRemovedAndNothingElse) {
+    const std::pair<const char*, bool> names[] = {
+        {".E75JD20060314093000X.XML.1234.part", true},
+        {".E75JD20060314093000X.XML.3094820553.tmp", true},  // as earlier versions named them
+        {".Karvelon.INI.7.part", true},
+        {"x.TMP", false},
+        {".x.XML.12a.part", false},
+        {".x.XML..part", false},
+        {"..12.part", false},
+        {".x.XML.12.TMP", false},
+        {"x.XML.12.part", false},
+        {".x.XML.12.part.XML", false},
+    };
+    TempFolder folder;
+    for (const auto& [name, temporary] : names) {
+        EXPECT_EQ(IsAtomicWriteTemporary(name), temporary) << name;
+        folder.WriteFile(name, "x");
+    }
+    fs::create_directory(folder.File(".folder.XML.1.part"));
+    RemoveAtomicWriteTemporaries(folder.Path());
+    for (const auto& [name, temporary] : names)
+        EXPECT_EQ(fs::exists(folder.File(name)), !temporary) << name;
+    EXPECT_TRUE(fs::is_directory(folder.File(".folder.XML.1.part")));
+    RemoveAtomicWriteTemporaries(folder.File("absent"));
 }
 
 TEST(ReadFileBounded, RefusesLargerFiles) {

@@ -99,5 +99,93 @@ TEST(CodePage, Utf8ToCp1252RoundTripsAndMarksTheRest) {
     EXPECT_FALSE(LooksLikeUtf8("Fran\xE7ois"));
 }
 
+TEST(IniFile, LinesEndWithCrLfLfOrCrAlone) {
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        TempFolder folder;
+        const std::string e = end;
+        folder.WriteFile("cr.ini", "[A]" + e + "x=1" + e + "[B]" + e + "y=2" + e + "[C]" + e + "z=3");
+        IniFile ini(folder.File("cr.ini"));
+        EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"A", "B", "C"})) << int(end[0]);
+        EXPECT_EQ(ini.ReadInteger("C", "z", 0), 3) << int(end[0]);
+        ini.WriteInteger("A", "x", 5);
+        ini.Save();  // every other setting survives the rewrite
+        EXPECT_EQ(folder.ReadFile("cr.ini"), "[A]\r\nx=5\r\n[B]\r\ny=2\r\n[C]\r\nz=3\r\n") << int(end[0]);
+    }
+}
+
+// UTF-16 little-endian bytes of an ASCII text.
+std::string Le16(const std::string& ascii) {
+    std::string bytes;
+    for (const char c : ascii)
+        bytes += std::string{c, '\0'};
+    return bytes;
+}
+
+std::string Be16(const std::string& ascii) {
+    std::string bytes;
+    for (const char c : ascii)
+        bytes += std::string{'\0', c};
+    return bytes;
+}
+
+TEST(IniFile, Utf16FilesAreReadAndWrittenInUtf16) {
+    // "Nom=é😀" then a new key; é is U+00E9, 😀 the surrogate pair D83D DE00.
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string written;
+    };
+    const std::string e9Le = std::string("\xE9\0", 2), smileyLe("\x3D\xD8\x00\xDE", 4);
+    const std::string e9Be = std::string("\0\xE9", 2), smileyBe("\xD8\x3D\xDE\x00", 4);
+    const Case cases[] = {
+        {"LE with mark", "\xFF\xFE" + Le16("[A]\r\nNom=") + e9Le + smileyLe + Le16("\r\n"),
+         "\xFF\xFE" + Le16("[A]\r\nNom=") + e9Le + smileyLe + Le16("\r\nNew=1\r\n")},
+        {"BE with mark", "\xFE\xFF" + Be16("[A]\rNom=") + e9Be + smileyBe,
+         "\xFE\xFF" + Be16("[A]\r\nNom=") + e9Be + smileyBe + Be16("\r\nNew=1\r\n")},
+        {"LE without mark", Le16("[A]\nNom=") + e9Le + smileyLe,
+         "\xFF\xFE" + Le16("[A]\r\nNom=") + e9Le + smileyLe + Le16("\r\nNew=1\r\n")},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        folder.WriteFile("w.ini", c.bytes);
+        IniFile ini(folder.File("w.ini"));
+        EXPECT_EQ(ini.Error(), "") << c.name;
+        EXPECT_EQ(ini.ReadString("A", "Nom", ""), "\xC3\xA9\xF0\x9F\x98\x80") << c.name;
+        ini.WriteInteger("A", "New", 1);
+        ini.Save();
+        EXPECT_EQ(folder.ReadFile("w.ini"), c.written) << c.name;
+    }
+}
+
+TEST(IniFile, TextItCannotReadIsRefusedAndNeverOverwritten) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"odd UTF-16", "\xFF\xFE" + Le16("[A]\r\nx=1") + "\n"},
+        {"lone surrogate", "\xFF\xFE" + Le16("[A]\r\nx=") + "\x3D\xD8" + Le16("1")},
+        {"NUL in 8-bit text", std::string("[A]\r\nx=1\0\r\n", 10)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        TempFolder folder;
+        folder.WriteFile("bad.ini", bytes);
+        IniFile ini(folder.File("bad.ini"));
+        EXPECT_NE(ini.Error(), "") << name;
+        EXPECT_EQ(ini.ReadInteger("A", "x", 7), 7) << name;
+        ini.WriteInteger("A", "y", 2);
+        EXPECT_THROW(ini.Save(), std::filesystem::filesystem_error) << name;
+        EXPECT_EQ(folder.ReadFile("bad.ini"), bytes) << name;
+    }
+}
+
+TEST(IniFile, NumbersTakeOneSignAndStayInRange) {
+    const std::pair<const char*, std::int64_t> integers[] = {
+        {"-9223372036854775808", INT64_MIN}, {"9223372036854775807", INT64_MAX}, {"+5", 5}, {"-0x10", -16},
+        {"--9223372036854775808", 7}, {"9223372036854775808", 7}, {"-9223372036854775809", 7},
+        {"+-1", 7}, {"-+1", 7}, {"--1", 7}, {"$-1", 7}, {"0x-1", 7}, {"- 1", 7}, {"0x8000000000000000", 7},
+    };
+    for (const auto& [value, expected] : integers)
+        EXPECT_EQ(IniFile::FromText(std::string("[A]\nk=") + value).ReadInteger("A", "k", 7), expected) << value;
+    for (const char* value : {"nan", "-nan", "inf", "-inf", "infinity", "1e400", "--1"})
+        EXPECT_EQ(IniFile::FromText(std::string("[A]\nk=") + value).ReadFloat("A", "k", 7.5), 7.5) << value;
+}
+
 }  // namespace
 }  // namespace karvelon::platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -65,7 +66,7 @@ std::optional<std::int32_t> LitEntier(const platform::IniFile& ini, const std::s
     return static_cast<std::int32_t>(value);
 }
 
-// A decimal number written with the installed decimal separator; none otherwise.
+// A finite decimal number written with the installed decimal separator; none otherwise.
 std::optional<double> LitReel(const platform::IniFile& ini, const std::string& key) {
     std::string text = ini.ReadString(kSection, key, "");
     const std::string separator = CurrentZemFormatSettings().DecimalSeparator;
@@ -74,7 +75,8 @@ std::optional<double> LitReel(const platform::IniFile& ini, const std::string& k
     std::replace(text.begin(), text.end(), separator[0], '.');
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 

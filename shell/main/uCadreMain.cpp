@@ -83,7 +83,9 @@ std::optional<fs::path> ProgrammeSurPath(const std::string& nom) {
     const char* path = std::getenv("PATH");
     std::istringstream dossiers(path != nullptr ? path : "");
     for (std::string dossier; std::getline(dossiers, dossier, ':');) {
-        const fs::path chemin = fs::path(dossier.empty() ? "." : dossier) / nom;
+        if (!fs::path(dossier).is_absolute())
+            continue;  // an empty or relative entry is the working folder, never searched
+        const fs::path chemin = fs::path(dossier) / nom;
         if (Existe(chemin) && ::access(chemin.c_str(), X_OK) == 0)
             return chemin;
     }

@@ -72,7 +72,8 @@ private:
 // Outside programs of the executable's folder, found in any case with or without ".exe".
 std::optional<std::filesystem::path> ProgrammeDuRepertoire(const std::filesystem::path& repertoire,
                                                           const std::string& nom);
-// A program name looked up along PATH; a name with a "/" is taken as it is when it exists.
+// A program name looked up in the absolute folders of PATH (never the working folder); a name with
+// a "/" is taken as it is when it exists.
 std::optional<std::filesystem::path> ProgrammeSurPath(const std::string& nom);
 // Starts a program without waiting; its end is collected in the background. False when it can't start.
 bool DemarreDetache(const platform::ProcessStart& start);

@@ -574,8 +574,9 @@ void TFormSaisieManuelle::ChargeTable(const std::string& fichier) {
     std::vector<TPeriodeDisque> periodes;
     try {
         periodes = LoadActivitesDBF(fichier);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         periodes.clear();
+        ZemMessageDlg(ToQString(e.what()), TMsgDlgType::mtError, TMsgDlgButtons{mbOK});
     }
     ChargeListeGrille(periodes);
 }

@@ -113,6 +113,39 @@ TEST(LoadActivitesDBF, ShortTablesAreErrors) {
     }
 }
 
+TEST(LoadActivitesDBF, CountsOnFourBytesBoundByTheFileSize) {
+    const std::string record = Record(' ', '0', 'C', "0600", "0700");
+    std::string counted = Table(1, {record});
+    counted[6] = 1;  // 65,537 records counted, one present
+    std::istringstream in(counted);
+    try {
+        LitActivitesDBF(in);
+        ADD_FAILURE() << "a table shorter than its count is read";
+    } catch (const EInOutError& e) {
+        EXPECT_STREQ(e.what(), "Table d'activités tronquée : 65537 enregistrement(s) annoncé(s), 1 présent(s)");
+    }
+    counted[4] = counted[5] = counted[6] = '\0';
+    counted[7] = '\x80';  // a count no table holds, refused without reading
+    std::istringstream huge(counted);
+    EXPECT_THROW(LitActivitesDBF(huge), EInOutError);
+
+    TempFolder folder;
+    std::vector<TPeriodeExport> list(65537, TPeriodeExport{.TypeActivite = 'T', .Debut = 60, .Fin = 60});
+    list.back() = TPeriodeExport{.TypeActivite = 'C', .Debut = 600, .Fin = 660, .Km = 42};
+    SaveActivitesDBF(folder.File("QXMEM.DBF"), list);
+    const std::vector<TPeriodeDisque> periods = LoadActivitesDBF(folder.File("QXMEM.DBF"));
+    ASSERT_GT(periods.size(), 65537u);
+    EXPECT_EQ(Show(periods[periods.size() - 2]), "C0:600-660/42");  // the last record is read
+
+    folder.WriteFile("QXMEM.DBF", Table(3, {record}));
+    try {
+        LoadActivitesDBF(folder.File("qxmem.dbf"));
+        ADD_FAILURE() << "a truncated table is read";
+    } catch (const EInOutError& e) {
+        EXPECT_STREQ(e.what(), "QXMEM.DBF : Table d'activités tronquée : 3 enregistrement(s) annoncé(s), 1 présent(s)");
+    }
+}
+
 TEST(LoadActivitesDBF, FindsTheFileInAnyCaseAndReturnsNothingWithoutOne) {
     TempFolder folder;
     folder.WriteFile("qxmem.dbf", Table({Record(' ', '0', 'C', "0600", "0700")}));

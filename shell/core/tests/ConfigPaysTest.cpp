@@ -662,6 +662,10 @@ TEST(ConfigPays, ValueForms) {
         {"real with comma under comma", "", true, "CP_WeeklyServiceMaxTime=2,25", "CP_WeeklyServiceMaxTime", "2.2500"},
         {"real with point under comma", "", true, "CP_WeeklyServiceMaxTime=2.25", "CP_WeeklyServiceMaxTime", "2.5000"},
         {"real not a number", "", false, "CP_ManyWeeklyServiceAverageTime=deux", "CP_ManyWeeklyServiceAverageTime", "2.0000"},
+        {"real nan", "", false, "CP_WeeklyServiceMaxTime=nan", "CP_WeeklyServiceMaxTime", "2.5000"},
+        {"real -inf", "", false, "CP_WeeklyServiceMaxTime=-inf", "CP_WeeklyServiceMaxTime", "2.5000"},
+        {"real infinity", "", false, "CP_ManyWeeklyServiceAverageTime=infinity", "CP_ManyWeeklyServiceAverageTime",
+         "2.0000"},
         {"text as written", "FR", false, "CP_PaysApplication=B - Belgique", "CP_PaysApplication", "B - Belgique"},
         {"empty text", "FR", false, "CP_PaysApplication=", "CP_PaysApplication", ""},
         {"size 30", "", false, "CP_TailleNumeroControle=30", "CP_TailleNumeroControle", "30"},
@@ -675,6 +679,7 @@ TEST(ConfigPays, ValueForms) {
         {"keyless name is no key", "", false, "CP_NumeroControleObligatoire=1", "CP_NumeroControleObligatoire", "false"},
         {"key in another case", "", false, "cp_uniteacceleration=7", "CP_UniteAcceleration", "7"},
         {"unknown key ignored", "", false, "CP_Inconnu=1\r\nCP_UniteAcceleration=3", "CP_UniteAcceleration", "3"},
+        {"lines ended by CR alone", "", false, "CP_UniteAcceleration=3\rCP_LogoInReport=1\r", "CP_LogoInReport", "true"},
         {"another section ignored", "", false, "CP_UniteAcceleration=3\r\n[AUTRE]\r\nCP_LogoInReport=1", "CP_LogoInReport",
          "false"},
     };

@@ -152,6 +152,18 @@ TEST_F(FormSaisieManuelleTest, DebugButtonLoadsATableWithoutScanner) {
     EXPECT_FALSE(form->EnLecture());
 }
 
+TEST_F(FormSaisieManuelleTest, ATruncatedTableSaysWhatIsWrong) {
+    std::vector<TPeriodeExport> periodes(3, TPeriodeExport{.TypeActivite = 'T', .Debut = 480, .Fin = 600});
+    SaveActivitesDBF(folder.File("COUPE.DBF"), periodes);
+    std::filesystem::resize_file(folder.File("COUPE.DBF"), 705 + 66);
+    auto form = Cree();
+    form->SetModeLumo7(true);
+    form->Exec1Click(folder.File("COUPE.DBF"));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"COUPE.DBF : Table d'activités tronquée : 3 enregistrement(s) "
+                                                       "annoncé(s), 1 présent(s)"});
+    EXPECT_EQ(Lignes(*form), std::vector<std::string>{"  :  -  :   inconnue 0"});  // the empty grid's blank line
+}
+
 TEST_F(FormSaisieManuelleTest, StartTimeKeys) {
     auto form = Cree();
     form->SetModeLumo7(true);
