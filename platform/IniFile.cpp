@@ -133,10 +133,8 @@ void IniFile::Read(const std::string& bytes) {
         return utf16(Encoding::Utf16Le, 0);
     if (bytes.size() >= 2 && bytes[0] == '\0' && bytes[1] != '\0')
         return utf16(Encoding::Utf16Be, 0);
-    if (bytes.find('\0') != std::string::npos) {
-        error_ = "settings file with NUL bytes, neither 8-bit text nor UTF-16, left unchanged";
-        return;
-    }
+    if (bytes.find('\0') != std::string::npos)
+        error_ = "settings file with NUL bytes, neither 8-bit text nor UTF-16, left unchanged";  // read, never saved
     encoding_ = LooksLikeUtf8(bytes) ? Encoding::Utf8 : Encoding::Cp1252;
     utf8Mark_ = encoding_ == Encoding::Utf8 && bytes.starts_with(kUtf8Mark);
     Parse(encoding_ == Encoding::Cp1252 ? FromCp1252(bytes) : bytes.substr(utf8Mark_ ? kUtf8Mark.size() : 0));

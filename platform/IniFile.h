@@ -4,8 +4,9 @@
 // Files are 8-bit Windows-1252 text; UTF-8 and UTF-16 files (UTF-16 with its byte-order mark, or
 // without one when the first character is ASCII) are recognised and kept in their encoding. Lines
 // end with CR LF, LF or CR. The interface speaks UTF-8. A rewrite keeps every line it doesn't
-// change as it was (ends become CR LF) and the order of lines. A file that can't be read as text (unreadable, too large, malformed UTF-16, NUL bytes
-// in 8-bit text) is refused: it reads as empty, Error() says why and Save() never overwrites it.
+// change as it was (ends become CR LF) and the order of lines. A file that can't be read as text
+// (unreadable, too large, malformed UTF-16) is refused: it reads as empty, Error() says why and
+// Save() never overwrites it; 8-bit text with NUL bytes is read but never saved either.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -23,7 +24,7 @@ public:
     static IniFile FromText(const std::string& text);
 
     const std::filesystem::path& Path() const { return path_; }
-    // Why the file was refused; empty when it was read (or missing).
+    // Why the file is refused (never saved); empty when it was read whole (or missing).
     const std::string& Error() const { return error_; }
 
     std::string ReadString(const std::string& section, const std::string& key, const std::string& fallback) const;

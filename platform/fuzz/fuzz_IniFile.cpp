@@ -1,6 +1,5 @@
-// Arbitrary bytes through the settings-file reader. A file is refused (and then reads as empty) or
-// read; a read file's numbers are finite, and its text reads again into the same text, with a
-// written key found again.
+// Arbitrary bytes through the settings-file reader. Its numbers are finite; a file it doesn't
+// refuse gives a text that reads again into the same text, with a written key found again.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -21,10 +20,6 @@ void Require(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const IniFile ini = IniFile::FromText(std::string(reinterpret_cast<const char*>(data), size));
-    if (!ini.Error().empty()) {
-        Require(ini.ReadSections().empty());
-        return 0;
-    }
     for (const std::string& section : ini.ReadSections()) {
         for (const auto& [key, value] : ini.ReadSectionValues(section)) {
             ini.ReadInteger(section, key, 0);
@@ -32,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(std::isfinite(ini.ReadFloat(section, key, 0)));
         }
     }
+    if (!ini.Error().empty()) return 0;  // refused: never saved
     const std::string text = ini.ToText();
     const IniFile again = IniFile::FromText(text);
     Require(again.Error().empty());

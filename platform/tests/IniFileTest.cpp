@@ -168,7 +168,7 @@ TEST(IniFile, TextItCannotReadIsRefusedAndNeverOverwritten) {
         folder.WriteFile("bad.ini", bytes);
         IniFile ini(folder.File("bad.ini"));
         EXPECT_NE(ini.Error(), "") << name;
-        EXPECT_EQ(ini.ReadInteger("A", "x", 7), 7) << name;
+        EXPECT_EQ(ini.SectionExists("A"), std::string(name) == "NUL in 8-bit text") << name;  // read, never saved
         ini.WriteInteger("A", "y", 2);
         EXPECT_THROW(ini.Save(), std::filesystem::filesystem_error) << name;
         EXPECT_EQ(folder.ReadFile("bad.ini"), bytes) << name;
