@@ -31,7 +31,7 @@ std::vector<TInfractionType*> Types(const TModelSpace* reference) {
 TInfractionType* TypeParCodeInterne(const TModelSpace* reference, const std::string& reglementation,
                                     std::int32_t code) {
     for (TInfractionType* type : Types(reference))
-        if (SystemeID(*type) == reglementation && ContientCodeDeuxChiffres(type->GetCodeInfractionInterne(), code))
+        if (SystemeID(*type) == reglementation && CodeInterneContient(type->GetCodeInfractionInterne(), code))
             return type;
     return nullptr;
 }

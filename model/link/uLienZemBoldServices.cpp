@@ -67,7 +67,7 @@ void SetLienZemBoldShell(const ILienZemBoldShell* shell) { gShell = shell; }
 bool GetReglementationEnVigueur() { return gReglementationEnVigueur; }
 void SetReglementationEnVigueur(bool enVigueur) { gReglementationEnVigueur = enVigueur; }
 
-bool ContientCodeDeuxChiffres(std::int32_t value, std::int32_t code) {
+bool CodeInterneContient(std::int32_t value, std::int32_t code) {
     if (value < 0) return false;
     do {
         if (value % 100 == code) return true;

@@ -94,6 +94,6 @@ void SetReglementationEnVigueur(bool enVigueur);
 
 // True when one of the base-100 digit pairs of value (value mod 100, then value div 100 mod 100,
 // and so on) equals code.
-bool ContientCodeDeuxChiffres(std::int32_t value, std::int32_t code);
+bool CodeInterneContient(std::int32_t value, std::int32_t code);
 
 }  // namespace karvelon

@@ -7,7 +7,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
-namespace karvelon {
+namespace karvelon::test_zemTraceurMarches {
 namespace {
 
 constexpr int kLargeur = 64, kHauteur = 48;
@@ -72,7 +72,7 @@ QImage TraceeParTraceur(const std::vector<TMarcheTest>& marches) {
     return image;
 }
 
-class TraceurMarchesTest : public testing::TestWithParam<TCasMarches> {};
+class TraceurMarchesTest : public ::testing::TestWithParam<TCasMarches> {};
 
 TEST_P(TraceurMarchesTest, LeavesThePixelsOfStepsDrawnOneByOne) {
     const std::vector<TMarcheTest> marches = Marches(GetParam());
@@ -84,7 +84,7 @@ TEST_P(TraceurMarchesTest, LeavesThePixelsOfStepsDrawnOneByOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, TraceurMarchesTest,
-    testing::Values(TCasMarches{"many_per_column", 3000, 10, 6, 1, 0, kHauteur},
+    ::testing::Values(TCasMarches{"many_per_column", 3000, 10, 6, 1, 0, kHauteur},
                     TCasMarches{"wide_steps", 200, 0, kLargeur, 20, 5, 30},
                     TCasMarches{"leftward_steps", 200, 0, kLargeur, -20, 5, 30},
                     TCasMarches{"beyond_every_edge", 400, -30, kLargeur + 60, 25, -20, kHauteur + 40},
@@ -104,4 +104,4 @@ TEST(TraceurMarches, DrawsNothingWithoutStepsAndForgetsThemOnceDrawn) {
 }
 
 }  // namespace
-}  // namespace karvelon
+}  // namespace karvelon::test_zemTraceurMarches
