@@ -83,9 +83,7 @@ void TLocalizerBoldCustomEdit::Display() {
     // A pending value is what the edit shows until it is written or dropped.
     if (!pending_ && shown != text()) setText(shown);
     displaying_ = false;
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, color_.isValid() ? color_ : QApplication::palette(this).color(QPalette::Base));
-    setPalette(colours);
+    SetChosenBaseColor(*this, color_);
 }
 
 void TLocalizerBoldCustomEdit::ApplyInputMask(const QString& mask) {

@@ -5,7 +5,6 @@
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QTextCursor>
-#include <QtWidgets/QApplication>
 
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemQtSupport.h"
@@ -43,9 +42,7 @@ void TzemBoldMemo::Display() {
     const QString shown = ToQString(follower_.Text());
     if (!pending_ && shown != toPlainText()) setPlainText(shown);
     displaying_ = false;
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, color_.isValid() ? color_ : QApplication::palette(this).color(QPalette::Base));
-    setPalette(colours);
+    SetChosenBaseColor(*this, color_);
 }
 
 void TzemBoldMemo::TextChanged() {

@@ -4,6 +4,7 @@
 
 #include <QtCore/QVariant>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 
 namespace karvelon {
 
@@ -43,6 +44,12 @@ QColor ToQColor(TColor color) {
 
 TColor FromQColor(const QColor& color) {
     return static_cast<TColor>(color.red() | (color.green() << 8) | (color.blue() << 16));
+}
+
+void SetChosenBaseColor(QWidget& widget, const QColor& color) {
+    QPalette colours = widget.palette();
+    colours.setColor(QPalette::Base, color.isValid() ? color : QApplication::palette(&widget).color(QPalette::Base));
+    widget.setPalette(colours);
 }
 
 int WidgetTag(const QObject* object) {

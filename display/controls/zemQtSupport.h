@@ -55,6 +55,8 @@ TDateTime Aujourdhui();
 // TColor keeps red in its low byte, then green, then blue.
 QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
+// The background colour a form chose for an edit; invalid: the style's.
+void SetChosenBaseColor(QWidget& widget, const QColor& color);
 inline constexpr TColor clWhite = 0xFFFFFF;
 // Background of a control locked read-only: RGB (181, 181, 181).
 inline constexpr TColor kCouleurLectureSeule = 0xB5B5B5;
