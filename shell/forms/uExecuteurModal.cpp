@@ -12,14 +12,15 @@ namespace karvelon {
 
 namespace {
 
-// Ends the loop when the watched form is hidden (a closed form is hidden).
+// Ends the loop when the watched form is hidden by the program (a closed form is hidden; a
+// minimised window's hiding comes from the window system).
 class TFinModale final : public QObject {
 public:
     explicit TFinModale(QEventLoop& boucle) : boucle_(boucle) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Hide)
+        if (event->type() == QEvent::Hide && !event->spontaneous())
             boucle_.quit();
         return QObject::eventFilter(watched, event);
     }
