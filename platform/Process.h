@@ -22,6 +22,8 @@ struct ProcessStart {
     // The window wish of the workstations the programs come from. A hidden program gets
     // /dev/null as its standard input and outputs; a shown one shares the caller's.
     bool shown = true;
+    // When set, the standard output goes to this file (made or emptied, readable by its owner).
+    std::filesystem::path outputFile;
 };
 
 // One started program. The object collects its end; a program still running when the object goes
