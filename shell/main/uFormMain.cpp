@@ -27,6 +27,7 @@
 #include "platform/FileNames.h"
 #include "shell/core/uDroitsUtilisateur.h"
 #include "shell/core/uEdition.h"
+#include "shell/core/uFichiersUtils.h"
 #include "shell/core/uGestionGlobal.h"
 #include "shell/core/uRegistreTorva.h"
 #include "shell/forms/uFormAncetre.h"
@@ -55,15 +56,6 @@ void LieLabels(TModelReferenceHandle& handle, std::initializer_list<TLiaison> li
         l.label->SetExpression(l.expression);
         l.label->SetHandle(&handle);
     }
-}
-
-bool FichierVerrouille(const std::string& file) {
-    // A file is locked when it can't be opened for writing.
-    FILE* handle = std::fopen(file.c_str(), "r+b");
-    if (handle == nullptr)
-        return true;
-    std::fclose(handle);
-    return false;
 }
 
 }  // namespace
