@@ -4,7 +4,17 @@ namespace karvelon {
 
 namespace {
 IServicesRapports* gServices = nullptr;
+IChoixNomFichierRapport* gChoix = nullptr;
+IEcrivainMetadonneesRapport* gEcrivain = nullptr;
 }  // namespace
+
+IChoixNomFichierRapport::~IChoixNomFichierRapport() = default;
+IEcrivainMetadonneesRapport::~IEcrivainMetadonneesRapport() = default;
+
+IChoixNomFichierRapport* GetChoixNomFichierRapport() { return gChoix; }
+void SetChoixNomFichierRapport(IChoixNomFichierRapport* choix) { gChoix = choix; }
+IEcrivainMetadonneesRapport* GetEcrivainMetadonneesRapport() { return gEcrivain; }
+void SetEcrivainMetadonneesRapport(IEcrivainMetadonneesRapport* ecrivain) { gEcrivain = ecrivain; }
 
 IServicesRapports::~IServicesRapports() = default;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The report services of the main window, reached by the forms without knowing it: the main
 // window installs its runner at creation; tests install a recording fake.
+#include <optional>
 #include <string>
 
 #include "display/panels/zemReadingRows.h"
@@ -58,6 +59,42 @@ public:
     // The preview the runs show (not owned; nullptr: the program's dialog).
     virtual void SetPrevisualisation(IPrevisualisation* previsualisation) = 0;
 };
+
+// The export of a report as a PDF file: the file-name dialog and the XML metadata writer, installed
+// by the report connections' registration (until then a saved report stops after its question).
+struct TChoixFichierRapport {
+    std::string CheminPdf;
+    std::string CheminXml;  // the dialog's base path + ".xml"
+    bool OuvrirRepertoire = false;
+};
+class IChoixNomFichierRapport {
+public:
+    virtual ~IChoixNomFichierRapport();
+    // Nothing when cancelled.
+    virtual std::optional<TChoixFichierRapport> Choisit(const std::string& prefixe, const std::string& suffixe,
+                                                        const std::string& repertoire) = 0;
+};
+struct TMetadonneesRapport {
+    std::string NumeroControle;
+    std::string TypeRapport;
+    std::string Entreprise;
+    std::string ControleurPrenom;
+    std::string ControleurNom;
+    std::string CheminXml;
+    std::string Conducteur;
+    std::string Immatriculation;
+};
+class IEcrivainMetadonneesRapport {
+public:
+    virtual ~IEcrivainMetadonneesRapport();
+    // Writes the file whole or not at all; raises when it can't.
+    virtual void Ecrit(const TMetadonneesRapport& metadonnees) = 0;
+};
+// Not owned; nullptr when none is installed.
+IChoixNomFichierRapport* GetChoixNomFichierRapport();
+void SetChoixNomFichierRapport(IChoixNomFichierRapport* choix);
+IEcrivainMetadonneesRapport* GetEcrivainMetadonneesRapport();
+void SetEcrivainMetadonneesRapport(IEcrivainMetadonneesRapport* ecrivain);
 
 // The installed services; nullptr outside the program.
 IServicesRapports* GetServicesRapports();

@@ -17,7 +17,7 @@ void TConnexionLignes::Next() {
         ++courante_;
 }
 
-int TConnexionLignes::Index(const std::string& field) const {
+int TConnexionLignes::Position(const std::string& field) const {
     for (std::size_t i = 0; i < champs_.size(); ++i)
         if (champs_[i].Nom == field)
             return static_cast<int>(i);
@@ -25,7 +25,7 @@ int TConnexionLignes::Index(const std::string& field) const {
 }
 
 std::string TConnexionLignes::DisplayText(const std::string& field) const {
-    const int index = Index(field);
+    const int index = Position(field);
     if (index < 0 || Eof())
         return {};
     const TLigne& ligne = lignes_[courante_];
@@ -35,6 +35,13 @@ std::string TConnexionLignes::DisplayText(const std::string& field) const {
 std::vector<std::uint8_t> TConnexionLignes::ImageBytes(const std::string& field) const {
     const std::string texte = DisplayText(field);
     return {texte.begin(), texte.end()};
+}
+
+void AjouteIndexASCDSC(TConnexionLignes& connexion) {
+    for (const TChampConnexion& champ : connexion.Fields()) {
+        connexion.AjouteIndex(champ.Nom + "ASC");
+        connexion.AjouteIndex(champ.Nom + "DSC");
+    }
 }
 
 }  // namespace karvelon

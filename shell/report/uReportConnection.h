@@ -52,12 +52,21 @@ public:
     std::vector<std::uint8_t> ImageBytes(const std::string& field) const override;
     void Restore() override { courante_ = 0; }
 
+    // Named orders of the rows, kept for the reports that ask for them.
+    void AjouteIndex(std::string nom) { index_.push_back(std::move(nom)); }
+    const std::vector<std::string>& Index() const { return index_; }
+
 private:
-    int Index(const std::string& field) const;
+    int Position(const std::string& field) const;
+
+    std::vector<std::string> index_;
 
     std::vector<TChampConnexion> champs_;
     std::vector<TLigne> lignes_;
     int courante_ = 0;
 };
+
+// For each field in field order, the orders F + "ASC" and F + "DSC" (without regard to case).
+void AjouteIndexASCDSC(TConnexionLignes& connexion);
 
 }  // namespace karvelon
