@@ -20,7 +20,10 @@ int AlignementQt(const TItemLayout& item) {
     const int horizontal = item.Alignement == TAlignement::Centre   ? Qt::AlignHCenter
                            : item.Alignement == TAlignement::Droite ? Qt::AlignRight
                                                                     : Qt::AlignLeft;
-    return item.Genre == TGenreItem::Memo ? horizontal | Qt::AlignTop | Qt::TextWordWrap : horizontal | Qt::AlignVCenter;
+    const int vertical = item.Vertical == TAlignementVertical::Haut  ? Qt::AlignTop
+                         : item.Vertical == TAlignementVertical::Bas ? Qt::AlignBottom
+                                                                     : Qt::AlignVCenter;
+    return item.Genre == TGenreItem::Memo ? horizontal | vertical | Qt::TextWordWrap : horizontal | vertical;
 }
 
 // The connection an item reads: its own, else its band's.

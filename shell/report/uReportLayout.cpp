@@ -134,6 +134,8 @@ private:
         item.Gras = node.attribute("bold").as_bool(false);
         const std::string_view align = node.attribute("align").as_string("left");
         item.Alignement = align == "center" ? TAlignement::Centre : align == "right" ? TAlignement::Droite : TAlignement::Gauche;
+        const std::string_view vertical = node.attribute("valign").as_string(item.Genre == TGenreItem::Memo ? "top" : "center");
+        item.Vertical = vertical == "top" ? TAlignementVertical::Haut : vertical == "bottom" ? TAlignementVertical::Bas : TAlignementVertical::Milieu;
         item.Texte = item.Genre == TGenreItem::Bitmap ? node.attribute("src").value() : node.text().get();
         item.Parametre = node.attribute("param").value();
         item.Champ = node.attribute("field").value();

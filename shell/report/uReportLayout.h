@@ -4,7 +4,7 @@
 //     <page name="Report1.Page1" size="A4" margins="l t r b"> (millimetres)
 //       <band kind="pageheader|title|master|detail|summary|pagefooter" height="mm" connection="...">
 //         items: text, param, field, imagefield, bitmap, memo, line, pagenumber, with
-//         x y w h (mm), font, size (points), bold, align, and an optional element name;
+//         x y w h (mm), font, size (points), bold, align, valign, and an optional element name;
 //         a detail band sits inside its master.
 #include <string>
 #include <string_view>
@@ -23,6 +23,7 @@ public:
 enum class TGenreBande { PageHeader, Title, Master, Detail, Summary, PageFooter };
 enum class TGenreItem { Text, Param, Field, ImageField, Bitmap, Memo, Line, PageNumber };
 enum class TAlignement { Gauche, Centre, Droite };
+enum class TAlignementVertical { Haut, Milieu, Bas };
 
 struct TItemLayout {
     TGenreItem Genre = TGenreItem::Text;
@@ -32,6 +33,7 @@ struct TItemLayout {
     double Taille = 10;            // points
     bool Gras = false;
     TAlignement Alignement = TAlignement::Gauche;
+    TAlignementVertical Vertical = TAlignementVertical::Milieu;  // a memo's is Haut
     std::string Texte;             // a text's fixed text; a bitmap's default picture (path)
     std::string Parametre;         // param, memo or pagenumber
     std::string Champ;             // field, imagefield or memo
