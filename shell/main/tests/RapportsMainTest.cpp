@@ -337,5 +337,96 @@ TEST_F(RapportsMainTest, TheMainWindowPrintsTheListOfTheCurrentDriver) {
     EXPECT_EQ(ecrivain.ecrits[0].TypeRapport, "Liste des événements et anomalies conducteur");
 }
 
+// The rows of the list as the preview got them.
+std::vector<std::string> Lignes(const TRendu& rendu) {
+    std::vector<std::string> textes;
+    for (const TElementRendu& element : rendu.Pages.at(0).Elements)
+        if (element.Chaine.startsWith("Ligne "))
+            textes.push_back(element.Chaine.toStdString());
+    return textes;
+}
+
+TEST_F(RapportsMainTest, TheFilterKeepsTheRowsOfTheControlledPeriodAndACompanyControlsLastDay) {
+    Parametres("CP_RaveReportMode=0\r\nCP_FilterEventFaultListReportsOnControlPeriod=1");
+    IServicesRapports& services = *GetServicesRapports();
+    services.SetPrevisualisation(&apercu);
+    const TDateTime debut = EncodeDate(2024, 1, 1);
+    const TDateTime dernierJour = EncodeDate(2024, 1, 5);
+    const TDateTime controle = EncodeDateTime(2024, 1, 6, 10, 0);
+    Controle().SetDebutPeriodeControle(debut);
+    Controle().SetFinPeriodeControle(dernierJour);
+    Controle().SetControleDate(controle);
+    const TDateTime seconde = 1.0 / 86400;
+    const TReadingRows lignes = {Ligne(debut - 1, debut - seconde, "Ligne avant"),
+                                 Ligne(debut - 1, debut, "Ligne au début"),
+                                 Ligne(dernierJour + 0.5, dernierJour + 0.6, "Ligne du dernier jour"),
+                                 Ligne(dernierJour + 1, dernierJour + 1.1, "Ligne au lendemain"),
+                                 Ligne(controle, controle + 0.1, "Ligne à l'heure du contrôle"),
+                                 Ligne(controle + seconde, controle + 0.1, "Ligne après")};
+    struct Cas {
+        int typeLieu;
+        std::vector<std::string> gardees;
+    };
+    const Cas cas[] = {
+        // A company or office control ends the day after its last day, bounds included.
+        {0, {"Ligne au début", "Ligne du dernier jour", "Ligne au lendemain"}},
+        {1, {"Ligne au début", "Ligne du dernier jour", "Ligne au lendemain"}},
+        // A roadside control ends at its date and time.
+        {2, {"Ligne au début", "Ligne du dernier jour", "Ligne au lendemain", "Ligne à l'heure du contrôle"}},
+    };
+    for (const Cas& c : cas) {
+        Controle().SetLieuType(c.typeLieu);
+        apercu.rendus.clear();
+        services.EditionListeInformations("DUPONT Émile", lignes, false, plConducteur);
+        ASSERT_EQ(apercu.rendus.size(), 1u);
+        EXPECT_EQ(Lignes(apercu.rendus[0]), c.gardees) << c.typeLieu;
+    }
+    EXPECT_THAT(apercu.rendus[0].Textes(0), ::testing::Contains("Liste des informations conducteur"));
+    services.SetPrevisualisation(nullptr);
+}
+
+TEST_F(RapportsMainTest, TheListHeaderFollowsTheOwnerTheHeaderFlagAndTheCountryMode) {
+    struct Cas {
+        const char* parametres;
+        int proprietaire;
+        bool avecEntete;
+        std::vector<std::string> presents;
+        std::vector<std::string> absents;
+    };
+    const Cas cas[] = {
+        {"CP_PaysSet=0", plConducteur, false, {"F1000000123456"}, {"Bulletin n°", "Martin Jeanne"}},
+        {"CP_PaysSet=0", plConducteur, true, {"T.O.R.V.A.", "Gendarmerie", "F1000000123456", "Bulletin n°", "Martin Jeanne"}, {}},
+        // The header's values stay in the project for the next runs, as the loaded project kept them.
+        {"CP_PaysSet=0", plVehicule, false, {"Véhicule", "TRANSPORTS EXEMPLE", "Bulletin n°"}, {"F1000000123456"}},
+        {"CP_PaysSet=0", plEntreprise, false, {"Entreprise", "TRANSPORTS EXEMPLE"}, {"F1000000123456"}},
+        {"CP_PaysSet=1", plConducteur, false, {"F1000000123456"}, {"T.O.R.V.A.", "Gendarmerie"}},
+    };
+    IServicesRapports& services = *GetServicesRapports();
+    services.SetPrevisualisation(&apercu);
+    for (const Cas& c : cas) {
+        Parametres(std::string("CP_RaveReportMode=0\r\nCP_FilterEventFaultListReportsOnControlPeriod=0\r\n") + c.parametres);
+        apercu.rendus.clear();
+        services.EditionListeEvenementsAnomalies("ID", {}, c.avecEntete, c.proprietaire);
+        ASSERT_EQ(apercu.rendus.size(), 1u);
+        std::string texte;
+        for (const std::string& t : apercu.rendus[0].Textes(0))
+            texte += t + "\n";
+        for (const std::string& present : c.presents)
+            EXPECT_THAT(texte, HasSubstr(present)) << c.parametres << " " << c.proprietaire << c.avecEntete;
+        for (const std::string& absent : c.absents)
+            EXPECT_THAT(texte, ::testing::Not(HasSubstr(absent))) << c.parametres << " " << c.proprietaire << c.avecEntete;
+    }
+    services.SetPrevisualisation(nullptr);
+}
+
+TEST_F(RapportsMainTest, TheCommonHeaderFillsAProject) {
+    TReportProject projet("ENTETE");
+    rapports->RemplitEnteteRapport(projet);
+    EXPECT_EQ(projet.Param("Page"), "Page N°");
+    EXPECT_EQ(projet.Param("DataTextControleurNomPrenom"), "Martin Jeanne");
+    EXPECT_EQ(projet.Param("DataTextLibellePoliceDe"), "Gendarmerie");
+    EXPECT_THAT(projet.Param("TitreApplication"), HasSubstr("T.O.R.V.A."));
+}
+
 }  // namespace
 }  // namespace karvelon::test_RapportsMainTest
