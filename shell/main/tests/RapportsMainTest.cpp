@@ -3,6 +3,7 @@
 #include "shell/main/uRapportsMain.h"
 
 #include <filesystem>
+#include <sstream>
 
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
@@ -28,6 +29,10 @@
 #include "shell/report/uReportConnection.h"
 #include "shell/report/uReportProject.h"
 #include "tacho/model/zemDates.h"
+#include "tacho/model/zemLecture.h"
+#include "tacho/sources/uZemSource1B.h"
+#include "tacho/sources/zemAnalyses.h"
+#include "tacho/testing/Tacho1BWriter.h"
 
 namespace karvelon::test_RapportsMainTest {
 namespace {
@@ -335,6 +340,65 @@ TEST_F(RapportsMainTest, TheMainWindowPrintsTheListOfTheCurrentDriver) {
     ASSERT_EQ(ecrivain.ecrits.size(), 1u);
     EXPECT_EQ(ecrivain.ecrits[0].Conducteur, "DUPONT Émile");
     EXPECT_EQ(ecrivain.ecrits[0].TypeRapport, "Liste des événements et anomalies conducteur");
+}
+
+TEST(ConnexionListe, RowsAsTextsCutTo128CharactersWithTheTenOrders) {
+    FormatSettingsGuard formats(TZemFormatSettings{});
+    const std::string long_(200, 'x');
+    std::string accents;
+    for (int i = 0; i < 130; ++i)
+        accents += "é";
+    TConnexionLignes c = ConnexionListe({TReadingRow{EncodeDateTime(2024, 1, 3, 6, 5, 4), EncodeDate(2024, 1, 4), "01:00", long_, accents}},
+                                        nullptr);
+    EXPECT_THAT(c.Index(), ElementsAre("DHBeginASC", "DHBeginDSC", "DHEndASC", "DHEndDSC", "DHDureeASC", "DHDureeDSC",
+                                       "TXT1ASC", "TXT1DSC", "TXT2ASC", "TXT2DSC"));
+    c.Open();
+    EXPECT_EQ(c.DisplayText("DHBegin"), "03/01/2024 06:05:04");
+    EXPECT_EQ(c.DisplayText("DHEnd"), "04/01/2024 00:00:00");
+    EXPECT_EQ(c.DisplayText("TXT1"), std::string(128, 'x'));
+    EXPECT_EQ(c.DisplayText("TXT2"), accents.substr(0, 256));
+}
+
+// The event-and-fault rows of a generated driver card, as the reading panels build them.
+TReadingRows LignesCarteGeneree(const IZemLocalizer& localizer) {
+    const std::vector<std::uint8_t> octets =
+        karvelon::testing::MakeCardFile(karvelon::testing::TypicalCardContent(karvelon::testing::CardKind::Driver)).Build();
+    std::stringstream flux(std::string(octets.begin(), octets.end()));
+    TzemSource1bFile source;
+    source.TypeSourceBinaire = tsbStream;
+    source.BinaryStream = &flux;
+    source.binaryFileName = "C_CARTE.C1B";
+    TzemAnalyse analyse;
+    TzemLecture lecture;
+    TDateTime date = 0;
+    if (!analyse.FillLecture(source, lecture, date, 0, false))
+        return {};
+    TEventFaultOptions options;
+    options.TypeProprietaire = tpConducteur;
+    return BuildEventFaultRows(lecture.Getevents(), options, {}, localizer);
+}
+
+TEST_F(RapportsMainTest, TheEventsAndFaultsOfAGeneratedCardPrintedToAPdf) {
+    Parametres("CP_RaveReportMode=2\r\nCP_FilterEventFaultListReportsOnControlPeriod=0");
+    const TReadingRows lignes = LignesCarteGeneree(localizer);
+    ASSERT_FALSE(lignes.empty());
+    IServicesRapports& services = *GetServicesRapports();
+    services.SetPrevisualisation(&apercu);
+    dialogs.Answer(mrYes);
+    choix.reponse = TChoixFichierRapport{temp.File("export/carte.pdf"), temp.File("export/carte.xml"), false};
+    services.EditionListeEvenementsAnomalies("DUPONT Émile", lignes, true, plConducteur);
+    services.SetPrevisualisation(nullptr);
+    TakeMessages();
+    const std::string texte = PdfTexte(temp.File("export/carte.pdf"));
+    EXPECT_THAT(texte, HasSubstr("Liste des événements et anomalies conducteur"));
+    EXPECT_THAT(texte, HasSubstr("DUPONT Émile"));
+    std::size_t position = 0;
+    for (const TReadingRow& ligne : lignes) {  // every row, in the panel's order
+        const std::string mot = ligne.TXT1.substr(0, ligne.TXT1.find(' '));
+        position = texte.find(mot, position);
+        ASSERT_NE(position, std::string::npos) << ligne.TXT1;
+    }
+    EXPECT_EQ(karvelon::testing::PdfPages(temp.File("export/carte.pdf")), static_cast<int>(apercu.rendus.at(0).Pages.size()));
 }
 
 // The rows of the list as the preview got them.
