@@ -15,22 +15,11 @@ using ::testing::HasSubstr;
 
 constexpr double kFinCorps = 2970 - 100 - 100;  // the footer's top, 0.1 mm
 
-class MiseEnPageTest : public ::testing::Test {
+class MiseEnPageTest : public RapportTest {
 protected:
-    void SetUp() override {
-        projet_.Connecte("Maitres", &maitres_);
-        projet_.Connecte("Details", &details_);
-        projet_.SetParam("Entete", "En-tête");
-        projet_.SetParam("Titre", "Titre du rapport");
-        projet_.SetParam("Page", "Page N°");
-    }
+    MiseEnPageTest() : RapportTest({"A", "B", "C"}, {{"A", {"a1", "a2"}}, {"B", {"b1"}}}, "En-tête", "Titre du rapport") {}
 
     TRendu Rendu() { return MiseEnPage(projet_); }
-
-    TempFolder dossier_;
-    TReportProject projet_ = ProjetTest(dossier_);
-    TConnexionLignes maitres_ = Maitres({"A", "B", "C"});
-    TDetailsDuMaitre details_{maitres_, {{"A", {"a1", "a2"}}, {"B", {"b1"}}}};
 };
 
 std::vector<std::string> Noms(const TPageRendu& page, const std::string& nom) {
@@ -114,8 +103,7 @@ TEST_F(MiseEnPageTest, LandscapeAndPortraitTurnThePageAndKeepPositions) {
         std::string xml = kLayoutTest;
         xml.replace(xml.find("portrait"), 8, c.layout);
         TReportProject projet = ProjetTest(dossier_, xml, std::string(c.layout) + ".xml");
-        projet.Connecte("Maitres", &maitres_);
-        projet.Connecte("Details", &details_);
+        Lie(projet);
         projet.SetOrientation(c.orientation);
         const TRendu rendu = MiseEnPage(projet);
         EXPECT_EQ(rendu.Page, c.page) << c.orientation << c.layout;
@@ -184,8 +172,7 @@ TEST_F(MiseEnPageTest, LayoutFaultsNameTheFileTheLineAndTheName) {
         std::string xml = kLayoutTest;
         xml.replace(xml.find(c.remplace), std::string(c.remplace).size(), c.par);
         TReportProject projet = ProjetTest(dossier_, xml);
-        projet.Connecte("Maitres", &maitres_);
-        projet.Connecte("Details", &details_);
+        Lie(projet);
         try {
             MiseEnPage(projet);
             ADD_FAILURE() << c.attendu;

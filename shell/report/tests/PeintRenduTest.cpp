@@ -17,20 +17,10 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class PeintRenduTest : public ::testing::Test {
+class PeintRenduTest : public RapportTest {
 protected:
-    void SetUp() override {
-        projet_.Connecte("Maitres", &maitres_);
-        projet_.Connecte("Details", &details_);
-        projet_.SetParam("Entete", "Contrôle de l'élève à Genève");
-        projet_.SetParam("Titre", "Водитель Иванов");
-        projet_.SetParam("Page", "Page N°");
-    }
-
-    TempFolder dossier_;
-    TReportProject projet_ = ProjetTest(dossier_);
-    TConnexionLignes maitres_ = Maitres(NomsNumerotes(40));
-    TDetailsDuMaitre details_{maitres_, {{"Ligne 2", {"détail deux"}}}};
+    PeintRenduTest()
+        : RapportTest(NomsNumerotes(40), {{"Ligne 2", {"détail deux"}}}, "Contrôle de l'élève à Genève", "Водитель Иванов") {}
 };
 
 TEST_F(PeintRenduTest, APdfHoldsTheTextsThePagesAndTheEmbeddedFont) {
@@ -100,8 +90,7 @@ TEST_F(PeintRenduTest, OrientationTwoPrintsALandscapeLayoutInPortrait) {
     std::string xml = kLayoutTest;
     xml.replace(xml.find("portrait"), 8, "landscape");
     TReportProject projet = ProjetTest(dossier_, xml, "paysage.xml");
-    projet.Connecte("Maitres", &maitres_);
-    projet.Connecte("Details", &details_);
+    Lie(projet);
     for (const int orientation : {0, 2}) {
         projet.SetOrientation(orientation);
         const std::string pdf = dossier_.File("orientation" + std::to_string(orientation) + ".pdf");

@@ -1,5 +1,7 @@
 #pragma once
 // A small layout with every kind of band, master and detail connections over rows of texts.
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -86,5 +88,27 @@ inline TReportProject ProjetTest(const TempFolder& dossier, const std::string& x
                                  const std::string& nom = "TEST.xml") {
     return TReportProject("TEST", dossier.WriteFile(nom, xml));
 }
+
+// The test layout's project with both connections bound and its header texts set.
+class RapportTest : public ::testing::Test {
+protected:
+    RapportTest(std::vector<std::string> maitres, std::map<std::string, std::vector<std::string>> details,
+                const std::string& entete, const std::string& titre)
+        : maitres_(Maitres(maitres)), details_(maitres_, std::move(details)) {
+        Lie(projet_);
+        projet_.SetParam("Entete", entete);
+        projet_.SetParam("Titre", titre);
+        projet_.SetParam("Page", "Page N°");
+    }
+    void Lie(TReportProject& projet) {
+        projet.Connecte("Maitres", &maitres_);
+        projet.Connecte("Details", &details_);
+    }
+
+    TempFolder dossier_;
+    TReportProject projet_ = ProjetTest(dossier_);
+    TConnexionLignes maitres_;
+    TDetailsDuMaitre details_;
+};
 
 }  // namespace karvelon::testing
