@@ -1,6 +1,7 @@
 #include "shell/main/uRapportsMain.h"
 
 #include <QtGui/QImageReader>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QProgressDialog>
 
 #include "display/controls/ZemMessageDlg.h"
@@ -143,15 +144,20 @@ TReportProject& TRapportsMain::Projet(const std::string& code) {
 }
 
 TStatutPage TRapportsMain::Statut(const std::string& format, int pages) {
-    auto progression = std::make_shared<QProgressDialog>();
-    progression->setWindowTitle(QString::fromStdString(titreStatut_));
-    progression->setCancelButton(nullptr);
-    progression->setRange(0, pages);
-    progression->setMinimumDuration(1000);  // shown for long runs only
+    // Made at the first page only, shown only when the run lasts; closed at the last page.
+    auto progression = std::make_shared<std::unique_ptr<QProgressDialog>>();
+    const QString titre = QString::fromStdString(titreStatut_);
     const QString texte = QString::fromStdString(format);
-    return [progression, texte](int page) {
-        progression->setLabelText(QString(texte).replace(QStringLiteral("%p"), QString::number(page)));
-        progression->setValue(page);
+    return [progression, titre, texte, pages](int page) {
+        if (!*progression) {
+            *progression = std::make_unique<QProgressDialog>();
+            (*progression)->setWindowTitle(titre);
+            (*progression)->setCancelButton(nullptr);
+            (*progression)->setRange(0, pages);
+            (*progression)->setMinimumDuration(1000);
+        }
+        (*progression)->setLabelText(QString(texte).replace(QStringLiteral("%p"), QString::number(page)));
+        (*progression)->setValue(page);
     };
 }
 
@@ -178,6 +184,10 @@ std::string TRapportsMain::ExecuteRapport(TReportProject& projet, const TDemande
         options.ImpressionPermise = true;
         options.SauvegardePdf = ConfigPays().CP_EnablePdfSaveInRaveReportPreview;
         options.TitreDocument = demande.TypeRapport;
+        options.ChoisitFichierPdf = [] {
+            return QFileDialog::getSaveFileName(nullptr, QString(), QString(), QStringLiteral("Adobe Acrobat (PDF) (*.pdf)"))
+                .toStdString();
+        };
         options.StatutImpression = Statut(formatImprimante_, static_cast<int>(rendu.Pages.size()));
         (previsualisation_ != nullptr ? *previsualisation_ : dialogue_).Montre(rendu, options);
         return {};
