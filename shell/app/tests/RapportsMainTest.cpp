@@ -2,7 +2,9 @@
 // the titles, and the list reports run through the main window.
 #include "shell/main/uRapportsMain.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include <QtGui/QImage>
@@ -21,6 +23,7 @@
 #include "shell/core/uConfigPays.h"
 #include "shell/core/uDroitsUtilisateur.h"
 #include "shell/core/uEdition.h"
+#include "shell/core/uFichiersUtils.h"
 #include "shell/core/uGestionGlobal.h"
 #include "shell/main/uFormMain.h"
 #include "shell/main/uProgrammePrincipal.h"
