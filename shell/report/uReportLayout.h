@@ -27,7 +27,7 @@ enum class TAlignementVertical { Haut, Milieu, Bas };
 
 struct TItemLayout {
     TGenreItem Genre = TGenreItem::Text;
-    std::string Nom;               // element name, may be empty
+    std::string Nom;               // element name, may be empty; items sharing one show and hide together
     double X = 0, Y = 0, L = 0, H = 0;  // millimetres from the band's top-left corner
     std::string Police = "DejaVu Sans";
     double Taille = 10;            // points
