@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/report/testing/PdfOutils.h"
+#include "shell/forms/uImpressionFenetre.h"
 #include "shell/report/tests/RapportFixture.h"
 #include "shell/report/uFormPrevisualisation.h"
 #include "shell/report/uPeintRendu.h"
@@ -76,6 +77,36 @@ TEST_F(PeintRenduTest, ThePreviewSavesAPdfWhenAllowed) {
     TFormPrevisualisation form(MiseEnPage(projet_), options);
     EXPECT_FALSE(form.findChild<QPushButton*>("BtnEnregistrerPdf")->isHidden());
     form.findChild<QPushButton*>("BtnEnregistrerPdf")->click();
+    EXPECT_EQ(PdfPages(pdf), 2);
+}
+
+// The print dialog of the tests: the printer writes a PDF file.
+class TDialogueVersPdf final : public IDialogueImpression {
+public:
+    explicit TDialogueVersPdf(std::string pdf) : pdf_(std::move(pdf)) { SetDialogueImpression(this); }
+    ~TDialogueVersPdf() override { SetDialogueImpression(nullptr); }
+    bool Execute(QPrinter& printer) override {
+        documents.push_back(printer.docName().toStdString());
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf_));
+        return true;
+    }
+    std::vector<std::string> documents;
+
+private:
+    std::string pdf_;
+};
+
+TEST_F(PeintRenduTest, ThePreviewPrintsThroughTheProgramsPrintDialog) {
+    const std::string pdf = dossier_.File("apercu-imprime.pdf");
+    TDialogueVersPdf dialogue(pdf);
+    std::vector<int> pages;
+    TOptionsPrevisualisation options;
+    options.StatutImpression = [&](int page) { pages.push_back(page); };
+    TFormPrevisualisation form(MiseEnPage(projet_), options);
+    form.findChild<QPushButton*>("BtnImprimer")->click();
+    EXPECT_EQ(dialogue.documents, std::vector<std::string>{"Edition"});
+    EXPECT_EQ(pages, (std::vector<int>{1, 2}));
     EXPECT_EQ(PdfPages(pdf), 2);
 }
 
