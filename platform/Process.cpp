@@ -41,6 +41,9 @@ public:
             Check(::posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0));
             Check(::posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0));
         }
+        if (!start.outputFile.empty())
+            Check(::posix_spawn_file_actions_addopen(&actions_, 1, start.outputFile.c_str(),
+                                                     O_WRONLY | O_CREAT | O_TRUNC, 0600));
         // Nothing of ours (lock files, sockets, serial ports) is handed down.
         Check(::posix_spawn_file_actions_addclosefrom_np(&actions_, 3));
         sigset_t none;

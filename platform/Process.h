@@ -18,6 +18,8 @@ struct ProcessStart {
     std::filesystem::path program;        // the file run; no search along PATH
     std::vector<std::string> arguments;   // after the program's own name, each passed as it is
     std::filesystem::path workingFolder;  // empty: the caller's current folder
+    // When set, the standard output goes to this file (made or emptied, readable by its owner).
+    std::filesystem::path outputFile = {};
     bool highPriority = false;            // best effort: a lower nice value when the system allows it
     // The window wish of the workstations the programs come from. A hidden program gets
     // /dev/null as its standard input and outputs; a shown one shares the caller's.

@@ -9,6 +9,7 @@ packages=(
   libpcsclite1 pcscd vsmartcard-vpcd
   libncurses-dev tmux
   qt6-base-dev qt6-translations-l10n fonts-dejavu-core
+  poppler-utils
 )
 
 missing=()

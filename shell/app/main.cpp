@@ -1,4 +1,8 @@
 // The main program Karvelon.
+#include "forms/Editions/uEditions.h"
 #include "shell/main/uProgrammePrincipal.h"
 
-int main(int argc, char** argv) { return karvelon::ProgrammePrincipal(argc, argv); }
+int main(int argc, char** argv) {
+    karvelon::EnregistreEditions();
+    return karvelon::ProgrammePrincipal(argc, argv);
+}

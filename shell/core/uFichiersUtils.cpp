@@ -1,8 +1,11 @@
 #include "shell/core/uFichiersUtils.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <mutex>
 #include <random>
@@ -84,6 +87,38 @@ std::string GetRepertoireTemp() {
     fs::create_directories(folder, error);
     if (error) throw EZEMException(error.message());
     return folder;
+}
+
+std::string GetFichierTemporaire(const std::string& suffixe) {
+    std::string modele = GetRepertoireTemp() + "~XXXXXX" + suffixe;
+    const int fd = ::mkstemps(modele.data(), static_cast<int>(suffixe.size()));
+    if (fd < 0)
+        throw EZEMException(std::strerror(errno));
+    ::close(fd);
+    return modele;
+}
+
+bool FichierVerrouille(const std::string& path) {
+    FILE* handle = std::fopen(path.c_str(), "r+b");
+    if (handle == nullptr)
+        return true;
+    std::fclose(handle);
+    return false;
+}
+
+void SupprimeFichiersTemporaires(std::vector<std::string>& fichiers,
+                                 const std::function<bool(const std::string&)>& verrouille) {
+    for (std::size_t i = fichiers.size(); i-- > 0;) {
+        try {
+            if (verrouille(fichiers[i]))
+                continue;
+            std::error_code erreur;
+            fs::remove(fichiers[i], erreur);
+            if (!erreur)
+                fichiers.erase(fichiers.begin() + static_cast<std::ptrdiff_t>(i));
+        } catch (const std::exception&) {  // the next entries are still tried
+        }
+    }
 }
 
 std::string ChaineAleatoire(std::int32_t count) {

@@ -6,7 +6,9 @@
 // folder is found whatever the case of its name.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace karvelon {
 
@@ -27,6 +29,18 @@ std::string CalculeCodeControleFichier(const std::string& path);
 // The system's temporary folder ($TMPDIR, else "/tmp") with a trailing "/", made when missing.
 // EZEMException with the system's text when it can't be made.
 std::string GetRepertoireTemp();
+
+// A new empty file of the temporary folder, "~" + unique signs + suffix, readable by its owner
+// only; EZEMException with the system's text when it can't be made.
+std::string GetFichierTemporaire(const std::string& suffixe = ".pdf");
+
+// True when the file can't be opened for writing (a missing file counts as locked).
+bool FichierVerrouille(const std::string& path);
+
+// From the last entry to the first, deletes each file that is not locked and takes it off the
+// list; a locked file stays for a later walk, a failure on one entry does not stop the walk.
+void SupprimeFichiersTemporaires(std::vector<std::string>& fichiers,
+                                 const std::function<bool(const std::string&)>& verrouille = FichierVerrouille);
 
 // count signs drawn uniformly from "013456789ABCDEFGHIJKLMNOPQRSTUVWXYZ" (no "2") by one generator
 // seeded once from the system's random source; empty for a count of 0 or less.

@@ -11,17 +11,19 @@ namespace karvelon {
 
 namespace {
 
+std::string gTitreDialogue;
+
 class TDialogueSysteme final : public IDialogueImpression {
 public:
-    bool Execute(QPrinter& printer) override { return QPrintDialog(&printer).exec() == QDialog::Accepted; }
+    bool Execute(QPrinter& printer) override {
+        QPrintDialog dialogue(&printer);
+        if (!gTitreDialogue.empty())
+            dialogue.setWindowTitle(QString::fromStdString(gTitreDialogue));
+        return dialogue.exec() == QDialog::Accepted;
+    }
 };
 
 IDialogueImpression* gDialogue = nullptr;
-
-IDialogueImpression& Dialogue() {
-    static TDialogueSysteme systeme;
-    return gDialogue != nullptr ? *gDialogue : systeme;
-}
 
 // The title 10 pixels above the rectangle, in the small sans font of the forms.
 void DessineTitre(QPainter& painter, const TRectangleImpression& rect, const std::string& titre) {
@@ -39,6 +41,13 @@ IDialogueImpression::~IDialogueImpression() = default;
 
 void SetDialogueImpression(IDialogueImpression* dialogue) { gDialogue = dialogue; }
 
+IDialogueImpression& GetDialogueImpression() {
+    static TDialogueSysteme systeme;
+    return gDialogue != nullptr ? *gDialogue : systeme;
+}
+
+void SetTitreDialogueImpression(const std::string& titre) { gTitreDialogue = titre; }
+
 TRectangleImpression RectangleImpression(int largeurPage, int hauteurPage) {
     TRectangleImpression rect;
     rect.Largeur = largeurPage * 90 / 100;
@@ -50,7 +59,7 @@ TRectangleImpression RectangleImpression(int largeurPage, int hauteurPage) {
 
 bool ImprimeFenetre(QWidget& fenetre, const std::string& titre) {
     QPrinter printer;
-    if (!Dialogue().Execute(printer) || printer.printerState() == QPrinter::Active)
+    if (!GetDialogueImpression().Execute(printer) || printer.printerState() == QPrinter::Active)
         return false;
     const bool paysage = fenetre.width() > fenetre.height();
     printer.setPageOrientation(paysage ? QPageLayout::Landscape : QPageLayout::Portrait);

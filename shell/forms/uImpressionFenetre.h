@@ -26,6 +26,10 @@ public:
     virtual bool Execute(QPrinter& printer) = 0;
 };
 void SetDialogueImpression(IDialogueImpression* dialogue);
+// The installed dialog, else the system's (one print dialog for the whole program).
+IDialogueImpression& GetDialogueImpression();
+// The caption of the system's print dialog (empty: Qt's own).
+void SetTitreDialogueImpression(const std::string& titre);
 
 // Prints the window; an empty title prints no header line. False when the dialog was cancelled,
 // the printer is already printing or the job failed.

@@ -30,6 +30,7 @@
 #include "platform/FileNames.h"
 #include "shell/core/uDroitsUtilisateur.h"
 #include "shell/core/uEdition.h"
+#include "shell/core/uFichiersUtils.h"
 #include "shell/core/uGestionGlobal.h"
 #include "shell/core/uRegistreTorva.h"
 #include "shell/forms/uFormAncetre.h"
@@ -37,6 +38,7 @@
 #include "shell/main/uCadreMain.h"
 #include "shell/main/uInstanceUnique.h"
 #include "shell/main/uLienZemBoldShell.h"
+#include "shell/main/uRapportsMain.h"
 #include "shell/texts/uFormLocalisationConst.h"
 #include "shell/texts/uLangues.h"
 #include "tacho/model/uZemFormatSettings.h"
@@ -58,15 +60,6 @@ void LieLabels(TModelReferenceHandle& handle, std::initializer_list<TLiaison> li
         l.label->SetExpression(l.expression);
         l.label->SetHandle(&handle);
     }
-}
-
-bool FichierVerrouille(const std::string& file) {
-    // A file is locked when it can't be opened for writing.
-    FILE* handle = std::fopen(file.c_str(), "r+b");
-    if (handle == nullptr)
-        return true;
-    std::fclose(handle);
-    return false;
 }
 
 }  // namespace
@@ -123,6 +116,7 @@ private:
 TFormMain::TFormMain(TConfigFormMain config, QWidget* parent)
     : QWidget(parent), config_(std::move(config)) {
     fenetre_ = std::make_unique<TFenetre>(*this);
+    ConstruitRapports();
     ConstruitFenetre();
     ConstruitCadre();
     SetFenetrePrincipale(fenetre_.get());
@@ -133,6 +127,9 @@ TFormMain::TFormMain(TConfigFormMain config, QWidget* parent)
 TFormMain::~TFormMain() {
     if (GetFenetrePrincipale() == fenetre_.get())
         SetFenetrePrincipale(nullptr);
+    if (GetServicesRapports() == rapports_.get())
+        SetServicesRapports(nullptr);
+    rapports_.reset();
     SetReponseMajDroits({});
     suiviReglementation_.reset();
     cadre_.reset();
@@ -295,7 +292,19 @@ void TFormMain::LitUtilisateurSET() {
     AppliqueDroitsUtilisateur(utilisateur_.Niveau);
 }
 
+void TFormMain::ConstruitRapports() {
+    TConfigRapportsMain c;
+    c.Textes = config_.Textes;
+    c.RepertoireExecutable = config_.RepertoireExecutable;
+    c.ReportLogoJpeg = [this] { return reglages_.ReportLogoJpeg; };
+    c.UtilisateurLigneCommande = [this] { return utilisateur_.Nom; };
+    c.OuvreDocument = [this](const std::filesystem::path& document) { fenetre_->OuvreDocument(document); };
+    rapports_ = std::make_unique<TRapportsMain>(std::move(c));
+    SetServicesRapports(rapports_.get());
+}
+
 void TFormMain::FormCreate() {
+    rapports_->FormCreate();
     importationActive_ = true;
     imagesDisqueActives_ = true;
     gestionImagesDisqueActive_ = true;
@@ -380,6 +389,7 @@ void TFormMain::FormShow() {
 }
 
 void TFormMain::PremierAffichageEtapes() {
+    rapports_->MajTitresRave();
     AppliqueDefautsPoste(GetPoste(config_.Persistance->Reference()), ConfigPays());
     MajLabelMode();
     RestaurePlacement();
@@ -504,6 +514,7 @@ void TFormMain::SurChangementLangue() {
     VerrouParametresCle();
     MajLibelles();
     MajLabelMode();
+    rapports_->MajTitresRave();
     RemplitMenuLangue();
     TControle* controle = dynamic_cast<TControle*>(handleControle_.Value());
     if (controle == nullptr)

@@ -37,6 +37,7 @@ class TFormLocalisationConst;
 class TGestionLangues;
 class TInstanceUnique;
 class TSession;
+class TRapportsMain;
 class TSuiviReglementation;
 class TZemBtnMenu;
 using acquisition::TControlePDAList;
@@ -112,6 +113,8 @@ public:
 
     // ---- the frame: embedded record forms, menu, keys, outside programs ----
     TCadreMain& Cadre() { return *cadre_; }
+    // The report runner, installed as the forms' report services while the window lives.
+    TRapportsMain& Rapports() { return *rapports_; }
     // Starts the restart launcher and closes the window; false when it is missing.
     bool RelanceApplication();
     // Closes the embedded form and disables the commands (before a restart).
@@ -162,6 +165,7 @@ private:
     void EnregistrePlacement();
     void EcritReglagesFermeture();
     void ConstruitCadre();
+    void ConstruitRapports();
     void MontreModal(const std::string& classe);
     std::optional<TOptionsDecoupage> DemandeOptionsDecoupage();
     class TFenetre;
@@ -216,6 +220,7 @@ private:
     std::unique_ptr<TModelReferenceHandle> handleSession_;
     std::unique_ptr<TCadreMain> cadre_;
     std::unique_ptr<TSuiviReglementation> suiviReglementation_;
+    std::unique_ptr<TRapportsMain> rapports_;
     std::unique_ptr<IFenetrePrincipale> fenetre_;  // what the forms see of the window (a TFenetre), installed while it lives
 };
 

@@ -1,0 +1,104 @@
+#pragma once
+// The report services of the main window, reached by the forms without knowing it: the main
+// window installs its runner at creation; tests install a recording fake.
+#include <optional>
+#include <string>
+
+#include "display/panels/zemReadingRows.h"
+
+namespace karvelon {
+
+class IPrevisualisation;
+class TReportProject;
+
+// Where a run goes (the forms pass the setting CP_RaveReportMode).
+enum TDestinationRapport { drPrevisualisation = 0, drVisionneuse = 1, drPdf = 2 };
+
+// One run of a project: the report, the snapshot viewer's folder, the destination, the
+// orientation (0 the layout's, 1 landscape, 2 portrait) and the texts of the PDF's metadata.
+struct TDemandeRapport {
+    std::string Rapport = "Report1";
+    std::string RepertoireVisionneuse;
+    int Destination = drPrevisualisation;
+    int Orientation = 0;
+    std::string TypeRapport;
+    std::string Conducteur;       // may be empty
+    std::string Immatriculation;  // may be empty
+};
+
+class IServicesRapports {
+public:
+    virtual ~IServicesRapports();
+
+    // The project of a code ("REF_SWI_EUR"), loaded once for the program's run.
+    virtual TReportProject& Projet(const std::string& code) = 0;
+    // Destination 0 or 1: one run; 2: the preview, then the PDF; another: nothing.
+    virtual void ImprimeRapport(TReportProject& projet, const TDemandeRapport& demande) = 0;
+    // One run to one destination; the file it produced (empty for none).
+    virtual std::string ExecuteRapport(TReportProject& projet, const TDemandeRapport& demande) = 0;
+    // The settings' report logo onto "BitMapL" of "Report1.Page1", else of "ReportBDC.Bulletin".
+    virtual void ChargeLogoRapport(TReportProject& projet) = 0;
+    // Shows or hides a text of "Report1.Page1".
+    virtual void AfficheTexteRapport(TReportProject& projet, const std::string& texte, bool visible) = 0;
+    // The common header parameters of the company and control reports.
+    virtual void RemplitEnteteRapport(TReportProject& projet) = 0;
+
+    // The list reports over the rows of a list panel; owner 1 driver, 2 vehicle, 3 company,
+    // 4 controller.
+    virtual void EditionListeEvenementsAnomalies(const std::string& idTexte, const TReadingRows& lignes,
+                                                 bool avecEntete, int proprietaire) = 0;
+    virtual void EditionListeInformations(const std::string& idTexte, const TReadingRows& lignes, bool avecEntete,
+                                          int proprietaire) = 0;
+    virtual void EditionRapportREF(const std::string& idTexte, bool avecEntete, const std::string& titre,
+                                   int proprietaire) = 0;
+
+    // The title the next information list takes in place of its own (empty: none).
+    virtual std::string TitreRapportEnAttente() const = 0;
+    virtual void SetTitreRapportEnAttente(const std::string& titre) = 0;
+
+    // The preview the runs show (not owned; nullptr: the program's dialog).
+    virtual void SetPrevisualisation(IPrevisualisation* previsualisation) = 0;
+};
+
+// The export of a report as a PDF file: the file-name dialog and the XML metadata writer, installed
+// by the report connections' registration (until then a saved report stops after its question).
+struct TChoixFichierRapport {
+    std::string CheminPdf;
+    std::string CheminXml;  // the dialog's base path + ".xml"
+    bool OuvrirRepertoire = false;
+};
+class IChoixNomFichierRapport {
+public:
+    virtual ~IChoixNomFichierRapport();
+    // Nothing when cancelled.
+    virtual std::optional<TChoixFichierRapport> Choisit(const std::string& prefixe, const std::string& suffixe,
+                                                        const std::string& repertoire) = 0;
+};
+struct TMetadonneesRapport {
+    std::string NumeroControle;
+    std::string TypeRapport;
+    std::string Entreprise;
+    std::string ControleurPrenom;
+    std::string ControleurNom;
+    std::string CheminXml;
+    std::string Conducteur;
+    std::string Immatriculation;
+};
+class IEcrivainMetadonneesRapport {
+public:
+    virtual ~IEcrivainMetadonneesRapport();
+    // Writes the file whole or not at all; raises when it can't.
+    virtual void Ecrit(const TMetadonneesRapport& metadonnees) = 0;
+};
+// Not owned; nullptr when none is installed.
+IChoixNomFichierRapport* GetChoixNomFichierRapport();
+void SetChoixNomFichierRapport(IChoixNomFichierRapport* choix);
+IEcrivainMetadonneesRapport* GetEcrivainMetadonneesRapport();
+void SetEcrivainMetadonneesRapport(IEcrivainMetadonneesRapport* ecrivain);
+
+// The installed services; nullptr outside the program.
+IServicesRapports* GetServicesRapports();
+// Not owned; nullptr uninstalls them.
+void SetServicesRapports(IServicesRapports* services);
+
+}  // namespace karvelon
