@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/Process.h"
+#include "shell/core/uProcessus.h"
 #include "tacho/model/zemDebugOutput.h"
 
 namespace karvelon {
@@ -100,6 +101,10 @@ std::string TexteEchecXorriso(const TEtatXorriso& etat, int code) {
     if (etat.PireRang >= RangEchec())
         return etat.PireMessage;
     return "xorriso ended with code " + std::to_string(code);
+}
+
+std::unique_ptr<TXorrisoBurner> CreeGraveurXorriso(std::vector<std::string> adresses) {
+    return std::make_unique<TXorrisoBurner>(ProgrammeSurPath("xorriso"), std::move(adresses));
 }
 
 TXorrisoBurner::TXorrisoBurner(std::optional<fs::path> programme, std::vector<std::string> adresses)

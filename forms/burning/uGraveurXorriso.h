@@ -82,6 +82,9 @@ private:
     std::unique_ptr<platform::Process> ejection_;
 };
 
+// The burner over the xorriso found along PATH (not ready when there is none).
+std::unique_ptr<TXorrisoBurner> CreeGraveurXorriso(std::vector<std::string> adresses = {});
+
 // Names a run's failure: its worst message of severity FAILURE or above, else a generic text.
 std::string TexteEchecXorriso(const TEtatXorriso& etat, int code);
 

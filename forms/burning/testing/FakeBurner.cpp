@@ -44,14 +44,16 @@ TImageGravure TFakeBurner::PrepareImage(const fs::path& dossier) {
 void TFakeBurner::LanceEffacement() {
     ++Erases;
     running_ = true;
-    progress_ = {.EnCours = true};
+    progress_ = TAvancementGravure();
+    progress_.EnCours = true;
 }
 
 void TFakeBurner::LanceGravure(std::int64_t premierBloc) {
     ++Writes;
     WriteStartBlock = premierBloc;
     running_ = true;
-    progress_ = {.EnCours = true};
+    progress_ = TAvancementGravure();
+    progress_.EnCours = true;
 }
 
 void TFakeBurner::SetProgress(int percent, std::int64_t sectors) {
