@@ -13,11 +13,7 @@ public:
 
     std::function<void()> AvantDeroulement;
 
-    void showPopup() override {
-        if (AvantDeroulement)
-            AvantDeroulement();
-        QComboBox::showPopup();
-    }
+    void showPopup() override;
 };
 
 }  // namespace karvelon
