@@ -184,7 +184,8 @@ std::unique_ptr<Process> Process::Start(const ProcessStart& start, std::string* 
 Process::~Process() {
     if (pidFd_ >= 0)
         ::close(pidFd_);
-    CloseOutput();
+    if (outputFd_ >= 0)
+        ::close(outputFd_);  // what is left unread is not handed any more
     if (exitCode_)
         return;
     try {

@@ -42,17 +42,25 @@ void Remplit(QComboBox& combo, const QStringList& textes, int index) {
 // The questions and messages in the program's message dialog.
 class TfrmModuleGravure::TDialogues final : public IDialoguesGravure {
 public:
+    explicit TDialogues(TfrmModuleGravure& forme) : forme_(forme) {}
     void Message(const std::string& texte) override { ZemShowMessage(ToQString(texte)); }
     bool Question(const std::string& texte) override {
         return ZemMessageDlg(ToQString(texte), TMsgDlgType::mtConfirmation, {mbYes, mbNo}) == mrYes;
     }
-    void Bip() override { QApplication::beep(); }
+    void Bip() override {
+        if (forme_.Bip)
+            forme_.Bip();
+    }
+
+private:
+    TfrmModuleGravure& forme_;
 };
 
 TfrmModuleGravure::TfrmModuleGravure(IBurner& graveur, const ITextesGravure& textes, QWidget* owner)
     : TFormAncetre(owner),
+      Bip([] { QApplication::beep(); }),
       ui_(std::make_unique<Ui::TfrmModuleGravure>()),
-      dialogues_(std::make_unique<TDialogues>()),
+      dialogues_(std::make_unique<TDialogues>(*this)),
       logique_(graveur, textes, *dialogues_),
       timer1_(new QTimer(this)),
       sonde_(new QTimer(this)) {

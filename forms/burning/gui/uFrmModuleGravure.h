@@ -5,6 +5,7 @@
 // running erase or write), and refuses to close while busy. It always closes with the cancel
 // result; DerniereGravureReussie tells how the last write ended.
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "forms/burning/uModuleGravure.h"
@@ -31,6 +32,8 @@ public:
     void SetDossierAGraver(const std::filesystem::path& dossier) { logique_.DossierAGraver = dossier; }
     // Escape closes the dialog (not in the backup program).
     bool FermeParEchap = true;
+    // The system beep at the end of an erase (tests count it).
+    std::function<void()> Bip;
     bool DerniereGravureReussie() const { return logique_.DerniereGravureReussie(); }
     TModuleGravure& Logique() { return logique_; }
 

@@ -107,11 +107,13 @@ TEST_F(GravureXorrisoTest, AFolderIsBurntThenASecondSessionAppendedAndReadBack) 
 
     SauveControle(temp.File("premier/20261217"), "C_1");
     temp.WriteFile("premier/20261217/" + kNomLong, "premier contenu");
-    const Strings premier = Grave(*graveur, adresse, temp.File("premier"));
-    ASSERT_EQ(premier.size(), 2u);
-    EXPECT_EQ(premier[0], QuestionDeTaille());
-    EXPECT_EQ(premier[1], "Gravure réalisée avec succès.");
-    EXPECT_TRUE(dialogue->DerniereGravureReussie());
+    // Each burn asks for the size -print_size gave, then ends well.
+    const auto graveAvecSucces = [&](const char* staging) {
+        const Strings messages = Grave(*graveur, adresse, temp.File(staging));
+        EXPECT_EQ(messages, (Strings{QuestionDeTaille(), "Gravure réalisée avec succès."})) << staging;
+        EXPECT_TRUE(dialogue->DerniereGravureReussie()) << staging;
+    };
+    graveAvecSucces("premier");
 
     bool volume = false;
     for (const std::string& ligne : Xorriso({"-indev", adresse, "-pvd_info"}))
@@ -120,10 +122,7 @@ TEST_F(GravureXorrisoTest, AFolderIsBurntThenASecondSessionAppendedAndReadBack) 
 
     SauveControle(temp.File("second/20261218"), "D_2");
     temp.WriteFile("second/20261217/" + kNomLong, "changé");
-    const Strings second = Grave(*graveur, adresse, temp.File("second"));
-    ASSERT_EQ(second.size(), 2u);
-    EXPECT_EQ(second[0], QuestionDeTaille());
-    EXPECT_EQ(second[1], "Gravure réalisée avec succès.");
+    graveAvecSucces("second");
 
     Xorriso({"-indev", adresse, "-osirrox", "on", "-extract", "/", temp.File("relu")});
     EXPECT_EQ(temp.ReadFile("relu/20261217/" + kNomLong), "premier contenu");

@@ -199,6 +199,8 @@ TEST_F(ModuleGravureTest, ClosingIsRefusedWhileBusyAndEscapeNeverClosesTheBackup
 
 TEST_F(ModuleGravureTest, EraseAsksShowsItsPercentageAndEndsWithItsMessage) {
     Ouvre();
+    int bips = 0;
+    dialogue->Bip = [&bips] { ++bips; };
     QTest::mouseClick(&Bouton("BitBtnEffacer"), Qt::LeftButton);
     EXPECT_EQ(TakeMessages(), Strings{"Le disque n'est pas effaçable"});
     EXPECT_EQ(graveur.Erases, 0);
@@ -224,6 +226,7 @@ TEST_F(ModuleGravureTest, EraseAsksShowsItsPercentageAndEndsWithItsMessage) {
         ASSERT_TRUE(Attend([&] { return !dialogs.Messages().empty(); }));
         EXPECT_EQ(TakeMessages(), Strings{echec ? "Erreur lors de l'effacement du disque."
                                                 : "Effacement réalisé avec succès."});
+        EXPECT_EQ(bips, echec ? 2 : 1);
         EXPECT_TRUE(Bouton("BitBtnGraver").isEnabled());
         EXPECT_TRUE(Combo("ComboBoxVitesses").isEnabled());
         EXPECT_EQ(Progression().value(), 0);
