@@ -73,8 +73,7 @@ void TModuleGravure::ConstruitVitesses() {
     const int gardee = vitesseCourante_;
     vitesses_.assign(1, TEntreeVitesse{"Max", 0});
     const int maximum = graveur_.VitesseEcritureMax();
-    typeMedia_ = graveur_.TypeMedia();
-    const bool cd = typeMedia_ == TTypeMedia::CD;
+    const bool cd = graveur_.TypeMedia() == TTypeMedia::CD;
     for (int v = maximum; v > 0; v -= cd ? kPasVitesseCD : kPasVitesseDVD) {
         graveur_.SetVitesseEcriture(v);
         const int d = graveur_.VitesseEcriture();

@@ -107,7 +107,6 @@ private:
     int lecteurCourant_ = -1;
     std::vector<TEntreeVitesse> vitesses_;
     int vitesseCourante_ = -1;
-    TTypeMedia typeMedia_ = TTypeMedia::Aucun;
     std::string nomVolume_;
     TAvancementGravure avancement_;
     bool derniereGravureReussie_ = false;
