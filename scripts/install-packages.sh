@@ -8,6 +8,7 @@ packages=(
   libssl-dev zlib1g-dev libzip-dev libpugixml-dev
   libpcsclite1 pcscd vsmartcard-vpcd
   libncurses-dev tmux
+  xorriso
   qt6-base-dev qt6-translations-l10n fonts-dejavu-core
   poppler-utils
 )

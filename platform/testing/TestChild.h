@@ -1,7 +1,8 @@
 #pragma once
 // The test child: a program the tests start in place of outside programs. It records its
 // arguments and a report in its current folder, then follows the lines of CHILD.TXT there
-// ("copy FROM TO", "fd N", "sleep MS", "signal N", "exit N"; see child/TestChild.cpp).
+// ("copy FROM TO", "fd N", "sleep MS", "out TEXT", "err TEXT", "outs N", "cat FILE",
+// "signal N", "exit N"; see child/TestChild.cpp).
 #include <sys/stat.h>
 
 #include <map>

@@ -160,6 +160,71 @@ TEST(Process, AProgramLeftRunningIsCollectedInTheBackground) {
     EXPECT_EQ(::kill(pid, 0), -1);
 }
 
+// The lines of a child started with an output pipe, and whether each came while it still ran.
+struct Output {
+    std::vector<std::string> lines;
+    std::vector<bool> whileRunning;
+    bool running = true;
+};
+
+ProcessStart PipedStart(Output& output) {
+    ProcessStart start;
+    start.outputLine = [&output](const std::string& line) {
+        output.lines.push_back(line);
+        output.whileRunning.push_back(output.running);
+    };
+    return start;
+}
+
+TEST(ProcessOutput, LinesOfBothOutputsArriveInOrderWhileItRunsAndTheEndIsSeenWithoutWaiting) {
+    TempFolder folder;
+    Output output;
+    auto process = StartChild(folder, "out un\nerr deux\nout trois\nsleep 1500\nerr quatre\nexit 3\n",
+                              PipedStart(output));
+    ASSERT_TRUE(process);
+    // Polled as a user interface's timer would: the first lines come before the end.
+    while (output.lines.size() < 3 && !process->HasEnded())
+        std::this_thread::sleep_for(milliseconds(10));
+    EXPECT_FALSE(process->HasEnded());
+    while (!process->HasEnded())
+        std::this_thread::sleep_for(milliseconds(10));
+    output.running = false;
+    EXPECT_EQ(process->ExitCode(), 3);
+    EXPECT_EQ(output.lines, (std::vector<std::string>{"un", "deux", "trois", "quatre"}));
+    EXPECT_EQ(output.whileRunning, (std::vector<bool>{true, true, true, true}));
+}
+
+TEST(ProcessOutput, MuchOutputNeverStopsAWaitAndNothingIsLost) {
+    for (bool kill : {false, true}) {
+        TempFolder folder;
+        Output output;
+        auto process = StartChild(folder, kill ? "outs 20000\nsleep 60000\n" : "outs 20000\n", PipedStart(output));
+        ASSERT_TRUE(process);
+        if (kill) {
+            EXPECT_FALSE(process->WaitFor(milliseconds(500)));
+            while (output.lines.size() < 20000 && !process->HasEnded())
+                process->WaitFor(milliseconds(10));
+            process->Kill(7);
+            EXPECT_EQ(process->ExitCode(), 7);
+        } else {
+            EXPECT_EQ(process->Wait(), 0);
+        }
+        ASSERT_EQ(output.lines.size(), 20000u) << kill;
+        EXPECT_EQ(output.lines.front(), "line 0");
+        EXPECT_EQ(output.lines.back(), "line 19999");
+    }
+}
+
+TEST(ProcessOutput, TheLastLineNeedsNoEndOfLineAndCarriageReturnsAreDropped) {
+    TempFolder folder;
+    folder.WriteFile("in.txt", "crlf\r\nbare\rinside\n\nlast");
+    Output output;
+    auto process = StartChild(folder, "cat in.txt\n", PipedStart(output));
+    ASSERT_TRUE(process);
+    EXPECT_EQ(process->Wait(), 0);
+    EXPECT_EQ(output.lines, (std::vector<std::string>{"crlf", "bare\rinside", "", "last"}));
+}
+
 TEST(WaitPumping, PumpsUntilTheEndOrGivesUp) {
     const struct {
         const char* name;

@@ -4,6 +4,9 @@
 //   copy FROM TO   copies a file (names taken from the current folder)
 //   fd N           adds "fdN=open" or "fdN=closed" to the report
 //   sleep MS       sleeps
+//   out TEXT       writes TEXT and a new line on its standard output, err TEXT on its error
+//   outs N         writes N numbered lines ("line 0", "line 1", ...) on its standard output
+//   cat FILE       writes the file's bytes as they are on its standard output
 //   signal N       raises the signal
 //   exit N         ends with that code (the end of the lines ends with 0)
 #include <signal.h>
@@ -15,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -24,6 +28,19 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Unbuffered, so that the two outputs keep the order of the script.
+void WriteBytes(int fd, const std::string& line) {
+    for (std::size_t done = 0; done < line.size();) {
+        const ssize_t count = ::write(fd, line.data() + done, line.size() - done);
+        if (count < 0 && errno != EINTR)
+            return;
+        if (count > 0)
+            done += static_cast<std::size_t>(count);
+    }
+}
+
+void WriteLine(int fd, const std::string& text) { WriteBytes(fd, text + "\n"); }
 
 void WriteReport(int argc, char** argv) {
     std::ofstream arguments("ARGS.TXT", std::ios::binary);
@@ -56,6 +73,20 @@ bool Follow(const std::string& line, int& exitCode) {
         int ms = 0;
         words >> ms;
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    } else if (verb == "out" || verb == "err") {
+        std::string text;
+        std::getline(words >> std::ws, text);
+        WriteLine(verb == "out" ? 1 : 2, text);
+    } else if (verb == "cat") {
+        std::string file;
+        words >> file;
+        std::ifstream in(file, std::ios::binary);
+        WriteBytes(1, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    } else if (verb == "outs") {
+        int count = 0;
+        words >> count;
+        for (int i = 0; i < count; ++i)
+            WriteLine(1, "line " + std::to_string(i));
     } else if (verb == "signal") {
         int signal = 0;
         words >> signal;
