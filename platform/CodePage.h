@@ -22,6 +22,9 @@ std::string Latin1ToUtf8(const std::string& bytes);
 // leaves undefined become U+FFFD.
 std::string Cp1252ToUtf8(const std::string& bytes);
 
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& out, char32_t code);
+
 // Removes leading and trailing blanks and control characters (bytes 0x00-0x20).
 std::string TrimControls(const std::string& text);
 // Keeps only the bytes 0x20-0x7E and 0x80-0xFE of an 8-bit text.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/CodePage.h"
 #include "tacho/model/uZemFormatSettings.h"
 #include "tacho/model/zemUtils.h"
 
@@ -99,6 +100,18 @@ bool SameTextNoCase(std::string_view a, std::string_view b) {
         j += lb;
     }
     return i == a.size() && j == b.size();
+}
+
+std::string LowerTextNoCase(std::string_view text) {
+    std::string lower;
+    lower.reserve(text.size());
+    for (std::size_t pos = 0, length = 0; pos < text.size(); pos += length) {
+        const char32_t c = NextChar(text, pos, length);
+        const char32_t folded = FoldCase(c);
+        if (folded == c) lower.append(text, pos, length);
+        else platform::AppendUtf8(lower, folded);
+    }
+    return lower;
 }
 
 std::int32_t TruncToInt32(double value) {

@@ -26,6 +26,9 @@ std::string Utf8Copy(std::string_view text, std::int64_t position, std::int64_t 
 
 // True when the two texts are equal without regard to case: Latin, Greek and Cyrillic letters.
 bool SameTextNoCase(std::string_view a, std::string_view b);
+// The text with its upper-case Latin, Greek and Cyrillic letters lowered as SameTextNoCase folds
+// them; other characters and malformed bytes stay as they are.
+std::string LowerTextNoCase(std::string_view text);
 
 // The whole part of a number of days, kept to the 32-bit range (NaN gives 0).
 std::int32_t TruncToInt32(double value);

@@ -24,6 +24,22 @@ TEST(ControleFormats, TextsEqualWithoutRegardToCase) {
     for (const Case& c : cases) EXPECT_EQ(SameTextNoCase(c.A, c.B), c.Same) << c.A << " / " << c.B;
 }
 
+TEST(ControleFormats, TextsLoweredAsTheyAreCompared) {
+    struct Case {
+        const char* Text;
+        const char* Lower;
+    };
+    const Case cases[] = {
+        {"ÉLODIE Martin", "élodie martin"}, {"ŸVES ŒUVRE", "ÿves œuvre"}, {"ИВАН Ёлка", "иван ёлка"},
+        {"ΣΟΦΙΑ", "σοφια"},                  {"A&B 12", "a&b 12"},       {"A\xFF\xC3", "a\xFF\xC3"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LowerTextNoCase(c.Text), c.Lower) << c.Text;
+        EXPECT_TRUE(SameTextNoCase(LowerTextNoCase(c.Text), c.Text)) << c.Text;
+    }
+}
+
 TEST(ControleFormats, CharactersCountedAndCopiedWhole) {
     EXPECT_EQ(Utf8Length("R75ÉM"), 5U);
     EXPECT_EQ(Utf8Length("\xE2\x82"), 2U);  // a cut sequence: two malformed bytes
