@@ -38,7 +38,11 @@ public:
         auto* progression = new QTimer(this);
         connect(progression, &QTimer::timeout, this, [this] { barre_->setValue(static_cast<int>(chrono_.elapsed())); });
         progression->start(kPeriodeProgressionMs);
-        QTimer::singleShot(kDelaiAffichageMs, this, [this] { show(); });
+        // Timers outside the window don't tick during the wait: this one is its child.
+        auto* affichage = new QTimer(this);
+        affichage->setSingleShot(true);
+        connect(affichage, &QTimer::timeout, this, [this] { show(); });
+        affichage->start(kDelaiAffichageMs);
     }
 
     // Cancel, Escape and the close box abort the call; the window goes when the worker ends.

@@ -13,26 +13,14 @@
 #include "forms/register/testing/CertificatsTest.h"
 #include "forms/register/testing/MessagesRegistreTest.h"
 #include "forms/register/testing/ServeurHttpTest.h"
-#include "platform/SettingsStore.h"
-#include "platform/testing/TempFolder.h"
+#include "forms/register/tests/RegistreTest.h"
 #include "shell/core/uRegistreTorva.h"
 
 namespace karvelon {
 
-// The eight fields compared at once, and printed when they differ.
-bool operator==(const TDonneesEntrepriseGreco& a, const TDonneesEntrepriseGreco& b) {
-    return std::tie(a.siren, a.raisonSociale, a.adresse1, a.adresse2, a.codePostal, a.commune, a.pays, a.info) ==
-           std::tie(b.siren, b.raisonSociale, b.adresse1, b.adresse2, b.codePostal, b.commune, b.pays, b.info);
-}
-void PrintTo(const TDonneesEntrepriseGreco& d, std::ostream* os) {
-    *os << "{" << d.siren << "|" << d.raisonSociale << "|" << d.adresse1 << "|" << d.adresse2 << "|" << d.codePostal
-        << "|" << d.commune << "|" << d.pays << "|" << d.info << "}";
-}
-
 namespace {
 
 using namespace std::chrono_literals;
-using platform::SettingsScope;
 using testing::EntrepriseTest;
 using testing::TReponseHttp;
 using testing::TServeurHttpTest;
@@ -88,30 +76,7 @@ TCorpsRequete LitCorps(const std::string& xml) {
     return lu;
 }
 
-class ServiceRegistreTest : public ::testing::Test {
-protected:
-    ServiceRegistreTest() {
-        platform::SetSettingsStorePath(SettingsScope::User, temp.File("user/registry.ini"));
-        platform::SetSettingsStorePath(SettingsScope::Machine, temp.File("machine/registry.ini"));
-        options.Delai = 20s;
-    }
-    ~ServiceRegistreTest() override {
-        platform::SetSettingsStorePath(SettingsScope::Machine, {});
-        platform::SetSettingsStorePath(SettingsScope::User, {});
-    }
-
-    static TReponseHttp Reponse(std::string corps) {
-        TReponseHttp reponse;
-        reponse.Corps = std::move(corps);
-        return reponse;
-    }
-    TDonneesEntrepriseGreco Donnees(const std::string& adresse, const std::string& siren = "123456789") {
-        return TServiceGrecoSoap(options).GetDonneesEntreprise(adresse, siren);
-    }
-
-    karvelon::testing::TempFolder temp;
-    TOptionsClientGreco options;
-};
+using ServiceRegistreTest = RegistreTest;
 
 TEST_F(ServiceRegistreTest, CompanyDataIsOnePostOfTheSirenAndFillsTheEightFields) {
     TServeurHttpTest serveur({Reponse(testing::ReponseDonneesEntreprise(EntrepriseTest()))});
