@@ -43,8 +43,8 @@ std::string Texte(pugi::xml_node element) {
 
 // The fault's text: the torvaFault's message when there is one, else the faultstring.
 std::string TexteFaute(pugi::xml_node faute) {
-    const pugi::xml_node torva =
-        faute.find_node([](pugi::xml_node n) { return n.type() == pugi::node_element && NomLocal(n.name()) == "torvaFault"; });
+    const pugi::xml_node torva = faute.find_node(
+        [](pugi::xml_node n) { return n.type() == pugi::node_element && NomLocal(n.name()) == "torvaFault"; });
     if (const pugi::xml_node message = EnfantLocal(torva, "message"))
         return Texte(message);
     return Texte(EnfantLocal(faute, "faultstring"));
@@ -95,12 +95,13 @@ std::vector<std::string> LitReponseSoap(const TReponseBrute& reponse, const char
     // The document type is kept as a node so that a reply holding one (and with it any entity
     // declaration) is refused; pugixml expands no other entity than the predefined and numeric ones.
     pugi::xml_document document;
-    const pugi::xml_parse_result lecture = document.load_buffer(reponse.Corps.data(), reponse.Corps.size(),
-                                                                pugi::parse_default | pugi::parse_doctype);
+    const pugi::xml_parse_result lecture =
+        document.load_buffer(reponse.Corps.data(), reponse.Corps.size(), pugi::parse_default | pugi::parse_doctype);
     const bool bienForme = lecture && !AUnTypeDeDocument(document);
     const pugi::xml_node corps = bienForme ? CorpsSoap(document) : pugi::xml_node();
     if (const pugi::xml_node faute = EnfantLocal(corps, "Fault"))
-        throw EServiceGreco(TErreurRegistre::Faute, "Le registre des entreprises a renvoyé une erreur : " + TexteFaute(faute));
+        throw EServiceGreco(TErreurRegistre::Faute,
+                            "Le registre des entreprises a renvoyé une erreur : " + TexteFaute(faute));
     if (reponse.Statut != 200)
         throw EServiceGreco(TErreurRegistre::Http, "Le registre des entreprises a répondu par l'erreur HTTP " +
                                                        std::to_string(reponse.Statut) + " " + reponse.Raison);

@@ -11,13 +11,13 @@ namespace {
 // The port type over SOAP for one address.
 class TPortTypeSoap final : public TorvaServicePortType {
 public:
-    TPortTypeSoap(std::string adresse, const TOptionsClientGreco& options) : adresse_(std::move(adresse)), options_(options) {}
+    TPortTypeSoap(std::string adresse, const TOptionsClientGreco& options)
+        : adresse_(std::move(adresse)), options_(options) {}
 
     donneesEntreprise getDonneesEntreprise(const donneesEntrepriseArgs& parameters) override {
-        const auto champs = Appelle("getDonneesEntreprise", "donneesEntrepriseArgs", {{"siren", parameters.siren}},
-                                    "donneesEntreprise",
-                                    {"siren", "raisonSociale", "adresse1", "adresse2", "codePostal", "commune", "pays",
-                                     "info"});
+        const auto champs =
+            Appelle("getDonneesEntreprise", "donneesEntrepriseArgs", {{"siren", parameters.siren}}, "donneesEntreprise",
+                    {"siren", "raisonSociale", "adresse1", "adresse2", "codePostal", "commune", "pays", "info"});
         return {champs[0], champs[1], champs[2], champs[3], champs[4], champs[5], champs[6], champs[7]};
     }
 
@@ -69,7 +69,8 @@ TDonneesEntrepriseGreco TServiceGrecoSoap::GetDonneesEntreprise(const std::strin
 std::string TServiceGrecoSoap::GetValidationLicenceCopie(const std::string& url, const std::string& siren,
                                                          const std::string& numero, const std::string& copie,
                                                          std::int32_t typeLicence) {
-    return GetTorvaServicePortType(url, options_)->getValidationLicenceCopie({siren, numero, copie, typeLicence})
+    return GetTorvaServicePortType(url, options_)
+        ->getValidationLicenceCopie({siren, numero, copie, typeLicence})
         .resultatValidation;
 }
 

@@ -180,8 +180,8 @@ std::string Secondes(std::chrono::milliseconds delai) {
 TReponseBrute Conclut(const TResultatTravail& resultat, const TAppelSoap& appel) {
     switch (resultat.Arret) {
     case TArret::Delai:
-        throw EServiceGreco(TErreurRegistre::Delai, "Le registre des entreprises n'a pas répondu dans le délai de " +
-                                                        Secondes(appel.Delai));
+        throw EServiceGreco(TErreurRegistre::Delai,
+                            "Le registre des entreprises n'a pas répondu dans le délai de " + Secondes(appel.Delai));
     case TArret::Annule:
         throw EServiceGreco(TErreurRegistre::Delai, "L'interrogation du registre des entreprises a été annulée");
     case TArret::Taille:
@@ -194,12 +194,13 @@ TReponseBrute Conclut(const TResultatTravail& resultat, const TAppelSoap& appel)
     // Network and proxy errors, or no HTTP reply at all: the status is the reply's otherwise.
     const bool transport = resultat.Erreur != QNetworkReply::NoError &&
                            (resultat.Statut == 0 || resultat.Erreur < QNetworkReply::ContentAccessDenied);
-    if (transport)
-        throw EServiceGreco(TErreurRegistre::Transport,
-                            "Le registre des entreprises est injoignable : " +
-                                (resultat.Erreur == QNetworkReply::ContentReSendError
-                                     ? std::string("la connexion a été fermée sans réponse")
-                                     : resultat.TexteErreur));
+    if (transport) {
+        // Qt's text for a connection closed before any reply says it could not send again.
+        const std::string detail = resultat.Erreur == QNetworkReply::ContentReSendError
+                                       ? "la connexion a été fermée sans réponse"
+                                       : resultat.TexteErreur;
+        throw EServiceGreco(TErreurRegistre::Transport, "Le registre des entreprises est injoignable : " + detail);
+    }
     return {resultat.Statut, resultat.Raison, resultat.Corps};
 }
 

@@ -74,8 +74,8 @@ std::string Enveloppe(const std::string& contenuCorps) {
 }
 
 TDonneesEntrepriseGreco EntrepriseTest() {
-    return {"123456789", "Transports Lefèvre & Fils", "12 rue des Érables", "Zone d'activité <Nord>", "59000",
-            "Lille", "F - France", "Entreprise active"};
+    return {"123456789",  "Transports Lefèvre & Fils", "12 rue des Érables", "Zone d'activité <Nord>", "59000", "Lille",
+            "F - France", "Entreprise active"};
 }
 
 }  // namespace karvelon::testing

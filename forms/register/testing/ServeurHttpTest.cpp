@@ -37,7 +37,8 @@ std::string SansBlancs(const std::string& texte) {
 
 SSL_CTX* ContexteTls(const TIdentiteTls& identite) {
     SSL_CTX* contexte = SSL_CTX_new(TLS_server_method());
-    BIO* bioCertificat = BIO_new_mem_buf(identite.CertificatPem.data(), static_cast<int>(identite.CertificatPem.size()));
+    BIO* bioCertificat =
+        BIO_new_mem_buf(identite.CertificatPem.data(), static_cast<int>(identite.CertificatPem.size()));
     X509* certificat = PEM_read_bio_X509(bioCertificat, nullptr, nullptr, nullptr);
     BIO_free(bioCertificat);
     BIO* bioCle = BIO_new_mem_buf(identite.ClePem.data(), static_cast<int>(identite.ClePem.size()));
@@ -279,7 +280,11 @@ void TServeurHttpTest::Sert(TConnexion& connexion, const TReponseHttp& reponse) 
         return;
     const std::string message = Message(reponse);
     if (reponse.ParOctet.count() == 0) {
-        if (!connexion.Ecrit(message.data(), message.size()))
+        const std::size_t entete = reponse.RetientCorps ? message.size() - reponse.Corps.size() : message.size();
+        if (!connexion.Ecrit(message.data(), entete))
+            return NoteAbandon();
+        if (entete < message.size() && Attend(connexion, [this] { return libere_; }) &&
+            !connexion.Ecrit(message.data() + entete, message.size() - entete))
             NoteAbandon();
         return;
     }

@@ -37,8 +37,10 @@ struct TReponseHttp {
     std::vector<std::pair<std::string, std::string>> Entetes;
     std::string Corps;
     bool AvecLongueur = true;  // false: the body ends with the connection
-    // Held back until Libere() (or the server's end).
+    // Held back until Libere() (or the server's end): the whole reply; only the body, after the
+    // headers.
     bool AttendLiberation = false;
+    bool RetientCorps = false;
     // Sent a byte at a time with this pause between bytes.
     std::chrono::milliseconds ParOctet{0};
     // The connection is closed without any reply.

@@ -14,7 +14,7 @@ namespace karvelon::testing {
 // Shared with the queued calls, which may run after the probe is gone: they then do nothing.
 struct TSondeAttente::TEtat {
     std::function<bool()> Etape;
-    bool Actif = true;                 // GUI thread only
+    bool Actif = true;  // GUI thread only
     std::atomic<bool> Fini = false;
 };
 

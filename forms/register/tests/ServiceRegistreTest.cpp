@@ -22,9 +22,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::EntrepriseTest;
+using ::testing::HasSubstr;
 using testing::TReponseHttp;
 using testing::TServeurHttpTest;
-using ::testing::HasSubstr;
 
 constexpr const char* kNamespaceSoap = "http://schemas.xmlsoap.org/soap/envelope/";
 
@@ -120,7 +120,8 @@ TEST_F(ServiceRegistreTest, TheNamespaceSettingIsReadAtEachCall) {
     std::vector<std::string> namespaces;
     for (const auto& requete : serveur.Requetes())
         namespaces.push_back(LitCorps(requete.Corps).Namespace);
-    EXPECT_EQ(namespaces, (std::vector<std::string>{"urn:types:registre.example:torva", "pas-une-urn", "urn:types:torva"}));
+    EXPECT_EQ(namespaces,
+              (std::vector<std::string>{"urn:types:registre.example:torva", "pas-une-urn", "urn:types:torva"}));
 }
 
 TEST_F(ServiceRegistreTest, LicenceCopyValidationSendsItsFourFieldsInOrderAndReturnsTheResult) {
@@ -138,8 +139,8 @@ TEST_F(ServiceRegistreTest, LicenceCopyValidationSendsItsFourFieldsInOrderAndRet
     const TCorpsRequete corps = LitCorps(requetes[0].Corps);
     EXPECT_EQ(corps.Element, "validationLicenceCopieArgs");
     EXPECT_EQ(corps.Namespace, "urn:types:torva");
-    EXPECT_EQ(corps.Champs, (std::vector<std::string>{"siren=123456789", "numero=2015/11/0001234", "copie=12",
-                                                      "typeLicence=6"}));
+    EXPECT_EQ(corps.Champs,
+              (std::vector<std::string>{"siren=123456789", "numero=2015/11/0001234", "copie=12", "typeLicence=6"}));
 }
 
 TEST_F(ServiceRegistreTest, AReplyOfExactlyTheSizeCapIsRead) {
@@ -167,6 +168,13 @@ TReponseHttp Statut(int statut, const char* raison, std::string corps, const cha
     return reponse;
 }
 
+// The reply with one member changed.
+template <class T, class V>
+TReponseHttp Avec(TReponseHttp reponse, T TReponseHttp::*membre, V valeur) {
+    reponse.*membre = std::move(valeur);
+    return reponse;
+}
+
 std::string Surdimensionnee() {
     std::string corps = testing::ReponseDonneesEntreprise(EntrepriseTest());
     corps.resize(kTailleMaxReponseGreco + 1, ' ');
@@ -176,15 +184,18 @@ std::string Surdimensionnee() {
 std::vector<TCasEchec> CasEchec() {
     const std::string entreprise = testing::ReponseDonneesEntreprise(EntrepriseTest());
     const std::string declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
-    std::vector<TCasEchec> cas{
-        {"500 with a torvaFault", Statut(500, "Internal Server Error", testing::ReponseFaute("Erreur", "SIREN inconnu")),
-         TErreurRegistre::Faute, "Le registre des entreprises a renvoyé une erreur : SIREN inconnu"},
+    return {
+        {"500 with a torvaFault",
+         Statut(500, "Internal Server Error", testing::ReponseFaute("Erreur", "SIREN inconnu")), TErreurRegistre::Faute,
+         "Le registre des entreprises a renvoyé une erreur : SIREN inconnu"},
         {"fault with a faultstring only", Statut(500, "Internal Server Error", testing::ReponseFaute("Base fermée")),
          TErreurRegistre::Faute, "Le registre des entreprises a renvoyé une erreur : Base fermée"},
         {"404", Statut(404, "Not Found", "<html><body>Introuvable</body></html>", "text/html"), TErreurRegistre::Http,
          "Le registre des entreprises a répondu par l'erreur HTTP 404 Not Found"},
-        {"302 elsewhere", Statut(302, "Found", ""), TErreurRegistre::Http,
-         "Le registre des entreprises a répondu par l'erreur HTTP 302 Found"},
+        {"302 elsewhere",
+         Avec(Statut(302, "Found", ""), &TReponseHttp::Entetes,
+              decltype(TReponseHttp::Entetes){{"Location", "/axis2/services/ailleurs"}}),
+         TErreurRegistre::Http, "Le registre des entreprises a répondu par l'erreur HTTP 302 Found"},
         {"malformed body", Statut(200, "OK", entreprise.substr(0, entreprise.size() / 2)),
          TErreurRegistre::ReponseInvalide, "La réponse du registre des entreprises est illisible : "},
         {"not an envelope", Statut(200, "OK", "<html><body>Bonjour</body></html>"), TErreurRegistre::ReponseInvalide,
@@ -192,13 +203,14 @@ std::vector<TCasEchec> CasEchec() {
         {"no expected element", Statut(200, "OK", testing::ReponseValidationLicenceCopie("Copie valide")),
          TErreurRegistre::ElementAbsent,
          "La réponse du registre des entreprises ne contient pas l'élément donneesEntreprise"},
-        {"closed connection", {}, TErreurRegistre::Transport,
+        {"closed connection", Avec(TReponseHttp{}, &TReponseHttp::FermeSansReponse, true), TErreurRegistre::Transport,
          "Le registre des entreprises est injoignable : la connexion a été fermée sans réponse"},
-        {"slower than the deadline", Statut(200, "OK", entreprise), TErreurRegistre::Delai,
-         "Le registre des entreprises n'a pas répondu dans le délai de 1 seconde", 1s},
-        {"a byte a second", Statut(200, "OK", entreprise), TErreurRegistre::Delai,
+        {"slower than the deadline", Avec(Statut(200, "OK", entreprise), &TReponseHttp::AttendLiberation, true),
+         TErreurRegistre::Delai, "Le registre des entreprises n'a pas répondu dans le délai de 1 seconde", 1s},
+        {"a byte a second", Avec(Statut(200, "OK", entreprise), &TReponseHttp::ParOctet, 1s), TErreurRegistre::Delai,
          "Le registre des entreprises n'a pas répondu dans le délai de 2 secondes", 1500ms},
-        {"document type", Statut(200, "OK", declaration + "<!DOCTYPE Envelope>" + entreprise.substr(declaration.size())),
+        {"document type",
+         Statut(200, "OK", declaration + "<!DOCTYPE Envelope>" + entreprise.substr(declaration.size())),
          TErreurRegistre::ReponseInvalide,
          "La réponse du registre des entreprises est illisible : elle contient une déclaration de type de document"},
         {"entity declaration",
@@ -208,17 +220,12 @@ std::vector<TCasEchec> CasEchec() {
                                        "</ns1:donneesEntreprise>")),
          TErreurRegistre::ReponseInvalide,
          "La réponse du registre des entreprises est illisible : elle contient une déclaration de type de document"},
-        {"over 1 MiB with its length", Statut(200, "OK", Surdimensionnee()), TErreurRegistre::Taille,
-         "La réponse du registre des entreprises dépasse la taille admise (1024 Kio)"},
-        {"over 1 MiB without a length", Statut(200, "OK", Surdimensionnee()), TErreurRegistre::Taille,
-         "La réponse du registre des entreprises dépasse la taille admise (1024 Kio)"},
+        // Refused on its announced length: its body is held back until the server's end.
+        {"over 1 MiB with its length", Avec(Statut(200, "OK", Surdimensionnee()), &TReponseHttp::RetientCorps, true),
+         TErreurRegistre::Taille, "La réponse du registre des entreprises dépasse la taille admise (1024 Kio)"},
+        {"over 1 MiB without a length", Avec(Statut(200, "OK", Surdimensionnee()), &TReponseHttp::AvecLongueur, false),
+         TErreurRegistre::Taille, "La réponse du registre des entreprises dépasse la taille admise (1024 Kio)"},
     };
-    cas[3].Reponse.Entetes = {{"Location", "/axis2/services/ailleurs"}};
-    cas[7].Reponse.FermeSansReponse = true;
-    cas[8].Reponse.AttendLiberation = true;
-    cas[9].Reponse.ParOctet = 1s;
-    cas[13].Reponse.AvecLongueur = false;
-    return cas;
 }
 
 TEST_F(ServiceRegistreTest, EachFailingReplyRaisesOnceWithItsText) {
@@ -268,7 +275,8 @@ TEST_F(ServiceRegistreTest, AnAddressThatIsNotHttpIsRefusedBeforeAnyRequest) {
             ADD_FAILURE() << "no error";
         } catch (const EServiceGreco& erreur) {
             EXPECT_EQ(erreur.Type(), TErreurRegistre::Transport);
-            EXPECT_EQ(erreur.what(), "L'adresse du registre des entreprises n'est pas valide : " + std::string(adresse));
+            EXPECT_EQ(erreur.what(),
+                      "L'adresse du registre des entreprises n'est pas valide : " + std::string(adresse));
         }
     }
 }
@@ -281,9 +289,9 @@ TEST_F(ServiceRegistreTest, TlsVerifiesTheCertificateAndItsHostName) {
         bool Confiance;
         bool Accepte;
     };
-    for (const TCas& cas : {TCas{"system store only", "127.0.0.1", false, false},
-                            TCas{"trusted", "127.0.0.1", true, true},
-                            TCas{"trusted, another host name", "localhost", true, false}}) {
+    for (const TCas& cas :
+         {TCas{"system store only", "127.0.0.1", false, false}, TCas{"trusted", "127.0.0.1", true, true},
+          TCas{"trusted, another host name", "localhost", true, false}}) {
         SCOPED_TRACE(cas.Nom);
         TServeurHttpTest serveur({Reponse(testing::ReponseDonneesEntreprise(EntrepriseTest()))},
                                  autorite.Emet(cas.EmisPour));

@@ -110,7 +110,8 @@ TEST_F(RegistreEntreprisesProgrammeTest, TheWrappersReachTheServerWhileTheProgra
 
         EXPECT_EQ(GetDonneesEntrepriseGreco("123456789"), std::nullopt);
         EXPECT_EQ(TakeMessages(),
-                  std::vector<std::string>{"Le registre des entreprises a renvoyé une erreur : Le service est en maintenance"});
+                  std::vector<std::string>{
+                      "Le registre des entreprises a renvoyé une erreur : Le service est en maintenance"});
         programme.FormMain().close();
         ProcessEvents();
     }
@@ -119,7 +120,8 @@ TEST_F(RegistreEntreprisesProgrammeTest, TheWrappersReachTheServerWhileTheProgra
     SetZemNotifier(&notifier);
 
     EXPECT_EQ(GetDonneesEntrepriseGreco("123456789"), std::nullopt);
-    EXPECT_EQ(notifier.Messages, std::vector<std::string>{"Le service du registre des entreprises n'est pas disponible"});
+    EXPECT_EQ(notifier.Messages,
+              std::vector<std::string>{"Le service du registre des entreprises n'est pas disponible"});
     EXPECT_EQ(serveur.Requetes().size(), 2u);
 }
 
