@@ -62,8 +62,7 @@ std::unique_ptr<TorvaServicePortType> GetTorvaServicePortType(const std::string&
 }
 
 TDonneesEntrepriseGreco TServiceGrecoSoap::GetDonneesEntreprise(const std::string& url, const std::string& siren) {
-    const donneesEntreprise d = GetTorvaServicePortType(url, options_)->getDonneesEntreprise({siren});
-    return {d.siren, d.raisonSociale, d.adresse1, d.adresse2, d.codePostal, d.commune, d.pays, d.info};
+    return GetTorvaServicePortType(url, options_)->getDonneesEntreprise({siren});
 }
 
 std::string TServiceGrecoSoap::GetValidationLicenceCopie(const std::string& url, const std::string& siren,

@@ -25,16 +25,8 @@ inline constexpr std::size_t kTailleMaxReponseGreco = 1024 * 1024;
 struct donneesEntrepriseArgs {
     std::string siren;
 };
-struct donneesEntreprise {
-    std::string siren;
-    std::string raisonSociale;
-    std::string adresse1;
-    std::string adresse2;
-    std::string codePostal;
-    std::string commune;
-    std::string pays;
-    std::string info;
-};
+// The reply's eight fields, as the wrappers return them.
+using donneesEntreprise = TDonneesEntrepriseGreco;
 struct validationLicenceCopieArgs {
     std::string siren;
     std::string numero;

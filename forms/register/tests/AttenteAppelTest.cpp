@@ -1,5 +1,9 @@
 // The caller's wait during a register call: the progress window, what it keeps from the other
 // windows, and Cancel.
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
@@ -106,40 +110,31 @@ TEST_F(AttenteAppelTest, NoTimerTickOrClickReachesAnotherWindowUntilTheCallHasRe
     EXPECT_GT(ticksApres, 0);
 }
 
-TEST_F(AttenteAppelTest, CancelAbortsTheReplyAtOnce) {
-    TServeurHttpTest serveur({Retenue()});
-    TSondeAttente sonde(serveur, [&] {
-        QWidget* fenetre = FenetreAttenteVisible();
-        if (fenetre == nullptr)
-            return false;
-        QTest::mouseClick(fenetre->findChild<QPushButton*>(), Qt::LeftButton);
-        return true;
-    });
-    options.Delai = std::chrono::minutes(10);  // only Cancel can end the call
+TEST_F(AttenteAppelTest, CancelAndEscapeAbortTheReplyAtOnce) {
+    const std::vector<std::pair<const char*, std::function<void(QWidget&)>>> gestes{
+        {"Cancel", [](QWidget& fenetre) { QTest::mouseClick(fenetre.findChild<QPushButton*>(), Qt::LeftButton); }},
+        {"Escape", [](QWidget& fenetre) { QTest::keyClick(&fenetre, Qt::Key_Escape); }},
+    };
+    options.Delai = std::chrono::minutes(10);  // only the user can end the call
+    for (const auto& [nom, geste] : gestes) {
+        SCOPED_TRACE(nom);
+        TServeurHttpTest serveur({Retenue()});
+        TSondeAttente sonde(serveur, [&] {
+            QWidget* fenetre = FenetreAttenteVisible();
+            if (fenetre != nullptr)
+                geste(*fenetre);
+            return fenetre != nullptr;
+        });
 
-    try {
-        Donnees(serveur.Adresse());
-        FAIL() << "no error";
-    } catch (const EServiceGreco& erreur) {
-        EXPECT_EQ(erreur.Type(), TErreurRegistre::Delai);
-        EXPECT_STREQ(erreur.what(), "L'interrogation du registre des entreprises a été annulée");
+        try {
+            Donnees(serveur.Adresse());
+            ADD_FAILURE() << "no error";
+        } catch (const EServiceGreco& erreur) {
+            EXPECT_EQ(erreur.Type(), TErreurRegistre::Delai);
+            EXPECT_STREQ(erreur.what(), "L'interrogation du registre des entreprises a été annulée");
+        }
+        EXPECT_TRUE(serveur.AttendAbandon());
     }
-    EXPECT_TRUE(serveur.AttendAbandon());
-}
-
-TEST_F(AttenteAppelTest, EscapeCancelsAsTheButtonDoes) {
-    TServeurHttpTest serveur({Retenue()});
-    TSondeAttente sonde(serveur, [&] {
-        QWidget* fenetre = FenetreAttenteVisible();
-        if (fenetre == nullptr)
-            return false;
-        QTest::keyClick(fenetre, Qt::Key_Escape);
-        return true;
-    });
-    options.Delai = std::chrono::minutes(10);
-
-    EXPECT_THROW(Donnees(serveur.Adresse()), EServiceGreco);
-    EXPECT_TRUE(serveur.AttendAbandon());
 }
 
 }  // namespace
