@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config lld
   libgtest-dev libgmock-dev libbenchmark-dev
-  libssl-dev zlib1g-dev libzip-dev libpugixml-dev
+  libssl-dev zlib1g-dev libzip-dev libpugixml-dev ca-certificates
   libpcsclite1 pcscd vsmartcard-vpcd
   libncurses-dev tmux
   xorriso

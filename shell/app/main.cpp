@@ -1,8 +1,13 @@
-// The main program Karvelon.
+// The main program Karvelon: the forms libraries register their forms and services before the
+// program runs; the services are removed once it has ended.
 #include "forms/Editions/uEditions.h"
+#include "forms/register/uServiceRegistre.h"
 #include "shell/main/uProgrammePrincipal.h"
 
 int main(int argc, char** argv) {
     karvelon::EnregistreEditions();
-    return karvelon::ProgrammePrincipal(argc, argv);
+    karvelon::EnregistreServiceRegistre();
+    const int code = karvelon::ProgrammePrincipal(argc, argv);
+    karvelon::SetServiceGreco(nullptr);
+    return code;
 }

@@ -26,6 +26,7 @@ constexpr const char* kAncienneCleLangue = "\\TORVA\\LANG";
 constexpr const char* kAncienneCleTorva = "\\TORVA";
 constexpr const char* kCleLangueMachine = "\\Software\\ZEM\\TORVA\\LANG";
 constexpr const char* kValeurGrecoUrl = "GrecoUrl";
+constexpr const char* kValeurGrecoNamespace = "GrecoNamespace";
 constexpr const char* kValeurChronoservicesUrl = "ChronoservicesUrl";
 
 // The text value of a key; nothing when the key or the value is missing.
@@ -87,6 +88,14 @@ void MigreUrlGrecoIni() {
         // A settings file that can't be written keeps what it held: the address, if any, is
         // already in the store and moving it again later changes nothing.
     }
+}
+
+std::string GetNamespaceGreco() {
+    return LitTexte(SettingsScope::Machine, kCleTorva, kValeurGrecoNamespace).value_or("");
+}
+
+void SetNamespaceGreco(const std::string& urn) {
+    EcritTexte(SettingsScope::Machine, kCleTorva, kValeurGrecoNamespace, urn);
 }
 
 std::string GetUrlChronoservices() {

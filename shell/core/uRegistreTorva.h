@@ -3,7 +3,8 @@
 //
 // Current user: "Software\Zem\TORVA\LANG" holds "LocalizerExt" (the language of the forms, "BGR")
 // and "ModeApplication" (integer, the edition). Machine: "Software\Zem\TORVA" holds "GrecoUrl"
-// (the company-register service) and "ChronoservicesUrl" (the card-status service). Reads of a
+// and "GrecoNamespace" (the company-register service's address and interface namespace) and
+// "ChronoservicesUrl" (the card-status service). Reads of a
 // key or value that is missing give an empty text; writes raise platform::ESettingsError.
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ void SetUrlGreco(const std::string& url);
 // section exists afterwards). When the store can't be written, the file keeps the address and the
 // error reaches the caller; a settings file that can't be written is left as it is.
 void MigreUrlGrecoIni();
+// The company-register service's interface namespace (a URN); empty when none is stored.
+std::string GetNamespaceGreco();
+void SetNamespaceGreco(const std::string& urn);
 std::string GetUrlChronoservices();
 void SetUrlChronoservices(const std::string& url);
 
