@@ -1,4 +1,8 @@
 // The main program Karvelon.
+#include "forms/reference/uFormsReference.h"
 #include "shell/main/uProgrammePrincipal.h"
 
-int main(int argc, char** argv) { return karvelon::ProgrammePrincipal(argc, argv); }
+int main(int argc, char** argv) {
+    karvelon::EnregistreFormesReference();
+    return karvelon::ProgrammePrincipal(argc, argv);
+}
