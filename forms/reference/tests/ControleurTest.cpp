@@ -1,0 +1,64 @@
+// The controllers' form: no deletion of a controller a session slot holds, the confirmed deletion
+// of another one as the reference file keeps it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/reference/tests/ReferenceFixture.h"
+#include "forms/reference/uFormControleur.h"
+#include "model/reference/uPosteSession.h"
+
+namespace karvelon::test_ControleurTest {
+namespace {
+
+class ControleurTest : public testing::ReferenceTest {
+protected:
+    TControleur& Controleur(const std::string& nom) {
+        TControleur& controleur = Reference().Create<TControleur>();
+        controleur.SetNom(nom);
+        controleur.SetPrenom("Jean");
+        return controleur;
+    }
+};
+
+TEST_F(ControleurTest, AControllerInTheSessionsFirstSlotIsNotDeleted) {
+    for (int places : {1, 3}) {
+        SCOPED_TRACE(places);
+        TControleur& actif = Controleur("ACTIF");
+        TSession& session = GetSession(Reference());
+        session.GetrSelectControleur().Clear();
+        for (int i = 0; i < places; ++i)
+            session.GetrSelectControleur().AddNew().SetrControleur(i == 0 ? &actif : nullptr);
+        module->SaveReference();
+        auto forme = Ouvre<TFormControleur>("TFormControleur");
+        forme->BoldListHandle().SetCurrentElement(&actif);
+        forme->BitBtnSupprimerClick();
+        EXPECT_EQ(TakeMessages(),
+                  std::vector<std::string>{"Suppression du contrôleur impossible ! Il est actif dans la session en cours !"});
+        EXPECT_FALSE(actif.IsDeleted());
+        EXPECT_TRUE(validations.ordre.empty());
+    }
+}
+
+TEST_F(ControleurTest, AnotherControllerIsDeletedAfterTheQuestionAndLeavesTheFile) {
+    TControleur& actif = Controleur("ACTIF");
+    TControleur& libre = Controleur("LIBRE");
+    GetSession(Reference()).GetrSelectControleur().AddNew().SetrControleur(&actif);
+    module->SaveReference();
+    auto forme = Ouvre<TFormControleur>("TFormControleur");
+    forme->BoldListHandle().SetCurrentElement(&libre);
+    dialogs.Answer(mrYes);
+    forme->BitBtnSupprimerClick();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Supprimer \" LIBRE Jean ()\" ?"});
+    forme.reset();
+
+    auto relu = Relit();
+    std::vector<std::string> noms;
+    for (TControleur* controleur : relu->Reference().AllInstances<TControleur>())
+        noms.push_back(controleur->GetNom());
+    EXPECT_EQ(noms, std::vector<std::string>{"ACTIF"});
+}
+
+}  // namespace
+}  // namespace karvelon::test_ControleurTest
