@@ -15,7 +15,7 @@
 #include "display/controls/zemQtSupport.h"
 #include "forms/reference/uComboTexteLie.h"
 #include "shell/core/uEdition.h"
-#include "shell/forms/uRegistreFormes.h"
+#include "shell/forms/uExecuteurModal.h"
 #include "shell/texts/uFormLocalisationConst.h"
 
 namespace karvelon {
@@ -76,7 +76,7 @@ void TFormReferenceListe::AjouteChamp(const TChampReference& champ) {
         construit.Bouton->setText("...");
         construit.Bouton->setVisible(!champ.BoutonCache);
         ligne->addWidget(construit.Bouton);
-        connect(construit.Bouton, &QToolButton::clicked, this, [forme = champ.Forme] { OuvreFormeReference(forme); });
+        connect(construit.Bouton, &QToolButton::clicked, this, [forme = champ.Forme] { MontreModal(forme, nullptr); });
     }
     if (champ.Editeur == TEditeurReference::Case) {
         champs_->addRow(droite);
@@ -228,12 +228,6 @@ void TFormReferenceListe::BitBtnModifierClick() {
 void TFormReferenceListe::BitBtnValiderClick() {
     if (SaisieValide())
         TFormAncetreListeDetail::BitBtnValiderClick();
-}
-
-void OuvreFormeReference(const std::string& classe) {
-    // TODO(common ground): the modal runner.
-    std::unique_ptr<TFormAncetre> forme(CreeForme(classe, nullptr));
-    (void)forme;
 }
 
 }  // namespace karvelon

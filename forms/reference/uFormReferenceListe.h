@@ -75,7 +75,4 @@ private:
     std::vector<std::unique_ptr<TModelListHandle>> listesChoix_;
 };
 
-// Shows a reference form by class name, without owner, modally; nothing when none is registered.
-void OuvreFormeReference(const std::string& classe);
-
 }  // namespace karvelon
