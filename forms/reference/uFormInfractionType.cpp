@@ -45,6 +45,9 @@ TFormInfractionType::TFormInfractionType(QWidget* owner, std::string titre, TMod
     gravites_.SetClass(reference_, TInfractionGravite::StaticClassInfo());
     groupes_.SetClass(reference_, TInfractionGroupe::StaticClassInfo());
     sousGroupes_.SetRoot(&groupe_, "rInfractionSousGroupe");
+    // Gravities, groups and sub-groups have no default text.
+    for (TModelListHandle* liste : {&gravites_, &groupes_, &sousGroupes_})
+        liste->SetExpression("Intitule");
 
     Selecteur(*ui_->ComboBoxFiltre, reglementations_, filtre_, [this](TModelObject*) { AppliqueFiltre(); });
     Selecteur(*ui_->ComboBoxGroupes, groupes_, groupe_, [this](TModelObject* groupe) { ChoisitGroupe(groupe); });
@@ -129,13 +132,17 @@ bool TFormInfractionType::SetModeConsultation(bool consultation) {
 }
 
 void TFormInfractionType::BitBtnValiderClick() {
-    TFormAncetreListeDetailNoSort::BitBtnValiderClick();
+    // Read first: the saves show the current type again.
     auto* type = dynamic_cast<TInfractionType*>(BoldListHandle().CurrentElement());
-    if (type == nullptr)
+    auto* sousGroupe = dynamic_cast<TInfractionSousGroupe*>(sousGroupe_.Value());
+    const bool aDetecter = ui_->CheckBoxADetecter->isChecked();
+    TFormAncetreListeDetailNoSort::BitBtnValiderClick();
+    if (type == nullptr || type->IsDeleted())
         return;
-    type->SetrInfractionSousGroupe(dynamic_cast<TInfractionSousGroupe*>(sousGroupe_.Value()));
-    UpdateInfractionADetecter(reference_, type->GetNATINF(), ui_->CheckBoxADetecter->isChecked());
+    type->SetrInfractionSousGroupe(sousGroupe);
+    UpdateInfractionADetecter(reference_, type->GetNATINF(), aDetecter);
     ValideReferentielSeul();
+    AfficheType();
 }
 
 void TFormInfractionType::BitBtnAnnulerClick() {
