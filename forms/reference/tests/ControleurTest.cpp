@@ -8,6 +8,7 @@
 #include "forms/reference/tests/ReferenceFixture.h"
 #include "forms/reference/uFormControleur.h"
 #include "model/reference/uPosteSession.h"
+#include "shell/core/uRegistreTorva.h"
 
 namespace karvelon::test_ControleurTest {
 namespace {
@@ -46,10 +47,13 @@ TEST_F(ControleurTest, AnotherControllerIsDeletedAfterTheQuestionAndLeavesTheFil
     TControleur& libre = Controleur("LIBRE");
     GetSession(Reference()).GetrSelectControleur().AddNew().SetrControleur(&actif);
     module->SaveReference();
+    SetLocalizerExt("ENG");  // the language code is the form's title
     auto forme = Ouvre<TFormControleur>("TFormControleur");
     forme->BoldListHandle().SetCurrentElement(&libre);
     dialogs.Answer(mrYes);
     forme->BitBtnSupprimerClick();
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0].Caption.toStdString(), "ENG");
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Supprimer \" LIBRE Jean ()\" ?"});
     forme.reset();
 

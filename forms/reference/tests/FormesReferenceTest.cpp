@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "forms/reference/tests/ReferenceFixture.h"
+#include "display/controls/zemBoldGrid.h"
+#include "forms/reference/uFormLieuDepartement.h"
 #include "forms/reference/uFormReferenceListe.h"
 #include "forms/reference/uMembresReference.h"
 
@@ -147,6 +149,22 @@ TEST_F(FormesReferenceTest, CountriesAndDepartmentsNeverEnterEdition) {
         EXPECT_TRUE(forme->BitBtnFermer().isEnabled());
         EXPECT_FALSE(GestionGlobal().GetEnEdition());
     }
+}
+
+TEST_F(FormesReferenceTest, TheDepartmentsPageListsTheCurrentDepartmentsCommunes) {
+    TLieuDepartement& rhone = Reference().Create<TLieuDepartement>();
+    TLieuDepartement& ain = Reference().Create<TLieuDepartement>();
+    for (auto [nom, departement] : {std::pair{"Lyon", &rhone}, std::pair{"Bron", &rhone}, std::pair{"Bourg", &ain}}) {
+        TLieuCommune& commune = Reference().Create<TLieuCommune>();
+        commune.SetCommune(nom);
+        commune.SetrLieuDepartement(departement);
+    }
+    auto forme = Ouvre<TFormLieuDepartement>("TFormLieuDepartement");
+    forme->BoldListHandle().SetCurrentElement(&rhone);
+    EXPECT_EQ(forme->GrilleCommunes().model()->rowCount(), 2);
+    forme->BoldListHandle().SetCurrentElement(&ain);
+    ASSERT_EQ(forme->Communes().Count(), 1);
+    EXPECT_EQ(forme->Communes().DisplayText(0), "Bourg ()");
 }
 
 TEST_F(FormesReferenceTest, EveryFormOfTheTableIsRegisteredUnderItsClassName) {
