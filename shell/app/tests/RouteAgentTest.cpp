@@ -29,12 +29,11 @@
 #include "shell/core/uEdition.h"
 #include "shell/core/uFichiersUtils.h"
 #include "shell/forms/uExecuteurModal.h"
+#include "shell/main/tests/DossiersProgramme.h"
 #include "shell/main/uProgrammePrincipal.h"
 
 namespace karvelon::test_RouteAgentTest {
 namespace {
-
-using platform::SettingsScope;
 
 // Runs each modal form through the next step of the script instead of an event loop; a form the
 // script does not expect fails the test.
@@ -85,22 +84,9 @@ class RouteAgentTest : public testing::GuiTest {
 protected:
     RouteAgentTest() {
         EnregistreFormesReference();
-        std::filesystem::create_directories(temp.File("travail"));
-        std::filesystem::create_directories(temp.File("exe"));
-        SetRepertoireTravail(temp.File("travail/"));
-        platform::SetSettingsStorePath(SettingsScope::User, temp.File("user/registry.ini"));
-        platform::SetSettingsStorePath(SettingsScope::Machine, temp.File("machine/registry.ini"));
-        platform::SetRuntimeFolder(temp.File("run"));
-        SetNomProgramme("Karvelon");
         temp.WriteFile("travail/Karvelon.INI", "[PARAM]\nCountry=FR\n");
     }
-    ~RouteAgentTest() override {
-        programme.reset();
-        SetNomProgramme("");
-        platform::SetRuntimeFolder({});
-        platform::SetSettingsStorePath(SettingsScope::Machine, {});
-        platform::SetSettingsStorePath(SettingsScope::User, {});
-    }
+    ~RouteAgentTest() override { programme.reset(); }
 
     // The country's parameter file beside the program ("CP_X=1\n" lines), read at the next start.
     void ParametresPays(const std::string& lignes) {
@@ -152,7 +138,8 @@ protected:
     }
     static TFormReferenceListe& Liste(TFormAncetre& forme) { return dynamic_cast<TFormReferenceListe&>(forme); }
 
-    karvelon::testing::TempFolder temp;
+    karvelon::testing::DossiersProgramme dossiers;
+    karvelon::testing::TempFolder& temp = dossiers.temp;
     ConfigPaysGuard configPays;
     DroitsUtilisateurGuard droits;
     TExecuteurScripte executeur;
