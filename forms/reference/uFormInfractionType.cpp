@@ -75,6 +75,11 @@ TFormInfractionType::TFormInfractionType(QWidget* owner, std::string titre, TMod
     boutons_.setInterval(250);
     connect(&boutons_, &QTimer::timeout, this, [this] { SetModeConsultation(EstEnConsultation()); });
     connect(ui_->CheckBoxSansReglementation, &QCheckBox::toggled, this, [this] { AppliqueFiltre(); });
+    // A type may have no regulation.
+    connect(ui_->SpeedButtonSansReglementation, &QToolButton::clicked, this, [this] {
+        if (auto* type = dynamic_cast<TInfractionType*>(BoldListHandle().CurrentElement()))
+            type->SetrInfractionReglementation(nullptr);
+    });
     SetFiltre(GetPoste().GetrInfractionReglementation());
     type_.SetExpression("rInfractionSousGroupe");
     type_.SetHandle(courant);
@@ -126,6 +131,7 @@ bool TFormInfractionType::SetModeConsultation(bool consultation) {
              ui_->ComboBoxGravite, ui_->ComboBoxReglementation, ui_->ComboBoxGroupes, ui_->ComboBoxSousGroupes})
         SetControlReadOnly(champ, consultation);
     ui_->CheckBoxADetecter->setEnabled(!consultation);
+    ui_->SpeedButtonSansReglementation->setEnabled(!consultation);
     ui_->ListBoxInfractions->setEnabled(true);
     ui_->GroupBoxFiltre->setEnabled(consultation);
     return true;

@@ -66,16 +66,25 @@ void TFormReferenceListe::AjouteChamp(const TChampReference& champ) {
     construit.Champ = &champ;
     construit.Editeur = CreeEditeur(champ);
     QWidget* droite = construit.Editeur;
-    if (!champ.Forme.empty()) {
+    if (!champ.Forme.empty() || champ.Etoile) {
         droite = MakeChild<QWidget>(champs_->parentWidget());
         auto* ligne = MakeChild<QHBoxLayout>(droite);
         ligne->setContentsMargins(0, 0, 0, 0);
         ligne->addWidget(construit.Editeur, 1);
+        if (champ.Etoile) {
+            auto* etoile = MakeChild<QLabel>(QStringLiteral("*"), droite);
+            etoile->setObjectName(ToQString("LabelEtoile" + champ.Membre));
+            etoile->setStyleSheet("QLabel { color: red; }");
+            ligne->addWidget(etoile);
+            construit.Etoile = etoile;
+        }
+    }
+    if (!champ.Forme.empty()) {
         construit.Bouton = MakeChild<QToolButton>(droite);
         construit.Bouton->setObjectName(ToQString("SpeedButton" + champ.Membre));
         construit.Bouton->setText("...");
         construit.Bouton->setVisible(!champ.BoutonCache);
-        ligne->addWidget(construit.Bouton);
+        droite->layout()->addWidget(construit.Bouton);
         connect(construit.Bouton, &QToolButton::clicked, this, [forme = champ.Forme] { MontreModal(forme, nullptr); });
     }
     if (champ.Editeur == TEditeurReference::Case) {
@@ -168,6 +177,8 @@ void TFormReferenceListe::MontreChamp(std::string_view membre, bool visible) {
         if (construit.Label != nullptr)
             construit.Label->setVisible(visible);
         construit.Editeur->setVisible(visible);
+        if (construit.Etoile != nullptr)
+            construit.Etoile->setVisible(visible);
         if (construit.Bouton != nullptr)
             construit.Bouton->setVisible(visible && !construit.Champ->BoutonCache);
     }

@@ -50,7 +50,7 @@ protected:
     // The field focused after Créer and after Modifier.
     virtual QWidget* PremierChampCreation() const { return Editeur(membre_.PremierChamp); }
     virtual QWidget* PremierChampModification() const { return PremierChampCreation(); }
-    // Shows the label and editor of a member (and its button unless the table hides it).
+    // Shows the label, editor and star of a member (and its button unless the table hides it).
     void MontreChamp(std::string_view membre, bool visible);
     void Focalise(QWidget* editeur);
 
@@ -60,6 +60,7 @@ private:
         QWidget* Label = nullptr;
         QWidget* Editeur = nullptr;
         QToolButton* Bouton = nullptr;
+        QWidget* Etoile = nullptr;
     };
     void AjouteChamp(const TChampReference& champ);
     QWidget* CreeEditeur(const TChampReference& champ);

@@ -58,6 +58,7 @@ TChampReference Civilite() {
 TChampReference CarteNumero() {
     TChampReference champ = Texte("CarteNumero", "Numero de carte");
     champ.Bulle = "Code d'acces au serveur Chronoservices";
+    champ.Etoile = true;
     return champ;
 }
 

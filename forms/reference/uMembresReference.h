@@ -29,6 +29,7 @@ struct TChampReference {
     std::string Bulle;   // tool tip
     bool LectureSeule = false;
     bool Cache = false;
+    bool Etoile = false;  // a star after the editor marks it required
     // Role: the choices are the list this path reaches from the listed object (empty: every
     // instance of the role's class), ordered by these members (concatenated).
     std::string Choix;
