@@ -48,6 +48,9 @@ TFormForcesDeControle::TFormForcesDeControle(QWidget* owner)
             combo->setItemDelegate(MakeChild<TComboItemDelegate>(combo));
         HookComboBox(*combo);
     }
+    // The buttons leave the focus where it is: Valider writes the field being edited itself.
+    for (QPushButton* bouton : {ui_->BitBtnValider, ui_->BitBtnAnnuler})
+        bouton->setFocusPolicy(Qt::NoFocus);
     connect(ui_->BitBtnValider, &QPushButton::clicked, this, [this] { BitBtnValiderClick(); });
     connect(ui_->BitBtnAnnuler, &QPushButton::clicked, this, [this] { BitBtnAnnulerClick(); });
 
@@ -63,6 +66,7 @@ TFormForcesDeControle::~TFormForcesDeControle() {
 }
 
 void TFormForcesDeControle::BitBtnValiderClick() {
+    EcritSaisies();
     ValideReferentielSeul();
     termine_ = valide_ = true;
     close();

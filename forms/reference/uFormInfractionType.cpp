@@ -3,6 +3,8 @@
 #include "ui_uFormInfractionType.h"
 
 #include "display/controls/zemBoldGrid.h"
+#include "display/controls/zemBoldMemo.h"
+#include "forms/reference/uMembresReference.h"
 #include "display/controls/zemControlState.h"
 #include "display/controls/zemQtSupport.h"
 #include "model/reference/BusinessClassesPyx.h"
@@ -39,6 +41,8 @@ TFormInfractionType::TFormInfractionType(QWidget* owner, std::string titre, TMod
     ui_->setupUi(&Detail());
     Detail().show();
     Grille().AddColumn(QString(), "");
+    BoldListHandle().SetOrder(MembreReference("TFormInfractionType").Ordre);
+    BoldListHandle().SetClass(reference_, TInfractionType::StaticClassInfo());
 
     reglementations_.SetClass(reference_, TInfractionReglementation::StaticClassInfo());
     reglementationsType_.SetClass(reference_, TInfractionReglementation::StaticClassInfo());
@@ -53,11 +57,14 @@ TFormInfractionType::TFormInfractionType(QWidget* owner, std::string titre, TMod
     Selecteur(*ui_->ComboBoxGroupes, groupes_, groupe_, [this](TModelObject* groupe) { ChoisitGroupe(groupe); });
     Selecteur(*ui_->ComboBoxSousGroupes, sousGroupes_, sousGroupe_);
     TModelReferenceHandle* courant = &BoldListHandle().CurrentHandle();
-    for (auto [edit, membre] : {std::pair{ui_->EditNATINF, "NATINF"}, std::pair{ui_->MemoLibelle, "Libelle"},
-                                std::pair{ui_->MemoConstat, "Constat"}, std::pair{ui_->EditNomReduit, "NomReduit"},
+    for (auto [edit, membre] : {std::pair{ui_->EditNATINF, "NATINF"}, std::pair{ui_->EditNomReduit, "NomReduit"},
                                 std::pair{ui_->EditCodeEuropeen, "CodeEuropeen"}}) {
         edit->SetBoldHandle(courant);
         edit->SetExpression(membre);
+    }
+    for (auto [memo, membre] : {std::pair{ui_->MemoLibelle, "Libelle"}, std::pair{ui_->MemoConstat, "Constat"}}) {
+        memo->SetBoldHandle(courant);
+        memo->SetExpression(membre);
     }
     for (auto [combo, liste, membre] : {std::tuple{ui_->ComboBoxGravite, &gravites_, "rInfractionGravite"},
                                         std::tuple{ui_->ComboBoxReglementation, &reglementationsType_,
@@ -94,8 +101,13 @@ void TFormInfractionType::SetFiltre(TInfractionReglementation* reglementation) {
 }
 
 void TFormInfractionType::AppliqueFiltre() {
-    // TODO(common ground): the typed filter and order of the list handle.
-    BoldListHandle().SetClass(reference_, TInfractionType::StaticClassInfo());
+    const TModelObject* reglementation = filtre_.Value();
+    const bool sansReglementation = ui_->CheckBoxSansReglementation->isChecked();
+    BoldListHandle().SetFilter(
+        FilterBy<TInfractionType>([reglementation, sansReglementation](const TInfractionType& type) {
+            const TModelObject* sienne = type.GetrInfractionReglementation();
+            return sienne == reglementation || (sansReglementation && sienne == nullptr);
+        }));
     boutons_.start();
 }
 

@@ -5,12 +5,14 @@
 
 #include "display/controls/zemBoldGrid.h"
 #include "display/controls/zemQtSupport.h"
+#include "model/reference/BusinessClassesPyx.h"
 
 namespace karvelon {
 
 TFormLieuDepartement::TFormLieuDepartement(QWidget* owner, std::string titre, TModelSpace& reference)
     : TFormReferenceListe(owner, std::move(titre), reference, MembreReference("TFormLieuDepartement")),
       communes_(std::make_unique<TModelListHandle>()) {
+    communes_->SetOrder(OrderByText<TLieuCommune>([](const TLieuCommune& c) { return c.GetCommune(); }));
     communes_->SetRoot(&BoldListHandle().CurrentHandle(), "rLieuCommune");
     auto* page = MakeChild<QWidget>(&Pages());
     page->setObjectName("TabSheetCommunes");

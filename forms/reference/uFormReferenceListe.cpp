@@ -11,6 +11,7 @@
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemBoldComboBox.h"
 #include "display/controls/zemBoldGrid.h"
+#include "display/controls/zemBoldMemo.h"
 #include "display/controls/zemControlState.h"
 #include "display/controls/zemQtSupport.h"
 #include "forms/reference/uComboTexteLie.h"
@@ -39,6 +40,7 @@ TFormReferenceListe::TFormReferenceListe(QWidget* owner, std::string titre, TMod
     : TFormAncetreListeDetail(owner, std::move(titre), trie), membre_(membre), reference_(reference) {
     setWindowTitle(ToQString(membre_.Caption));
     BoldListHandle().SetExpression(membre_.Affichage);
+    BoldListHandle().SetOrder(membre_.Ordre);
     BoldListHandle().SetClass(reference_, membre_.ClasseModele());
     Grille().AddColumn(QString(), membre_.Affichage);
 
@@ -85,7 +87,13 @@ void TFormReferenceListe::AjouteChamp(const TChampReference& champ) {
         construit.Bouton->setText("...");
         construit.Bouton->setVisible(!champ.BoutonCache);
         droite->layout()->addWidget(construit.Bouton);
-        connect(construit.Bouton, &QToolButton::clicked, this, [forme = champ.Forme] { MontreModal(forme, nullptr); });
+        TModelListHandle* choix = champ.Editeur == TEditeurReference::Role ? listesChoix_.back().get() : nullptr;
+        connect(construit.Bouton, &QToolButton::clicked, this, [forme = champ.Forme, choix, &champ] {
+            MontreModal(forme, nullptr);
+            // The other form may have renamed or added choices: the list is read again.
+            if (choix != nullptr)
+                choix->SetOrder(champ.OrdreChoix);
+        });
     }
     if (champ.Editeur == TEditeurReference::Case) {
         champs_->addRow(droite);
@@ -131,8 +139,14 @@ QWidget* TFormReferenceListe::CreeEditeur(const TChampReference& champ) {
             combo->SetItems(champ.Items);
             return combo;
         }
-        case TEditeurReference::Texte:
-        case TEditeurReference::Memo: break;
+        case TEditeurReference::Memo: {
+            auto* memo = MakeChild<TzemBoldMemo>(parent);
+            memo->setObjectName(ToQString("Memo" + champ.Membre));
+            memo->SetBoldHandle(courant);
+            memo->SetExpression(champ.Membre);
+            return memo;
+        }
+        case TEditeurReference::Texte: break;
     }
     auto* edit = MakeChild<TLocalizerBoldEdit>(parent);
     edit->setObjectName(ToQString("Edit" + champ.Membre));
@@ -146,6 +160,7 @@ QWidget* TFormReferenceListe::CreeEditeur(const TChampReference& champ) {
 
 TModelListHandle& TFormReferenceListe::ListeChoix(const TChampReference& champ) {
     auto liste = std::make_unique<TModelListHandle>();
+    liste->SetOrder(champ.OrdreChoix);
     if (!champ.Choix.empty()) {
         liste->SetRoot(&BoldListHandle().CurrentHandle(), champ.Choix);
     } else {

@@ -12,6 +12,12 @@ using E = TEditeurReference;
 
 bool AvecNumeroCarte() { return ConfigPays().CP_AfficherNumeroCarteControleur; }
 
+// "orderby(member)" over the objects of T.
+template <class T>
+TListOrder Par(std::string (T::*lire)() const) {
+    return OrderByText<T>([lire](const T& objet) { return (objet.*lire)(); });
+}
+
 TChampReference Texte(std::string membre, std::string label, int longueur = 0) {
     TChampReference champ;
     champ.Membre = std::move(membre);
@@ -32,7 +38,7 @@ TChampReference Case(std::string membre, std::string label) {
     return champ;
 }
 
-TChampReference Role(std::string membre, std::string label, std::vector<std::string> ordre, std::string forme = {},
+TChampReference Role(std::string membre, std::string label, TListOrder ordre, std::string forme = {},
                      std::string choix = {}) {
     TChampReference champ = Texte(std::move(membre), std::move(label));
     champ.Editeur = E::Role;
@@ -71,13 +77,15 @@ TChampReference Cache(TChampReference champ) {
 std::vector<TMembreReference> Table() {
     std::vector<TMembreReference> t;
     t.push_back({.Classe = "TFormControleurGrade", .Caption = "Liste des grades ...",
-                 .ClasseModele = &TControleurGrade::StaticClassInfo, .Ordre = {"Intitule"},
+                 .ClasseModele = &TControleurGrade::StaticClassInfo, .Ordre = Par(&TControleurGrade::GetIntitule),
                  .Champs = {Texte("Intitule", "Intitulé")}, .Obligatoires = {{"Intitule"}},
                  .PremierChamp = "Intitule"});
     t.push_back({.Classe = "TFormControleur", .Caption = "Liste des controleurs ...",
-                 .ClasseModele = &TControleur::StaticClassInfo, .Ordre = {"Nom", "Prenom"},
+                 .ClasseModele = &TControleur::StaticClassInfo,
+                 .Ordre = OrderByText<TControleur>([](const TControleur& c) { return c.GetNom() + c.GetPrenom(); }),
                  .Champs = {Civilite(), Texte("Nom", "Nom", 36), Texte("Prenom", "Prénom", 36),
-                            Role("rControleurGrade", "Fonction ou Grade", {"Intitule"}, "TFormControleurGrade"),
+                            Role("rControleurGrade", "Fonction ou Grade", Par(&TControleurGrade::GetIntitule),
+                                 "TFormControleurGrade"),
                             Texte("Identification", "Matricule", 10), CarteNumero()},
                  .Obligatoires = {{"Nom", "LabelSNomObligatoire"},
                                   {"Prenom", "LabelSPrenomObligatoire"},
@@ -85,18 +93,18 @@ std::vector<TMembreReference> Table() {
                                   {"CarteNumero", "LabelNCO", &AvecNumeroCarte}},
                  .PremierChamp = "Nom"});
     t.push_back({.Classe = "TFormFDC", .Caption = "Liste des forces de contrôle ...",
-                 .ClasseModele = &TFDCType::StaticClassInfo, .Ordre = {"Intitule"},
+                 .ClasseModele = &TFDCType::StaticClassInfo, .Ordre = Par(&TFDCType::GetIntitule),
                  .Champs = {Texte("Intitule", "Intitulé"), Case("PresenceFET", "Présence FET"),
                             Case("CEntreprise", "Contrôles en entreprise"), LectureSeule("LogoChemin", "Logo"),
                             LectureSeule("SystemeID", "SystemeID")},
                  .Obligatoires = {{"Intitule"}}, .PremierChamp = "Intitule"});
     t.push_back({.Classe = "TFormFET", .Caption = "Liste des forces en tenue ...",
-                 .ClasseModele = &TFETType::StaticClassInfo, .Ordre = {"Intitule"},
+                 .ClasseModele = &TFETType::StaticClassInfo, .Ordre = Par(&TFETType::GetIntitule),
                  .Champs = {Texte("Code", "Code", 3), Texte("Intitule", "Intitulé"),
                             LectureSeule("SystemeID", "SystemeID")},
                  .Obligatoires = {{"Code"}, {"Intitule"}}, .PremierChamp = "Code"});
     t.push_back({.Classe = "TFormCategoriePermis", .Caption = "Liste des Catégories de Permis",
-                 .ClasseModele = &TPermisCategorie::StaticClassInfo, .Ordre = {"Intitule"},
+                 .ClasseModele = &TPermisCategorie::StaticClassInfo, .Ordre = Par(&TPermisCategorie::GetIntitule),
                  .Champs = {Texte("Intitule", "Catégorie de Permis"),
                             Cache(Role("rPays", "Pays", {}, "TFormPays"))},
                  .Obligatoires = {{"Intitule"}}, .PremierChamp = "Intitule", .ObligatoireSiCourant = true});
@@ -106,15 +114,16 @@ std::vector<TMembreReference> Table() {
                             Texte("Nationalite", "Nationalité")},
                  .PremierChamp = "CodeAlpha", .ConsultationSeule = true});
     t.push_back({.Classe = "TFormLieuDepartement", .Caption = "Liste des départements",
-                 .ClasseModele = &TLieuDepartement::StaticClassInfo, .Ordre = {"Code"},
+                 .ClasseModele = &TLieuDepartement::StaticClassInfo, .Ordre = Par(&TLieuDepartement::GetCode),
                  .Champs = {Texte("Code", "Code", 3), Texte("Departement", "Département")},
                  .PremierChamp = "Code", .ConsultationSeule = true});
     t.push_back({.Classe = "TFormLieuCommune", .Caption = "Liste des communes",
-                 .ClasseModele = &TLieuCommune::StaticClassInfo, .Ordre = {"Commune"},
+                 .ClasseModele = &TLieuCommune::StaticClassInfo, .Ordre = Par(&TLieuCommune::GetCommune),
                  .Champs = {Texte("Commune", "Commune"), Texte("CodePostal", "Code postal", 6),
                             [] {
                                 TChampReference champ =
-                                    Role("rLieuDepartement", "Département", {"Code"}, "TFormLieuDepartement");
+                                    Role("rLieuDepartement", "Département", Par(&TLieuDepartement::GetCode),
+                                          "TFormLieuDepartement");
                                 champ.BoutonCache = true;
                                 return champ;
                             }()},
@@ -122,23 +131,24 @@ std::vector<TMembreReference> Table() {
                                   {"rLieuDepartement", "LabelSDepartementObligato"}},
                  .PremierChamp = "Commune"});
     t.push_back({.Classe = "TFormLieuVoie", .Caption = "Liste des voies", .ClasseModele = &TLieuVoie::StaticClassInfo,
-                 .Ordre = {"Intitule"}, .Champs = {Texte("Intitule", "Intitulé", 40)},
+                 .Ordre = Par(&TLieuVoie::GetIntitule), .Champs = {Texte("Intitule", "Intitulé", 40)},
                  .Obligatoires = {{"Intitule"}}, .PremierChamp = "Intitule"});
     t.push_back({.Classe = "TFormLieuAire", .Caption = "Liste des aires", .ClasseModele = &TLieuAire::StaticClassInfo,
-                 .Ordre = {"Intitule"}, .Page = "Identification",
+                 .Ordre = Par(&TLieuAire::GetIntitule), .Page = "Identification",
                  .Champs = {Texte("Intitule", "Intitulé"), Texte("Code", "Code", 7),
-                            Role("rLieuDepartement", "Département", {"Code"}),
-                            Role("rLieuCommune", "Commune", {"Commune"}, "TFormLieuCommune",
+                            Role("rLieuDepartement", "Département", Par(&TLieuDepartement::GetCode)),
+                            Role("rLieuCommune", "Commune", Par(&TLieuCommune::GetCommune), "TFormLieuCommune",
                                  "rLieuDepartement.rLieuCommune"),
                             Texte("Voie", "Voie"), Memo("Description", "Description", 2000),
                             Texte("LieuType", "Type de lieu")},
                  .Obligatoires = {{"Code"}, {"LieuType"}, {"Intitule"}}, .PremierChamp = "Code"});
     t.push_back({.Classe = "TFormMarque", .Caption = "Liste des marques ...", .ClasseModele = &TMarque::StaticClassInfo,
-                 .Ordre = {"Intitule"}, .Affichage = "Intitule", .Champs = {Texte("Intitule", "Intitulé")},
+                 .Ordre = Par(&TMarque::GetIntitule), .Affichage = "Intitule", .Champs = {Texte("Intitule", "Intitulé")},
                  .Obligatoires = {{"Intitule"}}, .PremierChamp = "Intitule"});
     // Its fields are laid out by its own form.
     t.push_back({.Classe = "TFormInfractionType", .Caption = "Détail des infractions ...",
-                 .ClasseModele = &TInfractionType::StaticClassInfo, .Ordre = {"NATINF"}, .PremierChamp = "NATINF"});
+                 .ClasseModele = &TInfractionType::StaticClassInfo, .Ordre = Par(&TInfractionType::GetNATINF),
+                 .PremierChamp = "NATINF"});
     return t;
 }
 

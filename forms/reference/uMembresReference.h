@@ -1,6 +1,6 @@
 #pragma once
 // The table of the reference-table forms: for each form its class name, caption, the model class
-// it lists with the members that order it, its fields (label, member, length, editor), the
+// it lists with its typed order, its fields (label, member, length, editor), the
 // required fields in the order they are checked with their messages, the field focused after
 // Créer and Modifier, and whether it never leaves consultation. TFormReferenceListe builds a form
 // from one line.
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/core/zemListHandle.h"
 #include "model/framework/zemModelClass.h"
 
 namespace karvelon {
@@ -31,9 +32,9 @@ struct TChampReference {
     bool Cache = false;
     bool Etoile = false;  // a star after the editor marks it required
     // Role: the choices are the list this path reaches from the listed object (empty: every
-    // instance of the role's class), ordered by these members (concatenated).
+    // instance of the role's class), in this order (empty: the space's).
     std::string Choix;
-    std::vector<std::string> OrdreChoix;
+    TListOrder OrdreChoix;
     // Liste: the texts offered.
     std::vector<std::string> Items;
     // A button beside the editor that opens this reference form (empty: none).
@@ -51,8 +52,8 @@ struct TMembreReference {
     std::string Classe;   // the form's class name
     std::string Caption;
     TModelClassInfoFn ClasseModele = nullptr;
-    // The members whose concatenated texts order the list; empty: the space's order.
-    std::vector<std::string> Ordre;
+    // The order of the list; empty: the space's.
+    TListOrder Ordre;
     std::string Affichage;  // the grid's text; empty: the object's default text
     std::string Page;       // caption of the detail page
     std::vector<TChampReference> Champs;

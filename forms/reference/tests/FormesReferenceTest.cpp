@@ -2,6 +2,7 @@
 // Créer and Modifier, the forms that never leave consultation, and the registry's classes.
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
 #include <functional>
@@ -109,29 +110,50 @@ TEST_F(FormesReferenceTest, APermitCategoryIsCheckedOnlyWhenOneIsCurrent) {
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{kVide});
 }
 
-TEST_F(FormesReferenceTest, ModifierFocusesTheFirstFieldOfTheDetail) {
+TEST_F(FormesReferenceTest, CreerAndModifierFocusTheFirstFieldOfTheDetail) {
     struct Cas {
         const char* classe;
         const char* pays;
-        const char* editeur;
+        const char* creation;
+        const char* modification;
     };
     const Cas cas[] = {
-        {"TFormLieuAire", "", "EditCode"},
-        {"TFormFET", "", "EditCode"},
-        {"TFormLieuCommune", "", "EditCommune"},
-        {"TFormLieuVoie", "", "EditIntitule"},
-        {"TFormControleur", "", "ComboBoxCivilite"},
-        {"TFormControleur", "CP_HideCiviliteOnFormSession=1\n", "EditPrenom"},
+        {"TFormLieuAire", "", "EditCode", "EditCode"},
+        {"TFormFET", "", "EditCode", "EditCode"},
+        {"TFormLieuCommune", "", "EditCommune", "EditCommune"},
+        {"TFormLieuVoie", "", "EditIntitule", "EditIntitule"},
+        {"TFormControleur", "", "ComboBoxCivilite", "ComboBoxCivilite"},
+        {"TFormControleur", "CP_HideCiviliteOnFormSession=1\n", "EditNom", "EditPrenom"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::string(c.classe) + " " + c.pays);
         Pays(c.pays);
-        Reference().CreateObject(MembreReference(c.classe).ClasseModele());
         auto forme = Ouvre<TFormReferenceListe>(c.classe);
-        forme->BoldListHandle().SetCurrentIndex(0);
+        QTest::mouseClick(&forme->BitBtnCreer(), Qt::LeftButton);
+        EXPECT_EQ(NomFocus(), c.creation);
+        QTest::mouseClick(&forme->BitBtnValider(), Qt::LeftButton);  // refused: the fields are empty
+        TakeMessages();
+        QTest::mouseClick(&forme->BitBtnAnnuler(), Qt::LeftButton);
         forme->BitBtnModifierClick();
-        EXPECT_EQ(NomFocus(), c.editeur);
+        EXPECT_EQ(NomFocus(), c.modification);
         forme->BitBtnAnnulerClick();
+    }
+}
+
+TEST_F(FormesReferenceTest, CreerMakesOneObjectOfTheClassAndAnnulerRemovesIt) {
+    for (const TMembreReference& membre : MembresReference()) {
+        if (membre.ConsultationSeule || membre.Classe == "TFormInfractionType")
+            continue;
+        SCOPED_TRACE(membre.Classe);
+        const std::size_t avant = Nombre(Reference(), membre.ClasseModele());
+        auto forme = Ouvre<TFormReferenceListe>(membre.Classe);
+        forme->BitBtnCreerClick();
+        EXPECT_EQ(Nombre(Reference(), membre.ClasseModele()), avant + 1);
+        ASSERT_NE(forme->BoldListHandle().CurrentElement(), nullptr);
+        EXPECT_EQ(&forme->BoldListHandle().CurrentElement()->ClassInfo(), &membre.ClasseModele());
+        forme->BitBtnAnnulerClick();
+        EXPECT_EQ(Nombre(Reference(), membre.ClasseModele()), avant);
+        EXPECT_TRUE(validations.ordre.empty());
     }
 }
 

@@ -76,7 +76,7 @@ TEST_F(InfractionTypeTest, CreerAndSupprimerStayDisabledInEveryMode) {
 }
 
 TEST_F(InfractionTypeTest, TheCurrentTypeShowsItsGroupSubGroupFamiliesAndDetection) {
-    UpdateInfractionADetecter(Reference(), "300", false);
+    UpdateInfractionADetecter(Reference(), "200", false);
     auto forme = Ouvre<TFormInfractionType>("TFormInfractionType");
     forme->BoldListHandle().SetCurrentElement(Natinf("100"));
     EXPECT_EQ(Controle<TzemBoldComboBox>(*forme, "ComboBoxGroupes").currentText().toStdString(), "Temps de conduite");
@@ -84,7 +84,7 @@ TEST_F(InfractionTypeTest, TheCurrentTypeShowsItsGroupSubGroupFamiliesAndDetecti
     ASSERT_EQ(Controle<QListWidget>(*forme, "ListBoxInfractions").count(), 1);
     EXPECT_EQ(Controle<QListWidget>(*forme, "ListBoxInfractions").item(0)->text().toStdString(), "Conduite continue");
     EXPECT_TRUE(Controle<QCheckBox>(*forme, "CheckBoxADetecter").isChecked());
-    forme->BoldListHandle().SetCurrentElement(Natinf("300"));
+    forme->BoldListHandle().SetCurrentElement(Natinf("200"));
     EXPECT_FALSE(Controle<QCheckBox>(*forme, "CheckBoxADetecter").isChecked());
     EXPECT_EQ(Controle<QListWidget>(*forme, "ListBoxInfractions").count(), 0);
 }

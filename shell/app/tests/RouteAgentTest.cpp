@@ -171,6 +171,7 @@ TEST_F(RouteAgentTest, AControllerAndTheGradeMadeFromItsFormOutliveARestart) {
         QTest::mouseClick(&controleurs.BitBtnCreer(), Qt::LeftButton);
         Saisit(controleurs, "Nom", "DURAND");
         Saisit(controleurs, "Prenom", "Marie");
+        Saisit(controleurs, "CarteNumero", "1234567890");  // the French profile asks for it
         executeur.Avant([&](TFormAncetre& grades) {
             TFormReferenceListe& liste = Liste(grades);
             EXPECT_EQ(liste.windowTitle().toStdString(), "Liste des grades ...");
@@ -195,6 +196,7 @@ TEST_F(RouteAgentTest, AControllerAndTheGradeMadeFromItsFormOutliveARestart) {
     ASSERT_EQ(controleurs.size(), 1u);
     EXPECT_EQ(controleurs[0]->GetNom(), "DURAND");
     EXPECT_EQ(controleurs[0]->GetPrenom(), "Marie");
+    EXPECT_EQ(controleurs[0]->GetCarteNumero(), "1234567890");
     ASSERT_NE(controleurs[0]->GetrControleurGrade(), nullptr);
     EXPECT_EQ(controleurs[0]->GetrControleurGrade()->GetIntitule(), "Brigadier");
     Ferme();
