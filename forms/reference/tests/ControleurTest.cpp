@@ -2,6 +2,8 @@
 // of another one as the reference file keeps it.
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+
 #include <string>
 #include <vector>
 
@@ -62,6 +64,25 @@ TEST_F(ControleurTest, AnotherControllerIsDeletedAfterTheQuestionAndLeavesTheFil
     for (TControleur* controleur : relu->Reference().AllInstances<TControleur>())
         noms.push_back(controleur->GetNom());
     EXPECT_EQ(noms, std::vector<std::string>{"ACTIF"});
+}
+
+TEST_F(ControleurTest, ValiderByItsAltKeyStoresTheNameBeingTyped) {
+    TControleur& controleur = Controleur("AVANT");
+    controleur.SetPrenom("");
+    module->SaveReference();
+    auto forme = Ouvre<TFormControleur>("TFormControleur");
+    forme->BoldListHandle().SetCurrentElement(&controleur);
+    forme->BitBtnModifierClick();
+    QWidget* nom = forme->Editeur("Nom");
+    nom->setFocus();
+    QTest::keyClick(nom, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(nom, "MARTIN");
+    EXPECT_EQ(controleur.GetNom(), "AVANT");  // still being typed
+    QTest::keyClick(nom, Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }, 2000));  // a mnemonic clicks after a pause
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Prenom obligatoire"});
+    EXPECT_EQ(controleur.GetNom(), "MARTIN");
+    EXPECT_TRUE(GestionGlobal().GetEnEdition());
 }
 
 }  // namespace
