@@ -171,32 +171,32 @@ TModelListHandle& TFormReferenceListe::ListeChoix(const TChampReference& champ) 
     return *listesChoix_.back();
 }
 
-QWidget* TFormReferenceListe::Editeur(std::string_view membre) const {
+const TFormReferenceListe::TChampConstruit* TFormReferenceListe::Construit(std::string_view membre) const {
     for (const TChampConstruit& construit : construits_)
         if (construit.Champ->Membre == membre)
-            return construit.Editeur;
+            return &construit;
     return nullptr;
+}
+
+QWidget* TFormReferenceListe::Editeur(std::string_view membre) const {
+    const TChampConstruit* construit = Construit(membre);
+    return construit != nullptr ? construit->Editeur : nullptr;
 }
 
 QToolButton* TFormReferenceListe::Bouton(std::string_view membre) const {
-    for (const TChampConstruit& construit : construits_)
-        if (construit.Champ->Membre == membre)
-            return construit.Bouton;
-    return nullptr;
+    const TChampConstruit* construit = Construit(membre);
+    return construit != nullptr ? construit->Bouton : nullptr;
 }
 
 void TFormReferenceListe::MontreChamp(std::string_view membre, bool visible) {
-    for (const TChampConstruit& construit : construits_) {
-        if (construit.Champ->Membre != membre)
-            continue;
-        if (construit.Label != nullptr)
-            construit.Label->setVisible(visible);
-        construit.Editeur->setVisible(visible);
-        if (construit.Etoile != nullptr)
-            construit.Etoile->setVisible(visible);
-        if (construit.Bouton != nullptr)
-            construit.Bouton->setVisible(visible && !construit.Champ->BoutonCache);
-    }
+    const TChampConstruit* construit = Construit(membre);
+    if (construit == nullptr)
+        return;
+    for (QWidget* partie : {construit->Label, construit->Editeur, construit->Etoile})
+        if (partie != nullptr)
+            partie->setVisible(visible);
+    if (construit->Bouton != nullptr)
+        construit->Bouton->setVisible(visible && !construit->Champ->BoutonCache);
 }
 
 bool TFormReferenceListe::SetModeConsultation(bool consultation) {

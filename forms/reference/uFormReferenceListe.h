@@ -62,6 +62,7 @@ private:
         QToolButton* Bouton = nullptr;
         QWidget* Etoile = nullptr;
     };
+    const TChampConstruit* Construit(std::string_view membre) const;
     void AjouteChamp(const TChampReference& champ);
     QWidget* CreeEditeur(const TChampReference& champ);
     TModelListHandle& ListeChoix(const TChampReference& champ);
