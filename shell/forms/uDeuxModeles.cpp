@@ -56,4 +56,6 @@ void ValideModeles() {
     Validation().ValideReferentiel();
 }
 
+void ValideReferentielSeul() { Validation().ValideReferentiel(); }
+
 }  // namespace karvelon

@@ -23,5 +23,7 @@ void PoseAnnulationModeles();
 void AnnuleModeles();
 // The control space saved, then the reference space.
 void ValideModeles();
+// The reference space alone saved, through the installed validation (the workstation's dialogs).
+void ValideReferentielSeul();
 
 }  // namespace karvelon

@@ -49,6 +49,9 @@ TFormAncetreListeDetail::TFormAncetreListeDetail(QWidget* owner, std::string tit
     grille_->SetBoldHandle(&listHandle_);
     grille_->SetReadOnly(true);
     haut->addWidget(grille_, 1);
+    detail_ = MakeChild<QWidget>(this);
+    detail_->hide();
+    haut->addWidget(detail_, 2);
     auto* droite = AddChildLayout<QVBoxLayout>(*haut);
     creer_ = Bouton(this, *droite, "&Créer");
     supprimer_ = Bouton(this, *droite, "&Supprimer");

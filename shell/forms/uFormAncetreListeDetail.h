@@ -42,6 +42,9 @@ public:
     // The list the form shows; the descendant gives it its root or class and its columns.
     TModelListHandle& BoldListHandle() { return listHandle_; }
     TzemBoldGrid& Grille() { return *grille_; }
+    // The host of the detail, right of the grid: hidden and empty until a descendant fills and
+    // shows it (its setupUi or its own layout goes there).
+    QWidget& Detail() { return *detail_; }
     const std::string& Titre() const { return titre_; }
     bool EnCreation() const { return enCreation_; }
 
@@ -88,6 +91,7 @@ private:
     bool avecBoutonsOnglet_ = false;
     TModelListHandle listHandle_;
     TzemBoldGrid* grille_;
+    QWidget* detail_;
     QPushButton* creer_;
     QPushButton* supprimer_;
     QPushButton* modifier_;

@@ -63,7 +63,7 @@ public:
         QStringList filtres;
         for (int i = 0; i + 1 < parties.size(); i += 2)
             filtres << parties[i] + " (" + parties[i + 1].replace(';', ' ') + ")";
-        const QString choisi = QFileDialog::getOpenFileName(nullptr, QString(),
+        const QString choisi = QFileDialog::getOpenFileName(nullptr, ToQString(request.Title),
                                                             ToQString(request.InitialDir), filtres.join(";;"));
         if (choisi.isEmpty())
             return false;
@@ -92,6 +92,7 @@ public:
 
 TServicesShell::TServicesShell(const TFormLocalisationConst& textes, const TZemLocalizer& vocabulaire)
     : impl_(std::make_unique<TImpl>(textes, vocabulaire)) {
+    SetTextesFormes(&textes);
     SetZemNotifier(&impl_->notifier);
     SetZemVocabulaire(&vocabulaire);
     SetZemLocalizer(&impl_->localizer);
@@ -119,6 +120,7 @@ TServicesShell::~TServicesShell() {
     SetZemLocalizer(nullptr);
     SetZemVocabulaire(nullptr);
     SetZemNotifier(nullptr);
+    SetTextesFormes(nullptr);
 }
 
 void TServicesShell::SetControleCourant(std::function<TControle*()> getter) {

@@ -108,4 +108,15 @@ void TFormLocalisationConst::RetablitFrancais() {
     listesTraduites_.clear();
 }
 
+namespace {
+const TFormLocalisationConst* gTextesFormes = nullptr;
+}  // namespace
+
+const TFormLocalisationConst& GetTextesFormes() {
+    static const TFormLocalisationConst francais;
+    return gTextesFormes != nullptr ? *gTextesFormes : francais;
+}
+
+void SetTextesFormes(const TFormLocalisationConst* textes) { gTextesFormes = textes; }
+
 }  // namespace karvelon

@@ -69,4 +69,9 @@ private:
     const TZemLocalizer* localizer_ = nullptr;
 };
 
+// The catalogue the forms read their messages from: the one the start-up installs (not owned;
+// nullptr: none), else a built-in French one.
+const TFormLocalisationConst& GetTextesFormes();
+void SetTextesFormes(const TFormLocalisationConst* textes);
+
 }  // namespace karvelon

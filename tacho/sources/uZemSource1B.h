@@ -29,6 +29,7 @@ struct TzemOpenDialogRequest {
     std::string InitialDir;   // empty: the dialog's own choice
     std::string Filter;       // "text|patterns|text|patterns..."
     bool NoChangeDir = true;  // the current folder stays as it is
+    std::string Title;        // empty: the dialog's own title
 };
 
 // The file chooser the shell installs (a real open dialog); tests install fakes.
