@@ -51,7 +51,8 @@ QMessageBox::Icon IconOf(TMsgDlgType type) {
 class TRealMessageDialog final : public IZemMessageDialog {
 public:
     int Show(const TZemMessage& message) override {
-        QMessageBox box(IconOf(message.Type), TitleOf(message.Type), message.Text, QMessageBox::NoButton,
+        const QString title = message.Caption.isEmpty() ? TitleOf(message.Type) : message.Caption;
+        QMessageBox box(IconOf(message.Type), title, message.Text, QMessageBox::NoButton,
                         QApplication::activeWindow(), Qt::Dialog | Qt::WindowStaysOnTopHint);
         box.setTextFormat(Qt::PlainText);
         // mbAll and mbYesToAll share Qt's button: mbAll alone takes it when both are asked.
@@ -91,8 +92,10 @@ void SetZemMessageDialog(IZemMessageDialog* dialog) { gInstalled = dialog; }
 
 int ZemMessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, const QString& languageCode,
                   int helpContext) {
-    return GetZemMessageDialog().Show(TZemMessage{text, type, buttons, languageCode, helpContext});
+    return ZemMessageDlg(TZemMessage{text, type, buttons, languageCode, helpContext, QString()});
 }
+
+int ZemMessageDlg(const TZemMessage& message) { return GetZemMessageDialog().Show(message); }
 
 void ZemShowMessage(const QString& text) { ZemMessageDlg(text, TMsgDlgType::mtCustom, {mbOK}); }
 

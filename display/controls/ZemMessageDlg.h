@@ -32,6 +32,7 @@ struct TZemMessage {
     TMsgDlgButtons Buttons;
     QString LanguageCode;  // the registry's language extension; Unicode text needs no character set
     int HelpContext = 0;
+    QString Caption;  // the window title; empty: the title of the type
 };
 
 class IZemMessageDialog {
@@ -49,6 +50,7 @@ void SetZemMessageDialog(IZemMessageDialog* dialog);
 
 int ZemMessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
                   const QString& languageCode = QString(), int helpContext = 0);
+int ZemMessageDlg(const TZemMessage& message);
 // A message with an OK button only.
 void ZemShowMessage(const QString& text);
 // The application-wide handler of exceptions: the message in an error box.

@@ -34,8 +34,9 @@ public:
     // Prints the form with the title above it.
     virtual void ImprimeFormulaire(const std::string& titre);
 
-    // The form's class name without namespace ("TFormControle"): the main window tells its
-    // embedded forms apart by it.
+    // The form's class name without namespace ("TFormControle"), from the most derived meta-object:
+    // every form class declares Q_OBJECT. The main window tells its embedded forms apart by it and
+    // the language files name the form's section by it.
     std::string NomClasseForme() const;
 
     // The open forms, in creation order (not owned).

@@ -154,7 +154,9 @@ void TFormAncetreListeDetail::BitBtnSupprimerClick() {
         return;
     PoseAnnulationModeles();
     const std::string question = GetTextesShell().GetSSupprimer() + " " + objet->AsString() + "\" ?";
-    if (ZemMessageDlg(ToQString(question), TMsgDlgType::mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) == mrYes) {
+    TZemMessage message{ToQString(question), TMsgDlgType::mtConfirmation, TMsgDlgButtons{mbYes, mbNo}};
+    message.Caption = ToQString(titre_);
+    if (ZemMessageDlg(message) == mrYes) {
         if (ArchiveLecturesAvantSuppression())
             ArchiveLectures(*objet);
         objet->Delete();

@@ -1,7 +1,5 @@
 #include "shell/main/uCadreMain.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <sstream>
 #include <system_error>
@@ -24,6 +22,7 @@
 #include "shell/core/uEdition.h"
 #include "shell/core/uGestionGlobal.h"
 #include "shell/core/uMotDePasse.h"
+#include "shell/core/uProcessus.h"
 #include "shell/forms/uFormAncetreListeDetail.h"
 #include "shell/forms/uRegistreFormes.h"
 #include "shell/texts/uFormLocalisationConst.h"
@@ -36,21 +35,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kPeriodeMenuMs = 100;
-
-bool Existe(const fs::path& chemin) {
-    std::error_code erreur;
-    return fs::is_regular_file(chemin, erreur);
-}
-
-// The file of a name under folder in any case; nothing when it does not exist.
-std::optional<fs::path> FichierSansCasse(const fs::path& repertoire, const std::string& nom) {
-    if (nom.empty())
-        return std::nullopt;
-    const fs::path chemin = platform::ResolveNoCase(repertoire / nom);
-    if (!Existe(chemin))
-        return std::nullopt;
-    return chemin;
-}
 
 }  // namespace
 
@@ -69,46 +53,15 @@ bool TGesteLogo::SourisEnfoncee(Qt::MouseButton bouton, Qt::KeyboardModifiers to
 
 // ---- outside programs and documents ----
 
-std::optional<fs::path> ProgrammeDuRepertoire(const fs::path& repertoire, const std::string& nom) {
-    if (auto chemin = FichierSansCasse(repertoire, nom))
-        return chemin;
-    return FichierSansCasse(repertoire, nom + ".exe");
-}
-
-std::optional<fs::path> ProgrammeSurPath(const std::string& nom) {
-    if (nom.empty())
-        return std::nullopt;
-    if (nom.find('/') != std::string::npos)
-        return Existe(nom) ? std::optional<fs::path>(nom) : std::nullopt;
-    const char* path = std::getenv("PATH");
-    std::istringstream dossiers(path != nullptr ? path : "");
-    for (std::string dossier; std::getline(dossiers, dossier, ':');) {
-        if (!fs::path(dossier).is_absolute())
-            continue;  // an empty or relative entry is the working folder, never searched
-        const fs::path chemin = fs::path(dossier) / nom;
-        if (Existe(chemin) && ::access(chemin.c_str(), X_OK) == 0)
-            return chemin;
-    }
-    return std::nullopt;
-}
-
-bool DemarreDetache(const platform::ProcessStart& start) {
-    // The process object left behind collects the program's end in the background.
-    return platform::Process::Start(start) != nullptr;
-}
-
 std::optional<fs::path> DocumentAide(const std::string& helpDocServer, const std::string& modeEmploi,
                                      const fs::path& repertoire) {
-    if (!helpDocServer.empty()) {
-        const fs::path serveur = platform::ResolveNoCase(helpDocServer);
-        if (Existe(serveur))
-            return serveur;
-    }
+    if (auto serveur = FichierDuRepertoire(fs::path(), helpDocServer))
+        return serveur;
     if (modeEmploi.empty())
         return std::nullopt;
-    if (auto doc = FichierSansCasse(repertoire, "DOC/" + modeEmploi))
+    if (auto doc = FichierDuRepertoire(repertoire, "DOC/" + modeEmploi))
         return doc;
-    return FichierSansCasse(repertoire, modeEmploi);
+    return FichierDuRepertoire(repertoire, modeEmploi);
 }
 
 // ---- the frame ----

@@ -16,7 +16,9 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 
-#include "platform/Process.h"
+#include "shell/core/uProcessus.h"
+#include "shell/forms/uFenetrePrincipale.h"
+#include "shell/forms/uFormeEmbarquee.h"
 #include "shell/main/uDecoupagesDebug.h"
 
 class QWidget;
@@ -30,34 +32,6 @@ class TModelReferenceHandle;
 class TModelSpace;
 class TZemBtnMenu;
 
-// The form classes the menu embeds.
-inline constexpr const char* kFormControle = "TFormControle";
-inline constexpr const char* kFormEntreprise = "TFormEntreprise";
-inline constexpr const char* kFormConducteur = "TFormConducteur";
-inline constexpr const char* kFormVehicule = "TFormVehicule";
-inline constexpr const char* kFormUtilitaires = "TFormDiversUtilitaires";
-
-// What an embedded form may answer beyond its ancestor: the forwarded message 1408, the paging of
-// its active chart window (the driver and vehicle forms) and, for the control form, the reset of
-// its grid's sorting and the refresh of the current control. None by default.
-class IFormeEmbarquee {
-public:
-    virtual ~IFormeEmbarquee() = default;
-    // The grid of stored controls shows the list in its own order again.
-    virtual void EffaceTriGrille() {}
-    // Shows the current control again.
-    virtual void RefreshAffichage() {}
-    // Message 1408, one queued call per key the main window saw.
-    virtual void Message1408() {}
-    // Moves the active chart window one page back (-1) or forward (1); false without one.
-    virtual bool PageFenetreGraphique(int sens) {
-        (void)sens;
-        return false;
-    }
-};
-
-enum class TActionMenu { Aucune, Controle, Entreprise, ConducteurEdition, ConducteurImport, Vehicule, Utilitaires };
-
 // The mouse-downs on the logo that show the debug-and-trace window.
 class TGesteLogo {
 public:
@@ -68,15 +42,6 @@ public:
 private:
     bool arme_ = false;
 };
-
-// Outside programs of the executable's folder, found in any case with or without ".exe".
-std::optional<std::filesystem::path> ProgrammeDuRepertoire(const std::filesystem::path& repertoire,
-                                                          const std::string& nom);
-// A program name looked up in the absolute folders of PATH (never the working folder); a name with
-// a "/" is taken as it is when it exists.
-std::optional<std::filesystem::path> ProgrammeSurPath(const std::string& nom);
-// Starts a program without waiting; its end is collected in the background. False when it can't start.
-bool DemarreDetache(const platform::ProcessStart& start);
 
 // The text of the hidden "DirtyObjects" command: per unsaved object "TClass : " and its text, then
 // one line per changed member with the member's text.

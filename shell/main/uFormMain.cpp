@@ -5,8 +5,11 @@
 #include <filesystem>
 
 #include <QtCore/QEvent>
+#include <QtCore/QUrl>
 #include <QtGui/QActionGroup>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QCursor>
+#include <QtGui/QDesktopServices>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -83,15 +86,53 @@ void InstalleFormatsSysteme() {
     DataModuleModelCreate();
 }
 
+// The main window as the forms see it.
+class TFormMain::TFenetre final : public IFenetrePrincipale {
+public:
+    explicit TFenetre(TFormMain& main) : main_(main) {}
+
+    bool ControleOuvert() const override { return main_.ControleOuvert(); }
+    void SetControleOuvert(bool ouvert) override { main_.SetControleOuvert(ouvert); }
+    TModelReferenceHandle* HandleControle() override { return &main_.HandleControle(); }
+    bool ModeExpress() const override { return main_.reglages_.ModeExpress; }
+    bool ModeFormation() const override { return main_.reglages_.ModeFormation; }
+    bool AfficheFuseauHoraire() const override { return main_.reglages_.AfficheFuseauHoraire; }
+    std::string Alarme() const override { return main_.reglages_.Alarm; }
+    TAlarmes Alarmes() const override { return main_.Alarmes(); }
+    TUtilisateurSET Utilisateur() const override { return main_.Utilisateur(); }
+    void MajLabelMode() override { main_.MajLabelMode(); }
+    void ChargeLogoFDC() override { main_.ChargeLogoFDC(); }
+    void DesactiveCommandes() override { main_.DesactiveCommandes(); }
+    bool RelanceApplication() override { return main_.RelanceApplication(); }
+    void PopupLangue() override { main_.menuLangue_->popup(QCursor::pos()); }
+    void Ferme() override { main_.close(); }
+    std::string RepertoireExecutable() const override { return main_.config_.RepertoireExecutable; }
+    void AjouteFichierVisionneuse(const std::string& fichier) override { main_.FichiersVisionneuse().push_back(fichier); }
+    void OuvreDocument(const std::filesystem::path& document) override {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(document.string())));
+    }
+    void MetEnAttente(TActionMenu action) override { main_.cadre_->MetEnAttente(action); }
+    void Execute(TActionMenu action) override { main_.cadre_->Execute(action); }
+    bool ModeImport() const override { return main_.cadre_->ModeImport(); }
+    void SetControlesDecoupage(IControlesDecoupage* controles) override { main_.cadre_->SetControlesDecoupage(controles); }
+
+private:
+    TFormMain& main_;
+};
+
 TFormMain::TFormMain(TConfigFormMain config, QWidget* parent)
     : QWidget(parent), config_(std::move(config)) {
+    fenetre_ = std::make_unique<TFenetre>(*this);
     ConstruitFenetre();
     ConstruitCadre();
+    SetFenetrePrincipale(fenetre_.get());
     Loaded();
     FormCreate();
 }
 
 TFormMain::~TFormMain() {
+    if (GetFenetrePrincipale() == fenetre_.get())
+        SetFenetrePrincipale(nullptr);
     SetReponseMajDroits({});
     suiviReglementation_.reset();
     cadre_.reset();

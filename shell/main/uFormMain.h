@@ -69,6 +69,8 @@ struct TConfigFormMain {
 void InstalleFormatsSysteme();
 
 class TFormMain final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TFormMain(TConfigFormMain config, QWidget* parent = nullptr);
     ~TFormMain() override;
@@ -162,6 +164,7 @@ private:
     void ConstruitCadre();
     void MontreModal(const std::string& classe);
     std::optional<TOptionsDecoupage> DemandeOptionsDecoupage();
+    class TFenetre;
 
     TConfigFormMain config_;
     TReglagesMain reglages_;
@@ -213,6 +216,7 @@ private:
     std::unique_ptr<TModelReferenceHandle> handleSession_;
     std::unique_ptr<TCadreMain> cadre_;
     std::unique_ptr<TSuiviReglementation> suiviReglementation_;
+    std::unique_ptr<IFenetrePrincipale> fenetre_;  // what the forms see of the window (a TFenetre), installed while it lives
 };
 
 }  // namespace karvelon

@@ -1,18 +1,12 @@
 // The main window's frame: the menu buttons, the command buttons, the keys and the hidden logo
 // gesture go through TCadreMain.
 #include <QtCore/QCoreApplication>
-#include <QtCore/QUrl>
-#include <QtGui/QCursor>
-#include <QtGui/QDesktopServices>
 #include <QtGui/QMouseEvent>
-#include <QtWidgets/QDialog>
-#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QVBoxLayout>
 
 #include "display/controls/ZemBtnMenu.h"
 #include "display/controls/zemQtSupport.h"
@@ -21,6 +15,7 @@
 #include "model/reference/uPosteSession.h"
 #include "platform/IniFile.h"
 #include "shell/core/uRegistreTorva.h"
+#include "shell/forms/uExecuteurModal.h"
 #include "shell/forms/uFormAncetre.h"
 #include "shell/forms/uRegistreFormes.h"
 #include "shell/main/uCadreMain.h"
@@ -72,9 +67,7 @@ void TFormMain::ConstruitCadre() {
     c.SaisieMasquee = [this](const std::string& titre, const std::string& invite) {
         return SaisieMotDePasse(this, titre, invite);
     };
-    c.OuvreDocument = [](const std::filesystem::path& document) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(document.string())));
-    };
+    c.OuvreDocument = [this](const std::filesystem::path& document) { fenetre_->OuvreDocument(document); };
     c.MontreModal = [this](const std::string& classe) { MontreModal(classe); };
     c.SupprimeInfractions = [this] { config_.Persistance->DeleteInfractionReferences(); };
     c.VideDepartements = [this] { config_.Persistance->DeleteAllInstances("LieuDepartement"); };
@@ -88,7 +81,7 @@ void TFormMain::ConstruitCadre() {
     c.RepertoireTravail = [] { return std::filesystem::path(GetRepertoireTravail()); };
     c.EspaceControle = [this] { return &config_.Persistance->Controle(); };
     c.MontreDebugTrace = config_.MontreDebugTrace;
-    c.PopupLangue = [this] { menuLangue_->popup(QCursor::pos()); };
+    c.PopupLangue = [this] { fenetre_->PopupLangue(); };
     c.OuvreSession = [this] { OuvreSession({}); };
     c.Ferme = [this] { close(); };
     cadre_ = std::make_unique<TCadreMain>(std::move(c));
@@ -118,36 +111,12 @@ void TFormMain::ConstruitCadre() {
     connect(btnDirtyObjects_, &QPushButton::clicked, cadre_.get(), &TCadreMain::ClicDirtyObjects);
 }
 
-void TFormMain::MontreModal(const std::string& classe) {
-    if (!FormeEnregistree(classe))
-        return;
-    QDialog dialogue(this);
-    dialogue.setWindowTitle(windowTitle());
-    auto* colonne = MakeChild<QVBoxLayout>(&dialogue);
-    TFormAncetre* forme = CreeForme(classe, &dialogue);
-    if (forme == nullptr)
-        return;
-    colonne->addWidget(forme);
-    dialogue.exec();
-}
+void TFormMain::MontreModal(const std::string& classe) { karvelon::MontreModal(classe, this); }
 
 std::optional<TOptionsDecoupage> TFormMain::DemandeOptionsDecoupage() {
-    const char* classe = "TFormDebugDecoupInfrac";
-    if (!FormeEnregistree(classe))
-        return std::nullopt;
-    QDialog dialogue(this);
-    dialogue.setWindowTitle(windowTitle());
-    auto* colonne = MakeChild<QVBoxLayout>(&dialogue);
-    TFormAncetre* forme = CreeForme(classe, &dialogue);
-    const auto* options = dynamic_cast<const IFormeOptionsDecoupage*>(forme);
-    if (options == nullptr)
-        return std::nullopt;
-    colonne->addWidget(forme);
-    auto* boutons = MakeChild<QDialogButtonBox>(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogue);
-    colonne->addWidget(boutons);
-    connect(boutons, &QDialogButtonBox::accepted, &dialogue, &QDialog::accept);
-    connect(boutons, &QDialogButtonBox::rejected, &dialogue, &QDialog::reject);
-    if (dialogue.exec() != QDialog::Accepted)
+    std::unique_ptr<TFormAncetre> forme(CreeForme("TFormDebugDecoupInfrac", this));
+    const auto* options = dynamic_cast<const IFormeOptionsDecoupage*>(forme.get());
+    if (options == nullptr || karvelon::MontreModal(*forme) != TFormAncetreDetail::Valide)
         return std::nullopt;
     return options->OptionsDecoupage();
 }

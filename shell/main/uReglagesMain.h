@@ -10,6 +10,7 @@
 
 #include "platform/IniFile.h"
 #include "shell/core/uConfigPays.h"
+#include "shell/forms/uFenetrePrincipale.h"
 
 namespace karvelon {
 
@@ -37,23 +38,9 @@ TReglagesMain LitReglagesMain(const platform::IniFile& ini);
 // The three keys written back at close.
 void EcritReglagesMain(platform::IniFile& ini, const TReglagesMain& reglages);
 
-struct TAlarmes {
-    double SeuilVitesse = 0;
-    bool AvecCoupuresCourant = false;
-    bool AvecSessionsTermineesIncorrectement = false;
-    bool AvecAnomalieGenerateurImpulsion = false;
-};
-
 // Items "letter=value" separated by ";": V the speed threshold (0 when not a number), C, S and I
 // true exactly for "1"; letters in any case, other letters ignored, a later item wins.
 TAlarmes LitAlarmes(const std::string& text);
-
-// The user given on the command line of the rights-controlled mode.
-struct TUtilisateurSET {
-    std::int32_t Niveau = 0;
-    std::string Nom;
-    std::string Infos;
-};
 
 // Arguments after the program name: "SET" exactly, a whole number of at least 0, then the name
 // and the information (missing ones give ""). Nothing for a bad line.

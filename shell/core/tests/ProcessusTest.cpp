@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,28 @@ TEST(Processus, AChildIsFoundWhileItRunsWhateverTheCase) {
 
     child->Kill(1);
     EXPECT_FALSE(IsAppliActive(names));
+}
+
+TEST(ProgrammeSurPath, NeverLooksInTheWorkingFolder) {
+    testing::TempFolder temp;
+    const std::filesystem::path travail = temp.File("travail");
+    std::filesystem::create_directories(travail / "sous");
+    for (const char* nom : {"travail/clavier", "travail/sous/clavier"}) {
+        temp.WriteFile(nom, "#!/bin/sh\n");
+        std::filesystem::permissions(temp.File(nom), std::filesystem::perms::owner_all);
+    }
+    const std::filesystem::path avant = std::filesystem::current_path();
+    const char* pathAvant = std::getenv("PATH");
+    const std::string ancienPath = pathAvant != nullptr ? pathAvant : "";
+    std::filesystem::current_path(travail);
+    for (const char* path : {":/nulle-part", "/nulle-part::/ailleurs", ".", "sous", "./sous:/nulle-part"}) {
+        ::setenv("PATH", path, 1);
+        EXPECT_EQ(ProgrammeSurPath("clavier"), std::nullopt) << path;
+    }
+    ::setenv("PATH", ("/nulle-part:" + (travail / "sous").string()).c_str(), 1);
+    EXPECT_EQ(ProgrammeSurPath("clavier"), travail / "sous" / "clavier");
+    ::setenv("PATH", ancienPath.c_str(), 1);
+    std::filesystem::current_path(avant);
 }
 
 }  // namespace

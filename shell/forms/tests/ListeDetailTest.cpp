@@ -118,6 +118,8 @@ TEST_F(ListeDetailTest, ARefusedDeletionUndoesAndAConfirmedOneArchivesTheReading
 
     dialogs.Answer(mrNo);
     form->BitBtnSupprimerClick();
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0].Caption, "Conducteurs");  // the form's title
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Supprimer \" " + conducteur.AsString() + "\" ?"});
     EXPECT_EQ(controle.GetrConducteur().Count(), 1);
     EXPECT_TRUE(validations.ordre.empty());

@@ -605,28 +605,6 @@ TEST_F(CadreMainTest, ControllerButtonAndKeyboardStartTheirPrograms) {
     EXPECT_EQ(demarrages.size(), 2u);
 }
 
-TEST(ProgrammeSurPath, NeverLooksInTheWorkingFolder) {
-    karvelon::testing::TempFolder temp;
-    const std::filesystem::path travail = temp.File("travail");
-    std::filesystem::create_directories(travail / "sous");
-    for (const char* nom : {"travail/clavier", "travail/sous/clavier"}) {
-        temp.WriteFile(nom, "#!/bin/sh\n");
-        std::filesystem::permissions(temp.File(nom), std::filesystem::perms::owner_all);
-    }
-    const std::filesystem::path avant = std::filesystem::current_path();
-    const char* pathAvant = std::getenv("PATH");
-    const std::string ancienPath = pathAvant != nullptr ? pathAvant : "";
-    std::filesystem::current_path(travail);
-    for (const char* path : {":/nulle-part", "/nulle-part::/ailleurs", ".", "sous", "./sous:/nulle-part"}) {
-        ::setenv("PATH", path, 1);
-        EXPECT_EQ(ProgrammeSurPath("clavier"), std::nullopt) << path;
-    }
-    ::setenv("PATH", ("/nulle-part:" + (travail / "sous").string()).c_str(), 1);
-    EXPECT_EQ(ProgrammeSurPath("clavier"), travail / "sous" / "clavier");
-    ::setenv("PATH", ancienPath.c_str(), 1);
-    std::filesystem::current_path(avant);
-}
-
 TEST_F(CadreMainTest, HelpDocumentFallsBackFromTheServerToDocThenTheFolder) {
     const std::filesystem::path exe = temp.File("exe");
     std::filesystem::create_directories(exe);

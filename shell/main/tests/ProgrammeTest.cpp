@@ -29,7 +29,10 @@
 #include "shell/core/uEdition.h"
 #include "shell/core/uFichiersUtils.h"
 #include "shell/core/uGestionGlobal.h"
+#include "shell/forms/uExecuteurModal.h"
+#include "shell/forms/uFenetrePrincipale.h"
 #include "shell/forms/uFormAncetre.h"
+#include "shell/forms/uFormAncetreDetail.h"
 #include "shell/forms/uRegistreFormes.h"
 #include "shell/main/uCadreMain.h"
 #include "shell/main/uInstanceUnique.h"
@@ -509,6 +512,56 @@ TEST_F(ProgrammeTest, MenuButtonEmbedsARegisteredFormAndQuitWaitsForTheControl) 
     fenetre.SetControleOuvert(false);
     Ferme(*programme);
     EnregistreForme(kFormControle, {});
+}
+
+// Records the forms the main window shows modally and validates them.
+struct ExecuteurEspion final : IExecuteurModal {
+    ExecuteurEspion() { SetExecuteurModal(this); }
+    ~ExecuteurEspion() override { SetExecuteurModal(nullptr); }
+    ExecuteurEspion(const ExecuteurEspion&) = delete;
+    ExecuteurEspion& operator=(const ExecuteurEspion&) = delete;
+    TResultatModal Execute(TFormAncetre& forme) override {
+        classes.push_back(forme.NomClasseForme());
+        proprietaires.push_back(forme.parentWidget());
+        if (auto* detail = dynamic_cast<TFormAncetreDetail*>(&forme))
+            detail->BitBtn1Click();
+        return ResultatModal(forme);
+    }
+    std::vector<std::string> classes;
+    std::vector<QWidget*> proprietaires;
+};
+
+TEST_F(ProgrammeTest, TheFormsSeeTheMainWindowWhileItLivesAndItsModalFormsGoThroughTheRunner) {
+    Reglages("[MODE]\nModeExpress=1\n[PARAM]\nAlarm=V=90;C=1\n");
+    EnregistreForme("TFormPays", [](QWidget* owner) { return new TFormAncetreDetail(owner); });
+    ExecuteurEspion executeur;
+    {
+        auto programme = Demarre();
+        TFormMain& main = programme->FormMain();
+        temp.WriteFile("params.ini", "[PARAMS]\nCP_CountryByF10=1\n");
+        ChargeFichierParams(temp.File("params.ini"));
+        IFenetrePrincipale* fenetre = GetFenetrePrincipale();
+        ASSERT_NE(fenetre, nullptr);
+        EXPECT_EQ(fenetre->HandleControle(), &main.HandleControle());
+        EXPECT_TRUE(fenetre->ModeExpress());
+        EXPECT_FALSE(fenetre->ModeFormation());
+        EXPECT_EQ(fenetre->Alarme(), "V=90;C=1");
+        EXPECT_DOUBLE_EQ(fenetre->Alarmes().SeuilVitesse, 90);
+        EXPECT_EQ(fenetre->RepertoireExecutable(), temp.File("exe/"));
+        fenetre->SetControleOuvert(true);
+        EXPECT_TRUE(main.ControleOuvert());
+        fenetre->SetControleOuvert(false);
+        fenetre->AjouteFichierVisionneuse("vue.ddd");
+        EXPECT_EQ(main.FichiersVisionneuse(), std::vector<std::string>{"vue.ddd"});
+        main.FichiersVisionneuse().clear();
+
+        main.Cadre().FormKeyDown(Qt::Key_F10, Qt::NoModifier);
+        EXPECT_EQ(executeur.classes, std::vector<std::string>{"TFormAncetreDetail"});
+        EXPECT_EQ(executeur.proprietaires, std::vector<QWidget*>{&main});
+        EXPECT_EQ(main.findChildren<TFormAncetreDetail*>().size(), 0);  // freed after the run
+    }
+    EXPECT_EQ(GetFenetrePrincipale(), nullptr);
+    EnregistreForme("TFormPays", {});
 }
 
 TEST_F(ProgrammeTest, HeaderFollowsTheSessionAndTheOpenControl) {

@@ -1,0 +1,77 @@
+#pragma once
+// What a form may ask of the main window, without knowing it: the main window installs itself at
+// its creation; outside the program (and in tests that install none) there is none.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace karvelon {
+
+class IControlesDecoupage;
+class TModelReferenceHandle;
+
+// The menu actions the main window runs or queues.
+enum class TActionMenu { Aucune, Controle, Entreprise, ConducteurEdition, ConducteurImport, Vehicule, Utilitaires };
+
+// The alarms of the settings' Alarm text.
+struct TAlarmes {
+    double SeuilVitesse = 0;
+    bool AvecCoupuresCourant = false;
+    bool AvecSessionsTermineesIncorrectement = false;
+    bool AvecAnomalieGenerateurImpulsion = false;
+};
+
+// The user given on the command line of the rights-controlled mode.
+struct TUtilisateurSET {
+    std::int32_t Niveau = 0;
+    std::string Nom;
+    std::string Infos;
+};
+
+// Each member does nothing (or answers false, empty) here, so a test's fake overrides only what it
+// needs.
+class IFenetrePrincipale {
+public:
+    virtual ~IFenetrePrincipale();
+
+    virtual bool ControleOuvert() const { return false; }
+    virtual void SetControleOuvert(bool ouvert) { (void)ouvert; }
+    // The handle of the current control; nullptr without a main window.
+    virtual TModelReferenceHandle* HandleControle() { return nullptr; }
+    virtual bool ModeExpress() const { return false; }
+    virtual bool ModeFormation() const { return false; }
+    virtual bool AfficheFuseauHoraire() const { return false; }
+    // The settings' Alarm text and the alarms it gives.
+    virtual std::string Alarme() const { return {}; }
+    virtual TAlarmes Alarmes() const { return {}; }
+    virtual TUtilisateurSET Utilisateur() const { return {}; }
+    virtual void MajLabelMode() {}
+    virtual void ChargeLogoFDC() {}
+    // Closes the embedded form and disables the commands (before a restart).
+    virtual void DesactiveCommandes() {}
+    // Starts the restart launcher and closes the window; false when it is missing.
+    virtual bool RelanceApplication() { return false; }
+    // The language menu, at the mouse.
+    virtual void PopupLangue() {}
+    // Closes the main window.
+    virtual void Ferme() {}
+    // The executable's folder, with a trailing "/".
+    virtual std::string RepertoireExecutable() const { return {}; }
+    // A file extracted for the outside viewer, deleted when the main window closes.
+    virtual void AjouteFichierVisionneuse(const std::string& fichier) { (void)fichier; }
+    // The desktop's document opener.
+    virtual void OuvreDocument(const std::filesystem::path& document) { (void)document; }
+    // The frame's menu action: queued for its timer, or run now.
+    virtual void MetEnAttente(TActionMenu action) { (void)action; }
+    virtual void Execute(TActionMenu action) { (void)action; }
+    virtual bool ModeImport() const { return false; }
+    // The walk over the stored controls the "Decoup Debug" run needs (not owned; nullptr: none).
+    virtual void SetControlesDecoupage(IControlesDecoupage* controles) { (void)controles; }
+};
+
+// The installed main window; nullptr when there is none.
+IFenetrePrincipale* GetFenetrePrincipale();
+// Not owned; nullptr uninstalls it.
+void SetFenetrePrincipale(IFenetrePrincipale* fenetre);
+
+}  // namespace karvelon
