@@ -13,7 +13,8 @@ public:
     // The index entries, ordered by control date and time; changing the current entry loads its
     // control after saving the one loaded.
     virtual TModelListHandle& Liste() = 0;
-    // Makes the entry of that file name (any case) current; false when there is none.
+    // Makes the entry of that file name (any case) current and loads its control; false when
+    // there is none.
     virtual bool SelectionneFichier(const std::string& nom) = 0;
     // Rebuilds the entries from the files of the control folder.
     virtual void RechargeListeControles() = 0;

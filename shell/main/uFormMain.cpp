@@ -33,6 +33,7 @@
 #include "shell/core/uGestionGlobal.h"
 #include "shell/core/uOutilsControle.h"
 #include "shell/core/uRegistreTorva.h"
+#include "shell/forms/uDeuxModeles.h"
 #include "shell/forms/uDialoguesControle.h"
 #include "shell/forms/uFormAncetre.h"
 #include "shell/forms/uFormeEmbarquee.h"
@@ -135,6 +136,19 @@ private:
     TFormMain& main_;
 };
 
+// The saves of the two spaces as the forms validate them; a reference save leaves the list's
+// entries as they were.
+class TFormMain::TValidation final : public IValidationModeles {
+public:
+    explicit TValidation(TListeControlesMain& liste) : liste_(liste) {}
+    void ValideReferentiel() override {
+        liste_.SansBascule([] { IValidationModeles().ValideReferentiel(); });
+    }
+
+private:
+    TListeControlesMain& liste_;
+};
+
 TFormMain::TFormMain(TConfigFormMain config, QWidget* parent)
     : QWidget(parent), config_(std::move(config)) {
     auto fenetre = std::make_unique<TFenetre>(*this);
@@ -146,6 +160,7 @@ TFormMain::TFormMain(TConfigFormMain config, QWidget* parent)
     SetFenetrePrincipale(fenetre_.get());
     SetFenetreControles(fenetreControles_);
     SetDialoguesControle(dialoguesControle_.get());
+    SetValidationModeles(validation_.get());
     Loaded();
     FormCreate();
 }
@@ -158,6 +173,7 @@ TFormMain::~TFormMain() {
         SetFenetreControles(nullptr);
     if (&GetDialoguesControle() == dialoguesControle_.get())
         SetDialoguesControle(nullptr);
+    SetValidationModeles(nullptr);
     listeControles_.reset();
     SetReponseMajDroits({});
     suiviReglementation_.reset();
@@ -658,6 +674,7 @@ void TFormMain::ConstruitListeControles() {
     liste.ControleChange = [this] { RefreshFormeControle(); };
     liste.ReferenceRechargee = [this] { SuitSession(); };
     dialoguesControle_ = std::make_unique<TDialoguesControleFormes>(this);
+    validation_ = std::make_unique<TValidation>(liste);
 }
 
 void TFormMain::RefreshFormeControle() {

@@ -181,6 +181,7 @@ private:
     void ConstruitListeControles();
     void RefreshFormeControle();
     class TFenetre;
+    class TValidation;
 
     TConfigFormMain config_;
     TReglagesMain reglages_;
@@ -239,6 +240,7 @@ private:
     TImagesRapport imagesRapport_;
     std::unique_ptr<TListeControlesMain> listeControles_;
     std::unique_ptr<TDialoguesControleFormes> dialoguesControle_;
+    std::unique_ptr<TValidation> validation_;
 };
 
 }  // namespace karvelon

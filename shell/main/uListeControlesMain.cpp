@@ -1,5 +1,6 @@
 #include "shell/main/uListeControlesMain.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -77,7 +78,7 @@ bool TListeControlesMain::SelectionneFichier(const std::string& nom) {
     for (TModelObject* objet : liste_.Objects()) {
         auto* entree = dynamic_cast<TControleRef*>(objet);
         if (entree == nullptr || !platform::SameNameNoCase(entree->GetFileName(), nom)) continue;
-        liste_.SetCurrentElement(entree);
+        RendCourante(*entree);
         return true;
     }
     return false;
@@ -90,16 +91,19 @@ void TListeControlesMain::SelectionneDerniere() {
         if (entree != nullptr && (derniere == nullptr || entree->GetDateHeureControle() >= derniere->GetDateHeureControle()))
             derniere = entree;
     }
-    if (derniere == nullptr) return;
-    if (liste_.CurrentElement() == derniere)
-        ChangementEntree();  // already current: no change to hear
-    else
-        liste_.SetCurrentElement(derniere);
+    if (derniere != nullptr) RendCourante(*derniere);
+}
+
+void TListeControlesMain::RendCourante(TControleRef& entree) {
+    if (liste_.CurrentElement() != &entree)
+        liste_.SetCurrentElement(&entree);
+    else if (EntreePrecedente() != &entree)
+        ChangementEntree();  // already current but not loaded: no change to hear
 }
 
 void TListeControlesMain::ChangementEntree() {
     auto* courante = dynamic_cast<TControleRef*>(liste_.CurrentElement());
-    if (!module_.Reference().IsActive() || courante == nullptr || rechargementEnCours_) return;
+    if (!module_.Reference().IsActive() || courante == nullptr || rechargementEnCours_ || suspendu_) return;
     if (Attente) Attente(true);
     const TFinalement curseur([this] {
         if (Attente) Attente(false);
@@ -165,6 +169,28 @@ void TListeControlesMain::VideEntrees() {
         reference.Delete(*entree);
         module_.SaveReference();
     }
+}
+
+void TListeControlesMain::SansBascule(const std::function<void()>& action) {
+    const auto nom = [](const TModelObject* objet) {
+        const auto* entree = dynamic_cast<const TControleRef*>(objet);
+        return entree != nullptr ? std::optional<std::string>(entree->GetFileName()) : std::nullopt;
+    };
+    const std::optional<std::string> courante = nom(liste_.CurrentElement());
+    const std::optional<std::string> precedente = nom(precedente_.Value());
+    const auto retrouve = [this](const std::optional<std::string>& fichier) -> TModelObject* {
+        if (!fichier) return nullptr;
+        for (TModelObject* objet : liste_.Objects())
+            if (dynamic_cast<TControleRef*>(objet)->GetFileName() == *fichier) return objet;
+        return nullptr;
+    };
+    const bool avant = std::exchange(suspendu_, true);
+    const TFinalement fin([&] {
+        precedente_.SetValue(retrouve(precedente));
+        if (TModelObject* entree = retrouve(courante)) liste_.SetCurrentElement(entree);
+        suspendu_ = avant;
+    });
+    action();
 }
 
 void TListeControlesMain::ControlesModifies() {

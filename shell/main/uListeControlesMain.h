@@ -51,6 +51,9 @@ public:
     void ControlesModifies();
     // Both subscribers stop (at close).
     void Detache();
+    // Runs the action with the switch off, then finds the current and previous entries again by
+    // their file names: a reference save in the discard mode makes the index entries anew.
+    void SansBascule(const std::function<void()>& action);
 
     // Shows the busy cursor (true) and restores it (false).
     std::function<void(bool attente)> Attente;
@@ -65,6 +68,7 @@ public:
 private:
     class TAbonne;
     void Ouvre(TControleRef& entree);
+    void RendCourante(TControleRef& entree);
     void VideEntrees();
 
     TDataModulePersistance& module_;
@@ -73,6 +77,7 @@ private:
     TModelReferenceHandle precedente_;
     bool rechargementEnCours_ = false;
     bool rechargementEnAttente_ = false;
+    bool suspendu_ = false;
     std::string nomFichierEnAttente_;
     std::unique_ptr<TAbonne> abonne1_;
     std::unique_ptr<TAbonne> abonne2_;
