@@ -161,19 +161,27 @@ void TLocalizerBoldCustomEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void TLocalizerBoldCustomEdit::Leave() {
-    if (!pending_) return;
     QString message;
-    if (!MayLeave(message)) {
-        RefuseLeaving(message);
-        return;
-    }
+    if (!WritesPending(message)) RefuseLeaving(message);
+}
+
+bool TLocalizerBoldCustomEdit::EcritSaisieEnCours() {
+    QString message;
+    return WritesPending(message);
+}
+
+bool TLocalizerBoldCustomEdit::WritesPending(QString& message) {
+    if (!pending_) return true;
+    if (!MayLeave(message)) return false;
     try {
         WritePending(pendingText_);
         pending_ = false;
         Display();
     } catch (const std::exception& error) {
-        RefuseLeaving(ToQString(error.what()));
+        message = ToQString(error.what());
+        return false;
     }
+    return true;
 }
 
 void TLocalizerBoldCustomEdit::RefuseLeaving(const QString& message) {

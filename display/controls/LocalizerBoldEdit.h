@@ -8,6 +8,7 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QLineEdit>
 
+#include "display/controls/zemSaisieEnCours.h"
 #include "display/core/zemModelWatch.h"
 
 class QToolButton;
@@ -17,7 +18,7 @@ namespace karvelon {
 enum class TBoldEditButtonStyle { bbsNone, bbsCombo, bbsEllipsis, bbsCustom };
 enum class TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
-class TLocalizerBoldCustomEdit : public QLineEdit {
+class TLocalizerBoldCustomEdit : public QLineEdit, public IZemSaisieEnCours {
     Q_OBJECT
 public:
     explicit TLocalizerBoldCustomEdit(QWidget* parent = nullptr);
@@ -55,6 +56,7 @@ public:
     // The text as the program reads it (with a mask's literal and blank characters).
     std::string GetTexte() const;
     bool HasPendingValue() const { return pending_; }
+    bool EcritSaisieEnCours() override;
     QToolButton* Button() const { return button_; }
 
     // Shows the element again (the follower calls it whenever the element or its member changes).
@@ -87,6 +89,8 @@ private:
     void TextChanged();
     bool Refuses(const QString& typed) const;
     void Leave();
+    // Writes the pending value; false with the reason (possibly empty) when it may not.
+    bool WritesPending(QString& message);
     void RefuseLeaving(const QString& message);
     void ApplyAlignment();
     void PlaceButton();

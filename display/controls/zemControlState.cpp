@@ -17,6 +17,7 @@
 #include "display/controls/ZemDateTimePicker.h"
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemBoldComboBox.h"
+#include "display/controls/zemBoldMemo.h"
 #include "display/controls/zemBoldSortingGrid.h"
 #include "display/controls/zemQtSupport.h"
 #include "display/controls/zemSpeedDateTimes.h"
@@ -123,6 +124,9 @@ bool Apply(QWidget& control, bool readOnly) {
     } else if (qobject_cast<QGroupBox*>(&control) != nullptr || qobject_cast<QPushButton*>(&control) != nullptr ||
                qobject_cast<TzemSpeedDateTime*>(&control) != nullptr) {
         control.setEnabled(!readOnly);
+    } else if (auto* boldMemo = qobject_cast<TzemBoldMemo*>(&control)) {
+        boldMemo->SetReadOnly(readOnly);
+        boldMemo->SetColor(StateColor(readOnly));
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(&control)) {
         memo->setReadOnly(readOnly);
         SetBaseColor(*memo, StateColor(readOnly));

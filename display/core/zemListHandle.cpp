@@ -1,8 +1,28 @@
 #include "display/core/zemListHandle.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "tacho/model/zemUtils.h"
 
 namespace karvelon {
+
+namespace {
+
+// The elements by their keys, texts folded once each; equal keys keep their order.
+void Order(std::vector<TModelObject*>& objects, const TListOrder& order) {
+    std::vector<std::pair<TListKey, TModelObject*>> keyed;
+    keyed.reserve(objects.size());
+    for (TModelObject* object : objects) {
+        TListKey key = order(*object);
+        if (auto* text = std::get_if<std::string>(&key)) *text = UpperAscii(*text);
+        keyed.emplace_back(std::move(key), object);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i) objects[i] = keyed[i].second;
+}
+
+}  // namespace
 
 TModelListHandle::TModelListHandle() : source_([this] {
                                            if (!settingUp_) Refresh(false);
@@ -43,6 +63,22 @@ TModelObjectList* TModelListHandle::List() const {
     return instances_ ? nullptr : dynamic_cast<TModelObjectList*>(source_.Target().Member);
 }
 
+TModelObject* TModelListHandle::AddNew() {
+    if (TModelObjectList* list = List()) return &list->AddNewObject();
+    if (instances_ && instances_->Space() != nullptr) return &instances_->Space()->CreateObject(instances_->ClassInfo());
+    return nullptr;
+}
+
+void TModelListHandle::SetOrder(TListOrder order) {
+    order_ = std::move(order);
+    Refresh(false);
+}
+
+void TModelListHandle::SetFilter(TListFilter filter) {
+    filter_ = std::move(filter);
+    Refresh(false);
+}
+
 TModelObject* TModelListHandle::At(int index) const {
     CheckListIndex(index, Count());
     return objects_[static_cast<std::size_t>(index)];
@@ -81,6 +117,8 @@ void TModelListHandle::Refresh(bool newSource) {
         const TModelObjectList* list = List();
         objects_ = list != nullptr ? list->Objects() : std::vector<TModelObject*>{};
     }
+    if (filter_) std::erase_if(objects_, [this](const TModelObject* object) { return !filter_(*object); });
+    if (order_) Order(objects_, order_);
     // The same element when it is still there, else the same place (the last one at most); a new
     // list starts on its first element.
     int index = newSource ? 0 : IndexOf(previous);

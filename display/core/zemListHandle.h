@@ -1,10 +1,13 @@
 #pragma once
 // A list handle: the objects a list shows, with a current element. The list is either the
 // multi-valued role a path reaches from a reference handle's element, or every instance of a
-// class in a space. Observers hear a TModelListHandleChanged when the list or the current
-// element changes.
+// class in a space, filtered and ordered at each refresh by typed functions. Observers hear a
+// TModelListHandleChanged when the list or the current element changes.
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "display/core/zemModelWatch.h"
@@ -18,6 +21,13 @@ public:
     bool ListChanged;
     bool CurrentChanged;
 };
+
+// The key an element is ordered by: a number, or a text compared without case (folded as the
+// look-ups fold it: a to z in upper case). Numbers come before texts.
+using TListKey = std::variant<double, std::string>;
+using TListOrder = std::function<TListKey(const TModelObject& element)>;
+// True for an element the list shows.
+using TListFilter = std::function<bool(const TModelObject& element)>;
 
 class TModelListHandle final : public TModelSubject, private IObserver {
 public:
@@ -39,6 +49,12 @@ public:
     void SetExpression(std::string expression) { expression_ = std::move(expression); }
     const std::string& Expression() const { return expression_; }
 
+    // Elements ordered by their key (equal keys keep the space's or the role's order), and only
+    // those the filter keeps; empty: all of them, in that order. Both are applied at each refresh:
+    // a change of the list, and each of these calls (a changed key waits for the next one).
+    void SetOrder(TListOrder order);
+    void SetFilter(TListFilter filter);
+
     int Count() const { return static_cast<int>(objects_.size()); }
     const std::vector<TModelObject*>& Objects() const { return objects_; }
     TModelObject* At(int index) const;  // EListError
@@ -48,6 +64,9 @@ public:
     std::string DisplayText(int index) const { return DisplayText(*At(index)); }
     // The role the list is, to add objects to; nullptr for a class's instances or without one.
     TModelObjectList* List() const;
+    // A new object: added to the role, or made in the space of a class's instances; nullptr
+    // without either.
+    TModelObject* AddNew();
 
     // -1 when there is none; setting an index outside the list gives -1.
     int CurrentIndex() const { return current_; }
@@ -69,10 +88,36 @@ private:
     std::unique_ptr<TModelInstancesHandle> instances_;
     std::string expression_;
     std::string rolePath_;
+    TListOrder order_;
+    TListFilter filter_;
     std::vector<TModelObject*> objects_;
     int current_ = -1;
     bool settingUp_ = false;
     TModelReferenceHandle currentHandle_;
 };
+
+// Typed keys and filters over the elements of class T (other elements: an empty text, or left out).
+// OrderByText<TControleur>([](const TControleur& c) { return c.GetNom() + c.GetPrenom(); })
+template <class T, class F>
+TListOrder OrderByText(F text) {
+    return [text](const TModelObject& element) -> TListKey {
+        const auto* typed = dynamic_cast<const T*>(&element);
+        return typed != nullptr ? TListKey(std::string(text(*typed))) : TListKey(std::string());
+    };
+}
+template <class T, class F>
+TListOrder OrderByNumber(F number) {
+    return [number](const TModelObject& element) -> TListKey {
+        const auto* typed = dynamic_cast<const T*>(&element);
+        return typed != nullptr ? TListKey(static_cast<double>(number(*typed))) : TListKey(0.0);
+    };
+}
+template <class T, class F>
+TListFilter FilterBy(F keep) {
+    return [keep](const TModelObject& element) {
+        const auto* typed = dynamic_cast<const T*>(&element);
+        return typed != nullptr && keep(*typed);
+    };
+}
 
 }  // namespace karvelon

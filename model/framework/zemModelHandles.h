@@ -40,6 +40,8 @@ public:
     TModelInstancesHandle& operator=(const TModelInstancesHandle&) = delete;
 
     const TModelClassInfo& ClassInfo() const { return *info_; }
+    // nullptr once the space is gone.
+    TModelSpace* Space() const { return space_; }
     int Count() const { return static_cast<int>(Objects().size()); }
     TModelObject* At(int index) const;  // EListError
     const std::vector<TModelObject*>& Objects() const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "display/controls/zemSaisieEnCours.h"
 #include "shell/forms/uImpressionFenetre.h"
 #include "shell/forms/uTraductionFormes.h"
 
@@ -55,6 +56,11 @@ TFormAncetre::~TFormAncetre() {
 void TFormAncetre::AncetreKeyDown(QObject*, int&, Qt::KeyboardModifiers) {}
 
 bool TFormAncetre::SetModeConsultation(bool) { return !enDestruction_; }
+
+void TFormAncetre::EcritSaisies() {
+    EcritSaisieEnCours(*this);
+    EcritChampsNonLies();
+}
 
 void TFormAncetre::ImprimeFormulaire(const std::string& titre) { ImprimeFenetre(*this, titre); }
 

@@ -31,6 +31,9 @@ public:
     virtual bool SetModeConsultation(bool consultation);
     // Whether the input may be accepted (asked before the main window replaces the form).
     virtual bool SaisieValide() { return true; }
+    // What "Valider" does first: the focused bound editor of the form writes its pending value as
+    // leaving it would (without the leaving step's message), then EcritChampsNonLies.
+    void EcritSaisies();
     // Prints the form with the title above it.
     virtual void ImprimeFormulaire(const std::string& titre);
 
@@ -46,6 +49,8 @@ protected:
     // Called once after each showing, from the event loop (the main window and the control,
     // company, vehicle and driver forms answer it); nothing here.
     virtual void ApresAffichage() {}
+    // Writes the form's fields that no model binding writes (called by EcritSaisies); nothing here.
+    virtual void EcritChampsNonLies() {}
     void showEvent(QShowEvent* event) override;
     bool EnDestruction() const { return enDestruction_; }
 

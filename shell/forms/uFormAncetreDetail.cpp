@@ -21,7 +21,13 @@ TFormAncetreDetail::TFormAncetreDetail(QWidget* owner) : TFormAncetre(owner) {
     annuler_ = MakeChild<QPushButton>(QString::fromUtf8("&Annuler"), this);
     bas->addWidget(valider_);
     bas->addWidget(annuler_);
-    connect(valider_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    // The focus stays in the field being edited: its value is written here, without the message
+    // leaving it would show.
+    valider_->setFocusPolicy(Qt::NoFocus);
+    connect(valider_, &QPushButton::clicked, this, [this] {
+        EcritSaisies();
+        BitBtn1Click();
+    });
     connect(annuler_, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     timer_ = MakeChild<QTimer>(this);
     timer_->setInterval(100);

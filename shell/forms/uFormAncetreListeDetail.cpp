@@ -6,6 +6,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTabWidget>
 
+#include <utility>
+
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemBoldSortingGrid.h"
 #include "display/controls/zemQtSupport.h"
@@ -64,7 +66,7 @@ TFormAncetreListeDetail::TFormAncetreListeDetail(QWidget* owner, std::string tit
     connect(creer_, &QPushButton::clicked, this, [this] { BitBtnCreerClick(); });
     connect(modifier_, &QPushButton::clicked, this, [this] { BitBtnModifierClick(); });
     connect(supprimer_, &QPushButton::clicked, this, [this] { BitBtnSupprimerClick(); });
-    connect(valider_, &QPushButton::clicked, this, [this] { BitBtnValiderClick(); });
+    ConnecteValider(*valider_);
     connect(annuler_, &QPushButton::clicked, this, [this] { BitBtnAnnulerClick(); });
     connect(fermer_, &QPushButton::clicked, this, [this] { BitBtnFermerClick(); });
     listHandle_.Attach(this);
@@ -113,21 +115,35 @@ void TFormAncetreListeDetail::AjouteBoutonsOnglet(QTabWidget& onglets, int large
     ongletLabel_->setTextFormat(Qt::PlainText);
     ongletLabel_->setStyleSheet("QLabel { color: green; font-weight: bold; }");
     layout->addWidget(ongletLabel_);
+    // Copies without the Alt keys: two buttons with one mnemonic would only share the focus.
     ongletModifier_ = Bouton(coin, *layout, "");
-    ongletModifier_->setText(modifier_->text());
-    ongletValider_ = Bouton(coin, *layout, "&Valider");
-    ongletAnnuler_ = Bouton(coin, *layout, "&Annuler");
+    ongletValider_ = Bouton(coin, *layout, "");
+    ongletAnnuler_ = Bouton(coin, *layout, "");
+    for (auto [copie, bouton] : {std::pair{ongletModifier_, modifier_}, std::pair{ongletValider_, valider_},
+                                 std::pair{ongletAnnuler_, annuler_}})
+        copie->setText(bouton->text().remove(QLatin1Char('&')));
     connect(ongletModifier_, &QPushButton::clicked, this, [this] { BitBtnModifierClick(); });
-    connect(ongletValider_, &QPushButton::clicked, this, [this] { BitBtnValiderClick(); });
+    ConnecteValider(*ongletValider_);
     connect(ongletAnnuler_, &QPushButton::clicked, this, [this] { BitBtnAnnulerClick(); });
     onglets.setCornerWidget(coin, Qt::TopRightCorner);
     Update(nullptr, nullptr);
 }
 
+void TFormAncetreListeDetail::ConnecteValider(QPushButton& bouton) {
+    // The focus stays in the field being edited: its value is written here, without the message
+    // leaving it would show.
+    bouton.setFocusPolicy(Qt::NoFocus);
+    connect(&bouton, &QPushButton::clicked, this, [this] {
+        EcritSaisies();
+        BitBtnValiderClick();
+    });
+}
+
 void TFormAncetreListeDetail::BitBtnCreerClick() {
     PoseAnnulationModeles();
-    if (TModelObjectList* liste = listHandle_.List())
-        listHandle_.SetCurrentElement(&liste->AddNewObject());
+    // A role gets the new object; a class's list gets a new instance in its space.
+    if (TModelObject* nouveau = listHandle_.AddNew())
+        listHandle_.SetCurrentElement(nouveau);
     enCreation_ = true;
     PasseEnConsultation(false);
 }

@@ -80,6 +80,8 @@ protected:
 private:
     void Update(ISubject* subject, TSubjectStatus* status) override;
     void ArchiveLectures(TModelObject& objet) const;
+    // Valider's click (also by its Alt key) writes the fields being edited first.
+    void ConnecteValider(QPushButton& bouton);
 
     std::string titre_;
     bool enCreation_ = false;

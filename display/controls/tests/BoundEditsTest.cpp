@@ -243,5 +243,25 @@ TEST_F(BoundEditsTest, ADestinationTheModeCannotGiveSaysErreur) {
     QTest::keyClick(&edit, Qt::Key_Escape);
 }
 
+// What a form's "Valider" asks of the focused editor: the write of leaving, without its message.
+TEST_F(BoundEditsTest, WritingThePendingValueLeavesTheFocusAndShowsNoMessage) {
+    auto& edit = Bound<TBoldMaskEditDateTime>("debut");
+    edit.SetSaisieHeure(true);
+    Type(edit, "12");  // "12:__": leaving would refuse it with a message
+    EXPECT_FALSE(EcritSaisieEnCours(window));
+    EXPECT_TRUE(edit.HasPendingValue());
+    Type(edit, "1105");
+    EXPECT_TRUE(EcritSaisieEnCours(window));
+    EXPECT_FALSE(edit.HasPendingValue());
+    EXPECT_EQ(personne->GetDebut(), EncodeDateTime(2006, 3, 14, 11, 5));
+    EXPECT_TRUE(edit.hasFocus());
+
+    QWidget ailleurs;  // an editor outside the window part is not written
+    Type(edit, "1200");
+    EXPECT_TRUE(EcritSaisieEnCours(ailleurs));
+    EXPECT_TRUE(edit.HasPendingValue());
+    QTest::keyClick(&edit, Qt::Key_Escape);
+}
+
 }  // namespace
 }  // namespace karvelon::toy
