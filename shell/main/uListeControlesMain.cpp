@@ -51,10 +51,16 @@ private:
     Action action_;
 };
 
+// By control date and time; equal ones keep the space's order.
+TListOrder OrdreDateHeure() {
+    return OrderByNumber<TControleRef>([](const TControleRef& entree) { return entree.GetDateHeureControle(); });
+}
+
 }  // namespace
 
 TListeControlesMain::TListeControlesMain(TDataModulePersistance& module, TModelReferenceHandle& handleControle)
     : module_(module), handleControle_(handleControle) {
+    liste_.SetOrder(OrdreDateHeure());
     liste_.SetClass(module_.Reference(), TControleRef::StaticClassInfo());
     abonne1_ = std::make_unique<TAbonne>(liste_, [this](TSubjectStatus* status) {
         const auto* change = dynamic_cast<TModelListHandleChanged*>(status);
@@ -157,6 +163,7 @@ void TListeControlesMain::RechargeListeControles() {
     }
     reactive();
     module_.RebuildControleRefList();
+    liste_.SetOrder(OrdreDateHeure());  // the entries' dates came after their creation
 }
 
 void TListeControlesMain::VideEntrees() {

@@ -159,6 +159,7 @@ TEST_F(ListeControlesTest, FirstShowingLoadsTheNewestAndSelectingAnotherSavesAnd
     DeuxControles();
     Demarre();
     ASSERT_EQ(Liste().Liste().Count(), 2);
+    EXPECT_EQ(Entree(0)->GetFileName(), "E75JD20060314093000X.XML");  // by control date
     ASSERT_NE(Charge(), nullptr);
     EXPECT_EQ(Charge()->GetNumeroBDC(), "2005000002");
     EXPECT_EQ(Liste().EntreePrecedente(), Liste().Liste().CurrentElement());
@@ -251,6 +252,7 @@ TEST_F(ListeControlesTest, RebuildWithALoadedControlKeepsEveryEntryOnItsOwnFile)
     const std::string nomB = NomCalcule();
     Liste().ControlesModifies();  // no open control: rebuilt at once
     EXPECT_EQ(Liste().Liste().Count(), 2);
+    EXPECT_EQ(Entree(0)->GetFileName(), "E75JD20060314093000X.XML");
     EXPECT_FALSE(Liste().RechargementEnCours());
     EXPECT_EQ(Liste().EntreePrecedente(), nullptr);
     EntreesSurFichiersExistants();
