@@ -51,6 +51,24 @@ private:
     Action action_;
 };
 
+// Holds the notifications of the index entries coming and going for one scope; the list hears one
+// change at the end instead of one per entry.
+class TRetenue {
+public:
+    TRetenue(const TModelSpace& espace, bool retenir)
+        : sujet_(retenir ? &espace.InstancesSubject(TControleRef::StaticClassInfo()) : nullptr) {
+        if (sujet_ != nullptr) sujet_->BeginUpdate();
+    }
+    ~TRetenue() {
+        if (sujet_ != nullptr) sujet_->EndUpdate(true);
+    }
+    TRetenue(const TRetenue&) = delete;
+    TRetenue& operator=(const TRetenue&) = delete;
+
+private:
+    ISubject* sujet_;
+};
+
 // By control date and time; equal ones keep the space's order.
 TListOrder OrdreDateHeure() {
     return OrderByNumber<TControleRef>([](const TControleRef& entree) { return entree.GetDateHeureControle(); });
@@ -156,13 +174,18 @@ void TListeControlesMain::RechargeListeControles() {
         if (ReferenceRechargee) ReferenceRechargee();
     };
     try {
+        const TRetenue retenue(module_.Reference(), true);
         VideEntrees();
     } catch (...) {
         reactive();
         throw;
     }
     reactive();
-    module_.RebuildControleRefList();
+    {
+        // With the switch off, the list needs to hear only the end of the rebuild.
+        const TRetenue retenue(module_.Reference(), rechargementEnCours_);
+        module_.RebuildControleRefList();
+    }
     liste_.SetOrder(OrdreDateHeure());  // the entries' dates came after their creation
 }
 
