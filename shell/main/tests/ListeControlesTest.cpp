@@ -18,15 +18,13 @@
 #include "model/persistence/uDataModulePersistance.h"
 #include "model/persistence/zemArchive.h"
 #include "model/reference/uPosteSession.h"
-#include "platform/InstanceLock.h"
-#include "platform/SettingsStore.h"
-#include "platform/testing/TempFolder.h"
 #include "shell/core/uConfigPays.h"
 #include "shell/core/uDroitsUtilisateur.h"
-#include "shell/core/uEdition.h"
 #include "shell/core/uGestionGlobal.h"
 #include "shell/core/uOutilsControle.h"
 #include "shell/forms/uDeuxModeles.h"
+#include "shell/forms/uFenetrePrincipale.h"
+#include "shell/main/tests/DossiersProgramme.h"
 #include "shell/main/uImagesRapport.h"
 #include "shell/main/uListeControlesMain.h"
 #include "shell/main/uProgrammePrincipal.h"
@@ -35,8 +33,6 @@
 namespace karvelon::test_ListeControles {
 namespace {
 
-using platform::SettingsScope;
-
 struct TStocke {
     std::string fichier;
     std::string numero;
@@ -44,22 +40,9 @@ struct TStocke {
 
 class ListeControlesTest : public karvelon::testing::GuiTest {
 protected:
-    ListeControlesTest() {
-        std::filesystem::create_directories(temp.File("travail"));
-        std::filesystem::create_directories(temp.File("exe"));
-        SetRepertoireTravail(temp.File("travail/"));
-        platform::SetSettingsStorePath(SettingsScope::User, temp.File("user/registry.ini"));
-        platform::SetSettingsStorePath(SettingsScope::Machine, temp.File("machine/registry.ini"));
-        platform::SetRuntimeFolder(temp.File("run"));
-        SetNomProgramme("Karvelon");
-    }
     ~ListeControlesTest() override {
         programme.reset();
         GestionGlobal().Reinitialise();
-        SetNomProgramme("");
-        platform::SetRuntimeFolder({});
-        platform::SetSettingsStorePath(SettingsScope::Machine, {});
-        platform::SetSettingsStorePath(SettingsScope::User, {});
     }
 
     // Company controls in ZIP mode written through the model, with their company-control data.
@@ -149,7 +132,8 @@ protected:
         return condition();
     }
 
-    karvelon::testing::TempFolder temp;
+    karvelon::testing::DossiersProgramme dossiers;
+    karvelon::testing::TempFolder& temp = dossiers.temp;
     ConfigPaysGuard configPays;
     DroitsUtilisateurGuard droits;
     std::unique_ptr<TProgramme> programme;
@@ -329,6 +313,30 @@ TEST_F(ListeControlesTest, DiscardModeUndoesAValidatedChangeAndLeavesTheFile) {
     EXPECT_EQ(Liste().EntreePrecedente()->GetFileName(), "E75JD20090305140709X.XML");
     EXPECT_EQ(Liste().Liste().CurrentElement(), Liste().EntreePrecedente());
     EntreesSurFichiersExistants();
+}
+
+TEST_F(ListeControlesTest, FailingSwitchReachesTheHandlerAndRestoresTheCursor) {
+    DeuxControles();
+    temp.WriteFile("travail/Controle/E75JD20010101000000Y.XML", "<modelspace model=\"ModelControle\"><object");
+    Demarre();
+    ASSERT_EQ(Liste().Liste().Count(), 3);
+    EXPECT_TRUE(Liste().SelectionneFichier("E75JD20010101000000Y.XML"));
+    EXPECT_EQ(TakeMessages().size(), 1u);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The loaded control was saved before: its files are still there under its entry.
+    EntreesSurFichiersExistants();
+}
+
+TEST_F(ListeControlesTest, TheShellAndTheFormsReachTheList) {
+    Demarre();
+    ASSERT_NE(GetFenetrePrincipale(), nullptr);
+    EXPECT_EQ(GetFenetrePrincipale()->ListeControles(), &Liste());
+    Module().Etat().SetNomFichierEnAttente("E75JD20240101000000A.XML");
+    EXPECT_EQ(Liste().NomFichierEnAttente(), "E75JD20240101000000A.XML");
+    // Nothing starts the watcher: its buttons are hidden.
+    EXPECT_FALSE(Fenetre().BoutonStartRefresh()->isVisibleTo(&Fenetre()));
+    EXPECT_FALSE(Fenetre().BoutonStopRefresh()->isVisibleTo(&Fenetre()));
+    EXPECT_FALSE(ThreadNotificationActif());
 }
 
 TEST(ImagesRapportTest, FourMonochromeImagesWithBoxKTickedInImageK) {

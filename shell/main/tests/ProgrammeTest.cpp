@@ -34,6 +34,7 @@
 #include "shell/forms/uFormAncetre.h"
 #include "shell/forms/uFormAncetreDetail.h"
 #include "shell/forms/uRegistreFormes.h"
+#include "shell/main/tests/DossiersProgramme.h"
 #include "shell/main/uCadreMain.h"
 #include "shell/main/uInstanceUnique.h"
 #include "model/reference/BusinessClassesPyx.h"
@@ -78,22 +79,6 @@ struct EspionControleGuard {
 
 class ProgrammeTest : public karvelon::testing::GuiTest {
 protected:
-    ProgrammeTest() {
-        std::filesystem::create_directories(temp.File("travail"));
-        std::filesystem::create_directories(temp.File("exe"));
-        SetRepertoireTravail(temp.File("travail/"));
-        platform::SetSettingsStorePath(SettingsScope::User, temp.File("user/registry.ini"));
-        platform::SetSettingsStorePath(SettingsScope::Machine, temp.File("machine/registry.ini"));
-        platform::SetRuntimeFolder(temp.File("run"));
-        SetNomProgramme("Karvelon");
-    }
-    ~ProgrammeTest() override {
-        SetNomProgramme("");
-        platform::SetRuntimeFolder({});
-        platform::SetSettingsStorePath(SettingsScope::Machine, {});
-        platform::SetSettingsStorePath(SettingsScope::User, {});
-    }
-
     std::unique_ptr<TProgramme> Demarre(TOptionsDemarrage options = {}) {
         options.RepertoireExecutable = temp.File("exe/");
         return std::make_unique<TProgramme>(std::move(options));
@@ -125,7 +110,8 @@ protected:
         module.Controle().Deactivate();
     }
 
-    karvelon::testing::TempFolder temp;
+    karvelon::testing::DossiersProgramme dossiers;
+    karvelon::testing::TempFolder& temp = dossiers.temp;
     ConfigPaysGuard configPays;
     DroitsUtilisateurGuard droits;
 };
