@@ -63,7 +63,8 @@ public:
                 if (yesToAllTaken) continue;
                 yesToAllTaken = true;
             }
-            box.addButton(kind.Standard);
+            QPushButton* button = box.addButton(kind.Standard);
+            if (message.DefaultButton == kind.Button) box.setDefaultButton(button);
         }
         if (box.buttons().isEmpty()) box.addButton(QMessageBox::Ok);
         box.adjustSize();

@@ -4,6 +4,7 @@
 // anything, so no test ever waits in a modal loop.
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include <QtCore/QString>
@@ -33,6 +34,7 @@ struct TZemMessage {
     QString LanguageCode;  // the registry's language extension; Unicode text needs no character set
     int HelpContext = 0;
     QString Caption;  // the window title; empty: the title of the type
+    std::optional<TMsgDlgBtn> DefaultButton;  // none: the platform's choice
 };
 
 class IZemMessageDialog {

@@ -6,13 +6,14 @@
 
 namespace karvelon {
 
-TControle& OuvreControle(TDataModulePersistance& module, TControleRef& entree, const std::string& nomEnAttente) {
+TControle& OuvreControle(TDataModulePersistance& module, TControleRef& entree, const std::string& nomEnAttente,
+                         const TCreationControle& cree) {
     if (entree.GetFileName().empty())
         entree.SetFileName(!nomEnAttente.empty() ? nomEnAttente : GetTempXMLFileName(module.RepertoireControle().string()));
     module.SetControleFile(entree.GetFileName());
     module.Controle().Activate();
     TControle* controle = module.GetControleOuvert();
-    if (controle == nullptr) controle = &module.Controle().Create<TControle>();
+    if (controle == nullptr) controle = cree ? &cree() : &module.Controle().Create<TControle>();
     if (controle->GetModeZIP()) module.LoadControleEntreprise();
     return *controle;
 }

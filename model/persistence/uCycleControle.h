@@ -3,6 +3,7 @@
 // of stored controls is selected: a new control takes a temporary name and its file is bound and
 // read; closing saves it, writes the company-control data into its archive and gives both files
 // the control's derived name.
+#include <functional>
 #include <string>
 
 #include "model/control/BusinessClassesControle.h"
@@ -13,10 +14,12 @@ namespace karvelon {
 
 // Opens the control of an index entry. An entry without a file name takes the pending name when
 // one is given, else a new temporary name of the control folder ("Pyx", hexadecimal digits,
-// ".XML"). The control space is bound to the file and activated; the control is the file's, or a
-// new one when the file holds none. With ModeZIP the company-control data is read from the
-// archive. The previous control must have been closed.
-TControle& OuvreControle(TDataModulePersistance& module, TControleRef& entree, const std::string& nomEnAttente = "");
+// ".XML"). The control space is bound to the file and activated; the control is the file's, or
+// the one cree makes when the file holds none (empty: a bare control of the space). With ModeZIP
+// the company-control data is read from the archive. The previous control must have been closed.
+using TCreationControle = std::function<TControle&()>;
+TControle& OuvreControle(TDataModulePersistance& module, TControleRef& entree, const std::string& nomEnAttente = "",
+                         const TCreationControle& cree = {});
 
 // Closes the open control: the new name is the control's derived file name (the numbered form
 // with the SET profile); the control is saved and its space deactivated; with ModeZIP and

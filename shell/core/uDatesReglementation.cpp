@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "shell/core/uArchiveControle.h"
 #include "shell/core/uGestionGlobal.h"
+#include "shell/core/uOutilsControle.h"
 #include "shell/core/uRegistreTorva.h"
 #include "tacho/download/zemFileName1B.h"
 #include "tacho/model/zemExceptions.h"
@@ -134,6 +135,10 @@ std::optional<std::string> TControleShellGlobal::ExtractEntreeArchive(const std:
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+std::int32_t TControleShellGlobal::GetCodeGraviteNatinf(std::string_view natinf) const {
+    return karvelon::GetCodeGraviteNatinf(std::string(natinf));
 }
 
 }  // namespace karvelon

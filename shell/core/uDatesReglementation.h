@@ -54,6 +54,8 @@ public:
     std::string GetNomFichierControle() const override;
     bool ReglementationApplicable(std::string_view code, TDateTime debutPeriodeControle) const override;
     std::optional<std::string> ExtractEntreeArchive(const std::string& nom) const override;
+    // Through the reference lookup of the control helpers.
+    std::int32_t GetCodeGraviteNatinf(std::string_view natinf) const override;
 };
 
 }  // namespace karvelon

@@ -18,6 +18,14 @@ std::string ITextesShell::GetSSuperAdministrateur() const { return "Super Admini
 std::string ITextesShell::GetSOTR1() const { return "OTR1"; }
 std::string ITextesShell::GetSOTR2() const { return "OTR2"; }
 std::string ITextesShell::GetSSupprimer() const { return "Supprimer \""; }
+std::string ITextesShell::GetSCharEntreprise() const { return "E"; }
+std::string ITextesShell::GetSCharRoute() const { return "R"; }
+std::string ITextesShell::GetSControlePeriode() const { return "Contrôle période"; }
+std::string ITextesShell::GetSEntreprise() const { return "Entreprise"; }
+std::string ITextesShell::GetSVoulezVousSupprime1() const { return "Voulez-vous supprimer le contrôle"; }
+std::string ITextesShell::GetSFichierIntrouvable() const { return "Fichier introuvable"; }
+std::string ITextesShell::LabelSSuppression() const { return "Suppression"; }
+std::string ITextesShell::LabelSAnnulation() const { return "Annulation"; }
 
 const ITextesShell& GetTextesShell() {
     static const ITextesShell builtIn;

@@ -24,6 +24,15 @@ public:
     virtual std::string GetSOTR2() const;                  // "OTR2"
     // Head of the question before a deletion from a list form.
     virtual std::string GetSSupprimer() const;             // "Supprimer \""
+    // Texts of a new control and of its deletion.
+    virtual std::string GetSCharEntreprise() const;        // "E"
+    virtual std::string GetSCharRoute() const;             // "R"
+    virtual std::string GetSControlePeriode() const;       // "Contrôle période"
+    virtual std::string GetSEntreprise() const;            // "Entreprise"
+    virtual std::string GetSVoulezVousSupprime1() const;   // "Voulez-vous supprimer le contrôle"
+    virtual std::string GetSFichierIntrouvable() const;    // "Fichier introuvable"
+    virtual std::string LabelSSuppression() const;         // "Suppression"
+    virtual std::string LabelSAnnulation() const;          // "Annulation"
 };
 
 // The installed texts, or the built-in ones when none are installed.

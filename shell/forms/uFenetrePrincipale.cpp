@@ -1,5 +1,7 @@
 #include "shell/forms/uFenetrePrincipale.h"
 
+#include "shell/forms/uListeControles.h"
+
 namespace karvelon {
 
 namespace {
@@ -9,6 +11,7 @@ IFenetrePrincipale* gFenetre = nullptr;
 }  // namespace
 
 IFenetrePrincipale::~IFenetrePrincipale() = default;
+IListeControles::~IListeControles() = default;
 
 IFenetrePrincipale* GetFenetrePrincipale() { return gFenetre; }
 

@@ -8,6 +8,7 @@
 namespace karvelon {
 
 class IControlesDecoupage;
+class IListeControles;
 class TModelReferenceHandle;
 
 // The menu actions the main window runs or queues.
@@ -67,6 +68,8 @@ public:
     virtual bool ModeImport() const { return false; }
     // The walk over the stored controls the "Decoup Debug" run needs (not owned; nullptr: none).
     virtual void SetControlesDecoupage(IControlesDecoupage* controles) { (void)controles; }
+    // The list of stored controls; nullptr without a main window.
+    virtual IListeControles* ListeControles() { return nullptr; }
 };
 
 // The installed main window; nullptr when there is none.

@@ -32,13 +32,19 @@
 #include "shell/core/uEdition.h"
 #include "shell/core/uFichiersUtils.h"
 #include "shell/core/uGestionGlobal.h"
+#include "shell/core/uOutilsControle.h"
 #include "shell/core/uRegistreTorva.h"
+#include "shell/forms/uDeuxModeles.h"
+#include "shell/forms/uDialoguesControle.h"
 #include "shell/forms/uFormAncetre.h"
+#include "shell/forms/uFormeEmbarquee.h"
 #include "shell/main/uBoldLabelMain.h"
 #include "shell/main/uCadreMain.h"
 #include "shell/main/uInstanceUnique.h"
 #include "shell/main/uLienZemBoldShell.h"
 #include "shell/main/uRapportsMain.h"
+#include "shell/main/uListeControlesMain.h"
+#include "shell/main/uThreadNotification.h"
 #include "shell/texts/uFormLocalisationConst.h"
 #include "shell/texts/uLangues.h"
 #include "tacho/model/uZemFormatSettings.h"
@@ -80,7 +86,7 @@ void InstalleFormatsSysteme() {
 }
 
 // The main window as the forms see it.
-class TFormMain::TFenetre final : public IFenetrePrincipale {
+class TFormMain::TFenetre final : public IFenetrePrincipale, public IFenetreControles {
 public:
     explicit TFenetre(TFormMain& main) : main_(main) {}
 
@@ -108,28 +114,64 @@ public:
     void Execute(TActionMenu action) override { main_.cadre_->Execute(action); }
     bool ModeImport() const override { return main_.cadre_->ModeImport(); }
     void SetControlesDecoupage(IControlesDecoupage* controles) override { main_.cadre_->SetControlesDecoupage(controles); }
+    IListeControles* ListeControles() override { return main_.listeControles_.get(); }
+
+    // What the control helpers ask.
+    TControleRef* EntreeCourante() const override {
+        return dynamic_cast<TControleRef*>(main_.listeControles_->Liste().CurrentElement());
+    }
+    void InitConducteurControle(TConducteur& conducteur) override { (void)conducteur; }
+    void OuvreDocument(const std::string& fichier) override {
+        OuvreDocument(std::filesystem::path(fichier));
+    }
 
 private:
     TFormMain& main_;
 };
 
+// The saves of the two spaces as the forms validate them; a reference save leaves the list's
+// entries as they were.
+class TFormMain::TValidation final : public IValidationModeles {
+public:
+    explicit TValidation(TListeControlesMain& liste) : liste_(liste) {}
+    void ValideReferentiel() override {
+        liste_.SansBascule([] { IValidationModeles().ValideReferentiel(); });
+    }
+
+private:
+    TListeControlesMain& liste_;
+};
+
 TFormMain::TFormMain(TConfigFormMain config, QWidget* parent)
     : QWidget(parent), config_(std::move(config)) {
-    fenetre_ = std::make_unique<TFenetre>(*this);
+    auto fenetre = std::make_unique<TFenetre>(*this);
+    fenetreControles_ = fenetre.get();
+    fenetre_ = std::move(fenetre);
     ConstruitRapports();
     ConstruitFenetre();
     ConstruitCadre();
+    ConstruitListeControles();
     SetFenetrePrincipale(fenetre_.get());
+    SetFenetreControles(fenetreControles_);
+    SetDialoguesControle(dialoguesControle_.get());
+    SetValidationModeles(validation_.get());
     Loaded();
     FormCreate();
 }
 
 TFormMain::~TFormMain() {
+    StopSurveillanceControles();
     if (GetFenetrePrincipale() == fenetre_.get())
         SetFenetrePrincipale(nullptr);
     if (GetServicesRapports() == rapports_.get())
         SetServicesRapports(nullptr);
     rapports_.reset();
+    if (&GetFenetreControles() == fenetreControles_)
+        SetFenetreControles(nullptr);
+    if (&GetDialoguesControle() == dialoguesControle_.get())
+        SetDialoguesControle(nullptr);
+    SetValidationModeles(nullptr);
+    listeControles_.reset();
     SetReponseMajDroits({});
     suiviReglementation_.reset();
     cadre_.reset();
@@ -224,7 +266,11 @@ void TFormMain::ConstruitMenu(QVBoxLayout& colonne) {
     ligne->addWidget(btnDechargement_);
     btnDecoupDebug_ = MakeChild<QPushButton>(QStringLiteral("Decoup Debug"), this);
     btnDirtyObjects_ = MakeChild<QPushButton>(QStringLiteral("DirtyObjects"), this);
-    for (QPushButton* cache : {btnDecoupDebug_, btnDirtyObjects_}) {
+    btnStartRefresh_ = MakeChild<QPushButton>(QStringLiteral("Start Refresh"), this);
+    btnStopRefresh_ = MakeChild<QPushButton>(QStringLiteral("Stop Refresh"), this);
+    connect(btnStartRefresh_, &QPushButton::clicked, this, [this] { StartSurveillanceControles(); });
+    connect(btnStopRefresh_, &QPushButton::clicked, this, [this] { StopSurveillanceControles(); });
+    for (QPushButton* cache : {btnDecoupDebug_, btnDirtyObjects_, btnStartRefresh_, btnStopRefresh_}) {
         ligne->addWidget(cache);
         cache->hide();
     }
@@ -419,19 +465,7 @@ void TFormMain::SessionAcceptee() {
         abonnementLangue_ = config_.Langues->Abonne([this](const std::string&) { SurChangementLangue(); });
 }
 
-void TFormMain::OuvreDernierControle() {
-    std::vector<TControleRef*> liste = config_.Persistance->Reference().AllInstances<TControleRef>();
-    if (liste.empty())
-        return;
-    std::stable_sort(liste.begin(), liste.end(), [](const TControleRef* a, const TControleRef* b) {
-        return a->GetDateHeureControle() < b->GetDateHeureControle();
-    });
-    try {
-        handleControle_.SetValue(&OuvreControle(*config_.Persistance, *liste.back()));
-    } catch (const std::exception& error) {
-        ZemShowException(error);
-    }
-}
+void TFormMain::OuvreDernierControle() { listeControles_->SelectionneDerniere(); }
 
 void TFormMain::RemplitMenuLangue() {
     menuLangue_->clear();
@@ -589,6 +623,8 @@ bool TFormMain::FormCloseQuery() {
 }
 
 void TFormMain::FormClose() {
+    StopSurveillanceControles();
+    listeControles_->Detache();
     SupprimeFichiersVisionneuse();
     if (threadPDA_) {
         threadPDA_->Terminate();
@@ -632,5 +668,42 @@ void TFormMain::EcritReglagesFermeture() {
         ZemShowException(error);
     }
 }
+
+// ---- the list of stored controls ----
+
+void TFormMain::ConstruitListeControles() {
+    listeControles_ = std::make_unique<TListeControlesMain>(*config_.Persistance, handleControle_);
+    TListeControlesMain& liste = *listeControles_;
+    liste.Attente = [](bool attente) {
+        if (attente)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    liste.Erreur = [](const std::exception& erreur) { ZemShowException(erreur); };
+    liste.ControleOuvert = [this] { return controleOuvert_; };
+    liste.ControleChange = [this] { RefreshFormeControle(); };
+    liste.ReferenceRechargee = [this] { SuitSession(); };
+    dialoguesControle_ = std::make_unique<TDialoguesControleFormes>(this);
+    validation_ = std::make_unique<TValidation>(liste);
+}
+
+void TFormMain::RefreshFormeControle() {
+    TFormAncetre* forme = cadre_ ? cadre_->FormeCourante() : nullptr;
+    if (forme == nullptr || forme->NomClasseForme() != kFormControle || handleControle_.Value() == nullptr)
+        return;
+    if (auto* embarquee = dynamic_cast<IFormeEmbarquee*>(forme))
+        embarquee->RefreshAffichage();
+}
+
+void TFormMain::StartSurveillanceControles() {
+    const std::string dossier = GetPoste(config_.Persistance->Reference()).GetCheminFichierControleComplet();
+    StartThreadNotification(dossier, false, platform::kChangeFileName, [this] {
+        // Handed to the user-interface thread without waiting: a stop never waits on it.
+        QMetaObject::invokeMethod(this, [this] { listeControles_->ControlesModifies(); }, Qt::QueuedConnection);
+    });
+}
+
+void TFormMain::StopSurveillanceControles() { StopThreadNotification(); }
 
 }  // namespace karvelon

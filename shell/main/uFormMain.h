@@ -13,6 +13,7 @@
 
 #include "model/framework/zemModelHandles.h"
 #include "shell/main/uDecoupagesDebug.h"
+#include "shell/main/uImagesRapport.h"
 #include "shell/main/uReglagesMain.h"
 
 class QLabel;
@@ -36,6 +37,9 @@ class TDataModulePersistance;
 class TFormLocalisationConst;
 class TGestionLangues;
 class TInstanceUnique;
+class TListeControlesMain;
+class IFenetreControles;
+class TDialoguesControleFormes;
 class TSession;
 class TRapportsMain;
 class TSuiviReglementation;
@@ -120,6 +124,16 @@ public:
     // Closes the embedded form and disables the commands (before a restart).
     void DesactiveCommandes();
 
+    // ---- the list of stored controls ----
+    TListeControlesMain& ListeControles() { return *listeControles_; }
+    // The check-box pictures of the reports ("varCh1" to "varCh4" and the two boxes).
+    const TImagesRapport& ImagesRapport() const { return imagesRapport_; }
+    // The folder watcher on the control folder (nothing starts it in normal use).
+    void StartSurveillanceControles();
+    void StopSurveillanceControles();
+    QPushButton* BoutonStartRefresh() const { return btnStartRefresh_; }
+    QPushButton* BoutonStopRefresh() const { return btnStopRefresh_; }
+
     // ---- widgets the tests read ----
     QLabel* LabelMode() const { return labelMode_; }
     // The session's controller, place type and place, as the header shows them.
@@ -168,7 +182,10 @@ private:
     void ConstruitRapports();
     void MontreModal(const std::string& classe);
     std::optional<TOptionsDecoupage> DemandeOptionsDecoupage();
+    void ConstruitListeControles();
+    void RefreshFormeControle();
     class TFenetre;
+    class TValidation;
 
     TConfigFormMain config_;
     TReglagesMain reglages_;
@@ -215,6 +232,8 @@ private:
     QPushButton* btnPrint_ = nullptr;
     QPushButton* btnDecoupDebug_ = nullptr;   // hidden until F9 in debug mode
     QPushButton* btnDirtyObjects_ = nullptr;  // hidden
+    QPushButton* btnStartRefresh_ = nullptr;  // hidden
+    QPushButton* btnStopRefresh_ = nullptr;   // hidden
     QWidget* panneauCentral_ = nullptr;
     QMenu* menuLangue_ = nullptr;
     std::unique_ptr<TModelReferenceHandle> handleSession_;
@@ -222,6 +241,11 @@ private:
     std::unique_ptr<TSuiviReglementation> suiviReglementation_;
     std::unique_ptr<TRapportsMain> rapports_;
     std::unique_ptr<IFenetrePrincipale> fenetre_;  // what the forms see of the window (a TFenetre), installed while it lives
+    IFenetreControles* fenetreControles_ = nullptr;  // the same TFenetre, as the control helpers see it
+    TImagesRapport imagesRapport_;
+    std::unique_ptr<TListeControlesMain> listeControles_;
+    std::unique_ptr<TDialoguesControleFormes> dialoguesControle_;
+    std::unique_ptr<TValidation> validation_;
 };
 
 }  // namespace karvelon

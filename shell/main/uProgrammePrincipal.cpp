@@ -26,6 +26,7 @@
 #include "platform/FileNames.h"
 #include "platform/qt/QtTranslations.h"
 #include "shell/main/uInstanceUnique.h"
+#include "shell/main/uListeControlesMain.h"
 #include "shell/core/uEdition.h"
 #include "shell/core/uGestionGlobal.h"
 #include "shell/core/uRegistreTorva.h"
@@ -94,6 +95,8 @@ TProgramme::TProgramme(TOptionsDemarrage options) : options_(std::move(options))
     };
     formMain_ = std::make_unique<TFormMain>(std::move(config));
     services_->Etat().SetNiveauUtilisateur(formMain_->Utilisateur().Niveau);
+    services_->Etat().SetReceveurNomEnAttente(
+        [this](const std::string& nom) { formMain_->ListeControles().SetNomFichierEnAttente(nom); });
     services_->SetControleCourant([this] { return dynamic_cast<TControle*>(formMain_->HandleControle().Value()); });
     instance_->SetOnActivation([this] { ActiveFenetre(); });
     if (options_.AvecSources)
@@ -119,6 +122,8 @@ TProgramme::~TProgramme() {
     sources_.reset();
     status_.reset();
     importSources_.reset();
+    if (services_)
+        services_->Etat().SetReceveurNomEnAttente({});
     formMain_.reset();
     debugTrace_.reset();
     systemeID_.reset();

@@ -77,7 +77,7 @@ public:
 class TServicesShell::TImpl {
 public:
     TImpl(const TFormLocalisationConst& textes, const TZemLocalizer& vocabulaire)
-        : localizer(vocabulaire), textesControle(textes), textesReference(textes), lien(textes) {}
+        : localizer(vocabulaire), textesControle(textes), textesReference(textes), textesShell(textes), lien(textes) {}
 
     TZemDialogNotifier notifier;
     TLocalizerAffichage localizer;
@@ -85,6 +85,7 @@ public:
     TFileChooserQt fileChooser;
     TControleTextesShell textesControle;
     TTextesReferenceShell textesReference;
+    TTextesShellCatalogue textesShell;
     TControleShellGlobal controleShell;
     TRecapProfilPays profil;
     TLienZemBoldShellMain lien;
@@ -100,6 +101,7 @@ TServicesShell::TServicesShell(const TFormLocalisationConst& textes, const TZemL
     SetZemFileChooser(&impl_->fileChooser);
     SetControleTextes(&impl_->textesControle);
     SetTextesReference(&impl_->textesReference);
+    SetTextesShell(&impl_->textesShell);
     SetControleShell(&impl_->controleShell);
     SetRecapProfil(&impl_->profil);
     SetLienZemBoldShell(&impl_->lien);
@@ -113,6 +115,7 @@ TServicesShell::~TServicesShell() {
     SetZemDebugSink({});
     SetRecapProfil(nullptr);
     SetControleShell(nullptr);
+    SetTextesShell(nullptr);
     SetTextesReference(nullptr);
     SetControleTextes(nullptr);
     SetZemFileChooser(nullptr);

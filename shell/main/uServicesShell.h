@@ -24,9 +24,17 @@ public:
     void SetNiveauUtilisateur(int niveau) { niveau_ = niveau; }
     int Edition() const override;
     std::string LangueExt() const override;
+    // Forwarded to the main window's pending file name, once it is installed.
+    void SetNomFichierEnAttente(const std::string& name) override {
+        if (nomEnAttente_) nomEnAttente_(name);
+    }
+    void SetReceveurNomEnAttente(std::function<void(const std::string&)> receveur) {
+        nomEnAttente_ = std::move(receveur);
+    }
 
 private:
     int niveau_ = 0;
+    std::function<void(const std::string&)> nomEnAttente_;
 };
 
 class TServicesShell {

@@ -26,4 +26,13 @@ std::vector<std::string> TTextesReferenceShell::ListeReference(TListeReference l
     return textes_.Liste(NomListeReference(liste));
 }
 
+std::string TTextesShellCatalogue::GetSCharEntreprise() const { return textes_.GetSCharEntreprise(); }
+std::string TTextesShellCatalogue::GetSCharRoute() const { return textes_.GetSCharRoute(); }
+std::string TTextesShellCatalogue::GetSControlePeriode() const { return textes_.GetSControlePeriode(); }
+std::string TTextesShellCatalogue::GetSEntreprise() const { return textes_.GetSEntreprise(); }
+std::string TTextesShellCatalogue::GetSVoulezVousSupprime1() const { return textes_.GetSVoulezVousSupprime1(); }
+std::string TTextesShellCatalogue::GetSFichierIntrouvable() const { return textes_.GetSFichierIntrouvable(); }
+std::string TTextesShellCatalogue::LabelSSuppression() const { return textes_.Texte("LabelSSuppression"); }
+std::string TTextesShellCatalogue::LabelSAnnulation() const { return textes_.Texte("LabelSAnnulation"); }
+
 }  // namespace karvelon

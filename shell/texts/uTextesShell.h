@@ -7,6 +7,7 @@
 
 #include "model/control/uControleServices.h"
 #include "model/reference/uTextesReference.h"
+#include "shell/core/uTextesShell.h"
 
 namespace karvelon {
 
@@ -42,6 +43,25 @@ public:
     std::string LabelSErreurOuvertureFichierCtrlEntrepriseDAT() const override;
     // The catalogue's current items of the list (translated after a change of language).
     std::vector<std::string> ListeReference(TListeReference liste) const override;
+
+private:
+    const TFormLocalisationConst& textes_;
+};
+
+// The shell core's texts of a control's creation and deletion from the catalogue (the others keep
+// their built-in French texts).
+class TTextesShellCatalogue : public ITextesShell {
+public:
+    explicit TTextesShellCatalogue(const TFormLocalisationConst& textes) : textes_(textes) {}
+
+    std::string GetSCharEntreprise() const override;
+    std::string GetSCharRoute() const override;
+    std::string GetSControlePeriode() const override;
+    std::string GetSEntreprise() const override;
+    std::string GetSVoulezVousSupprime1() const override;
+    std::string GetSFichierIntrouvable() const override;
+    std::string LabelSSuppression() const override;
+    std::string LabelSAnnulation() const override;
 
 private:
     const TFormLocalisationConst& textes_;

@@ -159,6 +159,22 @@ TEST_F(CycleControleTest, APendingNameIsTakenByANewEntry) {
     EXPECT_EQ(module->GetControleXMLFileName(), Controle("E13JM20090101000000X.XML"));
 }
 
+TEST_F(CycleControleTest, TheGivenCreationMakesOnlyAMissingControl) {
+    int creations = 0;
+    const TCreationControle cree = [&]() -> TControle& {
+        ++creations;
+        TControle& controle = module->Controle().Create<TControle>();
+        Remplit(controle);
+        return controle;
+    };
+    TControleRef& entree = Entree();
+    EXPECT_EQ(OuvreControle(*module, entree, "", cree).GetControleur_Nom(), "Martin");
+    FermeControle(*module, entree);
+    EXPECT_EQ(OuvreControle(*module, entree, "", cree).GetControleur_Nom(), "Martin");
+    EXPECT_EQ(creations, 1);
+    EXPECT_EQ(module->Controle().AllInstances<TControle>().size(), 1u);
+}
+
 TEST_F(CycleControleTest, ClosingWithoutAnOpenControlDoesNothing) {
     TControleRef& entree = Entree();
     FermeControle(*module, entree);
