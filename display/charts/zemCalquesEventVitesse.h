@@ -105,12 +105,13 @@ private:
     int Base() const { return EcranY(0); }
     int YVitesse(int v) const { return EcranY(HauteurVitesse(v)); }
     void ChargeBoutons();
-    // The last second drawn in per-second mode, its record, and the latest instant the records
-    // before that one may hold.
+    // The last second drawn in per-second mode, its record, the latest instant the records
+    // before that one may hold, and its control x.
     struct TSecondeTracee {
         TDateTime Date = -1;
         int Index = -1;
         TDateTime PorteeAvant = 0;
+        int X = 0;
     };
 
     // The scales of a paint, read once: control x of a date, control y of a speed, the chart's
@@ -140,8 +141,8 @@ private:
     void PaintLigneRepere(QPainter& painter) const;
     void PaintTemps(QPainter& painter);
     void PaintDistance(QPainter& painter);
-    void PaintSecondes(TTraceurMarches& traceur, const TAxes& axes, int index, TDateTime porteeAvant,
-                       TSecondeTracee& derniere) const;
+    void PaintSecondes(TTraceurMarches& traceur, const TAxes& axes, int index, std::uint16_t rouge,
+                       TDateTime porteeAvant, TSecondeTracee& derniere) const;
     std::int32_t VitesseAvant(const TSecondeTracee& derniere) const;
     void PaintSelection(QPainter& painter) const;
     void PaintReticules(QPainter& painter) const;
