@@ -100,7 +100,8 @@ void TTraceurMarches::Dessine(QPainter& painter) {
         Grille grille(etendue, grilleCouleurs_, grilleSuivants_);
         for (auto t = traits_.rbegin(); t != traits_.rend(); ++t) {
             const auto couleur = static_cast<std::uint16_t>(t->couleur + 1);
-            grille.Horizontale(t->x1, t->x2, t->y2, couleur);
+            // A step within one column is its vertical line, which holds the horizontal one.
+            if (!t->verticale || t->x1 != t->x2) grille.Horizontale(t->x1, t->x2, t->y2, couleur);
             if (t->verticale) grille.Verticale(t->x1, t->y1, t->y2, couleur);
         }
         // On a raster device moved at most by whole pixels, a one-pixel rectangle leaves the
