@@ -1,6 +1,7 @@
 // Speed of the whole analysis of a generated 28-day driver card and a 30-day vehicle-unit
 // download (FillLectureStd, signatures checked), and of each of its steps apart: the integrity
-// walk, the decoding, the signature checks of both, the preparation of the activities.
+// walk, the decoding, the signature checks of both, the preparation of the activities; and the
+// decoder alone with its signature checks, the measure the whole analysis is held to.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 
 #include "bench/GeneratedDownloads.h"
 #include "tacho/download/zemIntegrite1B.h"
+#include "tacho/download/zemLecture1B.h"
 #include "tacho/model/zemLecture.h"
 #include "tacho/sources/uZemSource1B.h"
 #include "tacho/sources/zemAnalyses.h"
@@ -92,6 +94,16 @@ void SignatureStep(benchmark::State& state, const Bytes& bytes) {
     }
 }
 
+// The reference of the whole analysis: the decoder alone, its signatures checked.
+void DecoderWithSignatures(benchmark::State& state, const Bytes& bytes) {
+    InstallTestRoot();
+    for (auto _ : state) {
+        karvelon::TZEMLecture1B decoder;
+        decoder.Decode(bytes, true);
+        benchmark::DoNotOptimize(decoder.GetEvents().GetCount());
+    }
+}
+
 // The preparation of the activities of a freshly decoded reading.
 void PreparationStep(benchmark::State& state, const Bytes& bytes) {
     for (auto _ : state) {
@@ -117,15 +129,19 @@ void BM_StepDecodingDriverCard28Days(benchmark::State& state) { DecodingStep(sta
 void BM_StepDecodingVu30Days(benchmark::State& state) { DecodingStep(state, VuDownload30Days()); }
 void BM_StepSignaturesDriverCard28Days(benchmark::State& state) { SignatureStep(state, DriverCard28Days()); }
 void BM_StepSignaturesVu30Days(benchmark::State& state) { SignatureStep(state, VuDownload30Days()); }
+void BM_DecoderSignaturesDriverCard28Days(benchmark::State& state) { DecoderWithSignatures(state, DriverCard28Days()); }
+void BM_DecoderSignaturesVu30Days(benchmark::State& state) { DecoderWithSignatures(state, VuDownload30Days()); }
 void BM_StepPreparationDriverCard28Days(benchmark::State& state) { PreparationStep(state, DriverCard28Days()); }
 void BM_StepPreparationVu30Days(benchmark::State& state) { PreparationStep(state, VuDownload30Days()); }
 
 BENCHMARK(BM_AnalyseDriverCard28Days)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecoderSignaturesDriverCard28Days)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepIntegrityDriverCard28Days)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepDecodingDriverCard28Days)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepSignaturesDriverCard28Days)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepPreparationDriverCard28Days)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnalyseVu30Days)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecoderSignaturesVu30Days)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepIntegrityVu30Days)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepDecodingVu30Days)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepSignaturesVu30Days)->UseManualTime()->Unit(benchmark::kMicrosecond);

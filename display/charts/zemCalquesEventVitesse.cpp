@@ -190,15 +190,17 @@ void TzemCalqueEventVitesse::PaintLigneRepere(QPainter& painter) const {
     }
 }
 
-std::pair<int, int> TzemCalqueEventVitesse::XRecordTemps(const TAxes& axes, int index) const {
+std::pair<int, int> TzemCalqueEventVitesse::XRecordTemps(const TAxes& axes, int index, TDebutConnu& suivant) const {
     const int n = vitesses_.GetCount();
     const auto* v = static_cast<const TEventVitesse*>(vitesses_.GetItem(index));
     const bool finRun = v->FinBloc || index == n - 1;
-    if (IsPlageStandard()) {
-        const int xs = axes.XDate(v->GetstartDateLocal());
-        const int xe = finRun ? axes.XDate(v->GetstartDateLocal() + v->GetNbSecondes() * kSeconde)
-                              : axes.XDate(vitesses_.GetItem(index + 1)->GetstartDateLocal());
-        return {xs, xe};
+    if (suivant.Standard) {
+        const TDateTime debut = v->GetstartDateLocal();
+        const int xs = suivant.Index == index ? suivant.X : axes.XDate(debut);
+        if (finRun) return {xs, axes.XDate(debut + v->GetNbSecondes() * kSeconde)};
+        suivant.Index = index + 1;
+        suivant.X = axes.XDate(vitesses_.GetItem(index + 1)->GetstartDateLocal());
+        return {xs, suivant.X};
     }
     // One record per minute of a 1440-minute axis ending with the last record.
     const TzemPlage* plage = zemConteneur()->GetzemPlage();
@@ -218,13 +220,14 @@ void TzemCalqueEventVitesse::PaintTemps(QPainter& painter) {
     const bool montre[] = {showVMax, showVMin, showVAvg};
     int precedent[] = {axes.base, axes.base, axes.base};
     TSecondeTracee derniere;
+    TDebutConnu suivant{IsPlageStandard()};
     TDateTime porteeAvant = -std::numeric_limits<double>::infinity();  // of the records before i
     const int n = vitesses_.GetCount();
     traceur.Reserve(static_cast<std::size_t>(n) * (ZoomSeconde ? 4 : 3));
     for (int i = 0; i < n; ++i) {
-        const auto* v = dynamic_cast<const TEventVitesse*>(vitesses_.GetItem(i));
+        const auto* v = ClassCast<TEventVitesse>(vitesses_.GetItem(i));
         if (v == nullptr) continue;
-        const auto [xs, xe] = XRecordTemps(axes, i);
+        const auto [xs, xe] = XRecordTemps(axes, i, suivant);
         const int valeurs[] = {v->VitesseMax, v->VitesseMin, v->VitesseMoyenne};
         for (int c = 0; c < 3; ++c) {
             if (v->DebutBloc || i == 0) precedent[c] = axes.base;
@@ -235,7 +238,8 @@ void TzemCalqueEventVitesse::PaintTemps(QPainter& painter) {
                 TraceMarche(traceur, axes, xe, precedent[c], xe, axes.base, couleurs[c], true);
         }
         if (!ZoomSeconde) continue;
-        PaintSecondes(traceur, axes, i, porteeAvant, derniere);
+        PaintSecondes(traceur, axes, i, suivant.Standard ? xs : axes.XDate(v->GetstartDateLocal()), couleurs[0],
+                      porteeAvant, derniere);
         // A record holds no instant from a quarter second before the end of its last second on.
         porteeAvant = std::max(porteeAvant, v->GetstartDateLocal() + (v->NbSecondes - 0.25) * kSeconde);
     }
@@ -254,21 +258,22 @@ std::int32_t TzemCalqueEventVitesse::VitesseAvant(const TSecondeTracee& derniere
     return vitesses_.GetVitesseAt(derniere.Date);
 }
 
-void TzemCalqueEventVitesse::PaintSecondes(TTraceurMarches& traceur, const TAxes& axes, int index,
-                                           TDateTime porteeAvant, TSecondeTracee& derniere) const {
-    const std::uint16_t rouge = traceur.Couleur(QColor(255, 0, 0));
+void TzemCalqueEventVitesse::PaintSecondes(TTraceurMarches& traceur, const TAxes& axes, int index, int xDebut,
+                                           std::uint16_t rouge, TDateTime porteeAvant,
+                                           TSecondeTracee& derniere) const {
     const auto& v = static_cast<const TEventVitesse&>(*vitesses_.GetItem(index));
     const int n = v.GetNbSecondes();
     if (n == 0) return;
     const TDateTime debut = v.GetstartDateLocal();
     const auto seconde = [debut](int s) { return debut + s * kSeconde; };
-    int x = axes.XDate(debut), y = axes.YVitesse(v.GetVitesse(0));
+    int x = xDebut, y = axes.YVitesse(v.GetVitesse(0));
     if (derniere.Date >= 0 && SameDateTime(debut - kSeconde, derniere.Date)) {
         const std::int32_t avant = VitesseAvant(derniere);
-        TraceMarche(traceur, axes, axes.XDate(derniere.Date), axes.YVitesse(std::max(avant, 0)), x, y, rouge, true);
+        TraceMarche(traceur, axes, derniere.X, axes.YVitesse(std::max(avant, 0)), x, y, rouge, true);
     }
+    const int xFin = n == 1 ? x : axes.XDate(seconde(n - 1));
     // The seconds of a record wholly off the chart draw nothing.
-    if (axes.XDate(seconde(n - 1)) >= axes.gauche && x <= axes.droite) {
+    if (xFin >= axes.gauche && x <= axes.droite) {
         for (int t = 1; t < n; ++t) {
             const int xt = axes.XDate(seconde(t)), yt = axes.YVitesse(v.GetVitesse(t));
             TraceMarche(traceur, axes, x, y, xt, yt, rouge, true);
@@ -276,7 +281,7 @@ void TzemCalqueEventVitesse::PaintSecondes(TTraceurMarches& traceur, const TAxes
             y = yt;
         }
     }
-    derniere = {seconde(n - 1), index, porteeAvant};
+    derniere = {seconde(n - 1), index, porteeAvant, xFin};
 }
 
 void TzemCalqueEventVitesse::PaintDistance(QPainter& painter) {
@@ -292,7 +297,7 @@ void TzemCalqueEventVitesse::PaintDistance(QPainter& painter) {
     const int n = vitesses_.GetCount();
     traceur.Reserve(static_cast<std::size_t>(n) * 3);
     for (int i = 0; i < n; ++i) {
-        const auto* v = dynamic_cast<const TEventVitesse*>(vitesses_.GetItem(i));
+        const auto* v = ClassCast<TEventVitesse>(vitesses_.GetItem(i));
         if (v == nullptr) continue;
         const int xs = DistanceToX(cumul - o) + axes.gauche;
         const int xe = DistanceToX(cumul + v->Distance - o) + axes.gauche;

@@ -105,12 +105,13 @@ private:
     int Base() const { return EcranY(0); }
     int YVitesse(int v) const { return EcranY(HauteurVitesse(v)); }
     void ChargeBoutons();
-    // The last second drawn in per-second mode, its record, and the latest instant the records
-    // before that one may hold.
+    // The last second drawn in per-second mode, its record, the latest instant the records
+    // before that one may hold, and its control x.
     struct TSecondeTracee {
         TDateTime Date = -1;
         int Index = -1;
         TDateTime PorteeAvant = 0;
+        int X = 0;
     };
 
     // The scales of a paint, read once: control x of a date, control y of a speed, the chart's
@@ -140,14 +141,21 @@ private:
     void PaintLigneRepere(QPainter& painter) const;
     void PaintTemps(QPainter& painter);
     void PaintDistance(QPainter& painter);
-    void PaintSecondes(TTraceurMarches& traceur, const TAxes& axes, int index, TDateTime porteeAvant,
-                       TSecondeTracee& derniere) const;
+    // xDebut: the x of the record's start.
+    void PaintSecondes(TTraceurMarches& traceur, const TAxes& axes, int index, int xDebut, std::uint16_t rouge,
+                       TDateTime porteeAvant, TSecondeTracee& derniere) const;
     std::int32_t VitesseAvant(const TSecondeTracee& derniere) const;
     void PaintSelection(QPainter& painter) const;
     void PaintReticules(QPainter& painter) const;
     void DessineReticule(QPainter& painter, int number, TDateTime dref, TDateTime date) const;
     void DessineBoite(QPainter& painter, const QRect& boite, const std::vector<TTexteReticule>& textes) const;
-    std::pair<int, int> XRecordTemps(const TAxes& axes, int index) const;
+    // On a standard scale, the x of the start of the record after the last one placed.
+    struct TDebutConnu {
+        bool Standard = false;
+        int Index = -1;
+        int X = 0;
+    };
+    std::pair<int, int> XRecordTemps(const TAxes& axes, int index, TDebutConnu& suivant) const;
     int IndexTemps(TDateTime date) const;
     int IndexDistance(TDateTime date, double& metres) const;
     std::string TexteDistance(double metres) const;

@@ -1,8 +1,10 @@
 #include "display/charts/zemTraceurMarches.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
+#include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 #include <QtGui/QPen>
 
@@ -79,35 +81,49 @@ std::uint16_t TTraceurMarches::Couleur(const QColor& couleur) {
     return static_cast<std::uint16_t>(couleurs_.size() - 1);
 }
 
-void TTraceurMarches::Marche(int x1, int y1, int x2, int y2, std::uint16_t couleur, bool verticale) {
-    if (traits_.empty()) {
-        gauche_ = droite_ = x1;
-        haut_ = bas_ = y2;
+QRect TTraceurMarches::Boite() const {
+    if (traits_.empty()) return {};
+    int gauche = traits_.front().x1, droite = gauche, haut = traits_.front().y2, bas = haut;
+    for (const Trait& t : traits_) {
+        const int y1 = t.verticale ? t.y1 : t.y2;
+        gauche = std::min({gauche, t.x1, t.x2});
+        droite = std::max({droite, t.x1, t.x2});
+        haut = std::min({haut, y1, t.y2});
+        bas = std::max({bas, y1, t.y2});
     }
-    gauche_ = std::min({gauche_, x1, x2});
-    droite_ = std::max({droite_, x1, x2});
-    haut_ = std::min({haut_, y2, verticale ? y1 : y2});
-    bas_ = std::max({bas_, y2, verticale ? y1 : y2});
-    traits_.push_back({x1, y1, x2, y2, couleur, verticale});
+    return QRect(QPoint(gauche, haut), QPoint(droite, bas));
 }
 
 void TTraceurMarches::Dessine(QPainter& painter) {
-    const QRect etendue = QRect(QPoint(gauche_, haut_), QPoint(droite_, bas_)) & zone_;
+    const QRect etendue = Boite() & zone_;
     if (!traits_.empty() && !etendue.isEmpty()) {
         Grille grille(etendue, grilleCouleurs_, grilleSuivants_);
         for (auto t = traits_.rbegin(); t != traits_.rend(); ++t) {
             const auto couleur = static_cast<std::uint16_t>(t->couleur + 1);
-            grille.Horizontale(t->x1, t->x2, t->y2, couleur);
+            // A step within one column is its vertical line, which holds the horizontal one.
+            if (!t->verticale || t->x1 != t->x2) grille.Horizontale(t->x1, t->x2, t->y2, couleur);
             if (t->verticale) grille.Verticale(t->x1, t->y1, t->y2, couleur);
         }
+        // On a raster device moved at most by whole pixels, a one-pixel rectangle leaves the
+        // pixels of the line and is filled row by row without the pen's spans.
+        const bool remplit = painter.paintEngine() != nullptr &&
+                             painter.paintEngine()->type() == QPaintEngine::Raster &&
+                             painter.transform().type() <= QTransform::TxTranslate &&
+                             painter.transform().dx() == std::trunc(painter.transform().dx()) &&
+                             painter.transform().dy() == std::trunc(painter.transform().dy()) &&
+                             !painter.testRenderHint(QPainter::Antialiasing);
         int stylo = -1;
         const auto trace = [&](int x, int debut, int fin, std::uint16_t couleur) {
             if (couleur == 0) return;
+            x += etendue.left();
+            if (remplit) {
+                painter.fillRect(QRect(x, debut + etendue.top(), 1, fin - debut + 1), couleurs_[couleur - 1u]);
+                return;
+            }
             if (couleur != stylo) {
                 painter.setPen(QPen(couleurs_[couleur - 1u], 1, Qt::SolidLine));
                 stylo = couleur;
             }
-            x += etendue.left();
             if (debut == fin) painter.drawPoint(x, debut + etendue.top());
             else painter.drawLine(x, debut + etendue.top(), x, fin + etendue.top());
         };

@@ -26,7 +26,9 @@ public:
     std::uint16_t Couleur(const QColor& couleur);
     // With verticale, the line x1 from y1 to y2; then the line y2 from x1 to x2 (ends included),
     // in a colour numbered by Couleur since the last Dessine.
-    void Marche(int x1, int y1, int x2, int y2, std::uint16_t couleur, bool verticale);
+    void Marche(int x1, int y1, int x2, int y2, std::uint16_t couleur, bool verticale) {
+        traits_.push_back({x1, y1, x2, y2, couleur, verticale});
+    }
     // Draws what the steps leave visible with a one-pixel solid pen, then forgets the steps (its
     // memory is kept for the next ones).
     void Dessine(QPainter& painter);
@@ -38,12 +40,12 @@ private:
         bool verticale;
     };
     class Grille;
+    QRect Boite() const;  // of the steps
 
     QRect zone_;
     std::vector<Trait> traits_;
     std::vector<QColor> couleurs_;
     std::vector<QRgb> rgb_;  // of couleurs_
-    int gauche_ = 0, droite_ = -1, haut_ = 0, bas_ = -1;  // box of the steps, empty at first
     std::vector<std::uint16_t> grilleCouleurs_;
     std::vector<int> grilleSuivants_;
 };

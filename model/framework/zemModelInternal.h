@@ -48,8 +48,10 @@ struct TModelInternals {
         return space.objects_;
     }
     // Loading: objects come in any order and are put in order once all are there.
-    static TModelObject& NewLoadedObject(TModelSpace& space, const TModelClassInfo& info, std::int32_t id) {
-        return space.NewObject(info, id, false);
+    // nullptr when the identifier is taken.
+    static TModelObject* NewLoadedObject(TModelSpace& space, const TModelClassInfo& info, std::int32_t id) {
+        if (!space.byId_.try_emplace(id, nullptr).second) return nullptr;
+        return &space.NewObject(info, id, false);
     }
     static void SortObjects(TModelSpace& space) { space.SortObjects(); }
     static void Reserve(TModelSpace& space, std::size_t count) {

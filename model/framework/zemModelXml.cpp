@@ -6,7 +6,8 @@
 #include <charconv>
 #include <climits>
 #include <map>
-#include <unordered_map>
+#include <functional>
+#include <iterator>
 
 #include "model/framework/zemModelInternal.h"
 #include "platform/CodePage.h"
@@ -21,8 +22,9 @@ namespace karvelon {
 namespace {
 
 constexpr const char* kRootElement = "modelspace";
-// A text made only of blanks is a value too (the only child of its content element).
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+// A text made only of blanks is a value too (the only child of its content element). An
+// element's first text is kept in the element (child_value reads it there), not in a node of its own.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
 int IndexIn(const std::vector<TModelObject*>& items, const TModelObject& item) {
     const auto found = std::find(items.begin(), items.end(), &item);
@@ -297,20 +299,38 @@ private:
         int Place;
     };
     using TKey = std::pair<TModelObject*, int>;  // object, member
+    // The place written for an item of a list; the last one given for an item holds.
+    struct TPlace {
+        TModelObject* Owner;
+        int Index;  // of the list's member
+        TModelObject* Item;
+        int Place;
+    };
+    using TPlaces = std::vector<TPlace>;
 
+    // The first attribute of each name that the reader knows on a content element.
+    struct TContent {
+        pugi::xml_attribute Null, Escaped, Index;
+    };
+
+    const TModelClassInfo& ClassOf(std::string_view name);
     void ReadObject(const pugi::xml_node& node);
-    void ReadMember(TModelObject& object, const pugi::xml_node& element);
-    void ReadLink(TModelObject& object, const TModelMemberInfo& role, const pugi::xml_node& content);
+    void ReadMember(TModelObject& object, const TModelMemberInfo& member, const pugi::xml_node& element);
+    static TContent ContentOf(const pugi::xml_node& content);
+    void ReadLink(TModelObject& object, const TModelMemberInfo& role, const pugi::xml_node& content,
+                  const TContent& attributes);
     void ResolveLinks();
     void EnterLinkObjects();
     void RestoreOrders();
+    void RestoreOrder(TPlaces::const_iterator first, TPlaces::const_iterator last);  // of one list
 
     TModelSpace staging_;
     TModelFileLimits limits_;
     std::size_t memberValues_ = 0;
+    std::vector<const TModelClassInfo*> classes_;  // found so far, for their exact name
     std::vector<TPendingLink> pending_;
     std::map<TKey, int> linkPlaces_;  // place written on the end roles of link objects
-    std::map<TKey, std::unordered_map<TModelObject*, int>> orders_;  // list -> place of each item
+    TPlaces places_;
 };
 
 void TModelXmlReader::Read(std::string_view text) {
@@ -323,61 +343,99 @@ void TModelXmlReader::Read(std::string_view text) {
     if (std::string_view(root.name()) != kRootElement) Refuse("ce n'est pas un fichier de modèle");
     if (staging_.Model().Name() != root.attribute("model").value())
         Refuse(std::string("fichier du modèle ") + root.attribute("model").value() + ", attendu " + staging_.Model().Name());
-    std::size_t count = 0;
-    for ([[maybe_unused]] const pugi::xml_node& node : root.children("object"))
-        if (++count > limits_.Objects) Refuse("plus de " + std::to_string(limits_.Objects) + " objets");
-    TModelInternals::Reserve(staging_, count);
-    for (const pugi::xml_node& node : root.children("object")) ReadObject(node);
+    std::vector<pugi::xml_node> objects;
+    for (const pugi::xml_node& node : root.children()) {
+        if (node.type() != pugi::node_element || std::string_view(node.name()) != "object") continue;
+        if (objects.size() == limits_.Objects) Refuse("plus de " + std::to_string(limits_.Objects) + " objets");
+        objects.push_back(node);
+    }
+    TModelInternals::Reserve(staging_, objects.size());
+    for (const pugi::xml_node& node : objects) ReadObject(node);
     TModelInternals::SortObjects(staging_);
     ResolveLinks();
     EnterLinkObjects();
     RestoreOrders();
 }
 
+const TModelClassInfo& TModelXmlReader::ClassOf(std::string_view name) {
+    for (const TModelClassInfo* known : classes_)
+        if (known->Name() == name) return *known;
+    const TModelClassInfo* info = staging_.Model().FindClass(name);
+    if (info == nullptr) Refuse("classe inconnue '" + Shown(name) + "'");
+    if (!info->IsPersistent()) Refuse("classe non enregistrée '" + std::string(name) + "'");
+    if (info->Name() == name) classes_.push_back(info);
+    return *info;
+}
+
 void TModelXmlReader::ReadObject(const pugi::xml_node& node) {
-    const std::string className = node.attribute("class").value();
-    const TModelClassInfo* info = staging_.Model().FindClass(className);
-    if (info == nullptr) Refuse("classe inconnue '" + Shown(className) + "'");
-    if (!info->IsPersistent()) Refuse("classe non enregistrée '" + className + "'");
+    const TModelClassInfo* info = &ClassOf(node.attribute("class").value());
     std::int32_t id = 0;
     if (!ReadNumber(std::string_view(node.attribute("id").value()), id) || id <= 0)
         Refuse("identifiant invalide '" + Shown(node.attribute("id").value()) + "'");
-    if (staging_.FindById(id) != nullptr) Refuse("identifiant en double " + std::to_string(id));
     memberValues_ += static_cast<std::size_t>(info->MemberCount());
     if (memberValues_ > limits_.MemberValues)
         Refuse("plus de " + std::to_string(limits_.MemberValues) + " valeurs de membres");
-    TModelObject& object = TModelInternals::NewLoadedObject(staging_, *info, id);
-    for (const pugi::xml_node& element : node.children())
-        if (element.type() == pugi::node_element) ReadMember(object, element);
+    TModelObject* created = TModelInternals::NewLoadedObject(staging_, *info, id);
+    if (created == nullptr) Refuse("identifiant en double " + std::to_string(id));
+    TModelObject& object = *created;
+    // The members come in the order of the class, as written: the one after the last one found
+    // is tried before the class's look-up.
+    const std::vector<const TModelMemberInfo*>& members = info->Members();
+    std::size_t next = 0;
+    for (pugi::xml_node element = node.first_child(); element; element = element.next_sibling()) {
+        if (element.type() != pugi::node_element) continue;
+        const std::string_view name = element.name();
+        while (next < members.size() && !members[next]->IsWrittenToFile()) ++next;
+        const TModelMemberInfo* member = next < members.size() && name == members[next]->ExpressionName()
+                                             ? members[next]
+                                             : info->FindMember(name);
+        if (member == nullptr) continue;
+        next = static_cast<std::size_t>(member->Index()) + 1;
+        if (member->IsReadFromFile()) ReadMember(object, *member, element);
+    }
 }
 
-void TModelXmlReader::ReadMember(TModelObject& object, const pugi::xml_node& element) {
-    const TModelMemberInfo* member = object.ClassInfo().FindMember(element.name());
-    if (member == nullptr || !member->IsReadFromFile()) return;
-    const pugi::xml_node content = element.child("content");
+TModelXmlReader::TContent TModelXmlReader::ContentOf(const pugi::xml_node& content) {
+    TContent read;
+    for (pugi::xml_attribute attribute = content.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        const std::string_view name = attribute.name();
+        pugi::xml_attribute* known = name == "null" ? &read.Null : name == "escaped" ? &read.Escaped
+                                   : name == "index"                      ? &read.Index
+                                                                          : nullptr;
+        if (known != nullptr && !*known) *known = attribute;
+    }
+    return read;
+}
+
+void TModelXmlReader::ReadMember(TModelObject& object, const TModelMemberInfo& member, const pugi::xml_node& element) {
+    pugi::xml_node content = element.first_child();  // as written, else the first content element
+    if (content.type() != pugi::node_element || std::string_view(content.name()) != "content")
+        content = element.child("content");
     if (!content) return;
-    if (member->IsRole()) {
-        ReadLink(object, *member, content);
+    const TContent attributes = ContentOf(content);
+    if (member.IsRole()) {
+        ReadLink(object, member, content, attributes);
         return;
     }
     TModelValue value;
     const std::string_view text = content.child_value();
-    if (content.attribute("null").as_bool())
-        value = member->IsNullable() ? TModelValue(std::monostate{}) : DefaultModelValue(member->Type());
-    else if (!ReadValue(member->Type(), text, content.attribute("escaped").as_bool(), value))
-        Refuse(object.IdString() + "." + member->Name() + " : valeur illisible '" + Shown(text) + "'");
-    TModelInternals::LoadValue(object, member->Index(), std::move(value));
+    if (attributes.Null.as_bool())
+        value = member.IsNullable() ? TModelValue(std::monostate{}) : DefaultModelValue(member.Type());
+    else if (!ReadValue(member.Type(), text, attributes.Escaped.as_bool(), value))
+        Refuse(object.IdString() + "." + member.Name() + " : valeur illisible '" + Shown(text) + "'");
+    TModelInternals::LoadValue(object, member.Index(), std::move(value));
 }
 
-void TModelXmlReader::ReadLink(TModelObject& object, const TModelMemberInfo& role, const pugi::xml_node& content) {
+void TModelXmlReader::ReadLink(TModelObject& object, const TModelMemberInfo& role, const pugi::xml_node& content,
+                               const TContent& attributes) {
     const std::string_view text = Trimmed(content.child_value());
-    if (content.attribute("null").as_bool() || text.empty()) return;
+    if (attributes.Null.as_bool() || text.empty()) return;
     const std::size_t dot = text.rfind('.');
     std::int32_t id = 0;
     if (dot == std::string_view::npos || dot == 0 || !ReadNumber(text.substr(dot + 1), id))
         Refuse(object.IdString() + "." + role.Name() + " : référence illisible '" + Shown(text) + "'");
     int place = -1;
-    if (const pugi::xml_attribute index = content.attribute("index")) {
+    if (const pugi::xml_attribute index = attributes.Index) {
         if (!ReadNumber(std::string_view(index.value()), place) || place < 0) place = -1;
     }
     pending_.push_back({&object, &role, std::string(text.substr(0, dot)), id, place});
@@ -395,7 +453,7 @@ void TModelXmlReader::ResolveLinks() {
         if (link.Place < 0) continue;
         const TModelMemberInfo* reverse = link.Role->Reverse();
         if (reverse == nullptr) linkPlaces_[{link.Owner, link.Role->Index()}] = link.Place;
-        else if (reverse->IsMultiRole()) orders_[{target, reverse->Index()}][link.Owner] = link.Place;
+        else if (reverse->IsMultiRole()) places_.push_back({target, reverse->Index(), link.Owner, link.Place});
     }
 }
 
@@ -414,27 +472,41 @@ void TModelXmlReader::EnterLinkObjects() {
         }
         TModelObject* owner = TModelInternals::SingleTarget(*object, end->LinkToOwner()->Index());
         TModelObject* target = TModelInternals::SingleTarget(*object, end->LinkToTarget()->Index());
-        orders_[{owner, end->Index()}][target] = placeOf(object.get(), end->LinkToTarget());
-        orders_[{target, end->Reverse()->Index()}][owner] = placeOf(object.get(), end->LinkToOwner());
+        places_.push_back({owner, end->Index(), target, placeOf(object.get(), end->LinkToTarget())});
+        places_.push_back({target, end->Reverse()->Index(), owner, placeOf(object.get(), end->LinkToOwner())});
     }
     for (TModelObject* object : dropped) FreeModelObject(TModelInternals::Remove(staging_, *object));
 }
 
 void TModelXmlReader::RestoreOrders() {
-    for (const auto& order : orders_) {
-        const std::unordered_map<TModelObject*, int>& places = order.second;
-        TModelObject& owner = *order.first.first;
-        const int index = order.first.second;
-        std::vector<TModelObject*> items = TModelInternals::Items(owner, index);
-        auto placeOf = [&places](TModelObject* item) {
-            const auto found = places.find(item);
-            return found == places.end() ? INT_MAX : found->second;
-        };
-        auto before = [&placeOf](TModelObject* a, TModelObject* b) { return placeOf(a) < placeOf(b); };
-        if (std::is_sorted(items.begin(), items.end(), before)) continue;
-        std::stable_sort(items.begin(), items.end(), before);
-        TModelInternals::ListReorder(owner, index, std::move(items));
+    const std::less<const TModelObject*> less;
+    // By list, then by item, each item's places in the order given.
+    std::stable_sort(places_.begin(), places_.end(), [&](const TPlace& a, const TPlace& b) {
+        if (a.Owner != b.Owner) return less(a.Owner, b.Owner);
+        if (a.Index != b.Index) return a.Index < b.Index;
+        return less(a.Item, b.Item);
+    });
+    for (auto list = places_.begin(); list != places_.end();) {
+        const auto end = std::find_if(list, places_.end(),
+                                      [&](const TPlace& p) { return p.Owner != list->Owner || p.Index != list->Index; });
+        RestoreOrder(list, end);
+        list = end;
     }
+}
+
+void TModelXmlReader::RestoreOrder(TPlaces::const_iterator first, TPlaces::const_iterator last) {
+    const std::less<const TModelObject*> less;
+    auto placeOf = [&](TModelObject* item) {
+        const auto after =
+            std::upper_bound(first, last, item, [&](const TModelObject* i, const TPlace& p) { return less(i, p.Item); });
+        return after == first || std::prev(after)->Item != item ? INT_MAX : std::prev(after)->Place;
+    };
+    TModelObject& owner = *first->Owner;
+    std::vector<TModelObject*> items = TModelInternals::Items(owner, first->Index);
+    auto before = [&placeOf](TModelObject* a, TModelObject* b) { return placeOf(a) < placeOf(b); };
+    if (std::is_sorted(items.begin(), items.end(), before)) return;
+    std::stable_sort(items.begin(), items.end(), before);
+    TModelInternals::ListReorder(owner, first->Index, std::move(items));
 }
 
 }  // namespace

@@ -155,14 +155,37 @@ bool IsTrimmedPKCS1SHA1Block(std::span<const std::uint8_t, kRSABlockSize> recove
     return std::equal(expected.begin() + 1, expected.end(), recovered.begin());
 }
 
+namespace {
+
+bool CheckPKCS1SHA1Block(std::span<const std::uint8_t> data, TRSABlock block, const std::string& modulus,
+                         const std::string& exponent) {
+    if (!RSAPublicOperation(block, modulus, exponent)) return false;
+    return IsPKCS1SHA1Block(block, ComputeSHA1(data));
+}
+
+thread_local TSignatureVerdicts* tVerdicts = nullptr;
+
+}  // namespace
+
+TSignatureVerdicts::TSignatureVerdicts() : previous_(tVerdicts) { tVerdicts = this; }
+
+TSignatureVerdicts::~TSignatureVerdicts() { tVerdicts = previous_; }
+
 bool CheckPKCS1SHA1Signature(std::span<const std::uint8_t> data,
                              std::span<const std::uint8_t> signature, const std::string& modulus,
                              const std::string& exponent) {
     if (signature.size() < kRSABlockSize) return false;
     TRSABlock block{};
     std::copy_n(signature.begin(), kRSABlockSize, block.begin());
-    if (!RSAPublicOperation(block, modulus, exponent)) return false;
-    return IsPKCS1SHA1Block(block, ComputeSHA1(data));
+    if (tVerdicts == nullptr) return CheckPKCS1SHA1Block(data, block, modulus, exponent);
+    std::vector<TSignatureVerdicts::TVerdict>& given = tVerdicts->bySignature_[block];
+    for (const auto& verdict : given)
+        if (verdict.modulus == modulus && verdict.exponent == exponent &&
+            std::equal(data.begin(), data.end(), verdict.data.begin(), verdict.data.end()))
+            return verdict.correct;
+    const bool correct = CheckPKCS1SHA1Block(data, block, modulus, exponent);
+    given.push_back({std::vector<std::uint8_t>(data.begin(), data.end()), modulus, exponent, correct});
+    return correct;
 }
 
 }  // namespace karvelon

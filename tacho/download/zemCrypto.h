@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,5 +48,30 @@ bool IsTrimmedPKCS1SHA1Block(std::span<const std::uint8_t, kRSABlockSize> recove
 bool CheckPKCS1SHA1Signature(std::span<const std::uint8_t> data,
                              std::span<const std::uint8_t> signature, const std::string& modulus,
                              const std::string& exponent);
+
+// The verdicts of one piece of work whose parts check the same signatures (a download's integrity
+// walk, then its decoder). While one lives, CheckPKCS1SHA1Signature in its thread keeps each
+// verdict with the data, signature and key it was given, and gives it again for the same ones.
+class TSignatureVerdicts {
+public:
+    TSignatureVerdicts();
+    ~TSignatureVerdicts();
+    TSignatureVerdicts(const TSignatureVerdicts&) = delete;
+    TSignatureVerdicts& operator=(const TSignatureVerdicts&) = delete;
+
+private:
+    friend bool CheckPKCS1SHA1Signature(std::span<const std::uint8_t>, std::span<const std::uint8_t>,
+                                        const std::string&, const std::string&);
+
+    struct TVerdict {
+        std::vector<std::uint8_t> data;
+        std::string modulus;
+        std::string exponent;
+        bool correct;
+    };
+
+    TSignatureVerdicts* previous_;
+    std::map<TRSABlock, std::vector<TVerdict>> bySignature_;  // the signature's first 128 bytes
+};
 
 }  // namespace karvelon

@@ -70,13 +70,7 @@ std::string CardSignatureListText(std::uint8_t cardType) {
 }
 
 bool CheckIntegriteEFSignature(const TEFFile& ef, const TCertificat1B& certificate) {
-    if (ef.Signature.size() < kRSABlockSize) return false;
-    const TSHA1Digest digest = ComputeSHA1(DataOf(ef));
-    TRSABlock block{};
-    std::copy_n(ef.Signature.begin(), kRSABlockSize, block.begin());
-    const std::size_t length =
-        RSAPublicOperationTrimmed(block, certificate.Modulus(), certificate.Exponent());
-    return IsTrimmedPKCS1SHA1Block(block, length, digest);
+    return CheckPKCS1SHA1Signature(DataOf(ef), ef.Signature, certificate.Modulus(), certificate.Exponent());
 }
 
 bool CheckIntegriteSignatures(const TListEF& efs, std::uint16_t caFid,

@@ -1,7 +1,7 @@
 #pragma once
 // Certificate chain and signature check of the integrity object: the EFs or blocks named by the
-// list of the file's kind, with the integrity object's own certificate list and the trimmed RSA
-// operation. Appends the report lines of the check.
+// list of the file's kind, with the integrity object's own certificate list. Appends the report
+// lines of the check.
 #include <cstdint>
 #include <string>
 
@@ -16,10 +16,9 @@ namespace karvelon {
 std::string CardSignatureListText(std::uint8_t cardType);
 inline constexpr const char* kVUSignatureListText = "30209;30210;30211;30212;30213";
 
-// The EF's signature made with the certificate's key: SHA-1 of the EF's data against the
-// trimmed RSA result of the first 128 bytes of its signature, checked as a whole PKCS#1 v1.5
-// block (00 01 FF..FF 00, SHA-1 DigestInfo, digest; the leading 00 trimmed). A signature of
-// fewer than 128 bytes is wrong.
+// The EF's signature made with the certificate's key: SHA-1 of the EF's data against the RSA
+// result of the first 128 bytes of its signature, checked as a whole PKCS#1 v1.5 block (00 01
+// FF..FF 00, SHA-1 DigestInfo, digest). A signature of fewer than 128 bytes is wrong.
 bool CheckIntegriteEFSignature(const TEFFile& ef, const TCertificat1B& certificate);
 
 // Adds the CA certificate (EF caFid) then the holder's certificate (EF certificateFid) to the

@@ -224,17 +224,38 @@ void TEventList::AddEventsFrom(TEventList& source, bool Copy, bool KeepFinRepos)
     }
     if (!ownsObjects_) throw EListError("Une liste de travail ne peut garder des copies");
     const int count = source.GetCount();  // the source may be this list
-    for (int i = 0; i < count; ++i) {
-        const TEventZEM* event = source.GetItem(i);
-        std::unique_ptr<TEventZEM> copy = event != nullptr ? event->Clone() : nullptr;
-        const auto* activite = dynamic_cast<const TEventActivite*>(event);
-        if (KeepFinRepos && activite != nullptr) {
-            auto& copie = static_cast<TEventActivite&>(*copy);
-            copie.FinReposMemorisee = activite->IsFinRepos();
-            copie.ChaineCalculee = true;
-        }
-        Add(std::move(copy));
+    for (int i = 0; i < count; ++i) Add(CopyOf(source.GetItem(i), KeepFinRepos));
+}
+
+std::unique_ptr<TEventZEM> TEventList::CopyOf(const TEventZEM* event, bool KeepFinRepos) {
+    std::unique_ptr<TEventZEM> copy = event != nullptr ? event->Clone() : nullptr;
+    const auto* activite = dynamic_cast<const TEventActivite*>(event);
+    if (KeepFinRepos && activite != nullptr) {
+        auto& copie = static_cast<TEventActivite&>(*copy);
+        copie.FinReposMemorisee = activite->IsFinRepos();
+        copie.ChaineCalculee = true;
     }
+    return copy;
+}
+
+void TEventList::HandOverFrom(TEventList& source, bool KeepFinRepos) {
+    if (!ownsObjects_ || !source.ownsObjects_ || &source == this)
+        throw EListError("Les événements d'une autre liste ne peuvent être repris");
+    // Every copy is made before any event leaves the source: an activity's rest end reads its
+    // neighbours there.
+    std::vector<std::unique_ptr<TEventZEM>> events(source.items_.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const TEventZEM* event = source.items_[i].get();
+        if (event == nullptr || !event->IsCloneCopy()) events[i] = CopyOf(event, KeepFinRepos);
+    }
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (events[i] || !source.items_[i]) continue;
+        events[i].reset(source.items_[i].release());
+        events[i]->StartAsCopy();
+    }
+    source.Clear();
+    items_.reserve(items_.size() + events.size());
+    for (auto& event : events) Add(std::move(event));
 }
 
 void TEventList::CopyPeriodEvents(TEventClass EventClass, TEventList& destination, TDateTime Start,

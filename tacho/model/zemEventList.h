@@ -93,6 +93,9 @@ public:
     // each; with KeepFinRepos each activity copy gets FinReposMemorisee := the source activity's
     // IsFinRepos and ChaineCalculee := true.
     void AddEventsFrom(TEventList& source, bool Copy, bool KeepFinRepos);
+    // AddEventsFrom with Copy from an owning source that is not used again, then emptied: the
+    // events whose clone is their copy (IsCloneCopy) are taken over instead of copied.
+    void HandOverFrom(TEventList& source, bool KeepFinRepos);
     // Appends to the (scratch) destination every event of the class accepted by the filter and
     // overlapping [Start, End] in UTC, in list order.
     void CopyPeriodEvents(TEventClass EventClass, TEventList& destination, TDateTime Start,
@@ -227,6 +230,8 @@ private:
     // The last activity other than a rest without card, else the last activity.
     const TEventActivite* LastActiviteCertaine() const;
     void TakeOver(TEventList& source);
+    // The clone of AddEventsFrom with Copy.
+    static std::unique_ptr<TEventZEM> CopyOf(const TEventZEM* event, bool KeepFinRepos);
 
     bool ownsObjects_;
     bool sorted_ = false;

@@ -74,6 +74,13 @@ TEventZEM::TEventZEM(bool isGMT, TDateTime start, TDateTime end)
 TEventZEM::TEventZEM(const TEventZEM& other)
     : TPublished(other), duration(other.duration), ID(MinuteNumber(other.start_)), start_(other.start_) {}
 
+void TEventZEM::StartAsCopy() {
+    DecalageChevauchement = 0;
+    ID = MinuteNumber(start_);
+    OriginalOrder = 0;
+    Tag = -1;
+}
+
 const TPublishedInfo& TEventZEM::PublishedInfo() {
     static const TPublishedInfo info =
         TPublishedTable<TEventZEM>()
@@ -953,6 +960,8 @@ const TPublishedInfo& TEventVitesse::PublishedInfo() {
 }
 
 std::unique_ptr<TEventZEM> TEventVitesse::Clone() const { return std::make_unique<TEventVitesse>(*this); }
+
+bool TEventVitesse::IsCloneCopy() const { return typeid(*this) == typeid(TEventVitesse); }
 
 void TEventVitesse::SetNbSecondes(std::int32_t n) {
     n = std::max(n, 0);

@@ -67,6 +67,11 @@ public:
     // Plain events only: Other's class is exactly TEventZEM, same start and duration.
     virtual bool IsEqual(const TEventZEM& other) const;
     virtual std::unique_ptr<TEventZEM> Clone() const;
+    // True when Clone is the copy constructor of the event's own class: the event itself, its
+    // base fields started again (StartAsCopy), stands for its clone.
+    virtual bool IsCloneCopy() const { return false; }
+    // The base fields a copy starts with: no shift, no order, no tag, the identifier of the start.
+    void StartAsCopy();
     virtual bool IsValid() const { return true; }
     virtual void SaveToStream(std::ostream& stream) const;
     virtual void LoadFromStream(std::istream& stream);
@@ -634,6 +639,7 @@ public:
     const TPublishedInfo& Published() const override { return PublishedInfo(); }
     bool IsDurationKind() const override { return true; }
     std::unique_ptr<TEventZEM> Clone() const override;
+    bool IsCloneCopy() const override;
 
     std::int32_t GetNbSecondes() const { return NbSecondes; }
     void SetNbSecondes(std::int32_t n);  // also the duration; arrays resized

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "tacho/download/zemCrypto.h"
 #include "tacho/download/zemIntegrite1B.h"
 #include "tacho/download/zemLecture1B.h"
 #include "tacho/model/zemDebugOutput.h"
@@ -87,6 +88,7 @@ bool TzemAnalyse::FillLecture1B(TzemSource1bFile& source, TzemLecture& lecture,
     if (!source.LoadBinary(bytes)) return false;
 
     const std::string& name = source.preparedFileName.empty() ? source.binaryFileName : source.preparedFileName;
+    const TSignatureVerdicts verdicts;  // the integrity walk's, read again by the decoder
     lecture.SetIntegrite(
         std::make_unique<TIntegrite1B>(ExtractFileName(name), bytes, source.VerificationSignature));
     Decode1B(bytes, source.VerificationSignature, lecture);
@@ -99,7 +101,7 @@ void TzemAnalyse::Decode1B(std::span<const std::uint8_t> bytes, bool Verificatio
     TZEMLecture1B decoder;
     decoder.Lecture = &lecture;
     decoder.Decode(bytes, VerificationSignature);
-    lecture.Getevents().AddEventsFrom(decoder.GetEvents(), true, true);
+    lecture.Getevents().HandOverFrom(decoder.GetEvents(), true);  // the decoder's events are not read again
     lecture.SetsourceSpecificInfos(decoder.ExtractSourceSpecificInfo());
     if (VerificationSignature) lecture.SignatureTXT = decoder.SignatureTXT();
 }

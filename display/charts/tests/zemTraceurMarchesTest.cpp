@@ -6,6 +6,7 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QPicture>
 
 namespace karvelon::test_zemTraceurMarches {
 namespace {
@@ -50,9 +51,10 @@ QImage Blanche() {
 }
 
 // Every step drawn in turn with the painter, as the layers drew them.
-QImage TraceeUneAUne(const std::vector<TMarcheTest>& marches) {
+QImage TraceeUneAUne(const std::vector<TMarcheTest>& marches, QPoint decalage = {}) {
     QImage image = Blanche();
     QPainter painter(&image);
+    painter.translate(decalage);
     for (const TMarcheTest& m : marches) {
         painter.setPen(QPen(m.couleur, 1, Qt::SolidLine));
         if (m.verticale) painter.drawLine(m.x1, m.y1, m.x1, m.y2);
@@ -89,6 +91,38 @@ INSTANTIATE_TEST_SUITE_P(
                     TCasMarches{"leftward_steps", 200, 0, kLargeur, -20, 5, 30},
                     TCasMarches{"beyond_every_edge", 400, -30, kLargeur + 60, 25, -20, kHauteur + 40},
                     TCasMarches{"flat_steps", 300, 0, kLargeur, 3, 20, 1}));
+
+void Trace(QPainter& painter, const std::vector<TMarcheTest>& marches) {
+    TTraceurMarches traceur(QRect(-100, -100, 300, 300));
+    for (const TMarcheTest& m : marches)
+        traceur.Marche(m.x1, m.y1, m.x2, m.y2, traceur.Couleur(m.couleur), m.verticale);
+    traceur.Dessine(painter);
+}
+
+// On an image the plotter fills its runs; moved by a painter, or recorded in a picture (drawn
+// with the pen there), it leaves the same pixels as the steps drawn one by one.
+TEST(TraceurMarches, LeavesThePixelsOfTheStepsThroughAMovedOrRecordingPainter) {
+    const std::vector<TMarcheTest> marches = Marches({"moved", 600, 0, kLargeur, 6, 0, kHauteur});
+    const QPoint decalage(3, -2);
+    QImage deplacee = Blanche();
+    {
+        QPainter painter(&deplacee);
+        painter.translate(decalage);
+        Trace(painter, marches);
+    }
+    EXPECT_EQ(deplacee, TraceeUneAUne(marches, decalage));
+    QPicture image;
+    {
+        QPainter painter(&image);
+        Trace(painter, marches);
+    }
+    QImage rejouee = Blanche();
+    {
+        QPainter painter(&rejouee);
+        image.play(&painter);
+    }
+    EXPECT_EQ(rejouee, TraceeUneAUne(marches));
+}
 
 TEST(TraceurMarches, DrawsNothingWithoutStepsAndForgetsThemOnceDrawn) {
     QImage image = Blanche();

@@ -210,6 +210,24 @@ TEST_F(ModelXmlTest, UnknownElementsAreIgnored) {
     EXPECT_EQ(loaded->Create<TDossier>().Id(), 5);
 }
 
+TEST_F(ModelXmlTest, MembersAreReadInAnyOrderAndLetterCase) {
+    const std::string text =
+        "<?xml version=\"1.0\"?>\r\n<modelspace model=\"ModelToy\">\r\n"
+        "<object class=\"dossier\" id=\"4\">\r\n"
+        "<note><content>N</content></note>"
+        "<LIEUTYPE><content null=\"0\" null=\"1\">7</content></LIEUTYPE>"  // the first attribute holds
+        "<titre>avant<content>T</content></titre>\r\n</object>\r\n"
+        "<object class=\"Dossier\" id=\"5\">\r\n<titre><content>U</content></titre>\r\n</object>\r\n"
+        "</modelspace>\r\n";
+    std::unique_ptr<TModelSpace> loaded = Loaded(text);
+    const auto dossiers = loaded->AllInstances<TDossier>();
+    ASSERT_EQ(dossiers.size(), 2u);
+    EXPECT_EQ(dossiers[0]->GetNote(), "N");
+    EXPECT_EQ(dossiers[0]->GetLieuType(), 7);
+    EXPECT_EQ(dossiers[0]->GetTitre(), "T");
+    EXPECT_EQ(dossiers[1]->GetTitre(), "U");
+}
+
 TEST_F(ModelXmlTest, ExternalEntitiesAreNeverRead) {
     const std::string text =
         "<?xml version=\"1.0\"?>\r\n<!DOCTYPE modelspace [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\r\n"

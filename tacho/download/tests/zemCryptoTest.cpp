@@ -112,6 +112,26 @@ TEST_F(RSATest, DataSignatureIsCheckedAsAWholeBlock) {
         CheckPKCS1SHA1Signature(data, forgedSignature, key.ModulusHex(), key.ExponentHex()));
 }
 
+// While verdicts are kept, a check answers as without them: a verdict comes back only for the
+// same data, signature and key.
+TEST_F(RSATest, KeptVerdictsAnswerOnlyForTheSameDataSignatureAndKey) {
+    const TBytes data = Text("daily activity of a vehicle unit");
+    const TBytes signature = testing::SignPKCS1SHA1(key, data);
+    TBytes tampered = data;
+    tampered.back() ^= 0x01;
+    const TBytes shorter(data.begin(), data.end() - 1);
+    const testing::TTestRSAKey& other = TTestCertificateChain::Get().VU();
+    const TSignatureVerdicts verdicts;
+    for (int tour = 0; tour < 2; ++tour) {
+        SCOPED_TRACE(tour);
+        EXPECT_TRUE(CheckPKCS1SHA1Signature(data, signature, key.ModulusHex(), key.ExponentHex()));
+        EXPECT_FALSE(CheckPKCS1SHA1Signature(tampered, signature, key.ModulusHex(), key.ExponentHex()));
+        EXPECT_FALSE(CheckPKCS1SHA1Signature(shorter, signature, key.ModulusHex(), key.ExponentHex()));
+        EXPECT_FALSE(CheckPKCS1SHA1Signature(data, signature, other.ModulusHex(), other.ExponentHex()));
+        EXPECT_FALSE(CheckPKCS1SHA1Signature(data, signature, key.ModulusHex(), "03"));
+    }
+}
+
 // Keys are made ready once and kept per thread: answers stay right with keys taken in turn,
 // more of them than are kept, even moduli and unusable keys in between.
 TEST(RSAKeys, AnswersStayRightWhateverKeysComeBefore) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tacho/model/tests/EventListTestSupport.h"
+#include "tacho/testing/EventScript.h"
 #include "tacho/model/zemExceptions.h"
 #include "tacho/model/zemID1B.h"
 
@@ -158,6 +159,52 @@ TEST(EventListAddEventsFrom, CopiesKeepTheEndOfRestMark) {
     }
     copies.AddEventsFrom(copies, true, false);  // a list copying itself doubles once
     EXPECT_EQ(copies.GetCount(), 6);
+}
+
+// A list of activities and speed records whose base fields a copy starts again.
+void RemplitPourCopie(TEventList& list) {
+    AddSuite(list, At(6), {{atRepos, 60}, {atRepos, 60}, {atConduite, 30}});
+    for (const int minute : {0, 1}) {
+        TEventVitesse* v = list.Add(Vitesses(At(8, minute), {10, 20, 30}));
+        v->OriginalOrder = 7;
+        v->Tag = 3;
+        v->DecalageChevauchement = 1.0 / 24;
+        v->DebutBloc = minute == 0;
+    }
+    list.LinkActivites(-1);
+}
+
+TEST(EventListAddEventsFrom, AHandOverGivesTheCopiesAndEmptiesTheSource) {
+    TEventList source, autreSource;
+    RemplitPourCopie(source);
+    RemplitPourCopie(autreSource);
+    TEventList copies, reprises;
+    copies.AddEventsFrom(source, true, true);
+    reprises.HandOverFrom(autreSource, true);
+    EXPECT_EQ(autreSource.GetCount(), 0);
+    EXPECT_EQ(testing::DumpEvents(reprises), testing::DumpEvents(copies));
+    ASSERT_EQ(reprises.GetCount(), copies.GetCount());
+    for (int i = 0; i < copies.GetCount(); ++i) {
+        const TEventZEM& copie = *copies.GetItem(i);
+        const TEventZEM& reprise = *reprises.GetItem(i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(typeid(reprise), typeid(copie));
+        EXPECT_EQ(reprise.Owner, &reprises);
+        EXPECT_EQ(reprise.ID, copie.ID);
+        EXPECT_EQ(reprise.OriginalOrder, copie.OriginalOrder);
+        EXPECT_EQ(reprise.Tag, copie.Tag);
+        EXPECT_EQ(reprise.DecalageChevauchement, copie.DecalageChevauchement);
+        if (const auto* a = dynamic_cast<const TEventActivite*>(&copie)) {
+            EXPECT_EQ(static_cast<const TEventActivite&>(reprise).FinReposMemorisee, a->FinReposMemorisee);
+            EXPECT_TRUE(static_cast<const TEventActivite&>(reprise).ChaineCalculee);
+        } else {
+            const auto& v = static_cast<const TEventVitesse&>(copie);
+            const auto& w = static_cast<const TEventVitesse&>(reprise);
+            EXPECT_EQ(w.Vitesses, v.Vitesses);
+            EXPECT_EQ(w.DebutBloc, v.DebutBloc);
+        }
+    }
+    EXPECT_THROW(reprises.HandOverFrom(reprises, false), EListError);
 }
 
 TEST(EventListAddEventsFrom, WithoutCopyAScratchListRefersAndAnOwningListTakesOver) {
