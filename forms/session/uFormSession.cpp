@@ -312,6 +312,13 @@ void TFormSession::MontreTypeVoie() {
 }
 
 void TFormSession::ApresListe() {
+    // The texts of the objects made or renamed in the list form.
+    for (TzemBoldComboBox* combo : {ui_->BoldComboBoxControleurrFETType, ui_->BoldComboBoxLieuAire, ui_->BoldComboBoxLieuDepartement,
+                                    ui_->BoldComboBoxLieuCommune, ui_->BoldComboBoxLieuVoie}) {
+        TModelListHandle* liste = combo->BoldListHandle();
+        combo->SetBoldListHandle(nullptr);
+        combo->SetBoldListHandle(liste);
+    }
     RemplitControleurs();
     FormActivate();
 }
