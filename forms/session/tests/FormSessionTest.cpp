@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QScreen>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -295,6 +296,22 @@ TEST(DansEcran, AStoredCoordinateIsPulledBackInsideAndNeverBelowZero) {
     };
     for (const auto& c : cas)
         EXPECT_EQ(DansEcran(c.position, c.taille, c.debut, c.ecran), c.attendu) << c.position << " " << c.taille;
+}
+
+TEST_F(SessionTest, ValiderByItsAltKeyStoresTheUnitBeingTypedAndSavesIt) {
+    Force("ControleurTT");
+    GetSession().GetrSelectControleur().AddNew().SetrControleur(&Controleur("DUPONT"));
+    auto forme = Ouvre();
+    forme->TimerTimer();
+    ASSERT_TRUE(forme->BitBtn1().isEnabled()) << forme->LabelInfo().text().toStdString();
+    QWidget* unite = forme->findChild<QWidget*>("BoldEditControleurFETNom");
+    unite->setFocus();
+    QTest::keyClicks(unite, "BRIGADE 7");
+    EXPECT_EQ(GetSession().GetFETNom(), "");  // still being typed
+    QTest::keyClick(unite, Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return forme->Resultat() == TFormAncetreDetail::Valide; }, 2000));
+    EXPECT_EQ(GetSession().GetFETNom(), "BRIGADE 7");
+    EXPECT_EQ(GetSession(Relit()->Reference()).GetFETNom(), "BRIGADE 7");
 }
 
 // Counts the writes of LabelInfo.
