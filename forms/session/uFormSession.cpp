@@ -311,7 +311,8 @@ void TFormSession::MontreTypeVoie() {
     ui_->ComboBoxTypeVoie->setCurrentIndex(ui_->ComboBoxTypeVoie->findText(ToQString(session->GetrLieuAire()->GetVoieType())));
 }
 
-void TFormSession::ApresListe() {
+void TFormSession::OuvreListe(const char* classe, QWidget* owner) {
+    MontreModal(classe, owner);
     // The texts of the objects made or renamed in the list form.
     for (TzemBoldComboBox* combo : {ui_->BoldComboBoxControleurrFETType, ui_->BoldComboBoxLieuAire, ui_->BoldComboBoxLieuDepartement,
                                     ui_->BoldComboBoxLieuCommune, ui_->BoldComboBoxLieuVoie}) {
@@ -323,31 +324,19 @@ void TFormSession::ApresListe() {
     FormActivate();
 }
 
-void TFormSession::SpeedButtonControleurClick() {
-    MontreModal("TFormControleur", this);
-    ApresListe();
-}
+void TFormSession::SpeedButtonControleurClick() { OuvreListe("TFormControleur", this); }
 
-void TFormSession::SpeedButtonFETClick() {
-    MontreModal("TFormFET", this);
-    ApresListe();
-}
+void TFormSession::SpeedButtonFETClick() { OuvreListe("TFormFET", this); }
 
 void TFormSession::SpeedButtonLieuAireClick() {
-    MontreModal("TFormLieuAire", this);
-    ApresListe();
+    OuvreListe("TFormLieuAire", this);
     zemPageControlChange();
 }
 
-void TFormSession::SpeedButtonLieuCommuneClick() {
-    MontreModal("TFormLieuCommune", nullptr);
-    ApresListe();
-}
+// The communes' and roads' lists have no owner.
+void TFormSession::SpeedButtonLieuCommuneClick() { OuvreListe("TFormLieuCommune", nullptr); }
 
-void TFormSession::SpeedButtonLieuVoieClick() {
-    MontreModal("TFormLieuVoie", nullptr);
-    ApresListe();
-}
+void TFormSession::SpeedButtonLieuVoieClick() { OuvreListe("TFormLieuVoie", nullptr); }
 
 void TFormSession::FormActivate() {
     TDictionnaire& dictionnaire = GetDictionnaire();

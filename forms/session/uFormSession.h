@@ -76,7 +76,8 @@ private:
     void AfficheControleurChoisi();
     void ControleurChoisi(int index);
     void Message1505();
-    void ApresListe();
+    // Runs a list form, then takes in what it changed (activation included).
+    void OuvreListe(const char* classe, QWidget* owner);
 
     std::unique_ptr<Ui::TFormSession> ui_;
     TModelReferenceHandle session_;

@@ -215,7 +215,7 @@ const TCas kCas[] = {
          f.RadioButton(2)->click();
          EXPECT_EQ(c.TakeMessages().size(), 1u);  // the next click warns again
      }},
-    {"TwoPlaceSettingOpensAStoredOtherPlaceAsArea",
+    {"TwoPlaceSettingOpensAStoredOtherPlaceAsAreaAndACompanyAsOffice",
      [](SessionTest& t) {
          static_cast<SessionCas&>(t).Pays("CP_TypeLieu_0_2=1\n");
          GetSession().SetLieuType(3);
@@ -223,15 +223,10 @@ const TCas kCas[] = {
      [](SessionTest&, TFormSession& f) {
          EXPECT_EQ(GetSession().GetLieuType(), 2);
          EXPECT_TRUE(f.RadioButton(3)->isChecked());
-         EXPECT_TRUE(f.RadioButton(4)->isHidden());
-         EXPECT_TRUE(f.RadioButton(6)->isHidden());
-     }},
-    {"TwoPlaceSettingOpensAStoredCompanyAsOffice",
-     [](SessionTest& t) {
-         static_cast<SessionCas&>(t).Pays("CP_TypeLieu_0_2=1\n");
+         for (int numero : {2, 4, 6, 8})
+             EXPECT_TRUE(f.RadioButton(numero)->isHidden()) << numero;
          GetSession().SetLieuType(1);
-     },
-     [](SessionTest&, TFormSession& f) {
+         f.FormActivate();  // as at the next activation
          EXPECT_EQ(GetSession().GetLieuType(), 0);
          EXPECT_TRUE(f.RadioButton(5)->isChecked());
      }},
