@@ -36,8 +36,11 @@
 #include "shell/core/uRegistreTorva.h"
 #include "shell/forms/uDeuxModeles.h"
 #include "shell/forms/uDialoguesControle.h"
+#include "shell/forms/uExecuteurModal.h"
 #include "shell/forms/uFormAncetre.h"
 #include "shell/forms/uFormeEmbarquee.h"
+#include "shell/forms/uFormeSession.h"
+#include "shell/forms/uRegistreFormes.h"
 #include "shell/main/uBoldLabelMain.h"
 #include "shell/main/uCadreMain.h"
 #include "shell/main/uInstanceUnique.h"
@@ -513,11 +516,26 @@ bool TFormMain::OuvreSession(const std::function<void()>& action) {
         session.SetLieuType(0);
     } else if (config_.FormSession) {
         accepte = config_.FormSession(session);
+    } else if (FormeEnregistree("TFormSession")) {
+        accepte = OuvreFormeSession(session);
     }
     if (accepte && action)
         action();
     MajInfosUtilisateur();
     return accepte;
+}
+
+bool TFormMain::OuvreFormeSession(TSession& session) {
+    std::unique_ptr<TFormAncetre> forme(CreeForme("TFormSession", this));
+    auto* preparation = dynamic_cast<IFormeSession*>(forme.get());
+    if (preparation == nullptr)
+        return true;
+    const TFDCType* type = GetPoste(config_.Persistance->Reference()).GetrFDCType();
+    if (type != nullptr && !type->GetPresenceFET())
+        preparation->CacheForcesEnTenue();
+    preparation->UpdateControleurs();
+    preparation->LieSession(session);
+    return karvelon::MontreModal(*forme) == TResultatModal::Valide;
 }
 
 void TFormMain::MajInfosUtilisateur() {

@@ -57,7 +57,8 @@ struct TConfigFormMain {
     TFormLocalisationConst* Textes = nullptr;
     TGestionLangues* Langues = nullptr;
     TInstanceUnique* Instance = nullptr;
-    // The session form: true when accepted. Empty: the session is accepted without a form.
+    // The session form: true when accepted. Empty: the registered "TFormSession" when there is one,
+    // else the session is accepted without a form.
     std::function<bool(TSession& session)> FormSession;
     // Group membership of the rights-controlled mode; empty: the system's group database.
     TAppartenanceGroupe Appartenance;
@@ -167,6 +168,8 @@ private:
     void PremierAffichageEtapes();
     void RestaurePlacement();
     void SuitSession();
+    // The registered session form, prepared and run modally; true when validated.
+    bool OuvreFormeSession(TSession& session);
     void SessionAcceptee();
     void OuvreDernierControle();
     void RemplitMenuLangue();

@@ -9,6 +9,7 @@
 #include <QtCore/QSocketNotifier>
 #include <QtGui/QIcon>
 #include <QtGui/QImageReader>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPlainTextEdit>
 
@@ -193,7 +194,7 @@ private:
     }
 };
 
-// SIGTERM and SIGINT close the main window through its close query.
+// SIGTERM and SIGINT close the open modal forms, then the main window through its close query.
 int gSignalPipe[2] = {-1, -1};
 
 void SurSignal(int) {
@@ -215,7 +216,20 @@ std::unique_ptr<QSocketNotifier> InstalleSignaux(QWidget& fenetre) {
         char octets[16];
         while (read(gSignalPipe[0], octets, sizeof(octets)) > 0) {
         }
-        fenetre.close();
+        // A modal form open (the session form at the first showing) closes first, as by its close
+        // box; the window closes once its loop has ended and its showing is over.
+        bool modale = false;
+        for (int i = 0; i < 16; ++i) {
+            QWidget* forme = QApplication::activeModalWidget();
+            if (forme == nullptr || forme == &fenetre)
+                break;
+            forme->close();
+            modale = true;
+        }
+        if (modale)
+            QTimer::singleShot(100, &fenetre, [&fenetre] { fenetre.close(); });
+        else
+            fenetre.close();
     });
     return notifier;
 }

@@ -5,6 +5,10 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 
 #include <deque>
@@ -19,6 +23,7 @@
 #include "display/testing/GuiTest.h"
 #include "forms/reference/uFormReferenceListe.h"
 #include "forms/reference/uFormsReference.h"
+#include "forms/session/uFormSession.h"
 #include "model/persistence/uDataModulePersistance.h"
 #include "model/reference/uPosteSession.h"
 #include "platform/InstanceLock.h"
@@ -29,6 +34,7 @@
 #include "shell/core/uEdition.h"
 #include "shell/core/uFichiersUtils.h"
 #include "shell/forms/uExecuteurModal.h"
+#include "shell/forms/uRegistreFormes.h"
 #include "shell/main/tests/DossiersProgramme.h"
 #include "shell/main/uProgrammePrincipal.h"
 
@@ -86,7 +92,10 @@ protected:
         EnregistreFormesReference();
         temp.WriteFile("travail/Karvelon.INI", "[PARAM]\nCountry=FR\n");
     }
-    ~RouteAgentTest() override { programme.reset(); }
+    ~RouteAgentTest() override {
+        programme.reset();
+        EnregistreForme("TFormSession", {});
+    }
 
     // The country's parameter file beside the program ("CP_X=1\n" lines), read at the next start.
     void ParametresPays(const std::string& lignes) {
@@ -94,12 +103,16 @@ protected:
         const std::string check = CalculeCodeControleFichier(temp.File("exe/params.tmp"));
         std::filesystem::rename(temp.File("exe/params.tmp"), temp.File("exe/PARAMS_FR_20240101_" + check + ".ini"));
     }
-    // Starts the program and shows its main window as the message loop would.
-    void Demarre() {
+    // Starts the program and shows its main window as the message loop would (a window the refused
+    // session closes at once is not waited for).
+    void Demarre(bool resteOuverte = true) {
         TOptionsDemarrage options;
         options.RepertoireExecutable = temp.File("exe/");
         programme = std::make_unique<TProgramme>(std::move(options));
-        ShowActive(programme->FormMain());
+        if (resteOuverte)
+            ShowActive(programme->FormMain());
+        else
+            programme->FormMain().show();
         ProcessEvents();
     }
     void Ferme() {
@@ -137,6 +150,42 @@ protected:
         emit combo->activated(index);
     }
     static TFormReferenceListe& Liste(TFormAncetre& forme) { return dynamic_cast<TFormReferenceListe&>(forme); }
+    template <class Controle>
+    static Controle* Enfant(QWidget& forme, const char* nom) {
+        auto* controle = forme.findChild<Controle*>(QString::fromUtf8(nom));
+        EXPECT_NE(controle, nullptr) << nom;
+        return controle;
+    }
+    // Picks the item beginning with that text, as the officer does.
+    static void Prend(QComboBox* combo, const char* texte) {
+        ASSERT_NE(combo, nullptr);
+        const int index = combo->findText(QString::fromUtf8(texte), Qt::MatchStartsWith);
+        ASSERT_GE(index, 0) << texte;
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    // In the controllers' list: DURAND Marie, with the grade "Brigadier" made from its field button.
+    void CreeControleur(TFormAncetre& forme) {
+        TFormReferenceListe& controleurs = Liste(forme);
+        QTest::mouseClick(&controleurs.BitBtnCreer(), Qt::LeftButton);
+        Saisit(controleurs, "Nom", "DURAND");
+        Saisit(controleurs, "Prenom", "Marie");
+        Saisit(controleurs, "CarteNumero", "1234567890");  // the French profile asks for it
+        executeur.Avant([&](TFormAncetre& grades) {
+            TFormReferenceListe& liste = Liste(grades);
+            EXPECT_EQ(liste.windowTitle().toStdString(), "Liste des grades ...");
+            QTest::mouseClick(&liste.BitBtnCreer(), Qt::LeftButton);
+            Saisit(liste, "Intitule", "Brigadier");
+            QTest::mouseClick(&liste.BitBtnValider(), Qt::LeftButton);
+            EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+            QTest::mouseClick(&liste.BitBtnFermer(), Qt::LeftButton);
+        });
+        QTest::mouseClick(controleurs.Bouton("rControleurGrade"), Qt::LeftButton);
+        Choisit(controleurs, "rControleurGrade", "Brigadier");
+        QTest::mouseClick(&controleurs.BitBtnValider(), Qt::LeftButton);
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+        EXPECT_FALSE(GestionGlobal().GetEnEdition());
+    }
 
     karvelon::testing::DossiersProgramme dossiers;
     karvelon::testing::TempFolder& temp = dossiers.temp;
@@ -166,27 +215,7 @@ TEST_F(RouteAgentTest, F10ShowsTheSeededCountriesInConsultation) {
 
 TEST_F(RouteAgentTest, AControllerAndTheGradeMadeFromItsFormOutliveARestart) {
     Demarre();
-    executeur.Ensuite([&](TFormAncetre& forme) {
-        TFormReferenceListe& controleurs = Liste(forme);
-        QTest::mouseClick(&controleurs.BitBtnCreer(), Qt::LeftButton);
-        Saisit(controleurs, "Nom", "DURAND");
-        Saisit(controleurs, "Prenom", "Marie");
-        Saisit(controleurs, "CarteNumero", "1234567890");  // the French profile asks for it
-        executeur.Avant([&](TFormAncetre& grades) {
-            TFormReferenceListe& liste = Liste(grades);
-            EXPECT_EQ(liste.windowTitle().toStdString(), "Liste des grades ...");
-            QTest::mouseClick(&liste.BitBtnCreer(), Qt::LeftButton);
-            Saisit(liste, "Intitule", "Brigadier");
-            QTest::mouseClick(&liste.BitBtnValider(), Qt::LeftButton);
-            EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
-            QTest::mouseClick(&liste.BitBtnFermer(), Qt::LeftButton);
-        });
-        QTest::mouseClick(controleurs.Bouton("rControleurGrade"), Qt::LeftButton);
-        Choisit(controleurs, "rControleurGrade", "Brigadier");
-        QTest::mouseClick(&controleurs.BitBtnValider(), Qt::LeftButton);
-        EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
-        EXPECT_FALSE(GestionGlobal().GetEnEdition());
-    });
+    executeur.Ensuite([&](TFormAncetre& forme) { CreeControleur(forme); });
     MontreModal("TFormControleur", &programme->FormMain());
     EXPECT_EQ(executeur.Montrees(), (std::vector<std::string>{"TFormControleur", "TFormControleurGrade"}));
     EXPECT_TRUE(executeur.Termine());
@@ -199,6 +228,82 @@ TEST_F(RouteAgentTest, AControllerAndTheGradeMadeFromItsFormOutliveARestart) {
     EXPECT_EQ(controleurs[0]->GetCarteNumero(), "1234567890");
     ASSERT_NE(controleurs[0]->GetrControleurGrade(), nullptr);
     EXPECT_EQ(controleurs[0]->GetrControleurGrade()->GetIntitule(), "Brigadier");
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, TheSessionChosenAtTheFirstShowingOutlivesARestartAndAnnulerEndsTheProgram) {
+    EnregistreFormesSession();
+    executeur.Ensuite([&](TFormAncetre& forme) {
+        auto& session = dynamic_cast<TFormSession&>(forme);
+        EXPECT_EQ(session.windowTitle().toStdString(), "T.O.R.V.A. : Ouverture d'une session ...");
+        executeur.Avant([&](TFormAncetre& liste) { CreeControleur(liste); });
+        QTest::mouseClick(Enfant<QToolButton>(session, "SpeedButtonControleur"), Qt::LeftButton);
+        Prend(Enfant<QComboBox>(session, "BoldComboBoxControleurListe"), "DURAND");
+        Prend(Enfant<QComboBox>(session, "BoldComboBoxControleurrFETType"), "");
+        Enfant<QTabWidget>(session, "zemPageControl")->setCurrentWidget(Enfant<QWidget>(session, "TabSheetLieu"));
+        session.RadioButton(3)->click();
+        executeur.Avant([&](TFormAncetre& aires) {
+            TFormReferenceListe& liste = Liste(aires);
+            QTest::mouseClick(&liste.BitBtnCreer(), Qt::LeftButton);
+            Saisit(liste, "Code", "A7");
+            Saisit(liste, "Intitule", "Aire du Lac");
+            Saisit(liste, "LieuType", "Aire");
+            QTest::mouseClick(&liste.BitBtnValider(), Qt::LeftButton);
+            EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+        });
+        QTest::mouseClick(Enfant<QToolButton>(session, "SpeedButtonLieuAire"), Qt::LeftButton);
+        Prend(Enfant<QComboBox>(session, "BoldComboBoxLieuAire"), "Aire du Lac");
+        session.move(37, 23);
+        session.TimerTimer();
+        ASSERT_TRUE(session.BitBtn1().isEnabled()) << session.LabelInfo().text().toStdString();
+        QTest::mouseClick(&session.BitBtn1(), Qt::LeftButton);
+    });
+    Demarre();
+    EXPECT_EQ(executeur.Montrees(),
+              (std::vector<std::string>{"TFormSession", "TFormControleur", "TFormControleurGrade", "TFormLieuAire"}));
+    ASSERT_TRUE(executeur.Termine());
+    const std::vector<QLabel*> entete = programme->FormMain().LabelsSession();
+    EXPECT_TRUE(entete[0]->text().startsWith("DURAND Marie")) << entete[0]->text().toStdString();
+    EXPECT_EQ(entete[2]->text().toStdString(), "Aire du Lac");
+
+    // Opened again with the same choices at the stored place; changed, then cancelled.
+    executeur.Ensuite([&](TFormAncetre& forme) {
+        auto& session = dynamic_cast<TFormSession&>(forme);
+        EXPECT_EQ(session.pos(), QPoint(37, 23));
+        auto* controleurs = Enfant<QComboBox>(session, "BoldComboBoxControleurListe");
+        EXPECT_TRUE(controleurs->currentText().startsWith("DURAND")) << controleurs->currentText().toStdString();
+        EXPECT_TRUE(session.RadioButton(7)->isChecked());
+        EXPECT_EQ(Enfant<QComboBox>(session, "BoldComboBoxLieuAire")->currentText().toStdString(), "Aire du Lac");
+        Prend(controleurs, "<<Aucun>>");
+        session.RadioButton(5)->click();
+        EXPECT_EQ(GetSession(Reference()).GetLieuType(), 0);
+        QTest::mouseClick(&session.BitBtn2(), Qt::LeftButton);
+    });
+    Ferme();
+    Demarre(false);
+    EXPECT_TRUE(executeur.Termine());
+    EXPECT_FALSE(programme->FormMain().isVisible());
+    Ferme();
+
+    TPersistanceConfig config;
+    config.RepertoireExecutable = temp.File("exe/");
+    TDataModulePersistance relu(std::move(config));
+    relu.DataModuleCreate();
+    const TSession& session = GetSession(relu.Reference());
+    EXPECT_EQ(session.GetLieuType(), 2);
+    ASSERT_NE(session.GetrLieuAire(), nullptr);
+    EXPECT_EQ(session.GetrLieuAire()->GetIntitule(), "Aire du Lac");
+    ASSERT_EQ(session.GetrSelectControleur().Count(), 1);
+    ASSERT_NE(session.GetrSelectControleur()[0]->GetrControleur(), nullptr);
+    EXPECT_EQ(session.GetrSelectControleur()[0]->GetrControleur()->GetNom(), "DURAND");
+}
+
+TEST_F(RouteAgentTest, UnderActiveDirectoryNoSessionFormIsShown) {
+    EnregistreFormesSession();
+    ParametresPays("CP_ActiveDirectory=1\n");
+    Demarre();
+    EXPECT_TRUE(executeur.Montrees().empty());
+    EXPECT_EQ(GetSession(Reference()).GetLieuType(), 0);
     Ferme();
 }
 

@@ -33,6 +33,7 @@
 #include "shell/forms/uFenetrePrincipale.h"
 #include "shell/forms/uFormAncetre.h"
 #include "shell/forms/uFormAncetreDetail.h"
+#include "shell/forms/uFormeSession.h"
 #include "shell/forms/uRegistreFormes.h"
 #include "shell/main/tests/DossiersProgramme.h"
 #include "shell/main/uCadreMain.h"
@@ -273,6 +274,76 @@ TEST_F(ProgrammeTest, AcceptedSessionOpensTheNewestStoredControlAndCopiesTheScan
     EXPECT_EQ(sessions, 1);
     EXPECT_TRUE(programme->FormMain().isVisible());
     Ferme(*programme);
+}
+
+// A registered session form that notes how the main window prepares it, and answers as the test says.
+struct TJournalSession {
+    std::vector<std::string> appels;
+    TSession* session = nullptr;
+    TResultatModal reponse = TResultatModal::Valide;
+};
+TJournalSession gSession;
+
+class TFormSessionEspion final : public TFormAncetreDetail, public IFormeSession {
+public:
+    using TFormAncetreDetail::TFormAncetreDetail;
+    void CacheForcesEnTenue() override { gSession.appels.push_back("CacheForcesEnTenue"); }
+    void UpdateControleurs() override { gSession.appels.push_back("UpdateControleurs"); }
+    void LieSession(TSession& session) override {
+        gSession.appels.push_back("LieSession");
+        gSession.session = &session;
+    }
+};
+
+struct TExecuteurSession final : IExecuteurModal {
+    TExecuteurSession() { SetExecuteurModal(this); }
+    ~TExecuteurSession() override { SetExecuteurModal(nullptr); }
+    TResultatModal Execute(TFormAncetre& forme) override {
+        classes.push_back(forme.NomClasseForme());
+        return gSession.reponse;
+    }
+    std::vector<std::string> classes;
+};
+
+TEST_F(ProgrammeTest, TheRegisteredSessionFormIsPreparedAndRunWhenNoSessionFormIsInjected) {
+    struct TCas {
+        const char* force;  // the workstation's force type by system identifier; "" none
+        bool injectee;
+        TResultatModal reponse;
+        std::vector<std::string> appels;
+        bool ouverte;
+    } const cas[] = {
+        {"Gendarmerie", false, TResultatModal::Valide, {"CacheForcesEnTenue", "UpdateControleurs", "LieSession"}, true},
+        {"ControleurTT", false, TResultatModal::Valide, {"UpdateControleurs", "LieSession"}, true},
+        {"", false, TResultatModal::Valide, {"UpdateControleurs", "LieSession"}, true},
+        {"Gendarmerie", false, TResultatModal::Annule, {"CacheForcesEnTenue", "UpdateControleurs", "LieSession"}, false},
+        {"Gendarmerie", true, TResultatModal::Annule, {}, true},  // the injected form keeps precedence
+    };
+    EnregistreForme("TFormSession", [](QWidget* owner) { return new TFormSessionEspion(owner); });
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(std::string(c.force) + (c.injectee ? " injected" : ""));
+        gSession = {};
+        gSession.reponse = c.reponse;
+        TExecuteurSession executeur;
+        TOptionsDemarrage options;
+        if (c.injectee)
+            options.FormSession = [](TSession&) { return true; };
+        auto programme = Demarre(options);
+        TFDCType* force = nullptr;
+        for (TFDCType* type : programme->Persistance().Reference().AllInstances<TFDCType>())
+            if (type->GetSystemeID() == c.force)
+                force = type;
+        Poste(*programme).SetrFDCType(force);
+        Montre(*programme);
+        EXPECT_EQ(gSession.appels, c.appels);
+        EXPECT_EQ(executeur.classes.size(), c.injectee ? 0u : 1u);
+        if (!c.injectee)
+            EXPECT_EQ(gSession.session, &GetSession(programme->Persistance().Reference()));
+        EXPECT_EQ(programme->FormMain().SessionOuverte(), c.ouverte);
+        if (c.ouverte)
+            Ferme(*programme);
+    }
+    EnregistreForme("TFormSession", {});
 }
 
 TEST_F(ProgrammeTest, ClosingWithAnOpenControlIsRefusedAndUnsavedChangesAreSaved) {
