@@ -32,7 +32,6 @@ public:
 
     void BitBtnValiderClick();
     void BitBtnAnnulerClick();
-    Ui::TFormChoixNomFichierRapport& Ui() { return *ui_; }
 
 protected:
     void ApresAffichage() override;
