@@ -28,4 +28,7 @@ public:
     void Ecrit(const TMetadonneesRapport& metadonnees) override;
 };
 
+// The outside PDF printer program is not driven here: the runner writes its own PDF.
+inline bool IsPdfCreatorAvailable() { return false; }
+
 }  // namespace karvelon
