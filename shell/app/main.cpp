@@ -3,12 +3,14 @@
 #include "forms/Editions/uEditions.h"
 #include "forms/reference/uFormsReference.h"
 #include "forms/register/uServiceRegistre.h"
+#include "forms/report/gui/uFormChoixNomFichierRapport.h"
 #include "forms/session/uFormSession.h"
 #include "shell/main/uProgrammePrincipal.h"
 
 int main(int argc, char** argv) {
     karvelon::EnregistreEditions();
     karvelon::EnregistreFormesReference();
+    karvelon::EnregistreFormesRapport();
     karvelon::EnregistreFormesSession();
     karvelon::EnregistreServiceRegistre();
     const int code = karvelon::ProgrammePrincipal(argc, argv);

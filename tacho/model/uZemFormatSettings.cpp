@@ -316,7 +316,15 @@ std::string FormatDateTimeZem(const std::string& format, TDateTime date,
             if (token == 'm' && lastToken == 'h') token = 'n';  // minutes right after hours
             lastToken = token;
         }
-        if (c == '/') {
+        if (token == 'd' && count >= 5) {
+            out += FormatDateTimeZem(settings.ShortDateFormat, date, settings);
+        } else if (token == 't' && count <= 2) {
+            out += FormatDateTimeZem(count == 1 ? settings.ShortTimeFormat : settings.LongTimeFormat, date, settings);
+        } else if (token == 'c' && count == 1) {
+            out += FormatDateTimeZem(settings.ShortDateFormat, date, settings);
+            if (parts.hour != 0 || parts.minute != 0 || parts.second != 0 || parts.milli != 0)
+                out += " " + FormatDateTimeZem(settings.LongTimeFormat, date, settings);
+        } else if (c == '/') {
             out += settings.DateSeparator;
             count = 1;
         } else if (c == ':') {

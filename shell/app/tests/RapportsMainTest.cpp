@@ -8,10 +8,18 @@
 #include <sstream>
 
 #include <QtGui/QImage>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <pugixml.hpp>
 #include <gtest/gtest.h>
 
 #include "display/testing/GuiTest.h"
 #include "forms/Editions/uEditions.h"
+#include "forms/report/gui/uFormChoixNomFichierRapport.h"
+#include "forms/report/rvBoldCon.h"
+#include "forms/report/uReportXmlMetadata.h"
+#include "shell/forms/uExecuteurModal.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/persistence/uDataModulePersistance.h"
 #include "model/reference/BusinessClassesPyx.h"
@@ -493,6 +501,88 @@ TEST_F(RapportsMainTest, TheCommonHeaderFillsAProject) {
     EXPECT_EQ(projet.Param("DataTextControleurNomPrenom"), "Martin Jeanne");
     EXPECT_EQ(projet.Param("DataTextLibellePoliceDe"), "Gendarmerie");
     EXPECT_THAT(projet.Param("TitreApplication"), HasSubstr("T.O.R.V.A."));
+}
+
+}  // namespace
+}  // namespace karvelon::test_RapportsMainTest
+
+namespace karvelon::test_RapportsMainTest {
+namespace {
+
+const char* const kLayoutControle = R"(<?xml version="1.0" encoding="UTF-8"?>
+<project code="CTRL">
+  <report name="Report1" orientation="portrait">
+    <page name="Report1.Page1" size="A4" margins="10 10 10 10">
+      <band kind="master" height="8" connection="RvBoldConnectionControle">
+        <field name="Numero" x="0" y="0" w="40" h="8" field="NumeroBDC"/>
+        <field name="Entreprise" x="40" y="0" w="80" h="8" field="REntreprise_nomCondense"/>
+        <field name="Controleur" x="120" y="0" w="60" h="8" field="Controleur_Nom"/>
+      </band>
+    </page>
+  </report>
+</project>
+)";
+
+// The registered dialog and metadata writer behind the runner, over a connection of the control.
+class ExportRapportTest : public RapportsMainTest {
+protected:
+    ExportRapportTest() {
+        EnregistreFormesRapport();
+        connexion.SetListe(&liste);
+        for (const char* expression : {"numeroBDC", "rEntreprise.nomCondense", "controleur_Nom"})
+            connexion.BoldFieldDefs().Add(expression);
+        projet.Connecte("RvBoldConnectionControle", &connexion);
+        SetExecuteurModal(&script);
+    }
+    ~ExportRapportTest() override { SetExecuteurModal(nullptr); }
+
+    // Types the name and presses "&Valider", then runs what follows.
+    struct TScript : IExecuteurModal {
+        std::function<void(TFormAncetre&)> apres;
+        TResultatModal Execute(TFormAncetre& forme) override {
+            QTest::keyClicks(forme.findChild<QLineEdit*>("EditNom"), "bi:lan?");
+            QPushButton* valider = forme.findChild<QPushButton*>("BitBtnValider");
+            EXPECT_EQ(valider->text(), "&Valider");
+            valider->click();
+            if (apres)
+                apres(forme);
+            return ResultatModal(forme);
+        }
+    } script;
+    TListeRapport liste{&programme->FormMain().HandleControle(), [](TModelObject& controle) {
+                            return std::vector<TModelObject*>{&controle};
+                        }};
+    TRvBoldConnection connexion;
+    TReportProject projet{"CTRL", temp.WriteFile("CTRL.xml", kLayoutControle)};
+};
+
+TEST_F(ExportRapportTest, TheDialogsPathTakesThePdfThenTheMetadataBesideIt) {
+    EXPECT_FALSE(IsPdfCreatorAvailable());
+    Controle().SetNumeroBDC("A/B");
+    dialogs.Answer(mrYes);
+    rapports->ImprimeRapport(projet, Demande(drPdf));
+    TakeMessages();
+    EXPECT_THAT(Exportes(), ElementsAre("A^B_0_bilan.pdf", "A^B_0_bilan.xml"));
+    const std::string texte = PdfTexte(temp.File("export/A^B_0_bilan.pdf"));
+    EXPECT_THAT(texte, HasSubstr("A/B"));
+    EXPECT_THAT(texte, HasSubstr("TRANSPORTS EXEMPLE"));
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_file(temp.File("export/A^B_0_bilan.xml").c_str()));
+    const pugi::xml_node report = xml.child("report");
+    EXPECT_STREQ(report.child_value("controlnumber"), "A/B");
+    EXPECT_STREQ(report.child_value("companyname"), "TRANSPORTS EXEMPLE");
+    EXPECT_STREQ(report.child_value("controllername"), "Martin");
+    EXPECT_STREQ(report.child_value("drivername"), "DUPONT Émile");
+}
+
+TEST_F(ExportRapportTest, APdfThatCannotBeWrittenLeavesNoMetadata) {
+    // The chosen path is taken by a folder once the dialog has closed.
+    script.apres = [this](TFormAncetre&) { std::filesystem::create_directories(temp.File("export/42_0_bilan.pdf/x")); };
+    dialogs.Answer(mrYes);
+    EXPECT_ANY_THROW(rapports->ImprimeRapport(projet, Demande(drPdf)));
+    TakeMessages();
+    EXPECT_THAT(Exportes(), ElementsAre("42_0_bilan.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(temp.File("export/42_0_bilan.xml")));
 }
 
 }  // namespace

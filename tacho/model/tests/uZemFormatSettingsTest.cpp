@@ -99,6 +99,29 @@ TEST(FormatDateTimeZem, DateAndTimeTokens) {
         EXPECT_EQ(FormatDateTimeZem("dd/mm/yyyy hh:nn:ss", outside, fr), "") << outside;
 }
 
+TEST(FormatDateTimeZem, ShortAndLongFormatsOfTheSettings) {
+    TZemFormatSettings s = FrenchSettings();
+    s.ShortTimeFormat = "h:nn";
+    const TDateTime date = EncodeDateTime(2006, 3, 7, 9, 5, 4);
+    const TDateTime midnight = EncodeDate(2006, 3, 7);
+    struct Case {
+        const char* format;
+        TDateTime date;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ddddd", date, "07.03.2006"},
+        {"ddddd t", date, "07.03.2006 9h05"},
+        {"tt", date, "09h05h04"},
+        {"T", date, "9h05"},
+        {"c", date, "07.03.2006 09h05h04"},
+        {"c", midnight, "07.03.2006"},  // no time at midnight
+        {"'t' c", date, "t 07.03.2006 09h05h04"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatDateTimeZem(c.format, c.date, s), c.expected) << c.format;
+}
+
 TEST(ConvertCFormat, LocaleFormatsBecomePlatformTokens) {
     struct Case {
         const char* cFormat;
