@@ -3,12 +3,14 @@
 #include "forms/Editions/uEditions.h"
 #include "forms/reference/uFormsReference.h"
 #include "forms/register/uServiceRegistre.h"
+#include "forms/storedcontrols/gui/uFormRecherche.h"
 #include "shell/main/uProgrammePrincipal.h"
 
 int main(int argc, char** argv) {
     karvelon::EnregistreEditions();
     karvelon::EnregistreFormesReference();
     karvelon::EnregistreServiceRegistre();
+    karvelon::EnregistreFormRecherche();
     const int code = karvelon::ProgrammePrincipal(argc, argv);
     karvelon::SetServiceGreco(nullptr);
     return code;
