@@ -34,28 +34,27 @@ private:
     std::vector<TDataFindList> listes_;
 };
 
+// A criterion edit: the searched class and attribute.
+struct TCritere {
+    const char* Classe;
+    const char* Attribut;
+    std::string TCriteresRecherche::*Valeur;
+};
+
+using C = TCriteresRecherche;
+const std::vector<TCritere> kCriteres[kNbOngletsRecherche] = {
+    {{"Conducteur", "nom", &C::Nom}, {"Conducteur", "prenom", &C::Prenom}, {"Conducteur", "dCNumero", &C::NumeroCarte}},
+    {{"Vehicule", "immatriculation", &C::Immatriculation}, {"Vehicule", "vIN", &C::VIN}},
+    {{"Entreprise", "raisonSociale", &C::RaisonSociale},
+     {"Entreprise", "numeroSIREN", &C::SIREN},
+     {"Entreprise", "adresseCPostal", &C::CodePostal}},
+    {{"Controle", "controleur_Nom", &C::NomControleur}, {"Controle", "controleur_Prenom", &C::PrenomControleur}},
+};
+
 void CritereOnglet(const TCriteresRecherche& c, TRecherches& r) {
-    switch (c.Onglet) {
-        case TOngletRecherche::Conducteur:
-            r.ParValeur("Conducteur", "nom", c.Nom);
-            r.ParValeur("Conducteur", "prenom", c.Prenom);
-            r.ParValeur("Conducteur", "dCNumero", c.NumeroCarte);
-            return;
-        case TOngletRecherche::Vehicule:
-            r.ParValeur("Vehicule", "immatriculation", c.Immatriculation);
-            r.ParValeur("Vehicule", "vIN", c.VIN);
-            return;
-        case TOngletRecherche::Entreprise:
-            r.ParValeur("Entreprise", "raisonSociale", c.RaisonSociale);
-            r.ParValeur("Entreprise", "numeroSIREN", c.SIREN);
-            r.ParValeur("Entreprise", "adresseCPostal", c.CodePostal);
-            return;
-        case TOngletRecherche::Controle:
-            if (c.Periode) r.ParDate(c.Debut, c.Fin);
-            r.ParValeur("Controle", "controleur_Nom", c.NomControleur);
-            r.ParValeur("Controle", "controleur_Prenom", c.PrenomControleur);
-            return;
-    }
+    if (c.Onglet == TOngletRecherche::Controle && c.Periode) r.ParDate(c.Debut, c.Fin);
+    for (const TCritere& critere : kCriteres[static_cast<std::size_t>(c.Onglet)])
+        r.ParValeur(critere.Classe, critere.Attribut, c.*critere.Valeur);
 }
 
 // The object of the list whose identity text is that one; nullptr.

@@ -351,6 +351,26 @@ TEST_F(RouteAgentTest, AFoundFileWithoutEntryLeavesTheLoadedControlAndTheDriver)
     Ferme();
 }
 
+TEST_F(RouteAgentTest, ASearchErrorIsShownAndTheListKeepsItsRows) {
+    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
+    Demarre();
+    Touche(Qt::Key_F3);
+    ASSERT_NE(Recherche(), nullptr);
+    Recherche()->findChild<QLineEdit*>("EditNumeroBulletin")->setText("B-");
+    Recherche()->BitBtnFindClick();
+    QTreeWidget& liste = Recherche()->ListView(TOngletRecherche::Controle);
+    ASSERT_EQ(liste.topLevelItemCount(), 1);
+    temp.WriteFile("travail/Controle/Y.XML",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<modelspace model=\"ModelControle\">\r\n"
+                   "<object class=\"Controle\" id=\"1\">\r\n<controleDate><content>abc</content></controleDate>\r\n"
+                   "<numeroBDC><content>B-999</content></numeroBDC>\r\n</object>\r\n</modelspace>\r\n");
+    Recherche()->BitBtnFindClick();
+    EXPECT_EQ(TakeMessages().size(), 1u);
+    EXPECT_EQ(liste.topLevelItemCount(), 1);
+    std::filesystem::remove(Controles("Y.XML"));
+    Ferme();
+}
+
 TEST_F(RouteAgentTest, TheSearchWindowComesBackWhereItWasClosed) {
     Demarre();
     Touche(Qt::Key_F3);
