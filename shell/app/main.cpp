@@ -5,6 +5,7 @@
 #include "forms/register/uServiceRegistre.h"
 #include "forms/report/gui/uFormChoixNomFichierRapport.h"
 #include "forms/session/uFormSession.h"
+#include "forms/storedcontrols/gui/uFormRecherche.h"
 #include "shell/main/uProgrammePrincipal.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     karvelon::EnregistreFormesRapport();
     karvelon::EnregistreFormesSession();
     karvelon::EnregistreServiceRegistre();
+    karvelon::EnregistreFormRecherche();
     const int code = karvelon::ProgrammePrincipal(argc, argv);
     karvelon::SetServiceGreco(nullptr);
     return code;

@@ -456,6 +456,8 @@ bool TCadreMain::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
         if (config_.MajLabelMode)
             config_.MajLabelMode();
     }
+    if (key == Qt::Key_F3 && !cp.CP_PaysSet && config_.MontreRecherche)
+        config_.MontreRecherche();
     const std::int32_t niveau = config_.NiveauUtilisateur ? config_.NiveauUtilisateur() : 0;
     if (key == Qt::Key_F6 && (!cp.CP_PaysSet || niveau >= 3)) {
         SetModeMiseAuPoint(false);

@@ -76,6 +76,8 @@ struct TConfigCadre {
     std::function<bool(const platform::ProcessStart&)> Demarre = DemarreDetache;
     // Shows a registered form modally (countries, departments); nothing when not registered.
     std::function<void(const std::string& classe)> MontreModal;
+    // F3: shows the control search window.
+    std::function<void()> MontreRecherche;
     // Shift+Ctrl+F8 and F12 once confirmed: the infringement lists, the departments.
     std::function<void()> SupprimeInfractions;
     std::function<void()> VideDepartements;

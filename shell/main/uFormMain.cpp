@@ -644,6 +644,8 @@ void TFormMain::FormClose() {
     StopSurveillanceControles();
     listeControles_->Detache();
     SupprimeFichiersVisionneuse();
+    if (rechercheForm_ && rechercheForm_->isVisible())
+        rechercheForm_->close();
     if (threadPDA_) {
         threadPDA_->Terminate();
         threadPDA_->WaitFor();

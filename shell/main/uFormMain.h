@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include "model/framework/zemModelHandles.h"
+#include "shell/forms/uFormAncetre.h"
 #include "shell/main/uDecoupagesDebug.h"
 #include "shell/main/uImagesRapport.h"
 #include "shell/main/uReglagesMain.h"
@@ -127,6 +129,8 @@ public:
 
     // ---- the list of stored controls ----
     TListeControlesMain& ListeControles() { return *listeControles_; }
+    // The control search window; nullptr before the first F3.
+    TFormAncetre* RechercheForm() const { return rechercheForm_; }
     // The check-box pictures of the reports ("varCh1" to "varCh4" and the two boxes).
     const TImagesRapport& ImagesRapport() const { return imagesRapport_; }
     // The folder watcher on the control folder (nothing starts it in normal use).
@@ -184,6 +188,8 @@ private:
     void ConstruitCadre();
     void ConstruitRapports();
     void MontreModal(const std::string& classe);
+    // The control search window, made at its first showing.
+    void MontreRecherche();
     std::optional<TOptionsDecoupage> DemandeOptionsDecoupage();
     void ConstruitListeControles();
     void RefreshFormeControle();
@@ -247,6 +253,7 @@ private:
     IFenetreControles* fenetreControles_ = nullptr;  // the same TFenetre, as the control helpers see it
     TImagesRapport imagesRapport_;
     std::unique_ptr<TListeControlesMain> listeControles_;
+    QPointer<TFormAncetre> rechercheForm_;  // the control search window (a child), once made
     std::unique_ptr<TDialoguesControleFormes> dialoguesControle_;
     std::unique_ptr<TValidation> validation_;
 };

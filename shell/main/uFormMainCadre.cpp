@@ -69,6 +69,7 @@ void TFormMain::ConstruitCadre() {
     };
     c.OuvreDocument = [this](const std::filesystem::path& document) { fenetre_->OuvreDocument(document); };
     c.MontreModal = [this](const std::string& classe) { MontreModal(classe); };
+    c.MontreRecherche = [this] { MontreRecherche(); };
     c.SupprimeInfractions = [this] { config_.Persistance->DeleteInfractionReferences(); };
     c.VideDepartements = [this] { config_.Persistance->DeleteAllInstances("LieuDepartement"); };
     c.MajLabelMode = [this] {
@@ -112,6 +113,14 @@ void TFormMain::ConstruitCadre() {
 }
 
 void TFormMain::MontreModal(const std::string& classe) { karvelon::MontreModal(classe, this); }
+
+void TFormMain::MontreRecherche() {
+    if (!rechercheForm_) rechercheForm_ = CreeForme("TFormRecherche", this);
+    if (!rechercheForm_) return;
+    rechercheForm_->show();
+    rechercheForm_->raise();
+    rechercheForm_->activateWindow();
+}
 
 std::optional<TOptionsDecoupage> TFormMain::DemandeOptionsDecoupage() {
     std::unique_ptr<TFormAncetre> forme(CreeForme("TFormDebugDecoupInfrac", this));

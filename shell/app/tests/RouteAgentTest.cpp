@@ -8,8 +8,10 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeWidget>
 
 #include <deque>
 #include <filesystem>
@@ -24,6 +26,8 @@
 #include "forms/reference/uFormReferenceListe.h"
 #include "forms/reference/uFormsReference.h"
 #include "forms/session/uFormSession.h"
+#include "forms/storedcontrols/gui/uFormRecherche.h"
+#include "model/control/BusinessClassesControle.h"
 #include "model/persistence/uDataModulePersistance.h"
 #include "model/reference/uPosteSession.h"
 #include "platform/InstanceLock.h"
@@ -33,8 +37,14 @@
 #include "shell/core/uDroitsUtilisateur.h"
 #include "shell/core/uEdition.h"
 #include "shell/core/uFichiersUtils.h"
+#include "shell/core/uGestionGlobal.h"
 #include "shell/forms/uExecuteurModal.h"
 #include "shell/forms/uRegistreFormes.h"
+#include "shell/forms/uFenetrePrincipale.h"
+#include "shell/forms/uFormeEmbarquee.h"
+#include "shell/main/uCadreMain.h"
+#include "shell/main/uFormMain.h"
+#include "shell/main/uListeControlesMain.h"
 #include "shell/main/tests/DossiersProgramme.h"
 #include "shell/main/uProgrammePrincipal.h"
 
@@ -86,15 +96,33 @@ private:
     std::vector<std::string> montrees_;
 };
 
+// The driver form the menu embeds.
+class TFormConducteur final : public TFormAncetre, public IFormeEmbarquee {
+    Q_OBJECT
+public:
+    using TFormAncetre::TFormAncetre;
+};
+
+// A stored control: its file, date, bulletin number and drivers (name, first name).
+struct TControleStocke {
+    std::string Fichier;
+    TDateTime Date;
+    std::string NumeroBDC;
+    std::vector<std::pair<std::string, std::string>> Conducteurs;
+};
+
 class RouteAgentTest : public testing::GuiTest {
 protected:
     RouteAgentTest() {
         EnregistreFormesReference();
+        EnregistreFormRecherche();
         temp.WriteFile("travail/Karvelon.INI", "[PARAM]\nCountry=FR\n");
     }
     ~RouteAgentTest() override {
         programme.reset();
         EnregistreForme("TFormSession", {});
+        EnregistreForme(kFormConducteur, {});
+        GestionGlobal().Reinitialise();
     }
 
     // The country's parameter file beside the program ("CP_X=1\n" lines), read at the next start.
@@ -185,6 +213,44 @@ protected:
         QTest::mouseClick(&controleurs.BitBtnValider(), Qt::LeftButton);
         EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
         EXPECT_FALSE(GestionGlobal().GetEnEdition());
+    }
+
+    // Controls of the working folder's control folder, written through the model before the start.
+    void Stocke(const std::vector<TControleStocke>& controles) {
+        TPersistanceConfig config;
+        config.RepertoireExecutable = temp.File("exe/");
+        TDataModulePersistance module(config);
+        module.DataModuleCreate();
+        for (const TControleStocke& stocke : controles) {
+            module.SetControleFile(stocke.Fichier);
+            module.Controle().Activate();
+            TControle& controle = module.Controle().Create<TControle>();
+            controle.SetControleDate(stocke.Date);
+            controle.SetNumeroBDC(stocke.NumeroBDC);
+            controle.SetLieuType(1);
+            for (const auto& [nom, prenom] : stocke.Conducteurs) {
+                TConducteur& conducteur = controle.GetrConducteur().AddNew();
+                conducteur.SetNom(nom);
+                conducteur.SetPrenom(prenom);
+            }
+            module.SaveControle();
+            module.Controle().Deactivate();
+        }
+    }
+    std::string Controles(const std::string& nom = {}) const { return temp.File("travail/Controle/" + nom); }
+    TFormRecherche* Recherche() { return dynamic_cast<TFormRecherche*>(programme->FormMain().RechercheForm()); }
+    TControle* Charge() { return programme->Persistance().GetControleOuvert(); }
+    // The first row of the list with that text in that column; nullptr.
+    static QTreeWidgetItem* Ligne(QTreeWidget& liste, int colonne, const std::string& texte) {
+        for (int i = 0; i < liste.topLevelItemCount(); ++i)
+            if (liste.topLevelItem(i)->text(colonne).toStdString() == texte) return liste.topLevelItem(i);
+        return nullptr;
+    }
+    // Searches the drivers by name through the window.
+    void ChercheConducteurs(const char* nom) {
+        Recherche()->findChild<QLineEdit*>("EditNom")->setText(QString::fromUtf8(nom));
+        Recherche()->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(0);
+        Recherche()->BitBtnFindClick();
     }
 
     karvelon::testing::DossiersProgramme dossiers;
@@ -304,8 +370,133 @@ TEST_F(RouteAgentTest, UnderActiveDirectoryNoSessionFormIsShown) {
     Demarre();
     EXPECT_TRUE(executeur.Montrees().empty());
     EXPECT_EQ(GetSession(Reference()).GetLieuType(), 0);
+TEST_F(RouteAgentTest, F3ShowsOneSearchWindowWhichOpensTheFoundDriver) {
+    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {{"DUPONT", "Jean"}}},
+            {"B.XML", EncodeDateTime(2009, 3, 5, 10, 0), "B-200", {{"LEROY", "Anne"}, {"DUPONT", "Paul"}}},
+            {"C.XML", EncodeDateTime(2009, 3, 6, 10, 0), "B-300", {{"MARTIN", "Eve"}}}});
+    EnregistreForme(kFormConducteur, [](QWidget* owner) -> TFormAncetre* { return new TFormConducteur(owner); });
+    Demarre();
+    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier("C.XML"));
+    ASSERT_NE(Charge(), nullptr);
+    ASSERT_EQ(Charge()->GetNumeroBDC(), "B-300");
+    Touche(Qt::Key_F3);
+    ASSERT_NE(Recherche(), nullptr);
+    TFormRecherche* premiere = Recherche();
+    EXPECT_TRUE(premiere->isVisible());
+    EXPECT_EQ(premiere->windowTitle().toStdString(), "Recherche ...");
+    premiere->close();
+    programme->FormMain().activateWindow();
+    QApplication::setActiveWindow(&programme->FormMain());
+    Touche(Qt::Key_F3);
+    EXPECT_EQ(Recherche(), premiere);
+    EXPECT_TRUE(premiere->isVisible());
+
+    ChercheConducteurs("dup");
+    QTreeWidget& liste = Recherche()->ListView(TOngletRecherche::Conducteur);
+    ASSERT_EQ(liste.topLevelItemCount(), 2);
+    QTreeWidgetItem* ligne = Ligne(liste, 2, "Paul");  // in B's file (renamed when C was loaded)
+    ASSERT_NE(ligne, nullptr);
+    EXPECT_EQ(ligne->text(1).toStdString(), "DUPONT");
+    const std::string fichierB = ligne->text(0).toStdString();
+
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    Recherche()->ListViewDblClick(TOngletRecherche::Conducteur);  // no row selected
+    EXPECT_TRUE(GetFenetrePrincipale()->ControleOuvert());
+    EXPECT_EQ(Charge()->GetNumeroBDC(), "B-300");
+
+    liste.setCurrentItem(ligne);
+    Recherche()->ListViewDblClick(TOngletRecherche::Conducteur);
+    ASSERT_NE(Charge(), nullptr);
+    EXPECT_EQ(Charge()->GetNumeroBDC(), "B-200");
+    auto* entree = dynamic_cast<TControleRef*>(programme->FormMain().ListeControles().Liste().CurrentElement());
+    ASSERT_NE(entree, nullptr);
+    EXPECT_EQ(entree->GetFileName(), fichierB);
+    TConducteur* courant = GestionGlobal().GetConducteurCourant();
+    ASSERT_NE(courant, nullptr);
+    EXPECT_EQ(courant->GetNom(), "DUPONT");
+    EXPECT_EQ(courant->GetPrenom(), "Paul");
+    EXPECT_TRUE(GetFenetrePrincipale()->ControleOuvert());  // completed as a new control
+    programme->FormMain().Cadre().TickMenu();
+    ASSERT_NE(programme->FormMain().Cadre().FormeCourante(), nullptr);
+    EXPECT_EQ(programme->FormMain().Cadre().FormeCourante()->NomClasseForme(), kFormConducteur);
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, AFoundFileWithoutEntryLeavesTheLoadedControlAndTheDriver) {
+    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {{"DUPONT", "Jean"}}},
+            {"C.XML", EncodeDateTime(2009, 3, 6, 10, 0), "B-300", {{"MARTIN", "Eve"}}}});
+    Demarre();
+    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier("C.XML"));
+    ASSERT_NE(Charge(), nullptr);
+    ASSERT_EQ(Charge()->GetNumeroBDC(), "B-300");
+    // A control copied into the folder since the list was built: its driver's identifier is the
+    // loaded control's driver's.
+    std::filesystem::copy_file(Controles("A.XML"), Controles("Z.XML"));
+    Touche(Qt::Key_F3);
+    ASSERT_NE(Recherche(), nullptr);
+    ChercheConducteurs("DUPONT");
+    QTreeWidget& liste = Recherche()->ListView(TOngletRecherche::Conducteur);
+    QTreeWidgetItem* ligne = Ligne(liste, 0, "Z.XML");
+    ASSERT_NE(ligne, nullptr);
+    liste.setCurrentItem(ligne);
+    Recherche()->ListViewDblClick(TOngletRecherche::Conducteur);
+    ASSERT_NE(Charge(), nullptr);
+    EXPECT_EQ(Charge()->GetNumeroBDC(), "B-300");
+    EXPECT_EQ(GestionGlobal().GetConducteurCourant(), nullptr);
+    EXPECT_EQ(programme->FormMain().Cadre().ActionEnAttente(), TActionMenu::Aucune);
+    EXPECT_FALSE(GetFenetrePrincipale()->ControleOuvert());
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, ASearchErrorIsShownAndTheListKeepsItsRows) {
+    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
+    Demarre();
+    Touche(Qt::Key_F3);
+    ASSERT_NE(Recherche(), nullptr);
+    Recherche()->findChild<QLineEdit*>("EditNumeroBulletin")->setText("B-");
+    Recherche()->BitBtnFindClick();
+    QTreeWidget& liste = Recherche()->ListView(TOngletRecherche::Controle);
+    ASSERT_EQ(liste.topLevelItemCount(), 1);
+    temp.WriteFile("travail/Controle/Y.XML",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<modelspace model=\"ModelControle\">\r\n"
+                   "<object class=\"Controle\" id=\"1\">\r\n<controleDate><content>abc</content></controleDate>\r\n"
+                   "<numeroBDC><content>B-999</content></numeroBDC>\r\n</object>\r\n</modelspace>\r\n");
+    Recherche()->BitBtnFindClick();
+    EXPECT_EQ(TakeMessages().size(), 1u);
+    EXPECT_EQ(liste.topLevelItemCount(), 1);
+    std::filesystem::remove(Controles("Y.XML"));
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, TheSearchWindowComesBackWhereItWasClosed) {
+    Demarre();
+    Touche(Qt::Key_F3);
+    ASSERT_NE(Recherche(), nullptr);
+    Recherche()->move(40, 60);
+    Recherche()->close();
+    TDictionnaire& dictionnaire = GetDictionnaire();
+    EXPECT_EQ(dictionnaire.GetValueInteger("PositionFormRechercheX", -1), Recherche()->x());
+    EXPECT_EQ(dictionnaire.GetValueInteger("PositionFormRechercheY", -1), Recherche()->y());
+    EXPECT_EQ(dictionnaire.GetValueInteger("LargeurFormRecherche", -1), 774);
+    EXPECT_EQ(dictionnaire.GetValueInteger("HauteurFormRecherche", -1), 294);
+    dictionnaire.SetValueInteger("PositionFormRechercheX", 120);
+    dictionnaire.SetValueInteger("PositionFormRechercheY", 80);
+    Recherche()->show();
+    EXPECT_EQ(Recherche()->pos(), QPoint(120, 80));
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, F3DoesNothingInTheRightsControlledCountry) {
+    Demarre();
+    temp.WriteFile("set.ini", "[PARAMS]\nCP_PaysSet=1\n");
+    ChargeFichierParams(temp.File("set.ini"));
+    Touche(Qt::Key_F3);
+    EXPECT_EQ(Recherche(), nullptr);
     Ferme();
 }
 
 }  // namespace
 }  // namespace karvelon::test_RouteAgentTest
+
+#include "RouteAgentTest.moc"
