@@ -370,6 +370,9 @@ TEST_F(RouteAgentTest, UnderActiveDirectoryNoSessionFormIsShown) {
     Demarre();
     EXPECT_TRUE(executeur.Montrees().empty());
     EXPECT_EQ(GetSession(Reference()).GetLieuType(), 0);
+    Ferme();
+}
+
 TEST_F(RouteAgentTest, F3ShowsOneSearchWindowWhichOpensTheFoundDriver) {
     Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {{"DUPONT", "Jean"}}},
             {"B.XML", EncodeDateTime(2009, 3, 5, 10, 0), "B-200", {{"LEROY", "Anne"}, {"DUPONT", "Paul"}}},
