@@ -1,12 +1,14 @@
 // The main program Karvelon: the forms libraries register their forms and services before the
 // program runs; the services are removed once it has ended.
 #include "forms/Editions/uEditions.h"
+#include "forms/dialogs/uFormsDialogues.h"
 #include "forms/reference/uFormsReference.h"
 #include "forms/register/uServiceRegistre.h"
 #include "shell/main/uProgrammePrincipal.h"
 
 int main(int argc, char** argv) {
     karvelon::EnregistreEditions();
+    karvelon::EnregistreFormesDialogues();
     karvelon::EnregistreFormesReference();
     karvelon::EnregistreServiceRegistre();
     const int code = karvelon::ProgrammePrincipal(argc, argv);
