@@ -1,7 +1,9 @@
 #include "forms/dialogs/uFormsDialogues.h"
 
 #include "forms/dialogs/uFormCommentSuppression.h"
+#include "forms/dialogs/uFormDonneesCarteEntreprise.h"
 #include "forms/dialogs/uFormDonneesControle.h"
+#include "forms/dialogs/uFormHeureFinControle.h"
 #include "shell/forms/uRegistreFormes.h"
 
 namespace karvelon {
@@ -18,6 +20,8 @@ void Enregistre(const char* classe) {
 void EnregistreFormesDialogues() {
     Enregistre<TFormDonneesControle>(kFormDonneesControle);
     Enregistre<TFormCommentSuppression>(kFormCommentSuppression);
+    Enregistre<TFormHeureFinControle>(kFormHeureFinControle);
+    Enregistre<TFormDonneesCarteEntreprise>(kFormDonneesCarteEntreprise);
 }
 
 }  // namespace karvelon
