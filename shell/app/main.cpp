@@ -1,6 +1,7 @@
 // The main program Karvelon: the forms libraries register their forms and services before the
 // program runs; the services are removed once it has ended.
 #include "forms/Editions/uEditions.h"
+#include "forms/dialogs/uFormsDialogues.h"
 #include "forms/reference/uFormsReference.h"
 #include "forms/register/uServiceRegistre.h"
 #include "forms/report/gui/uFormChoixNomFichierRapport.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv) {
     karvelon::EnregistreEditions();
+    karvelon::EnregistreFormesDialogues();
     karvelon::EnregistreFormesReference();
     karvelon::EnregistreFormesRapport();
     karvelon::EnregistreFormesSession();

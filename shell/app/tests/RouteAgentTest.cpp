@@ -10,11 +10,14 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +26,9 @@
 #include "display/controls/LocalizerBoldEdit.h"
 #include "display/controls/zemBoldComboBox.h"
 #include "display/testing/GuiTest.h"
+#include "forms/dialogs/uFormCommentSuppression.h"
+#include "forms/dialogs/uFormDonneesControle.h"
+#include "forms/dialogs/uFormsDialogues.h"
 #include "forms/reference/uFormReferenceListe.h"
 #include "forms/reference/uFormsReference.h"
 #include "forms/session/uFormSession.h"
@@ -38,6 +44,7 @@
 #include "shell/core/uEdition.h"
 #include "shell/core/uFichiersUtils.h"
 #include "shell/core/uGestionGlobal.h"
+#include "shell/core/uOutilsControle.h"
 #include "shell/forms/uExecuteurModal.h"
 #include "shell/forms/uRegistreFormes.h"
 #include "shell/forms/uFenetrePrincipale.h"
@@ -116,6 +123,7 @@ protected:
     RouteAgentTest() {
         EnregistreFormesReference();
         EnregistreFormRecherche();
+        EnregistreFormesDialogues();
         temp.WriteFile("travail/Karvelon.INI", "[PARAM]\nCountry=FR\n");
     }
     ~RouteAgentTest() override {
@@ -176,6 +184,23 @@ protected:
         ASSERT_GE(index, 0) << texte;
         combo->setCurrentIndex(index);
         emit combo->activated(index);
+    }
+    // A control stored in the working folder, open in the control space.
+    TControle& ControleStocke() {
+        TDataModulePersistance& module = programme->Persistance();
+        module.SetControleFile("Pyx1.XML");
+        module.Controle().Activate();
+        TControle& controle = module.Controle().Create<TControle>();
+        controle.SetNumeroBDC("2005000001");
+        module.SaveControle();
+        return controle;
+    }
+    template <class Widget>
+    static Widget& Champ(QWidget& forme, const char* nom) {
+        auto* widget = forme.findChild<Widget*>(nom);
+        if (widget == nullptr)
+            throw std::logic_error(nom);
+        return *widget;
     }
     static TFormReferenceListe& Liste(TFormAncetre& forme) { return dynamic_cast<TFormReferenceListe&>(forme); }
     template <class Controle>
@@ -496,6 +521,74 @@ TEST_F(RouteAgentTest, F3DoesNothingInTheRightsControlledCountry) {
     ChargeFichierParams(temp.File("set.ini"));
     Touche(Qt::Key_F3);
     EXPECT_EQ(Recherche(), nullptr);
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, DeletingAControlAsksWhoAndWhyThenLogsIt) {
+    ParametresPays("CP_LogSuppressionControles=1\n");
+    Demarre();
+    ControleStocke();
+    const std::string xml = programme->Persistance().GetControleXMLFileName();
+    ASSERT_TRUE(std::filesystem::exists(xml));
+    TControleRef& entree = Reference().Create<TControleRef>();
+    entree.SetFileName("Pyx1.XML");
+    executeur.Ensuite([&](TFormAncetre& forme) {
+        auto& comment = dynamic_cast<TFormCommentSuppression&>(forme);
+        comment.BitBtn1().click();
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Nom - Prénom obligatoires"});
+        Champ<QLineEdit>(comment, "EditNom").setText("DUPONT Jean");
+        Champ<QPlainTextEdit>(comment, "MemoCommentaires").setPlainText("doublon");
+        comment.BitBtn1().click();
+    });
+    SupprimeControle(entree, ConfigPays().CP_LogSuppressionControles);
+    EXPECT_EQ(executeur.Montrees(), std::vector<std::string>{"TFormCommentSuppression"});
+    EXPECT_FALSE(std::filesystem::exists(xml));
+    EXPECT_TRUE(Reference().AllInstances<TControleRef>().empty());
+    std::ifstream log(NomFichierLogSuppression());
+    const std::string contenu((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(contenu.find(";DUPONT Jean;Suppression;doublon;"), std::string::npos) << contenu;
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, ControlDataTypedAtCreationAreKeptInTheControlFile) {
+    ParametresPays("CP_SaisieInformationsCreationControle=1\nCP_NumeroSirenNonBride=0\n");
+    Demarre();
+    TControle& controle = ControleStocke();
+    std::string code;
+    executeur.Ensuite([&](TFormAncetre& forme) {
+        auto& donnees = dynamic_cast<TFormDonneesControle&>(forme);
+        auto& combo = Champ<QComboBox>(donnees, "ComboBoxReglementation");
+        ASSERT_GT(combo.count(), 0);
+        const int index = combo.count() - 1;
+        code = combo.itemData(index).toString().toStdString();
+        combo.setCurrentIndex(index);
+        emit combo.activated(index);
+        Champ<QRadioButton>(donnees, "RadioButtonVoyageurs").click();
+        for (auto [edit, texte] : {std::pair{"EditSiren", "732829320"}, std::pair{"EditNic", "00009"}}) {
+            Champ<QLineEdit>(donnees, edit).setFocus();
+            Champ<QLineEdit>(donnees, edit).setCursorPosition(0);
+            QTest::keyClicks(&Champ<QLineEdit>(donnees, edit), texte);
+        }
+        QTest::mouseClick(&donnees.BitBtn1(), Qt::LeftButton);
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    });
+    EXPECT_TRUE(SaisieDonneesControle(controle));
+    EXPECT_EQ(executeur.Montrees(), std::vector<std::string>{"TFormDonneesControle"});
+    const auto verifie = [&](TControle& lu) {
+        ASSERT_NE(lu.GetrEntreprise(), nullptr);
+        EXPECT_EQ(lu.GetDefault_Conducteur_Reglementation(), code);
+        EXPECT_EQ(lu.GetrEntreprise()->GetNumeroSIREN(), "732829320");
+        EXPECT_EQ(lu.GetrEntreprise()->GetnumeroNic(), "00009");
+        EXPECT_EQ(lu.GetrEntreprise()->GetTypeActivite(), 1);
+    };
+    verifie(controle);
+    programme->Persistance().SaveControle();
+    Redemarre();
+    TDataModulePersistance& module = programme->Persistance();
+    module.SetControleFile("Pyx1.XML");
+    module.Controle().Activate();
+    ASSERT_NE(module.GetControleOuvert(), nullptr);
+    verifie(*module.GetControleOuvert());
     Ferme();
 }
 
