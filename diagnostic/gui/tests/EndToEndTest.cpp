@@ -123,7 +123,7 @@ TEST_F(EndToEnd, CardAndKeyPass) {
         EXPECT_EQ(Indicator(i), kPassed) << kIndicatorNames[i];
     EXPECT_EQ(window->findChild<QLabel*>("actionLabel")->text(), "Test terminé.");
     EXPECT_TRUE(window->findChild<QLabel*>("step6")->property("highlighted").toBool());
-    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
 }
 
 // The well shows no port: the card alone is tested, until the bar is full.
