@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/testing/SeedFolder.h"
+
 namespace {
 
 void Write(const std::filesystem::path& folder, const std::string& name, const std::string& bytes) {
@@ -21,12 +23,9 @@ std::string Le16(const std::string& ascii) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    const std::filesystem::path folder = karvelon::testing::SeedFolder(argc, argv);
+    if (folder.empty())
         return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
     const std::string settings = "; reglages\r\n[PARAM]\r\nControlDirectory = D:\\Ctrl\r\nOSK=1\r\nHex=$1F\r\n"
                                  "Neg=-9223372036854775808\r\nFloat=1,5\r\nQuote=\"  a  \"\r\n\r\n[VOLUMES]\r\n"
                                  "Directory=D:\\DOWNLOAD\r\n";

@@ -8,6 +8,7 @@
 
 #include "acquisition/disc/EnregistreDisque.h"
 #include "platform/FileOps.h"
+#include "platform/testing/SeedFolder.h"
 
 namespace {
 
@@ -25,12 +26,9 @@ TPeriodeExport Periode(char type, int debut, int fin, int km) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    const std::filesystem::path folder = karvelon::testing::SeedFolder(argc, argv);
+    if (folder.empty())
         return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
     std::vector<std::vector<TPeriodeExport>> tables = {
         {},
         {Periode('C', 360, 510, 120)},

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/framework/testing/ToyModel.h"
+#include "platform/testing/SeedFolder.h"
 
 namespace {
 
@@ -18,12 +19,9 @@ void Write(const std::filesystem::path& folder, const std::string& name, const T
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    const std::filesystem::path folder = karvelon::testing::SeedFolder(argc, argv);
+    if (folder.empty())
         return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
 
     TModelSpace space(toy::ToyModel());
     space.Activate();

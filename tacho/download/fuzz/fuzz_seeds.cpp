@@ -9,6 +9,7 @@
 
 #include "tacho/testing/Tacho1BWriter.h"
 #include "tacho/testing/TachoZipWriter.h"
+#include "platform/testing/SeedFolder.h"
 
 namespace {
 
@@ -25,12 +26,9 @@ void Write(const std::filesystem::path& folder, const std::string& name, std::ui
 
 int main(int argc, char** argv) {
     namespace t = karvelon::testing;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    const std::filesystem::path folder = karvelon::testing::SeedFolder(argc, argv);
+    if (folder.empty())
         return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
     const char* kinds[] = {"driver", "workshop", "control", "company"};
     std::vector<ByteVector> files;
     for (int kind = 1; kind <= 4; ++kind) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tacho/model/fuzz/FuzzObjectSpaceClasses.h"
+#include "platform/testing/SeedFolder.h"
 
 namespace {
 
@@ -20,12 +21,9 @@ void Write(const std::filesystem::path& folder, const std::string& name,
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    const std::filesystem::path folder = karvelon::testing::SeedFolder(argc, argv);
+    if (folder.empty())
         return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
     fuzz::RegisterFuzzClasses();
 
     TObjectSerializableSpace empty;
