@@ -98,8 +98,10 @@ std::uint8_t GetModeApplication() {
         return 1;
     if (nom == "VUVUREDE")
         return 2;
-    if (nom != "KARVELON")
-        return 0;
+    return nom == "KARVELON" ? GetModeApplicationEnregistre() : 0;
+}
+
+std::uint8_t GetModeApplicationEnregistre() {
     try {
         platform::SettingsStore store(platform::SettingsScope::User);
         if (!store.OpenKey(kCleLangueTorva, false))
@@ -130,8 +132,10 @@ std::string FormateVersionTexte(const std::string& version) {
 
 std::string GetVersionTexte() { return FormateVersionTexte(GetFileVersion()); }
 
-std::string GetNomProduit() {
-    switch (GetModeApplication()) {
+std::string GetNomProduit() { return NomProduitEdition(GetModeApplication()); }
+
+std::string NomProduitEdition(std::uint8_t edition) {
+    switch (edition) {
     case 0:
     case 1:
         return "T.O.R.V.A.";

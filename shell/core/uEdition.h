@@ -21,6 +21,8 @@ std::string GetExeBaseName();
 std::string GetRepertoireExe();
 
 std::uint8_t GetModeApplication();
+// The edition stored in the user's settings ("ModeApplication"); 0 when missing or unreadable.
+std::uint8_t GetModeApplicationEnregistre();
 
 // The build's version "a.b.c.d". Tests may set another (empty: the build's again).
 std::string GetFileVersion();
@@ -32,6 +34,7 @@ std::string GetVersionTexte();
 
 // "T.O.R.V.A." for the editions 0 and 1, "Rux-Swiss" for 2, empty otherwise.
 std::string GetNomProduit();
+std::string NomProduitEdition(std::uint8_t edition);
 // Product name + " (V" + version text + ")", with " - " and the regulation versions when asked;
 // empty for an edition without a product name.
 std::string GetTitreApplication(bool avecVersionsReglementation);

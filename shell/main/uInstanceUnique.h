@@ -7,12 +7,12 @@
 #include <QtCore/QObject>
 
 #include "platform/InstanceLock.h"
+#include "shell/core/uVerrouTorva.h"
 
 class QSocketNotifier;
 
 namespace karvelon {
 
-inline constexpr const char* kNomVerrou = "_TORVA_";
 inline constexpr const char* kNomSocket = "TORVA_SW";
 // The one request a later copy sends.
 inline constexpr const char* kDemandeActivation = "ACTIVE";
