@@ -1,0 +1,112 @@
+#pragma once
+// The backup window over a working folder of the test, its messages recorded, its settings in a
+// file of the test, and a modal runner that plays a script on each dialog instead of waiting.
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QTreeWidget>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "backup/app/uFormSauvegarde.h"
+#include "backup/core/tests/TravailSauvegarde.h"
+#include "display/testing/GuiTest.h"
+#include "platform/SettingsStore.h"
+#include "shell/forms/uExecuteurModal.h"
+
+namespace karvelon::test_sauvegarde {
+
+class FenetreSauvegardeTest : public karvelon::testing::GuiTest {
+protected:
+    // Plays the script on each form it runs, shown and active; fails a test that shows a dialog it
+    // did not expect.
+    class TExecuteurScripte final : public IExecuteurModal {
+    public:
+        TResultatModal Execute(TFormAncetre& forme) override {
+            ShowActive(forme);
+            QCoreApplication::processEvents();
+            ++Executions;
+            if (Script)
+                Script(forme);
+            else
+                ADD_FAILURE() << "dialog not expected: " << forme.NomClasseForme();
+            forme.close();
+            return ResultatModal(forme);
+        }
+        std::function<void(TFormAncetre&)> Script;
+        int Executions = 0;
+    };
+
+    FenetreSauvegardeTest() {
+        platform::SetSettingsStorePath(platform::SettingsScope::User, travail.temp.File("registry.ini"));
+        SetExecuteurModal(&executeur);
+        travail.Ecrit("A.XML", EncodeDate(2026, 1, 5), true);
+        travail.Ecrit("B.XML", EncodeDate(2026, 2, 6));
+        travail.Ecrit("C.XML", EncodeDate(2025, 7, 1));
+        std::filesystem::create_directories(cible);
+    }
+    ~FenetreSauvegardeTest() override {
+        fenetre.reset();
+        SetExecuteurModal(nullptr);
+        platform::SetSettingsStorePath(platform::SettingsScope::User, {});
+    }
+
+    TFormSauvegarde& Ouvre(std::vector<std::string> arguments = {}, bool dossierDuPoste = false) {
+        TOptionsSauvegarde options;
+        options.Arguments = std::move(arguments);
+        if (!dossierDuPoste)
+            options.DossierControle = travail.dossier.string() + "/";
+        fenetre = std::make_unique<TFormSauvegarde>(std::move(options), optionsFenetre);
+        ShowActive(*fenetre);
+        ProcessEvents();
+        return *fenetre;
+    }
+
+    template <typename T>
+    T& Controle(const char* nom) {
+        T* controle = fenetre->findChild<T*>(nom);
+        EXPECT_NE(controle, nullptr) << nom;
+        return *controle;
+    }
+    QTreeWidget& Arbre() { return Controle<QTreeWidget>("VirtualStringTree1"); }
+    // The item whose text is the path of texts from the top ("2026 (2)", "Jan (1)", "A.XML").
+    QTreeWidgetItem* Noeud(std::initializer_list<const char*> chemin) {
+        QTreeWidgetItem* item = nullptr;
+        for (const char* texte : chemin) {
+            QTreeWidgetItem* suivant = nullptr;
+            const int n = item ? item->childCount() : Arbre().topLevelItemCount();
+            for (int i = 0; i < n && !suivant; ++i) {
+                QTreeWidgetItem* candidat = item ? item->child(i) : Arbre().topLevelItem(i);
+                if (candidat->text(0) == QString::fromUtf8(texte))
+                    suivant = candidat;
+            }
+            EXPECT_NE(suivant, nullptr) << texte;
+            if (!suivant)
+                return nullptr;
+            item = suivant;
+        }
+        return item;
+    }
+    bool Source(const char* nom) const { return std::filesystem::exists(travail.dossier / nom); }
+
+    // Runs events until the condition holds, at most a minute; whether it holds.
+    static bool Attend(const std::function<bool()>& condition) {
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > fin)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    TTravailSauvegarde travail;
+    std::filesystem::path cible = travail.temp.File("cible");
+    TExecuteurScripte executeur;
+    TOptionsFenetreSauvegarde optionsFenetre;
+    std::unique_ptr<TFormSauvegarde> fenetre;
+};
+
+}  // namespace karvelon::test_sauvegarde
