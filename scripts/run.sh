@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the main program alone (with the data it reads beside it)
-# without the sanitizers, and starts it in the default working folder of the build tree
-# (build/run/work, made when missing). Arguments are passed to the program.
+# Installs what is missing, builds the main program (with the data it reads beside it and the
+# backup program KarvelonBACKUP) without the sanitizers, and starts it in the default working
+# folder of the build tree (build/run/work, made when missing). Arguments are passed to the program.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-packages.sh"
 build="$root/build/run"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARVELON_SANITIZE=OFF \
   -DKARVELON_BENCH=OFF
-cmake --build "$build" --parallel --target Karvelon
+cmake --build "$build" --parallel --target Karvelon SauvegardeTORVA
 work="$build/work"
 mkdir -p "$work"
 cd "$work"
