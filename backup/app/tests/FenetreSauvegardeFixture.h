@@ -5,6 +5,7 @@
 #include <QtWidgets/QTreeWidget>
 
 #include <chrono>
+#include <clocale>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -38,7 +39,8 @@ protected:
         int Executions = 0;
     };
 
-    FenetreSauvegardeTest() {
+    FenetreSauvegardeTest() : ancienLcTime_(std::setlocale(LC_TIME, nullptr)) {
+        std::setlocale(LC_TIME, "C");  // the month names the tests read ("Jan"), whatever the user's
         platform::SetSettingsStorePath(platform::SettingsScope::User, travail.temp.File("registry.ini"));
         SetExecuteurModal(&executeur);
         travail.Ecrit("A.XML", EncodeDate(2026, 1, 5), true);
@@ -50,6 +52,7 @@ protected:
         fenetre.reset();
         SetExecuteurModal(nullptr);
         platform::SetSettingsStorePath(platform::SettingsScope::User, {});
+        std::setlocale(LC_TIME, ancienLcTime_.c_str());
     }
 
     TFormSauvegarde& Ouvre(std::vector<std::string> arguments = {}, bool dossierDuPoste = false) {
@@ -107,6 +110,9 @@ protected:
     TExecuteurScripte executeur;
     TOptionsFenetreSauvegarde optionsFenetre;
     std::unique_ptr<TFormSauvegarde> fenetre;
+
+private:
+    std::string ancienLcTime_;
 };
 
 }  // namespace karvelon::test_sauvegarde

@@ -31,13 +31,7 @@ protected:
         ASSERT_NE(item, nullptr);
         item->setCheckState(0, etat);
     }
-    Strings Cible() const {
-        Strings noms;
-        for (const auto& entree : fs::directory_iterator(cible))
-            noms.push_back(entree.path().filename().string());
-        std::sort(noms.begin(), noms.end());
-        return noms;
-    }
+    Strings Cible() const { return Noms(cible); }
 };
 
 TEST_F(FormSauvegardeTest, TheTreeShowsYearsMonthsAndControlsWithTheirCounts) {
@@ -55,6 +49,9 @@ TEST_F(FormSauvegardeTest, TheTreeShowsYearsMonthsAndControlsWithTheirCounts) {
     EXPECT_NE(Noeud({"2026 (2)", "Feb (1)", "B.XML"}), nullptr);
     EXPECT_TRUE(Arbre().isEnabled());
     EXPECT_TRUE(Controle<QCheckBox>("CheckBoxPurge").isEnabled());
+    Noeud({"2026 (2)"})->setExpanded(true);
+    Noeud({"2026 (2)", "Feb (1)"})->setExpanded(true);
+    KeepImage(*fenetre, "fenetre");
 }
 
 TEST_F(FormSauvegardeTest, TickingAYearTicksItsMonthsAndControlsAndParentsShowTheMixedState) {
@@ -189,6 +186,7 @@ TEST_F(FormSauvegardeTest, TheFileExistsDialogRefusesBadNamesRenamesInTheSameFol
         noms.push_back(dialogue.findChild<QLabel*>("LabelNomFichier")->text().toStdString());
         auto* edit = dialogue.findChild<QLineEdit*>("EditNouveauNom");
         EXPECT_FALSE(edit->isEnabled());
+        KeepImage(dialogue, "fichier-existe");
         QTest::mouseClick(dialogue.findChild<QRadioButton*>("RadioButtonRenommer"), Qt::LeftButton);
         EXPECT_TRUE(edit->isEnabled());
         if (noms.size() == 1) {

@@ -24,13 +24,7 @@ protected:
     TResultatCopie Copie(const Strings& noms, bool purge = false) {
         return CopieControlesCoches(noms, travail.dossier, cible, dialogue, purge);
     }
-    Strings Cible() const {
-        Strings noms;
-        for (const auto& entree : fs::directory_iterator(cible))
-            noms.push_back(entree.path().filename().string());
-        std::sort(noms.begin(), noms.end());
-        return noms;
-    }
+    Strings Cible() const { return Noms(cible); }
 
     TTravailSauvegarde travail;
     fs::path cible = travail.temp.File("cible");

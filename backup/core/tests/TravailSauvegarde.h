@@ -1,6 +1,7 @@
 #pragma once
 // A working folder as the main program leaves it: its reference-model file and control files
 // written through the persistence, and hand-made files for the damaged cases.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -65,6 +66,16 @@ public:
 private:
     DateSettingsGuard dates_;
 };
+
+// The names of the folder's entries, sorted (none when it is missing).
+inline std::vector<std::string> Noms(const std::filesystem::path& dossier) {
+    std::vector<std::string> noms;
+    std::error_code erreur;
+    for (const auto& entree : std::filesystem::directory_iterator(dossier, erreur))
+        noms.push_back(entree.path().filename().string());
+    std::sort(noms.begin(), noms.end());
+    return noms;
+}
 
 inline std::string Lit(const std::filesystem::path& fichier) {
     std::ifstream entree(fichier, std::ios::binary);
