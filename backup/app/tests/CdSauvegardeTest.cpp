@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 #include "backup/app/tests/FenetreSauvegardeFixture.h"
 #include "forms/burning/gui/uFrmModuleGravure.h"
 #include "forms/burning/testing/FakeBurner.h"
+#include "platform/testing/EnvironmentGuard.h"
 
 namespace karvelon::test_CdSauvegardeTest {
 namespace {
@@ -22,18 +22,9 @@ namespace fs = std::filesystem;
 class CdSauvegardeTest : public FenetreSauvegardeTest {
 protected:
     CdSauvegardeTest() {
-        const char* ancien = std::getenv("TMPDIR");
-        if (ancien != nullptr)
-            ancienTmp_ = ancien;
         fs::create_directories(temporaire);
-        setenv("TMPDIR", temporaire.c_str(), 1);
+        environnement.Set("TMPDIR", temporaire);  // where the staging folder is made
         optionsFenetre.Graveur = &graveur;
-    }
-    ~CdSauvegardeTest() override {
-        if (ancienTmp_)
-            setenv("TMPDIR", ancienTmp_->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
     }
 
     // Ticks everything, purge on, destination CD, and runs the backup; the dialog plays the script.
@@ -65,16 +56,15 @@ protected:
         ASSERT_TRUE(graveur.Running());
         EXPECT_EQ(graveur.PreparedFolder->parent_path().parent_path(), fs::path(temporaire));
         graveur.Finish(echec, "boom");
-        ASSERT_TRUE(Attend([&] { return !dialogue.isVisible(); }));
+        dialogue.Logique().Sonde();  // the end watch, without waiting for its timer
+        EXPECT_FALSE(dialogue.isVisible());
         EXPECT_EQ(dialogue.DerniereGravureReussie(), !echec);
     }
     bool StagingVide() const { return fs::is_empty(temporaire); }
 
     std::string temporaire = travail.temp.File("tmp");
     karvelon::testing::TFakeBurner graveur;
-
-private:
-    std::optional<std::string> ancienTmp_;
+    karvelon::testing::EnvironmentGuard environnement;
 };
 
 TEST_F(CdSauvegardeTest, ASuccessfulWriteWithPurgeLeavesNoSourceAndNoStaging) {

@@ -4,11 +4,9 @@
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QTreeWidget>
 
-#include <chrono>
 #include <clocale>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "backup/app/uFormSauvegarde.h"
 #include "backup/core/tests/TravailSauvegarde.h"
@@ -92,18 +90,6 @@ protected:
         return item;
     }
     bool Source(const char* nom) const { return std::filesystem::exists(travail.dossier / nom); }
-
-    // Runs events until the condition holds, at most a minute; whether it holds.
-    static bool Attend(const std::function<bool()>& condition) {
-        const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > fin)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
-    }
 
     TTravailSauvegarde travail;
     std::filesystem::path cible = travail.temp.File("cible");

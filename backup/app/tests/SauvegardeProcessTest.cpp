@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <optional>
 #include <thread>
 
 #include "backup/core/uEditionSauvegarde.h"
 #include "platform/InstanceLock.h"
 #include "platform/Process.h"
+#include "platform/testing/EnvironmentGuard.h"
 #include "platform/testing/TempFolder.h"
 #include "shell/core/uVerrouTorva.h"
 
@@ -27,27 +26,15 @@ protected:
         for (const char* dossier : {"travail", "config", "run"})
             fs::create_directories(temp.File(dossier));
         fs::permissions(temp.File("run"), fs::perms::owner_all);
-        Environnement("XDG_CONFIG_HOME", temp.File("config"));
-        Environnement("XDG_RUNTIME_DIR", temp.File("run"));
-        Environnement("QT_QPA_PLATFORM", "offscreen");
+        environnement.Set("XDG_CONFIG_HOME", temp.File("config"));
+        environnement.Set("XDG_RUNTIME_DIR", temp.File("run"));
+        environnement.Set("QT_QPA_PLATFORM", "offscreen");
         platform::SetRuntimeFolder(temp.File("run/karvelon"));
     }
     ~SauvegardeProcessTest() override {
         if (process_ && !process_->HasEnded())
             process_->Kill(1);
         platform::SetRuntimeFolder({});
-        for (const auto& [nom, valeur] : anciennes_) {
-            if (valeur)
-                setenv(nom.c_str(), valeur->c_str(), 1);
-            else
-                unsetenv(nom.c_str());
-        }
-    }
-
-    void Environnement(const std::string& nom, const std::string& valeur) {
-        const char* ancienne = getenv(nom.c_str());
-        anciennes_.emplace_back(nom, ancienne ? std::optional<std::string>(ancienne) : std::nullopt);
-        setenv(nom.c_str(), valeur.c_str(), 1);
     }
 
     platform::Process& Lance(std::vector<std::string> arguments) {
@@ -64,9 +51,9 @@ protected:
     }
 
     karvelon::testing::TempFolder temp;
+    karvelon::testing::EnvironmentGuard environnement;
 
 private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> anciennes_;
     std::unique_ptr<platform::Process> process_;
 };
 
