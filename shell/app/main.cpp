@@ -6,6 +6,7 @@
 #include "forms/register/uServiceRegistre.h"
 #include "forms/report/gui/uFormChoixNomFichierRapport.h"
 #include "forms/session/uFormSession.h"
+#include "forms/settings/uFormsParametres.h"
 #include "forms/storedcontrols/gui/uFormRecherche.h"
 #include "shell/main/uProgrammePrincipal.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     karvelon::EnregistreFormesReference();
     karvelon::EnregistreFormesRapport();
     karvelon::EnregistreFormesSession();
+    karvelon::EnregistreFormesParametres();
     karvelon::EnregistreServiceRegistre();
     karvelon::EnregistreFormRecherche();
     const int code = karvelon::ProgrammePrincipal(argc, argv);

@@ -5,12 +5,14 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 
@@ -28,14 +30,18 @@
 #include "display/testing/GuiTest.h"
 #include "forms/dialogs/uFormCommentSuppression.h"
 #include "forms/dialogs/uFormDonneesControle.h"
+#include "forms/dialogs/uFormChoixChemin.h"
 #include "forms/dialogs/uFormsDialogues.h"
 #include "forms/reference/uFormReferenceListe.h"
 #include "forms/reference/uFormsReference.h"
 #include "forms/session/uFormSession.h"
+#include "forms/settings/uFormChemin.h"
+#include "forms/settings/uFormsParametres.h"
 #include "forms/storedcontrols/gui/uFormRecherche.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/persistence/uDataModulePersistance.h"
 #include "model/reference/uPosteSession.h"
+#include "platform/IniFile.h"
 #include "platform/InstanceLock.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/TempFolder.h"
@@ -54,6 +60,7 @@
 #include "shell/main/uListeControlesMain.h"
 #include "shell/main/tests/DossiersProgramme.h"
 #include "shell/main/uProgrammePrincipal.h"
+#include "tacho/model/zemDates.h"
 
 namespace karvelon::test_RouteAgentTest {
 namespace {
@@ -276,6 +283,12 @@ protected:
         Recherche()->findChild<QLineEdit*>("EditNom")->setText(QString::fromUtf8(nom));
         Recherche()->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(0);
         Recherche()->BitBtnFindClick();
+    }
+
+    // Clicks the detail dialog's "Valider" or "Annuler".
+    static void Clique(TFormAncetre& forme, bool valider) {
+        auto& detail = dynamic_cast<TFormAncetreDetail&>(forme);
+        QTest::mouseClick(valider ? &detail.BitBtn1() : &detail.BitBtn2(), Qt::LeftButton);
     }
 
     karvelon::testing::DossiersProgramme dossiers;
@@ -589,6 +602,61 @@ TEST_F(RouteAgentTest, ControlDataTypedAtCreationAreKeptInTheControlFile) {
     module.Controle().Activate();
     ASSERT_NE(module.GetControleOuvert(), nullptr);
     verifie(*module.GetControleOuvert());
+    Ferme();
+}
+
+// The settings dialogs.
+TEST_F(RouteAgentTest, GeneralSettingsValidatedWithLocalHoursAreTheDateSettingsAfterARestart) {
+    EnregistreFormesParametres();
+    DateSettingsGuard dates;
+    Demarre();
+    executeur.Ensuite([&](TFormAncetre& forme) {
+        Champ<QRadioButton>(forme, "rbHeuresLocales").click();
+        Champ<QSpinBox>(forme, "SpinEditDecalageGMT").setValue(3);
+        if (auto& ete = Champ<QCheckBox>(forme, "cbHeureDEte"); ete.isChecked())
+            ete.click();
+        Champ<QSpinBox>(forme, "SpinEditRepereVitesse").setValue(100);
+        Clique(forme, true);
+    });
+    EXPECT_EQ(MontreModal("TFormParametresGeneraux", &programme->FormMain()), TFormAncetreDetail::Valide);
+    GetDateSettings() = {};
+    Redemarre();
+    EXPECT_TRUE(GetDateSettings().EnableLocalTime);
+    EXPECT_FALSE(GetDateSettings().EnableSummerTime);
+    EXPECT_EQ(GetDateSettings().OffsetHours, 3);
+    executeur.Ensuite([&](TFormAncetre& forme) {
+        EXPECT_TRUE(Champ<QRadioButton>(forme, "rbHeuresLocales").isChecked());
+        EXPECT_EQ(Champ<QSpinBox>(forme, "SpinEditDecalageGMT").value(), 3);
+        EXPECT_FALSE(Champ<QCheckBox>(forme, "cbHeureDEte").isChecked());
+        EXPECT_EQ(Champ<QSpinBox>(forme, "SpinEditRepereVitesse").value(), 100);
+        Clique(forme, false);
+    });
+    MontreModal("TFormParametresGeneraux", &programme->FormMain());
+    EXPECT_TRUE(executeur.Termine());
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, AControlFolderChosenInTheFoldersFormHoldsTheNewControlsAfterARestart) {
+    EnregistreFormesParametres();
+    const std::string neuf = temp.File("ailleurs/Controles/");
+    std::filesystem::create_directories(neuf);
+    Demarre();
+    executeur.Ensuite([&](TFormAncetre& forme) {
+        executeur.Avant([&](TFormAncetre& choix) {
+            dynamic_cast<TFormChoixChemin&>(choix).SetDossier(neuf);
+            QTest::mouseClick(&Champ<QPushButton>(choix, "BitBtnValider"), Qt::LeftButton);
+        });
+        QTest::mouseClick(&Champ<QToolButton>(forme, "SpeedButton1"), Qt::LeftButton);
+        EXPECT_TRUE(dynamic_cast<TFormChemin&>(forme).RepertoireModifie());
+        Clique(forme, true);
+    });
+    MontreModal("TFormChemin", &programme->FormMain());
+    EXPECT_EQ(executeur.Montrees(), (std::vector<std::string>{"TFormChemin", "TFormChoixChemin"}));
+    EXPECT_EQ(platform::IniFile(temp.File("travail/Karvelon.INI")).ReadString("PARAM", "ControlDirectory", ""), neuf);
+    Redemarre();
+    ControleStocke();
+    EXPECT_TRUE(std::filesystem::exists(neuf + "Pyx1.XML"));
+    EXPECT_FALSE(std::filesystem::exists(Controles("Pyx1.XML")));
     Ferme();
 }
 
