@@ -8,6 +8,7 @@
 #include "forms/session/uFormSession.h"
 #include "forms/settings/uFormsParametres.h"
 #include "forms/storedcontrols/gui/uFormRecherche.h"
+#include "forms/utilities/uFormDiversUtilitaires.h"
 #include "shell/main/uProgrammePrincipal.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     karvelon::EnregistreFormesParametres();
     karvelon::EnregistreServiceRegistre();
     karvelon::EnregistreFormRecherche();
+    karvelon::EnregistreFormesUtilitaires();
     const int code = karvelon::ProgrammePrincipal(argc, argv);
     karvelon::SetServiceGreco(nullptr);
     return code;
