@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/forms/uFormAncetre.h"
+#include "shell/forms/uFormeChoixChemin.h"
 
 class QFileSystemModel;
 
@@ -14,7 +15,7 @@ class TFormChoixChemin;
 
 namespace karvelon {
 
-class TFormChoixChemin final : public TFormAncetre {
+class TFormChoixChemin final : public TFormAncetre, public IFormeChoixChemin {
     Q_OBJECT
 public:
     explicit TFormChoixChemin(QWidget* owner = nullptr);
@@ -24,11 +25,11 @@ public:
 
     // The first folder given is the initial one; the tree selects the folder when it exists, and
     // nothing otherwise.
-    void SetDossier(const std::string& dossier);
+    void SetDossier(const std::string& dossier) override;
     // The selected folder with one trailing "/"; empty when none is selected.
-    std::string GetDossier() const;
+    std::string GetDossier() const override;
     // Whether the dialog ended by "Valider".
-    bool Valide() const { return valide_; }
+    bool Valide() const override { return valide_; }
 
     void BitBtnValiderClick();
     // Selects the initial folder again when it exists.

@@ -6,7 +6,9 @@
 #include "forms/register/uServiceRegistre.h"
 #include "forms/report/gui/uFormChoixNomFichierRapport.h"
 #include "forms/session/uFormSession.h"
+#include "forms/settings/uFormsParametres.h"
 #include "forms/storedcontrols/gui/uFormRecherche.h"
+#include "forms/utilities/uFormDiversUtilitaires.h"
 #include "shell/main/uProgrammePrincipal.h"
 
 int main(int argc, char** argv) {
@@ -15,8 +17,10 @@ int main(int argc, char** argv) {
     karvelon::EnregistreFormesReference();
     karvelon::EnregistreFormesRapport();
     karvelon::EnregistreFormesSession();
+    karvelon::EnregistreFormesParametres();
     karvelon::EnregistreServiceRegistre();
     karvelon::EnregistreFormRecherche();
+    karvelon::EnregistreFormesUtilitaires();
     const int code = karvelon::ProgrammePrincipal(argc, argv);
     karvelon::SetServiceGreco(nullptr);
     return code;

@@ -42,11 +42,17 @@ public:
     virtual bool ModeExpress() const { return false; }
     virtual bool ModeFormation() const { return false; }
     virtual bool AfficheFuseauHoraire() const { return false; }
+    // The three flags above (written to the settings file when the window closes).
+    virtual void SetModeExpress(bool value) { (void)value; }
+    virtual void SetModeFormation(bool value) { (void)value; }
+    virtual void SetAfficheFuseauHoraire(bool value) { (void)value; }
     // The settings' Alarm text and the alarms it gives.
     virtual std::string Alarme() const { return {}; }
     virtual TAlarmes Alarmes() const { return {}; }
     virtual TUtilisateurSET Utilisateur() const { return {}; }
     virtual void MajLabelMode() {}
+    // The mode label and the readings link's regulation flag, in which the debug mode counts.
+    virtual void MajLabelModeReglementation() { MajLabelMode(); }
     virtual void ChargeLogoFDC() {}
     // Closes the embedded form and disables the commands (before a restart).
     virtual void DesactiveCommandes() {}

@@ -99,10 +99,17 @@ public:
     bool ModeExpress() const override { return main_.reglages_.ModeExpress; }
     bool ModeFormation() const override { return main_.reglages_.ModeFormation; }
     bool AfficheFuseauHoraire() const override { return main_.reglages_.AfficheFuseauHoraire; }
+    void SetModeExpress(bool value) override { main_.reglages_.ModeExpress = value; }
+    void SetModeFormation(bool value) override { main_.reglages_.ModeFormation = value; }
+    void SetAfficheFuseauHoraire(bool value) override { main_.reglages_.AfficheFuseauHoraire = value; }
     std::string Alarme() const override { return main_.reglages_.Alarm; }
     TAlarmes Alarmes() const override { return main_.Alarmes(); }
     TUtilisateurSET Utilisateur() const override { return main_.Utilisateur(); }
     void MajLabelMode() override { main_.MajLabelMode(); }
+    void MajLabelModeReglementation() override {
+        main_.MajLabelMode();
+        main_.suiviReglementation_->Maj();
+    }
     void ChargeLogoFDC() override { main_.ChargeLogoFDC(); }
     void DesactiveCommandes() override { main_.DesactiveCommandes(); }
     bool RelanceApplication() override { return main_.RelanceApplication(); }

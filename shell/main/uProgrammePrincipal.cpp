@@ -25,6 +25,7 @@
 #include "model/reference/uPersistanceReference.h"
 #include "model/reference/uPosteSession.h"
 #include "platform/FileNames.h"
+#include "platform/IniFile.h"
 #include "platform/qt/QtTranslations.h"
 #include "shell/main/uInstanceUnique.h"
 #include "shell/main/uListeControlesMain.h"
@@ -102,6 +103,14 @@ TProgramme::TProgramme(TOptionsDemarrage options) : options_(std::move(options))
     instance_->SetOnActivation([this] { ActiveFenetre(); });
     if (options_.AvecSources)
         CreeSources();
+    // An address still in the settings file moves into the store (a file without one is left
+    // unwritten). An error is shown and the start goes on.
+    try {
+        if (!platform::IniFile(GetNomFichierIni()).ReadString("PARAM_GRECO", "URL", "").empty())
+            GetUrlGreco();
+    } catch (const std::exception& erreur) {
+        ZemShowMessage(ToQString(erreur.what()));
+    }
 }
 
 void TProgramme::CreeSources() {

@@ -3,14 +3,17 @@
 // a scripted runner, the program closed and started again to see what it kept.
 #include <gtest/gtest.h>
 
+#include <QtCore/QThread>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 
@@ -20,25 +23,33 @@
 #include <stdexcept>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "display/controls/LocalizerBoldEdit.h"
+#include "display/controls/ZemBtnMenu.h"
 #include "display/controls/zemBoldComboBox.h"
 #include "display/testing/GuiTest.h"
 #include "forms/dialogs/uFormCommentSuppression.h"
 #include "forms/dialogs/uFormDonneesControle.h"
+#include "forms/dialogs/uFormChoixChemin.h"
 #include "forms/dialogs/uFormsDialogues.h"
 #include "forms/reference/uFormReferenceListe.h"
 #include "forms/reference/uFormsReference.h"
 #include "forms/session/uFormSession.h"
+#include "forms/settings/uFormChemin.h"
+#include "forms/settings/uFormsParametres.h"
 #include "forms/storedcontrols/gui/uFormRecherche.h"
+#include "forms/utilities/uFormDiversUtilitaires.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/persistence/uDataModulePersistance.h"
 #include "model/reference/uPosteSession.h"
+#include "platform/IniFile.h"
 #include "platform/InstanceLock.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/TestChild.h"
 #include "shell/core/uConfigPays.h"
 #include "shell/core/uDroitsUtilisateur.h"
 #include "shell/core/uEdition.h"
@@ -54,6 +65,8 @@
 #include "shell/main/uListeControlesMain.h"
 #include "shell/main/tests/DossiersProgramme.h"
 #include "shell/main/uProgrammePrincipal.h"
+#include "tacho/sources/uZemSource1B.h"
+#include "tacho/model/zemDates.h"
 
 namespace karvelon::test_RouteAgentTest {
 namespace {
@@ -128,6 +141,7 @@ protected:
     }
     ~RouteAgentTest() override {
         programme.reset();
+        EnregistreForme(kFormUtilitaires, {});
         EnregistreForme("TFormSession", {});
         EnregistreForme(kFormConducteur, {});
         GestionGlobal().Reinitialise();
@@ -276,6 +290,25 @@ protected:
         Recherche()->findChild<QLineEdit*>("EditNom")->setText(QString::fromUtf8(nom));
         Recherche()->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(0);
         Recherche()->BitBtnFindClick();
+    }
+
+    // Clicks the detail dialog's "Valider" or "Annuler".
+    static void Clique(TFormAncetre& forme, bool valider) {
+        auto& detail = dynamic_cast<TFormAncetreDetail&>(forme);
+        QTest::mouseClick(valider ? &detail.BitBtn1() : &detail.BitBtn2(), Qt::LeftButton);
+    }
+
+    // The utilities form, embedded by the "Utilitaires" menu button with the settings dialogs
+    // registered.
+    TFormDiversUtilitaires& Utilitaires() {
+        EnregistreFormesParametres();
+        EnregistreFormesUtilitaires();
+        emit programme->FormMain().BoutonMenu(QString::fromUtf8("Utilitaires"))->Clicked();
+        ProcessEvents();
+        auto* forme = dynamic_cast<TFormDiversUtilitaires*>(programme->FormMain().Cadre().FormeCourante());
+        if (forme == nullptr)
+            throw std::logic_error("the utilities form is not embedded");
+        return *forme;
     }
 
     karvelon::testing::DossiersProgramme dossiers;
@@ -589,6 +622,188 @@ TEST_F(RouteAgentTest, ControlDataTypedAtCreationAreKeptInTheControlFile) {
     module.Controle().Activate();
     ASSERT_NE(module.GetControleOuvert(), nullptr);
     verifie(*module.GetControleOuvert());
+    Ferme();
+}
+
+// The settings dialogs.
+TEST_F(RouteAgentTest, GeneralSettingsValidatedWithLocalHoursAreTheDateSettingsAfterARestart) {
+    EnregistreFormesParametres();
+    DateSettingsGuard dates;
+    Demarre();
+    executeur.Ensuite([&](TFormAncetre& forme) {
+        Champ<QRadioButton>(forme, "rbHeuresLocales").click();
+        Champ<QSpinBox>(forme, "SpinEditDecalageGMT").setValue(3);
+        if (auto& ete = Champ<QCheckBox>(forme, "cbHeureDEte"); ete.isChecked())
+            ete.click();
+        Champ<QSpinBox>(forme, "SpinEditRepereVitesse").setValue(100);
+        Clique(forme, true);
+    });
+    EXPECT_EQ(MontreModal("TFormParametresGeneraux", &programme->FormMain()), TFormAncetreDetail::Valide);
+    GetDateSettings() = {};
+    Redemarre();
+    EXPECT_TRUE(GetDateSettings().EnableLocalTime);
+    EXPECT_FALSE(GetDateSettings().EnableSummerTime);
+    EXPECT_EQ(GetDateSettings().OffsetHours, 3);
+    executeur.Ensuite([&](TFormAncetre& forme) {
+        EXPECT_TRUE(Champ<QRadioButton>(forme, "rbHeuresLocales").isChecked());
+        EXPECT_EQ(Champ<QSpinBox>(forme, "SpinEditDecalageGMT").value(), 3);
+        EXPECT_FALSE(Champ<QCheckBox>(forme, "cbHeureDEte").isChecked());
+        EXPECT_EQ(Champ<QSpinBox>(forme, "SpinEditRepereVitesse").value(), 100);
+        Clique(forme, false);
+    });
+    MontreModal("TFormParametresGeneraux", &programme->FormMain());
+    EXPECT_TRUE(executeur.Termine());
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, AControlFolderChosenInTheFoldersFormHoldsTheNewControlsAfterARestart) {
+    EnregistreFormesParametres();
+    const std::string neuf = temp.File("ailleurs/Controles/");
+    std::filesystem::create_directories(neuf);
+    Demarre();
+    executeur.Ensuite([&](TFormAncetre& forme) {
+        executeur.Avant([&](TFormAncetre& choix) {
+            dynamic_cast<TFormChoixChemin&>(choix).SetDossier(neuf);
+            QTest::mouseClick(&Champ<QPushButton>(choix, "BitBtnValider"), Qt::LeftButton);
+        });
+        QTest::mouseClick(&Champ<QToolButton>(forme, "SpeedButton1"), Qt::LeftButton);
+        EXPECT_TRUE(dynamic_cast<TFormChemin&>(forme).RepertoireModifie());
+        Clique(forme, true);
+    });
+    MontreModal("TFormChemin", &programme->FormMain());
+    EXPECT_EQ(executeur.Montrees(), (std::vector<std::string>{"TFormChemin", "TFormChoixChemin"}));
+    EXPECT_EQ(platform::IniFile(temp.File("travail/Karvelon.INI")).ReadString("PARAM", "ControlDirectory", ""), neuf);
+    Redemarre();
+    ControleStocke();
+    EXPECT_TRUE(std::filesystem::exists(neuf + "Pyx1.XML"));
+    EXPECT_FALSE(std::filesystem::exists(Controles("Pyx1.XML")));
+    Ferme();
+}
+
+// The utilities form.
+TEST_F(RouteAgentTest, TheUtilitiesButtonEmbedsTheHubWhoseButtonsOpenTheirForms) {
+    Demarre();
+    TFormDiversUtilitaires& utilitaires = Utilitaires();
+    EXPECT_TRUE(utilitaires.isVisible());
+    const std::vector<std::pair<const char*, const char*>> boutons = {
+        {"BitBtnGrades", "TFormControleurGrade"}, {"BitBtnFDC", "TFormFDC"}, {"BitBtnFET", "TFormFET"},
+        {"BitBtnPermis", "TFormCategoriePermis"}, {"BitBtnMarques", "TFormMarque"},
+        {"BitBtnCommunes", "TFormLieuCommune"}, {"BitBtnAires", "TFormLieuAire"}, {"BitBtnVoies", "TFormLieuVoie"},
+        {"BitBtnForcesDeControle", "TFormForcesDeControle"}, {"BitBtnReglementation", "TFormInfractionListe"},
+        {"BitBtnNatinf", "TFormInfractionType"}, {"BitBtnRepertoires", "TFormChemin"},
+        {"BitBtnParametresGeneraux", "TFormParametresGeneraux"}};
+    std::vector<std::string> attendues;
+    for (const auto& [nom, classe] : boutons) {
+        executeur.Ensuite([](TFormAncetre&) {});
+        QTest::mouseClick(&Champ<QPushButton>(utilitaires, nom), Qt::LeftButton);
+        attendues.push_back(classe);
+    }
+    EXPECT_EQ(executeur.Montrees(), attendues);
+    EXPECT_FALSE(Champ<QPushButton>(utilitaires, "BitBtnStatistiques").isEnabled());  // not registered here
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, ExpressModeFromTheUtilitiesChangesTheLabelAndIsKeptInTheSettingsFile) {
+    Demarre();
+    const QString avant = programme->FormMain().LabelMode()->text();
+    QTest::mouseClick(&Champ<QPushButton>(Utilitaires(), "BitBtnModeExpress"), Qt::LeftButton);
+    EXPECT_NE(programme->FormMain().LabelMode()->text(), avant);
+    Ferme();
+    EXPECT_TRUE(platform::IniFile(temp.File("travail/Karvelon.INI")).ReadBool("MODE", "ModeExpress", false));
+}
+
+TEST_F(RouteAgentTest, ANewControlFolderFromTheUtilitiesEndsOrRestartsTheProgram) {
+    struct Cas {
+        const char* nom;
+        int reponse;
+        bool lanceur;
+        bool fenetreOuverte;
+        bool erreur;
+    };
+    const std::vector<std::string> argv = [] {
+        std::vector<std::string> arguments;
+        for (const QString& argument : QCoreApplication::arguments())
+            arguments.push_back(argument.toStdString());
+        return arguments;
+    }();
+    for (const Cas& c : {Cas{"No", mrNo, false, false, false}, Cas{"Yes", mrYes, true, false, false},
+                         Cas{"Yes without RunPorter", mrYes, false, true, true}}) {
+        SCOPED_TRACE(c.nom);
+        const std::string neuf = temp.File(std::string("dossiers/") + c.nom + "/");
+        std::filesystem::create_directories(neuf);
+        if (c.lanceur)
+            std::filesystem::copy_file(karvelon::testing::TestChildProgram(), temp.File("exe/RunPorter"));
+        Demarre();
+        TFormDiversUtilitaires& utilitaires = Utilitaires();
+        executeur.Ensuite([&](TFormAncetre& forme) {
+            executeur.Avant([&](TFormAncetre& choix) {
+                dynamic_cast<TFormChoixChemin&>(choix).SetDossier(neuf);
+                QTest::mouseClick(&Champ<QPushButton>(choix, "BitBtnValider"), Qt::LeftButton);
+            });
+            QTest::mouseClick(&Champ<QToolButton>(forme, "SpeedButton1"), Qt::LeftButton);
+            Clique(forme, true);
+        });
+        dialogs.Answer(c.reponse);
+        QTest::mouseClick(&Champ<QPushButton>(utilitaires, "BitBtnRepertoires"), Qt::LeftButton);
+        ProcessEvents();
+        std::vector<std::string> messages = {
+            "La modification du répertoire contrôle ne sera effective qu'aprés le redémarrage de "
+            "l'application\r\nVoulez vous redémarrer l'application ?"};
+        if (c.erreur)
+            messages.push_back("Le redémarrage a échoué, veuillez redémarrer manuellement.");
+        EXPECT_EQ(TakeMessages(), messages);
+        EXPECT_EQ(programme->FormMain().isVisible(), c.fenetreOuverte);
+        EXPECT_EQ(programme->FormMain().Cadre().FormeCourante(), nullptr);
+        EXPECT_EQ(platform::IniFile(temp.File("travail/Karvelon.INI")).ReadString("PARAM", "ControlDirectory", ""), neuf);
+        if (c.lanceur) {
+            std::optional<std::vector<std::string>> arguments;
+            for (int essai = 0; essai < 500 && !arguments; ++essai) {
+                if (!karvelon::testing::ChildReport(temp.File("exe")).empty())
+                    arguments = karvelon::testing::ChildArguments(temp.File("exe"));
+                else
+                    QThread::msleep(20);
+            }
+            EXPECT_EQ(arguments, argv);
+            std::filesystem::remove(temp.File("exe/RunPorter"));
+        }
+        Ferme();
+    }
+}
+
+TEST_F(RouteAgentTest, AnAreaFileImportedFromTheUtilitiesOutlivesARestart) {
+    struct TChoixFichier final : IZemFileChooser {
+        bool ChooseFile(const TzemOpenDialogRequest&, std::string& fichier) override {
+            fichier = reponse;
+            return true;
+        }
+        std::string reponse;
+    } choix;
+    temp.WriteFile("aires.txt", "0;75;75001;PARIS;Parking;A12;Aire des Halles\r\n");
+    choix.reponse = temp.File("aires.txt");
+    Demarre();
+    SetZemFileChooser(&choix);
+    dialogs.Answer(mrNo);
+    QTest::mouseClick(&Champ<QPushButton>(Utilitaires(), "BitBtnImportAires"), Qt::LeftButton);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Voulez-vous effacer les aires existantes ?"});
+    Redemarre();
+    const std::vector<TLieuAire*> aires = Reference().AllInstances<TLieuAire>();
+    ASSERT_EQ(aires.size(), 1u);
+    EXPECT_EQ(aires[0]->GetCode(), "A12");
+    EXPECT_EQ(aires[0]->GetIntitule(), "Aire des Halles");
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, TheDebugKeysShowAndHideTheUtilitiesGeneralLists) {
+    SetModeMiseAuPoint(false);
+    Demarre();
+    QLabel& listes = Champ<QLabel>(Utilitaires(), "LabelListesGenerales");
+    EXPECT_FALSE(listes.isVisible());
+    Touche(Qt::Key_F5);
+    EXPECT_TRUE(IsModeMiseAuPoint());
+    EXPECT_TRUE(listes.isVisible());
+    Touche(Qt::Key_F6);
+    EXPECT_FALSE(listes.isVisible());
     Ferme();
 }
 

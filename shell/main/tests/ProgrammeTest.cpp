@@ -29,6 +29,7 @@
 #include "shell/core/uEdition.h"
 #include "shell/core/uFichiersUtils.h"
 #include "shell/core/uGestionGlobal.h"
+#include "shell/core/uRegistreTorva.h"
 #include "shell/forms/uExecuteurModal.h"
 #include "shell/forms/uFenetrePrincipale.h"
 #include "shell/forms/uFormAncetre.h"
@@ -750,6 +751,26 @@ TEST_F(ProgrammeTest, QtsOwnTextsFollowTheProgramsLanguage) {
     // The language kept in the settings store is Qt's from the start.
     auto programme = Demarre();
     EXPECT_EQ(ouiNon(), "&Ja/&Nein");
+}
+
+TEST_F(ProgrammeTest, TheStartMovesTheSettingsFileRegisterAddressIntoTheStore) {
+    Reglages("[PARAM_GRECO]\nURL=http://greco.test/service\n");
+    {
+        auto programme = Demarre();
+        platform::SettingsStore store(SettingsScope::Machine);
+        ASSERT_TRUE(store.OpenKey(kCleTorva, false));
+        EXPECT_EQ(store.ReadString("GrecoUrl").value_or(""), "http://greco.test/service");
+        EXPECT_EQ(platform::IniFile(temp.File("travail/Karvelon.INI")).ReadString("PARAM_GRECO", "URL", "?"), "");
+    }
+    // A store that can't be written: the error is shown, the file keeps the address, the start goes on.
+    Reglages("[PARAM_GRECO]\nURL=http://autre.test/\n");
+    temp.WriteFile("bloque", "");
+    platform::SetSettingsStorePath(SettingsScope::Machine, temp.File("bloque/registry.ini"));
+    auto programme = Demarre();
+    EXPECT_EQ(TakeMessages().size(), 1u);
+    EXPECT_EQ(platform::IniFile(temp.File("travail/Karvelon.INI")).ReadString("PARAM_GRECO", "URL", ""),
+              "http://autre.test/");
+    EXPECT_EQ(programme->FormMain().CodeFinDemandee(), 0);
 }
 
 }  // namespace
