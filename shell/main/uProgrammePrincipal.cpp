@@ -126,6 +126,9 @@ TProgramme::~TProgramme() {
     if (services_)
         services_->Etat().SetReceveurNomEnAttente({});
     formMain_.reset();
+    // The links freed with the control space still write debug lines.
+    if (services_)
+        services_->SetDebugSink({});
     debugTrace_.reset();
     systemeID_.reset();
     gPersistanceReference.reset();
