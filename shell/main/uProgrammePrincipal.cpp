@@ -126,8 +126,8 @@ TProgramme::~TProgramme() {
     if (services_)
         services_->Etat().SetReceveurNomEnAttente({});
     formMain_.reset();
-    // The links freed with the control space still write debug lines.
-    if (services_)
+    // The models still write to the trace while they are freed: the sink goes with its window.
+    if (services_ && debugTrace_)
         services_->SetDebugSink({});
     debugTrace_.reset();
     systemeID_.reset();
