@@ -50,17 +50,6 @@ std::string NomTypeValeur(const TModelValue& valeur) {
     return std::visit(Visiteur{}, valeur);
 }
 
-// The shortest decimal form, with the settings' decimal separator.
-std::string DecimalCourt(double valeur) {
-    char tampon[64];
-    const auto fin = std::to_chars(tampon, tampon + sizeof tampon, valeur);
-    std::string texte(tampon, fin.ptr);
-    const std::size_t point = texte.find('.');
-    if (point != std::string::npos)
-        texte.replace(point, 1, CurrentZemFormatSettings().DecimalSeparator);
-    return texte;
-}
-
 std::optional<double> CommeNombre(const TModelValue& valeur) {
     if (const auto* entier = std::get_if<std::int32_t>(&valeur))
         return *entier;
@@ -76,6 +65,16 @@ std::optional<double> CommeNombre(const TModelValue& valeur) {
 IListeRapport::~IListeRapport() = default;
 TrvBoldFieldProperties::~TrvBoldFieldProperties() = default;
 
+std::string TexteDecimal(double valeur) {
+    char tampon[64];
+    const auto fin = std::to_chars(tampon, tampon + sizeof tampon, valeur);
+    std::string texte(tampon, fin.ptr);
+    const std::size_t point = texte.find('.');
+    if (point != std::string::npos)
+        texte.replace(point, 1, CurrentZemFormatSettings().DecimalSeparator);
+    return texte;
+}
+
 void SetNotificationRapport(TNotificationRapport notification) { Notification() = std::move(notification); }
 const TNotificationRapport& NotificationRapport() { return Notification(); }
 
@@ -90,6 +89,9 @@ ISubject& TListeHandleRapport::Sujet() { return handle_; }
 
 TListeRapport::TListeRapport(TModelReferenceHandle* racine, TCalcul calcul)
     : racine_(racine), calcul_(std::move(calcul)) {}
+
+TListeRapport::TListeRapport(TModelSpace* espace, TCalculEspace calcul)
+    : espace_(espace), calculEspace_(std::move(calcul)) {}
 
 void TListeRapport::Attache(std::vector<TModelObject*> objets) {
     attachee_ = std::move(objets);
@@ -107,6 +109,8 @@ void TListeRapport::Rafraichit() {
         objets_ = *attachee_;
     else if (racine_ != nullptr && racine_->Value() != nullptr && calcul_)
         objets_ = calcul_(*racine_->Value());
+    else if (espace_ != nullptr && calculEspace_)
+        objets_ = calculEspace_(*espace_);
     else
         objets_.clear();
     int index = -1;
@@ -149,7 +153,7 @@ void TrvBoldStringFieldProperties::CalcValue(TrvBoldField&, const TResultatExpre
     } else if (const auto* booleen = std::get_if<bool>(&r.Valeur)) {
         Value = *booleen ? "True" : "False";
     } else if (const auto nombre = CommeNombre(r.Valeur)) {
-        Value = DecimalCourt(*nombre);
+        Value = TexteDecimal(*nombre);
     } else {
         TypeRefuse(r);
     }
@@ -172,7 +176,7 @@ void TrvBoldCurrencyFieldProperties::CalcValue(TrvBoldField&, const TResultatExp
 
 void TrvBoldCurrencyFieldProperties::PublishValue(TrvBoldField& champ, TAbstractRvBoldConnection& connexion) {
     connexion.WriteText(champ.FieldName(), FormatString.empty()
-                                               ? DecimalCourt(Value.AsFloat())
+                                               ? TexteDecimal(Value.AsFloat())
                                                : FormatFloatZem(FormatString, Value.AsFloat(), CurrentZemFormatSettings()));
 }
 
@@ -200,7 +204,7 @@ void TrvBoldFloatFieldProperties::CalcValue(TrvBoldField&, const TResultatExpres
 
 void TrvBoldFloatFieldProperties::PublishValue(TrvBoldField& champ, TAbstractRvBoldConnection& connexion) {
     connexion.WriteText(champ.FieldName(), FormatString.empty()
-                                               ? DecimalCourt(Value)
+                                               ? TexteDecimal(Value)
                                                : FormatFloatZem(FormatString, Value, CurrentZemFormatSettings()));
 }
 

@@ -62,8 +62,11 @@ private:
 class TListeRapport final : public TModelSubject, public IListeRapport {
 public:
     using TCalcul = std::function<std::vector<TModelObject*>(TModelObject& racine)>;
+    using TCalculEspace = std::function<std::vector<TModelObject*>(TModelSpace& espace)>;
     // Without a root the function receives nothing and the list is empty.
     TListeRapport(TModelReferenceHandle* racine, TCalcul calcul);
+    // A list of a whole space (nullptr: empty).
+    TListeRapport(TModelSpace* espace, TCalculEspace calcul);
 
     void SetRacine(TModelReferenceHandle* racine) { racine_ = racine; }
     void Attache(std::vector<TModelObject*> objets);
@@ -78,8 +81,10 @@ public:
     ISubject& Sujet() override { return *this; }
 
 private:
-    TModelReferenceHandle* racine_;
+    TModelReferenceHandle* racine_ = nullptr;
     TCalcul calcul_;
+    TModelSpace* espace_ = nullptr;
+    TCalculEspace calculEspace_;
     std::optional<std::vector<TModelObject*>> attachee_;
     std::vector<TModelObject*> objets_;
     int courant_ = -1;
@@ -276,6 +281,9 @@ private:
     TCalculChamp calcul_;
     bool calcule_ = false;
 };
+
+// The shortest decimal form of a number, with the settings' decimal separator.
+std::string TexteDecimal(double valeur);
 
 // The field name an expression gives: each of ( ) - . > becomes "_", the first letter upper case.
 std::string NomChampDeExpression(const std::string& expression);

@@ -6,6 +6,11 @@ namespace {
 IServicesRapports* gServices = nullptr;
 IChoixNomFichierRapport* gChoix = nullptr;
 IEcrivainMetadonneesRapport* gEcrivain = nullptr;
+
+TFabriqueConnexionsRapport& Fabrique() {
+    static TFabriqueConnexionsRapport fabrique;
+    return fabrique;
+}
 }  // namespace
 
 IChoixNomFichierRapport::~IChoixNomFichierRapport() = default;
@@ -17,6 +22,10 @@ IEcrivainMetadonneesRapport* GetEcrivainMetadonneesRapport() { return gEcrivain;
 void SetEcrivainMetadonneesRapport(IEcrivainMetadonneesRapport* ecrivain) { gEcrivain = ecrivain; }
 
 IServicesRapports::~IServicesRapports() = default;
+IConnexionsRapport::~IConnexionsRapport() = default;
+
+void SetFabriqueConnexionsRapport(TFabriqueConnexionsRapport fabrique) { Fabrique() = std::move(fabrique); }
+const TFabriqueConnexionsRapport& FabriqueConnexionsRapport() { return Fabrique(); }
 
 IServicesRapports* GetServicesRapports() { return gServices; }
 

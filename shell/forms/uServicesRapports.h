@@ -1,15 +1,47 @@
 #pragma once
 // The report services of the main window, reached by the forms without knowing it: the main
 // window installs its runner at creation; tests install a recording fake.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "display/panels/zemReadingRows.h"
 
 namespace karvelon {
 
 class IPrevisualisation;
+class IReportConnection;
+class TModelReferenceHandle;
+class TModelSpace;
 class TReportProject;
+
+// The report connections of the main window, reached by name.
+class IConnexionsRapport {
+public:
+    virtual ~IConnexionsRapport();
+    // nullptr for a name the set does not hold.
+    virtual IReportConnection* Connexion(const std::string& nom) = 0;
+    virtual std::vector<std::string> Noms() const = 0;
+};
+
+// What the main window hands to the making of its connections (links it keeps alive).
+struct TSourcesConnexionsRapport {
+    TModelReferenceHandle* Controle = nullptr;  // the current control
+    TModelSpace* Reference = nullptr;           // the reference space
+    // PNG bytes: the ticked and the empty box, and the four three-box images "varCh1" to "varCh4".
+    std::vector<std::uint8_t> Coche;
+    std::vector<std::uint8_t> NonCoche;
+    std::array<std::vector<std::uint8_t>, 4> Cases;
+};
+using TFabriqueConnexionsRapport =
+    std::function<std::unique_ptr<IConnexionsRapport>(const TSourcesConnexionsRapport& sources)>;
+// Installed by the report connections' registration; empty: the main window holds none.
+void SetFabriqueConnexionsRapport(TFabriqueConnexionsRapport fabrique);
+const TFabriqueConnexionsRapport& FabriqueConnexionsRapport();
 
 // Where a run goes (the forms pass the setting CP_RaveReportMode).
 enum TDestinationRapport { drPrevisualisation = 0, drVisionneuse = 1, drPdf = 2 };
@@ -58,6 +90,10 @@ public:
 
     // The preview the runs show (not owned; nullptr: the program's dialog).
     virtual void SetPrevisualisation(IPrevisualisation* previsualisation) = 0;
+
+    // The main window's report connections, which the runs bind by the names their layouts give
+    // (nullptr when none were made).
+    virtual IConnexionsRapport* ConnexionsRapport() = 0;
 };
 
 // The export of a report as a PDF file: the file-name dialog and the XML metadata writer, installed

@@ -357,6 +357,21 @@ void TFormMain::ConstruitRapports() {
     c.OuvreDocument = [this](const std::filesystem::path& document) { fenetre_->OuvreDocument(document); };
     rapports_ = std::make_unique<TRapportsMain>(std::move(c));
     SetServicesRapports(rapports_.get());
+    if (const TFabriqueConnexionsRapport& fabrique = FabriqueConnexionsRapport()) {
+        const auto octets = [](const QImage& image) {
+            const QByteArray png = TImagesRapport::Png(image);
+            return std::vector<std::uint8_t>(png.begin(), png.end());
+        };
+        TSourcesConnexionsRapport sources;
+        sources.Controle = &handleControle_;
+        sources.Reference = config_.Persistance != nullptr ? &config_.Persistance->Reference() : nullptr;
+        sources.Coche = octets(imagesRapport_.Coche());
+        sources.NonCoche = octets(imagesRapport_.NonCoche());
+        for (std::size_t k = 0; k < sources.Cases.size(); ++k)
+            sources.Cases[k] = octets(imagesRapport_.ImageCh(static_cast<int>(k)));
+        connexionsRapport_ = fabrique(sources);
+        rapports_->SetConnexionsRapport(connexionsRapport_.get());
+    }
 }
 
 void TFormMain::FormCreate() {

@@ -31,6 +31,7 @@ class TThreadLecturePDA;
 
 namespace karvelon {
 
+class IConnexionsRapport;
 class TBoldLabelMain;
 class TCadreMain;
 class TControleRef;
@@ -133,6 +134,8 @@ public:
     TFormAncetre* RechercheForm() const { return rechercheForm_; }
     // The check-box pictures of the reports ("varCh1" to "varCh4" and the two boxes).
     const TImagesRapport& ImagesRapport() const { return imagesRapport_; }
+    // The report connections over the current control (nullptr when none is registered).
+    IConnexionsRapport* ConnexionsRapport() const { return connexionsRapport_.get(); }
     // The folder watcher on the control folder (nothing starts it in normal use).
     void StartSurveillanceControles();
     void StopSurveillanceControles();
@@ -248,6 +251,7 @@ private:
     std::unique_ptr<TModelReferenceHandle> handleSession_;
     std::unique_ptr<TCadreMain> cadre_;
     std::unique_ptr<TSuiviReglementation> suiviReglementation_;
+    std::unique_ptr<IConnexionsRapport> connexionsRapport_;  // outlives the runner
     std::unique_ptr<TRapportsMain> rapports_;
     std::unique_ptr<IFenetrePrincipale> fenetre_;  // what the forms see of the window (a TFenetre), installed while it lives
     IFenetreControles* fenetreControles_ = nullptr;  // the same TFenetre, as the control helpers see it

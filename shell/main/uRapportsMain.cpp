@@ -1,5 +1,7 @@
 #include "shell/main/uRapportsMain.h"
 
+#include <set>
+
 #include <QtGui/QImageReader>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QProgressDialog>
@@ -74,6 +76,48 @@ public:
 private:
     TReportProject& projet_;
     std::string nom_;
+};
+
+// The connections a band and its details name.
+void NomsConnexions(const TBandeLayout& bande, std::set<std::string>& noms) {
+    if (!bande.Connexion.empty())
+        noms.insert(bande.Connexion);
+    for (const TItemLayout& item : bande.Items)
+        if (!item.Connexion.empty())
+            noms.insert(item.Connexion);
+    for (const TBandeLayout& detail : bande.Details)
+        NomsConnexions(detail, noms);
+}
+
+// Binds for one run the set's connections that the chosen report names and the project lacks.
+class TLiaisonsRun {
+public:
+    TLiaisonsRun(TReportProject& projet, IConnexionsRapport* connexions) : projet_(projet) {
+        const TRapportLayout* rapport = projet.Layout().Rapport(projet.RapportChoisi());
+        if (connexions == nullptr || rapport == nullptr)
+            return;
+        std::set<std::string> noms;
+        for (const TPageLayout& page : rapport->Pages)
+            for (const TBandeLayout& bande : page.Bandes)
+                NomsConnexions(bande, noms);
+        for (const std::string& nom : noms) {
+            IReportConnection* connexion = connexions->Connexion(nom);
+            if (projet.Connexion(nom) != nullptr || connexion == nullptr)
+                continue;
+            projet.Connecte(nom, connexion);
+            liees_.push_back(nom);
+        }
+    }
+    ~TLiaisonsRun() {
+        for (const std::string& nom : liees_)
+            projet_.Connecte(nom, nullptr);
+    }
+    TLiaisonsRun(const TLiaisonsRun&) = delete;
+    TLiaisonsRun& operator=(const TLiaisonsRun&) = delete;
+
+private:
+    TReportProject& projet_;
+    std::vector<std::string> liees_;
 };
 
 }  // namespace
@@ -177,7 +221,10 @@ std::string TRapportsMain::ExecuteRapport(TReportProject& projet, const TDemande
         return {};
     projet.SelectionneRapport(demande.Rapport);
     projet.SetOrientation(demande.Orientation);
-    const TRendu rendu = MiseEnPage(projet);
+    const TRendu rendu = [&] {
+        const TLiaisonsRun liaisons(projet, connexions_);
+        return MiseEnPage(projet);
+    }();
     if (destination == drPrevisualisation) {
         TOptionsPrevisualisation options;
         options.Titre = titrePrevisualisation_;

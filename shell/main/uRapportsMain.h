@@ -78,6 +78,9 @@ public:
     std::string TitreRapportEnAttente() const override { return titreEnAttente_; }
     void SetTitreRapportEnAttente(const std::string& titre) override { titreEnAttente_ = titre; }
     void SetPrevisualisation(IPrevisualisation* previsualisation) override { previsualisation_ = previsualisation; }
+    IConnexionsRapport* ConnexionsRapport() override { return connexions_; }
+    // The main window's connections, bound to each run by the names its layout gives (not owned).
+    void SetConnexionsRapport(IConnexionsRapport* connexions) { connexions_ = connexions; }
 
 private:
     std::string Libelle(std::string_view nom) const;
@@ -93,6 +96,7 @@ private:
     std::map<std::string, std::unique_ptr<TReportProject>> projets_;
     TPrevisualisationDialogue dialogue_;
     IPrevisualisation* previsualisation_ = nullptr;
+    IConnexionsRapport* connexions_ = nullptr;
     std::string titreEnAttente_;
     std::vector<std::string> fichiersProduits_;
     QTimer timer_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/Editions/uEditions.h"
+#include "forms/report/uCatalogueRapport.h"
 #include "shell/report/uReportProject.h"
 
 namespace karvelon {
@@ -28,6 +29,40 @@ TEST(Editions, TheListReportNamesItsElements) {
     const TItemLayout* logo = projet.Layout().Element("Report1.Page1", "BitMapL");
     ASSERT_NE(logo, nullptr);
     EXPECT_FALSE(projet.Bitmap("Report1.Page1", *logo).isNull());
+}
+
+// Every main-window connection a layout names, with the fields it reads from it, is in the
+// catalogue (the other connections are bound by the forms that run those reports).
+void VerifieBande(const std::string& code, const TBandeLayout& bande, const std::string& connexionBande) {
+    const std::string connexion = bande.Connexion.empty() ? connexionBande : bande.Connexion;
+    for (const TItemLayout& item : bande.Items) {
+        const std::string lue = item.Connexion.empty() ? connexion : item.Connexion;
+        if (lue.rfind("RvBold", 0) != 0)
+            continue;
+        const TConnexionCatalogue* catalogue = TrouveConnexionCatalogue(lue);
+        ASSERT_NE(catalogue, nullptr) << code << ":" << item.Ligne << " " << lue;
+        if (item.Champ.empty())
+            continue;
+        TRvBoldConnection champs;
+        AjouteChamps(champs, *catalogue);
+        EXPECT_NE(champs.BoldFieldDefs().FindField(item.Champ), nullptr) << code << ":" << item.Ligne << " " << item.Champ;
+    }
+    if (bande.Connexion.rfind("RvBold", 0) == 0)
+        EXPECT_NE(TrouveConnexionCatalogue(bande.Connexion), nullptr) << code << ":" << bande.Ligne << " " << bande.Connexion;
+    for (const TBandeLayout& detail : bande.Details)
+        VerifieBande(code, detail, connexion);
+}
+
+TEST(Editions, EveryConnectionAndFieldOfTheMainWindowThatALayoutNamesIsInTheCatalogue) {
+    EnregistreEditions();
+    for (const QString& fichier : QDir(":/Editions").entryList({"*.xml"})) {
+        const std::string code = fichier.chopped(4).toStdString();
+        TReportProject projet(code);
+        for (const TRapportLayout& rapport : projet.Layout().Rapports)
+            for (const TPageLayout& page : rapport.Pages)
+                for (const TBandeLayout& bande : page.Bandes)
+                    VerifieBande(code, bande, {});
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "display/controls/ZemMessageDlg.h"
 #include "forms/report/rvBoldCon.h"
+#include "forms/report/uCatalogueRapport.h"
 #include "forms/report/uReportXmlMetadata.h"
 #include "shell/forms/uExecuteurModal.h"
 #include "shell/texts/uFormLocalisationConst.h"
@@ -101,6 +102,7 @@ void EnregistreFormesRapport() {
     SetChoixNomFichierRapport(&choix);
     SetEcrivainMetadonneesRapport(&ecrivain);
     SetNotificationRapport([](const std::string& message) { ZemShowMessage(QString::fromStdString(message)); });
+    InstalleFabriqueConnexionsRapport();
 }
 
 }  // namespace karvelon

@@ -50,7 +50,8 @@ public:
                                                 const std::string& repertoire) override;
 };
 
-// Installs the file-name dialog and the metadata writer of the report runner.
+// Installs the file-name dialog and the metadata writer of the report runner, and the making of
+// the main window's report connections.
 void EnregistreFormesRapport();
 
 }  // namespace karvelon

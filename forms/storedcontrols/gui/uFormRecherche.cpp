@@ -5,6 +5,7 @@
 
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemQtSupport.h"
+#include "forms/storedcontrols/gui/uFormEditionStat.h"
 #include "shell/core/uGestionGlobal.h"
 #include "shell/forms/uFenetrePrincipale.h"
 #include "shell/forms/uRegistreFormes.h"
@@ -144,6 +145,7 @@ void TFormRecherche::closeEvent(QCloseEvent* event) {
 
 void EnregistreFormRecherche() {
     EnregistreForme("TFormRecherche", [](QWidget* owner) -> TFormAncetre* { return new TFormRecherche(owner); });
+    EnregistreForme("TFormEditionStat", [](QWidget* owner) -> TFormAncetre* { return new TFormEditionStat(owner); });
 }
 
 }  // namespace karvelon

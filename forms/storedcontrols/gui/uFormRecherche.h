@@ -40,7 +40,7 @@ private:
     std::array<TDataFindList, kNbOngletsRecherche> resultats_;
 };
 
-// Registers "TFormRecherche" in the form registry.
+// Registers "TFormRecherche" and the statistics form "TFormEditionStat" in the form registry.
 void EnregistreFormRecherche();
 
 }  // namespace karvelon

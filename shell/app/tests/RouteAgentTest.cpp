@@ -807,6 +807,20 @@ TEST_F(RouteAgentTest, TheDebugKeysShowAndHideTheUtilitiesGeneralLists) {
     Ferme();
 }
 
+// The infringement statistics form
+TEST_F(RouteAgentTest, StatisticsOverStoredControlsWithoutInfringementGiveTheMessage) {
+    Stocke({{"Stat1.XML", EncodeDate(2024, 3, 5), "2024000001", {{"DUPONT", "Jean"}}}});
+    Demarre();
+    std::unique_ptr<TFormAncetre> forme(CreeForme("TFormEditionStat", &programme->FormMain()));
+    ASSERT_NE(forme, nullptr);
+    forme->show();
+    ProcessEvents();
+    QTest::mouseClick(Enfant<QPushButton>(*forme, "BitBtnEdition"), Qt::LeftButton);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Aucune statistiques d'infractions sur cette période !"});
+    forme.reset();
+    Ferme();
+}
+
 }  // namespace
 }  // namespace karvelon::test_RouteAgentTest
 
