@@ -187,7 +187,9 @@ class TImportControle::TGarde {
 public:
     explicit TGarde(TImportControle& import) : import_(import) { ++import_.profondeur_; }
     ~TGarde() {
-        if (--import_.profondeur_ == 0) import_.VideFileAttente();
+        if (--import_.profondeur_ > 0) return;
+        import_.controleOuvert_.SetValue(nullptr);
+        import_.VideFileAttente();
     }
     TGarde(const TGarde&) = delete;
     TGarde& operator=(const TGarde&) = delete;
