@@ -93,12 +93,6 @@ TImportMain::TImportMain(TFormMain& main, const TFormLocalisationConst* textes, 
       sink_(std::make_unique<TImportSourcesMain>(*import_)) {
     MontreModal = [](QDialog& forme) { forme.exec(); };
     SetImportControle(import_.get());
-    // Message 1412 shows the company-card display.
-    main_.Cadre().SetServicesLecture(
-        [dialogues = dialogues_.get()](TzemLecture& lecture, bool controleOuvert) {
-            dialogues->AffichageCarteEntreprise(lecture, controleOuvert);
-        },
-        {});
     QObject::connect(main_.BoutonLectureCarte(), &QPushButton::clicked, [this] { import_->LectureFichierCarte(); });
     QObject::connect(main_.BoutonLectureTachy(), &QPushButton::clicked, [this] { import_->LectureFichierTachy(); });
     QObject::connect(main_.BoutonDechargement(), &QPushButton::clicked, [this] { Dechargement(); });
@@ -109,7 +103,6 @@ TImportMain::TImportMain(TFormMain& main, const TFormLocalisationConst* textes, 
 }
 
 TImportMain::~TImportMain() {
-    main_.Cadre().SetServicesLecture({}, {});
     if (GetImportControle() == import_.get()) SetImportControle(nullptr);
 }
 

@@ -126,7 +126,7 @@ TProgramme::~TProgramme() {
     if (services_)
         services_->Etat().SetReceveurNomEnAttente({});
     formMain_.reset();
-    // The models' teardown still traces (the readings links): not into the window any more.
+    // The models still write to the trace while they are freed: the sink goes with its window.
     if (services_ && debugTrace_)
         services_->SetDebugSink({});
     debugTrace_.reset();

@@ -212,6 +212,14 @@ protected:
         if (a.SourceType.empty()) a.SourceType = "TT";
         return import->ImportLectureVU(a);
     }
+    // A company card read from a reader ("EC", interactive).
+    bool ImporteCarteEntreprise() {
+        std::istringstream flux(Texte(CarteGenre(kt::CardKind::Company)));
+        TArgumentsImport a;
+        a.Stream = &flux;
+        a.SourceType = "EC";
+        return import->ImportLectureCarteEntreprise(a);
+    }
     static TArgumentsImport Automatique(std::int32_t id = 0) {
         TArgumentsImport a;
         a.Automatique = true;
@@ -451,6 +459,7 @@ TEST_F(ImportControleTest, RegistrationTextOfTheControlFromAVehicleUnit) {
         {"swedish naming, one vehicle, no driver", "CP_NommageControleSuedois=1", false, "F_AB-123-CD"},
         {"swedish naming with a driver", "CP_NommageControleSuedois=1", true, ""},
         {"registration in the control", "CP_NommageControleSuedois=0\r\nCP_ImmatDansControle=1", false, "AB-123-CD"},
+        {"card of the last insertion", "CP_NommageControleSuedois=0\r\nCP_ImmatDansControle=0", false, "DUPONT JEAN"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -542,11 +551,7 @@ TEST_F(ImportControleTest, CancelledFileDialogReturnsFalse) {
 // ---- company and control cards ----
 
 TEST_F(ImportControleTest, CompanyCardWithoutArchivingIsOnlyDisplayed) {
-    std::istringstream flux(Texte(CarteGenre(kt::CardKind::Company)));
-    TArgumentsImport a;
-    a.Stream = &flux;
-    a.SourceType = "EC";
-    EXPECT_FALSE(import->ImportLectureCarteEntreprise(a));
+    EXPECT_FALSE(ImporteCarteEntreprise());
     ASSERT_EQ(fenetre.Postees.size(), 1u);
     EXPECT_EQ(fenetre.Postees[0]->GetTypeProprietaire(), tpEntreprise);
     EXPECT_FALSE(Controle().IsActive());
@@ -564,11 +569,7 @@ TEST_F(ImportControleTest, ArchivedCompanyCardIsStoredUnderASafeE1BName) {
     controle.GetrEntreprise()->SetRaisonSociale("TRANSPORTS");
     dialogues.ReponseDonnees = true;
     dialogues.Donnees = TDonneesCarteImport{"../A/B", "N/1", ""};
-    std::istringstream flux(Texte(CarteGenre(kt::CardKind::Company)));
-    TArgumentsImport a;
-    a.Stream = &flux;
-    a.SourceType = "EC";
-    ASSERT_TRUE(import->ImportLectureCarteEntreprise(a));
+    ASSERT_TRUE(ImporteCarteEntreprise());
     ASSERT_EQ(dialogues.DonneesRecues.size(), 1u);
     EXPECT_EQ(dialogues.DonneesRecues[0].RaisonSociale, "TRANSPORTS");
     EXPECT_EQ(dialogues.DonneesRecues[0].NumeroCarte, "");
@@ -590,11 +591,7 @@ TEST_F(ImportControleTest, ArchivedCompanyCardIsStoredUnderASafeE1BName) {
 TEST_F(ImportControleTest, RefusedCompanyCardDataUndoes) {
     Parametres("CP_ArchivageCarteEntreprise=1");
     dialogues.ReponseDonnees = false;
-    std::istringstream flux(Texte(CarteGenre(kt::CardKind::Company)));
-    TArgumentsImport a;
-    a.Stream = &flux;
-    a.SourceType = "EC";
-    EXPECT_FALSE(import->ImportLectureCarteEntreprise(a));
+    EXPECT_FALSE(ImporteCarteEntreprise());
     EXPECT_EQ(dialogues.DonneesRecues.size(), 1u);
     EXPECT_FALSE(Controle().IsActive());  // the control made for it is deleted again
     EXPECT_TRUE(Reference().AllInstances<TControleRef>().empty());
