@@ -5,6 +5,7 @@
 
 #include "acquisition/serial/gui/uFormTachygraphe.h"
 #include "acquisition/sources/gui/uFormImportFichier.h"
+#include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemQtSupport.h"
 #include "shell/core/uGestionGlobal.h"
 #include "shell/forms/uDeuxModeles.h"
@@ -19,6 +20,19 @@
 #include "tacho/model/zemLecture.h"
 
 namespace karvelon {
+
+namespace {
+
+// A button's command; a failure (a save that can't be written) is shown, not thrown into the loop.
+void Clic(const std::function<void()>& commande) {
+    try {
+        commande();
+    } catch (const std::exception& erreur) {
+        ZemShowException(erreur);
+    }
+}
+
+}  // namespace
 
 // What the import sequence asks of the main window.
 class TImportMain::TFenetre final : public IFenetreImport {
@@ -93,13 +107,13 @@ TImportMain::TImportMain(TFormMain& main, const TFormLocalisationConst* textes, 
       sink_(std::make_unique<TImportSourcesMain>(*import_)) {
     MontreModal = [](QDialog& forme) { forme.exec(); };
     SetImportControle(import_.get());
-    QObject::connect(main_.BoutonLectureCarte(), &QPushButton::clicked, [this] { import_->LectureFichierCarte(); });
-    QObject::connect(main_.BoutonLectureTachy(), &QPushButton::clicked, [this] { import_->LectureFichierTachy(); });
-    QObject::connect(main_.BoutonDechargement(), &QPushButton::clicked, [this] { Dechargement(); });
+    QObject::connect(main_.BoutonLectureCarte(), &QPushButton::clicked, [this] { Clic([this] { import_->LectureFichierCarte(); }); });
+    QObject::connect(main_.BoutonLectureTachy(), &QPushButton::clicked, [this] { Clic([this] { import_->LectureFichierTachy(); }); });
+    QObject::connect(main_.BoutonDechargement(), &QPushButton::clicked, [this] { Clic([this] { Dechargement(); }); });
     btnRecupFiles_ = MakeChild<QPushButton>(QString::fromUtf8("Recuperer des fichiers"), &main_);
     btnRecupFiles_->setObjectName(QStringLiteral("ButtonRecupFiles"));
     btnRecupFiles_->hide();
-    QObject::connect(btnRecupFiles_, &QPushButton::clicked, [this] { RecupereFichiers(); });
+    QObject::connect(btnRecupFiles_, &QPushButton::clicked, [this] { Clic([this] { RecupereFichiers(); }); });
 }
 
 TImportMain::~TImportMain() {
