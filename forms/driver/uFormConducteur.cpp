@@ -24,6 +24,7 @@
 #include "shell/core/uConfigPays.h"
 #include "shell/core/uEdition.h"
 #include "shell/core/uGestionGlobal.h"
+#include "shell/core/uImportControle.h"
 #include "shell/forms/uFenetrePrincipale.h"
 #include "shell/forms/uRegistreFormes.h"
 #include "shell/texts/uFormLocalisationConst.h"
@@ -36,11 +37,6 @@
 namespace karvelon {
 
 namespace {
-
-std::function<TzemAnalyse*()>& Analyseur() {
-    static std::function<TzemAnalyse*()> analyseur;
-    return analyseur;
-}
 
 TModelSpace* EspaceReference() {
     TDataModulePersistance* module = GetDataModulePersistanceGlobal();
@@ -92,8 +88,6 @@ private:
     std::function<void(bool)> change_;
     bool attache_ = true;
 };
-
-void TFormConducteur::SetAnalyseur(std::function<TzemAnalyse*()> analyseur) { Analyseur() = std::move(analyseur); }
 
 TFormConducteur::TFormConducteur(QWidget* owner)
     : TFormAncetreListeDetail(owner, "Conducteurs"),
@@ -350,7 +344,8 @@ void TFormConducteur::ChargeLectures(TConducteur& conducteur) {
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        conducteur.Remplissage(Analyseur() ? Analyseur()() : nullptr);
+        TImportControle* import = GetImportControle();
+        conducteur.Remplissage(import != nullptr ? &import->Analyse() : nullptr);
     } catch (...) {
         QGuiApplication::restoreOverrideCursor();
         throw;

@@ -71,9 +71,6 @@ public:
     // The date handed to manual entry, back to 1 January 1980 at each driver change.
     TDateTime& DateSaisieManuelle() { return dateSaisieManuelle_; }
     std::vector<TLectureRetiree>& LecturesRetirees() { return lecturesRetirees_; }
-    // The analyser the readings of a driver not loaded yet are loaded with (the import's);
-    // empty: none.
-    static void SetAnalyseur(std::function<TzemAnalyse*()> analyseur);
 
     // ---- the ancestor's and the main window's calls ----
     void AncetreKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift) override;

@@ -29,6 +29,7 @@
 #include "forms/dialogs/uFormCommentSuppression.h"
 #include "forms/dialogs/uFormDonneesControle.h"
 #include "forms/dialogs/uFormsDialogues.h"
+#include "forms/driver/uFormConducteur.h"
 #include "forms/reference/uFormReferenceListe.h"
 #include "forms/reference/uFormsReference.h"
 #include "forms/session/uFormSession.h"
@@ -101,13 +102,6 @@ public:
 private:
     std::deque<TEtape> etapes_;
     std::vector<std::string> montrees_;
-};
-
-// The driver form the menu embeds.
-class TFormConducteur final : public TFormAncetre, public IFormeEmbarquee {
-    Q_OBJECT
-public:
-    using TFormAncetre::TFormAncetre;
 };
 
 // A stored control: its file, date, bulletin number and drivers (name, first name).
@@ -402,7 +396,7 @@ TEST_F(RouteAgentTest, F3ShowsOneSearchWindowWhichOpensTheFoundDriver) {
     Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {{"DUPONT", "Jean"}}},
             {"B.XML", EncodeDateTime(2009, 3, 5, 10, 0), "B-200", {{"LEROY", "Anne"}, {"DUPONT", "Paul"}}},
             {"C.XML", EncodeDateTime(2009, 3, 6, 10, 0), "B-300", {{"MARTIN", "Eve"}}}});
-    EnregistreForme(kFormConducteur, [](QWidget* owner) -> TFormAncetre* { return new TFormConducteur(owner); });
+    EnregistreFormesConducteur();
     Demarre();
     ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier("C.XML"));
     ASSERT_NE(Charge(), nullptr);
@@ -594,5 +588,3 @@ TEST_F(RouteAgentTest, ControlDataTypedAtCreationAreKeptInTheControlFile) {
 
 }  // namespace
 }  // namespace karvelon::test_RouteAgentTest
-
-#include "RouteAgentTest.moc"
