@@ -112,6 +112,7 @@ TFormConducteur::TFormConducteur(QWidget* owner)
     lectures_.SetRoot(&BoldListHandle().CurrentHandle(), "rLecture");
     LieListes();
     LieIdentite();
+    LieComportements();
 
     eventBaseBrutes_->DonneesBrutes = true;
     eventQuery_->SetzemEventBase(eventBase_.get());
@@ -318,6 +319,7 @@ void TFormConducteur::ConducteurChange() {
             ui_->RadioButtonOccasionnel->setChecked(true);
         RepareEtAffichePays();
     }
+    AppliqueEtatsEdition(EstEnConsultation());
     VisibiliteOnglets();
     if (conducteur == nullptr)
         return;
@@ -611,15 +613,6 @@ void TFormConducteur::AncetreKeyDown(QObject* sender, int& key, Qt::KeyboardModi
         bouton->click();
         key = 0;
     }
-}
-
-bool TFormConducteur::SetModeConsultation(bool consultation) {
-    if (!TFormAncetreListeDetail::SetModeConsultation(consultation))
-        return false;
-    if (ui_ == nullptr)
-        return true;
-    Grille().setEnabled(consultation);
-    return true;
 }
 
 void EnregistreFormesConducteur() {

@@ -4,6 +4,7 @@
 // "Infractions". The main window embeds it in edition or import mode; the pages' own contents
 // register their refresh and their keys here.
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@ class TControlable;
 class TControle;
 class TzemLectureManager;
 class TzemAnalyse;
+class TzemBoldComboBox;
 class TzemEventBase;
 class TzemEventQuery;
 class TzemSelectionActiviteEvent;
@@ -75,6 +77,14 @@ public:
     // ---- the ancestor's and the main window's calls ----
     void AncetreKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift) override;
     bool SetModeConsultation(bool consultation) override;
+    bool SaisieValide() override;
+    void UpdateRights() override;
+    void SetAvecBoutonsOnglet(bool value) override;
+    void BitBtnCreerClick() override;
+    void BitBtnModifierClick() override;
+    void BitBtnValiderClick() override;
+    void BitBtnAnnulerClick() override;
+    void BitBtnSupprimerClick() override;
     void SelectionneConducteur(TConducteur& conducteur) override;
     void SelectionneLecture(TConducteur* conducteur) override;
 
@@ -86,11 +96,22 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Typed characters upper-cased; the age checked on leaving the birth date.
+    bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
     class TSuiviListe;
 
     void AppliqueCreation();
+    void AppliqueEtatsEdition(bool consultation);
+    void AfficheCarteFormation();
+    void LieComportements();
+    void ChoisitPays(TzemBoldComboBox& combo, void (TConducteur::*identifiant)(const std::string&),
+                     void (TConducteur::*texte)(const std::string&));
+    void OuvreAnnexe();
+    void Focalise(std::initializer_list<QWidget*> candidats);
+    // The age warnings against that upper limit in days; false after a warning.
+    bool ControleAgeConducteur(int limiteJours);
     void LieIdentite();
     void LieListes();
     TControle* Controle() const;
