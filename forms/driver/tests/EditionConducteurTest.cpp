@@ -9,7 +9,11 @@
 #include "display/controls/zemQtSupport.h"
 #include "forms/driver/tests/ConducteurFixture.h"
 #include "model/persistence/zemArchive.h"
+#include "model/link/uLienZemBold.h"
+#include "tacho/model/zemLecture.h"
+#include "tacho/sources/zemAnalyses.h"
 #include "tacho/sources/zemBase64.h"
+#include "tacho/testing/EventScript.h"
 
 namespace karvelon::test_EditionConducteurTest {
 namespace {
@@ -170,12 +174,38 @@ TEST_F(EditionConducteurTest, ValiderArchivesTheRemovedReadingsAfterTheyWereDele
     EXPECT_EQ(std::string(decode.begin(), decode.end()), "Carte oubliée");
 }
 
-TEST_F(EditionConducteurTest, AnnulerForgetsTheRemovedReadings) {
-    Conducteur("ALBERT");
+TEST_F(EditionConducteurTest, AnnulerReplaysTheStoredModificationsAndForgetsTheRemovedReadings) {
+    TConducteur& c = Conducteur("ALBERT");
+    c.SetNationalite("Francaise");
+    const TDateTime base = EncodeDate(2014, 3, 15);
+    auto engine = std::make_unique<TzemLecture>();
+    engine->SetsourceSpecificInfos(std::make_unique<TsourceSpecificInfoCarte1B>());
+    ::karvelon::testing::ParseEvents("base 2014-03-15\n"
+                                     "Activite 08:00 10:00 C 1 -1\nActivite 10:00 11:00 R 1 -1\n"
+                                     "Activite 11:00 14:00 T 1 -1\nActivite 14:00 16:00 R 1 -1\n",
+                                     engine->Getevents());
+    engine->Getevents().Sort();
+    engine->Getevents().LinkActivites(-1);
+    TLecture& lecture = c.GetrLecture().AddNew();
+    lecture.SetSourceType("CC");
+    TLinkZemBold& lien = c.GetrLinkZemBold();
+    lien.LiensLectures().Add(std::move(engine), &lecture);
+    TzemAnalyse analyse;
+    c.Remplissage(&analyse);
+    const auto activite = [&](const char* heure) {
+        return lien.LectureManager().GetEventList(0).FindActiviteByID(
+            MinuteNumber(::karvelon::testing::ScriptTime(heure, base)));
+    };
+    const auto dump = [&] { return ::karvelon::testing::DumpEvents(lien.LectureManager().GetEventList(0), base); };
+    lien.SetModifInteger(tmTypeHorsChamps, activite("11:00"), "", 1);  // stored before the edit
+    const std::string avant = dump();
     Forme();
     forme->BitBtnModifierClick();
+    lien.SetModifBoolean(tmEquipage, activite("08:00"), "", true);
     forme->LecturesRetirees().push_back({"X.DDD", "CF"});
+    ASSERT_NE(dump(), avant);
     forme->BitBtnAnnulerClick();
+    EXPECT_EQ(dump(), avant);
     EXPECT_TRUE(forme->LecturesRetirees().empty());
 }
 
