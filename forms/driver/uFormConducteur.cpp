@@ -525,29 +525,21 @@ int TFormConducteur::GetVueGraphiqueActive() const {
     return VueGraphiqueActive(PageControl().currentIndex(), PageControlGraphiques().currentIndex());
 }
 
-TzemSelectionActiviteEvent& TFormConducteur::GetSelectionInfraction() {
-    if (!selectionInfraction_)
-        selectionInfraction_ = std::make_unique<TzemSelectionActiviteEvent>();
-    return *selectionInfraction_;
+namespace {
+
+// A selection made on its first use.
+TzemSelectionActiviteEvent& SurPremierUsage(std::unique_ptr<TzemSelectionActiviteEvent>& selection) {
+    if (!selection)
+        selection = std::make_unique<TzemSelectionActiviteEvent>();
+    return *selection;
 }
 
-TzemSelectionActiviteEvent& TFormConducteur::GetSelectionSource() {
-    if (!selectionSource_)
-        selectionSource_ = std::make_unique<TzemSelectionActiviteEvent>();
-    return *selectionSource_;
-}
+}  // namespace
 
-TzemSelectionActiviteEvent& TFormConducteur::GetSelectionEvenements() {
-    if (!selectionEvenements_)
-        selectionEvenements_ = std::make_unique<TzemSelectionActiviteEvent>();
-    return *selectionEvenements_;
-}
-
-TzemSelectionActiviteEvent& TFormConducteur::GetSelectionListes() {
-    if (!selectionListes_)
-        selectionListes_ = std::make_unique<TzemSelectionActiviteEvent>();
-    return *selectionListes_;
-}
+TzemSelectionActiviteEvent& TFormConducteur::GetSelectionInfraction() { return SurPremierUsage(selectionInfraction_); }
+TzemSelectionActiviteEvent& TFormConducteur::GetSelectionSource() { return SurPremierUsage(selectionSource_); }
+TzemSelectionActiviteEvent& TFormConducteur::GetSelectionEvenements() { return SurPremierUsage(selectionEvenements_); }
+TzemSelectionActiviteEvent& TFormConducteur::GetSelectionListes() { return SurPremierUsage(selectionListes_); }
 
 // ---- pages ----
 
