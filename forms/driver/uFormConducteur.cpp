@@ -311,6 +311,7 @@ void TFormConducteur::ConducteurChange() {
             ui_->MemoModifications->setPlainText(QString::fromUtf8(reinterpret_cast<const char*>(texte.data()),
                                                                    static_cast<qsizetype>(texte.size())));
         }
+        LieConnexionConducteurUnique(*conducteur);
         ChargeLectures(*conducteur);
         AfficheLanguePreferee();
         if (conducteur->GetTypeConducteurOTR2() == 0)
@@ -339,6 +340,11 @@ void TFormConducteur::AfficheConducteurPrincipal() {
     ui_->CheckBoxConducteurPrincipal->setChecked(controle != nullptr && GetConducteur() != nullptr &&
                                                  controle->GetrConducteurPrincipal() == GetConducteur());
     majPrincipal_ = false;
+}
+
+void TFormConducteur::LieConnexionConducteurUnique(TConducteur& conducteur) {
+    // The single-driver report connection follows the driver once the driver reports exist.
+    (void)conducteur;
 }
 
 void TFormConducteur::ChargeLectures(TConducteur& conducteur) {

@@ -123,6 +123,7 @@ private:
     void AfficheLanguePreferee();
     void AfficheReglementation();
     void AfficheConducteurPrincipal();
+    void LieConnexionConducteurUnique(TConducteur& conducteur);
     void ChargeLectures(TConducteur& conducteur);
     void ChoisitPage(TConducteur& conducteur);
     void LieEvenements(TConducteur& conducteur);
