@@ -10,6 +10,7 @@
 #include <QtWidgets/QTabBar>
 
 #include <algorithm>
+#include <cmath>
 
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemBoldGrid.h"
@@ -95,6 +96,10 @@ TFormConducteur::TFormConducteur(QWidget* owner)
       eventBase_(std::make_unique<TzemEventBase>()),
       eventBaseBrutes_(std::make_unique<TzemEventBase>()),
       eventQuery_(std::make_unique<TzemEventQuery>()),
+      plageMois_(std::make_unique<TzemPlage>()),
+      plageSemaine_(std::make_unique<TzemPlage>()),
+      plageJour_(std::make_unique<TzemPlage>()),
+      plageZoom_(std::make_unique<TzemPlage>()),
       dateSaisieManuelle_(EncodeDate(1980, 1, 1)) {
     setWindowTitle(QStringLiteral("Conducteurs"));
     ui_->setupUi(&Detail());
@@ -115,6 +120,11 @@ TFormConducteur::TFormConducteur(QWidget* owner)
     LieComportements();
 
     eventBaseBrutes_->DonneesBrutes = true;
+    plageMois_->SetAmplitudeMove(amMois);
+    plageSemaine_->SetAmplitude(7);
+    plageSemaine_->SetAmplitudeMove(amSemaine);
+    plageJour_->SetAmplitude(1);
+    plageJour_->SetAmplitudeMove(amJour);
     eventQuery_->SetzemEventBase(eventBase_.get());
 
     AppliqueCreation();
@@ -473,7 +483,14 @@ void TFormConducteur::FixeFenetres(TConducteur& conducteur) {
     TControle* controle = Controle();
     if (controle != nullptr && controle->GetVisu_DateAffichage() == 0 && dernier > EncodeDate(2000, 1, 1))
         controle->SetVisu_DateAffichage(dernier);
-    // The charts' windows take the range and the position once their pages build them.
+    if (premier == 0)
+        return;
+    const TDateTime jour = std::floor(controle != nullptr ? controle->GetVisu_DateAffichage() : dernier);
+    for (TzemPlage* plage : {plageMois_.get(), plageSemaine_.get(), plageJour_.get()}) {
+        plage->SetPositionMinMax(static_cast<int>(std::floor(premier)), static_cast<int>(std::floor(dernier)) + 1);
+        plage->SetPositionAffectee(jour);
+    }
+    plageZoom_->SetPositionAffecteeCentre(jour);
 }
 
 void TFormConducteur::CalculeDistancesVehicules() {

@@ -32,6 +32,7 @@ class TzemAnalyse;
 class TzemBoldComboBox;
 class TzemEventBase;
 class TzemEventQuery;
+class TzemPlage;
 class TzemSelectionActiviteEvent;
 
 // What a removed reading leaves for its archiving at the next validation.
@@ -64,6 +65,11 @@ public:
     QTabWidget& PageControlGraphiques() const;
     TModelListHandle& BoldListHandleLecture() { return lectures_; }
     TzemEventBase& EventBase() const { return *eventBase_; }
+    // The charts' windows: month, week (7 days), day and zoom.
+    TzemPlage& PlageMois() const { return *plageMois_; }
+    TzemPlage& PlageSemaine() const { return *plageSemaine_; }
+    TzemPlage& PlageJour() const { return *plageJour_; }
+    TzemPlage& PlageZoom() const { return *plageZoom_; }
     TzemEventQuery& EventQuery() const { return *eventQuery_; }
     // The selections made on first use, owned by the form.
     TzemSelectionActiviteEvent& GetSelectionInfraction();
@@ -149,6 +155,10 @@ private:
     std::unique_ptr<TzemEventBase> eventBaseBrutes_;
     std::unique_ptr<TzemEventQuery> eventQuery_;
     TConducteur* conducteurLie_ = nullptr;  // whose link's selection the query holds
+    std::unique_ptr<TzemPlage> plageMois_;
+    std::unique_ptr<TzemPlage> plageSemaine_;
+    std::unique_ptr<TzemPlage> plageJour_;
+    std::unique_ptr<TzemPlage> plageZoom_;
     // Private state.
     bool pret_ = false;
     std::unique_ptr<TzemSelectionActiviteEvent> selectionInfraction_;
