@@ -14,6 +14,7 @@
 
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemBoldGrid.h"
+#include "display/controls/zemBoldSortingGrid.h"
 #include "display/controls/zemQtSupport.h"
 #include "display/core/zemLocalizer.h"
 #include "display/core/zemModelLookups.h"
@@ -271,6 +272,9 @@ void TFormConducteur::showEvent(QShowEvent* event) {
     TFormAncetreListeDetail::showEvent(event);
     if (affiche_)
         return;
+    // The driver list in its own order again (the readings grid comes with its page).
+    if (auto* triable = dynamic_cast<TzemBoldSortingGrid*>(&Grille()))
+        triable->SetValueOrderCol(-1);
     TConducteur* global = GestionGlobal().GetConducteurCourant();
     TModelListHandle& liste = BoldListHandle();
     if (global != nullptr && liste.IndexOf(global) >= 0)
