@@ -2,6 +2,7 @@
 // program runs; the services are removed once it has ended.
 #include "forms/Editions/uEditions.h"
 #include "forms/dialogs/uFormsDialogues.h"
+#include "forms/driver/uFormConducteur.h"
 #include "forms/reference/uFormsReference.h"
 #include "forms/register/uServiceRegistre.h"
 #include "forms/report/gui/uFormChoixNomFichierRapport.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv) {
     karvelon::EnregistreEditions();
+    karvelon::EnregistreFormesConducteur();
     karvelon::EnregistreFormesDialogues();
     karvelon::EnregistreFormesReference();
     karvelon::EnregistreFormesRapport();

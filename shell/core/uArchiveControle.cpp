@@ -65,16 +65,21 @@ std::int32_t NumeroControleDeNomFichier(const std::string& nom) {
 std::int32_t GetNumeroControleFichier() { return NumeroControleDeNomFichier(GetNomFichierControle()); }
 
 void ArchiveFichierLecture(const TControle* controle, const TLecture* lecture) {
-    if (controle == nullptr || lecture == nullptr || !controle->GetModeZIP() || !SourceFichier(lecture->GetSourceType()))
+    if (lecture != nullptr)
+        ArchiveFichierLecture(controle, lecture->GetFileName(), lecture->GetSourceType());
+}
+
+void ArchiveFichierLecture(const TControle* controle, const std::string& fileName, const std::string& sourceType) {
+    if (controle == nullptr || !controle->GetModeZIP() || !SourceFichier(sourceType))
         return;
     try {
-        const std::string nom = SansDossier(lecture->GetFileName());
+        const std::string nom = SansDossier(fileName);
         if (nom.empty())
             return;
         TZemArchive archive(NomArchiveControle(), true);
         if (archive.Contains(nom))
             return;
-        const auto fichier = FichierImporte(lecture->GetFileName(), nom);
+        const auto fichier = FichierImporte(fileName, nom);
         if (!fichier)
             return;
         archive.Replace(nom, platform::ReadFileBounded(*fichier, kMaxArchiveEntryBytes));

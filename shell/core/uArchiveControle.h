@@ -19,6 +19,8 @@ std::int32_t NumeroControleDeNomFichier(const std::string& nom);
 // entry of that name already there is left as it is; otherwise the file is taken from the
 // workstation's card or vehicle-unit import folder. Errors are ignored.
 void ArchiveFichierLecture(const TControle* controle, const TLecture* lecture);
+// The same from the reading's file name and source type, kept when the reading was removed.
+void ArchiveFichierLecture(const TControle* controle, const std::string& fileName, const std::string& sourceType);
 // The bytes of the entry of the open control's archive. EArchiveError when there is no archive,
 // no such entry or it can't be read.
 void ExtraitFichierArchiveControle(const std::string& nom, std::string& contenu);

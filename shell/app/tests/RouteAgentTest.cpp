@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <deque>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -46,6 +47,7 @@
 #include "forms/dialogs/uFormDonneesControle.h"
 #include "forms/dialogs/uFormChoixChemin.h"
 #include "forms/dialogs/uFormsDialogues.h"
+#include "forms/driver/uFormConducteur.h"
 #include "forms/reference/uFormReferenceListe.h"
 #include "forms/reference/uFormsReference.h"
 #include "forms/session/uFormSession.h"
@@ -81,6 +83,11 @@
 #include "shell/main/uProgrammePrincipal.h"
 #include "tacho/sources/uZemSource1B.h"
 #include "tacho/model/zemDates.h"
+#include "model/link/uLienZemBold.h"
+#include "shell/core/uImportControle.h"
+#include "shell/forms/uDialoguesLecture.h"
+#include "tacho/download/testing/TestCertificates.h"
+#include "tacho/testing/Tacho1BWriter.h"
 
 namespace karvelon::test_RouteAgentTest {
 namespace {
@@ -130,13 +137,6 @@ private:
     std::vector<std::string> montrees_;
 };
 
-// The driver form the menu embeds.
-class TFormConducteur final : public TFormAncetre, public IFormeEmbarquee {
-    Q_OBJECT
-public:
-    using TFormAncetre::TFormAncetre;
-};
-
 // The USB volumes the tray's key source sees.
 class TVolumesTest final : public acquisition::VolumeMonitor {
 public:
@@ -147,6 +147,28 @@ protected:
 
 private:
     const std::vector<acquisition::TVolume>& branches_;
+};
+
+// The card's read result form: it assigns the reading to the driver found, else to a new one.
+class TFormLectureCarteDCTest final : public TFormAncetre, public IFormeLectureCarteDC {
+    Q_OBJECT
+public:
+    using TFormAncetre::TFormAncetre;
+    void SetLecture(TzemLecture&, TLecture&) override {}
+    void SetPlage(TDateTime, TDateTime, TDateTime) override {}
+    bool Confirme() const override { return true; }
+    void SetConducteurs(TModelListHandle& conducteurs, bool trouve) override {
+        conducteurs_ = &conducteurs;
+        trouve_ = trouve;
+    }
+    bool AffecterAuConducteur() const override { return trouve_; }
+    TConducteur* ConducteurChoisi() const override {
+        return trouve_ ? dynamic_cast<TConducteur*>(conducteurs_->CurrentElement()) : nullptr;
+    }
+
+private:
+    TModelListHandle* conducteurs_ = nullptr;
+    bool trouve_ = false;
 };
 
 // A stored control: its file, date, bulletin number and drivers (name, first name).
@@ -347,7 +369,66 @@ protected:
         return fait();
     }
 
+    // A driver card of that holder signed by the test chain, in the working folder; its content.
+    karvelon::testing::CardFileContent CarteConducteur(const std::string& fichier, const std::string& nom,
+                                                       const std::string& prenom, const std::string& numero) {
+        const auto& chaine = karvelon::testing::TTestCertificateChain::Get();
+        chaine.InstallAsTestRoot();
+        karvelon::testing::CardFileContent contenu =
+            karvelon::testing::TypicalCardContent(karvelon::testing::CardKind::Driver);
+        contenu.surname = nom;
+        contenu.firstNames = prenom;
+        contenu.cardNumber = numero;
+        contenu.caCertificate = chaine.CACertificate();
+        contenu.cardCertificate = chaine.CardCertificate();
+        contenu.signer = chaine.CardSigner();
+        const std::vector<std::uint8_t> octets = karvelon::testing::MakeCardFile(contenu).Build();
+        temp.WriteFile("travail/" + fichier, std::string(octets.begin(), octets.end()));
+        return contenu;
+    }
+    // Imports the card file through the main window's import; its read result form confirms.
+    bool ImporteCarte(const std::string& fichier) {
+        EnregistreForme(kFormLectureCarteDC, [](QWidget* owner) -> TFormAncetre* { return new TFormLectureCarteDCTest(owner); });
+        executeur.Ensuite([](TFormAncetre&) {});
+        TArgumentsImport arguments;
+        arguments.Path = temp.File("travail/" + fichier);
+        arguments.SourceType = "CF";
+        arguments.Automatique = true;
+        const bool importe = GetImportControle() != nullptr && GetImportControle()->ImportLectureCarte(arguments);
+        ProcessEvents();
+        EnregistreForme(kFormLectureCarteDC, {});
+        return importe;
+    }
+    // The main window's menu button of that caption.
+    TZemBtnMenu& BoutonMenu(const char* caption) {
+        for (TZemBtnMenu* bouton : programme->FormMain().findChildren<TZemBtnMenu*>())
+            if (bouton->Caption() == QString::fromUtf8(caption))
+                return *bouton;
+        throw std::logic_error(caption);
+    }
+    TFormConducteur* FormeConducteur() {
+        return dynamic_cast<TFormConducteur*>(programme->FormMain().Cadre().FormeCourante());
+    }
+    static std::vector<std::string> NomsConducteurs(TFormConducteur& forme) {
+        std::vector<std::string> noms;
+        for (TModelObject* objet : forme.BoldListHandle().Objects())
+            noms.push_back(dynamic_cast<TConducteur&>(*objet).GetNom());
+        return noms;
+    }
+    // The UTC days of the driver's merged activities, without the rests that fill the gaps
+    // between readings (longer than a day).
+    static std::set<int> JoursActivites(TConducteur& conducteur) {
+        std::set<int> jours;
+        TEventList& liste = conducteur.GetrLinkZemBold().LectureManager().GetEventList(0);
+        for (int i = 0; i < liste.GetCount(); ++i)
+            if (auto* activite = dynamic_cast<TEventActivite*>(liste.GetItem(i));
+                activite != nullptr && activite->GetendDateGMT() - activite->GetstartDateGMT() < 1)
+                jours.insert(static_cast<int>(activite->GetstartDateGMT()));
+        return jours;
+    }
+
     karvelon::testing::DossiersProgramme dossiers;
+    karvelon::testing::CertificateStateGuard certificats;
     karvelon::testing::TempFolder& temp = dossiers.temp;
     ConfigPaysGuard configPays;
     DroitsUtilisateurGuard droits;
@@ -471,7 +552,7 @@ TEST_F(RouteAgentTest, F3ShowsOneSearchWindowWhichOpensTheFoundDriver) {
     Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {{"DUPONT", "Jean"}}},
             {"B.XML", EncodeDateTime(2009, 3, 5, 10, 0), "B-200", {{"LEROY", "Anne"}, {"DUPONT", "Paul"}}},
             {"C.XML", EncodeDateTime(2009, 3, 6, 10, 0), "B-300", {{"MARTIN", "Eve"}}}});
-    EnregistreForme(kFormConducteur, [](QWidget* owner) -> TFormAncetre* { return new TFormConducteur(owner); });
+    EnregistreFormesConducteur();
     Demarre();
     ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier("C.XML"));
     ASSERT_NE(Charge(), nullptr);
@@ -548,6 +629,7 @@ TEST_F(RouteAgentTest, AFoundFileWithoutEntryLeavesTheLoadedControlAndTheDriver)
 
 TEST_F(RouteAgentTest, ASearchErrorIsShownAndTheListKeepsItsRows) {
     Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
+    EnregistreFormesConducteur();
     Demarre();
     Touche(Qt::Key_F3);
     ASSERT_NE(Recherche(), nullptr);
@@ -924,6 +1006,123 @@ TEST_F(RouteAgentTest, ACardFileOnAUsbKeyThroughTheTrayEndsInAStoredControl) {
     // A stream without a name: the legal name of the card (nation, card number, download date).
     EXPECT_THAT(conducteurs[0]->GetrLecture()[0]->GetFileName(), ::testing::MatchesRegex("F__10000001234567[0-9]{10}\\.C1B"));
     EXPECT_EQ(conducteurs[0]->GetrLecture()[0]->GetSourceType(), "CC");
+    Ferme();
+}
+
+// The driver form.
+TEST_F(RouteAgentTest, TheDriverFormListsTheImportedDriversAndLoadsTheOneMadeCurrent) {
+    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
+    EnregistreFormesConducteur();
+    Demarre();
+    ASSERT_NE(Charge(), nullptr);
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
+    const auto carte = CarteConducteur("arnaud.C1B", "ARNAUD", "PAUL", "1000000999999900");
+    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
+    ASSERT_TRUE(ImporteCarte("arnaud.C1B"));
+    for (TConducteur* conducteur : Charge()->GetrConducteur())
+        conducteur->SetNationalite("Francaise");  // a card has none
+    TConducteur& societe = Charge()->GetrConducteur().AddNew();
+    societe.SetNom("SOCIETE");
+    societe.SetisEntreprise(true);
+    emit BoutonMenu("Conducteurs").Clicked();
+    ProcessEvents();
+    TFormConducteur* forme = FormeConducteur();
+    ASSERT_NE(forme, nullptr);
+    EXPECT_EQ(NomsConducteurs(*forme), (std::vector<std::string>{"ARNAUD", "DUPONT"}));
+
+    auto* arnaud = dynamic_cast<TConducteur*>(forme->BoldListHandle().At(0));
+    forme->BoldListHandle().SetCurrentElement(forme->BoldListHandle().At(1));
+    forme->BoldListHandle().SetCurrentElement(arnaud);
+    ProcessEvents();
+    EXPECT_TRUE(arnaud->GetisLoaded());
+    std::set<int> jours;
+    for (const karvelon::testing::CardDailyRecord& jour : carte.activity.days)
+        jours.insert(static_cast<int>(jour.date));
+    EXPECT_EQ(JoursActivites(*arnaud), jours);
+    for (int page : {pgActivites, pgGraphiques, pgInfractions})
+        EXPECT_TRUE(forme->PageControl().isTabVisible(page)) << page;
+    EXPECT_EQ(GestionGlobal().GetConducteurCourant(), arnaud);
+
+    // Embedded again, it opens on the global driver.
+    GestionGlobal().SetConducteurCourant(dynamic_cast<TConducteur*>(forme->BoldListHandle().At(1)));
+    TConducteur* global = GestionGlobal().GetConducteurCourant();
+    GetFenetrePrincipale()->Execute(TActionMenu::Utilitaires);
+    emit BoutonMenu("Conducteurs").Clicked();
+    ProcessEvents();
+    ASSERT_NE(FormeConducteur(), nullptr);
+    EXPECT_EQ(FormeConducteur()->GetConducteur(), global);
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, InExpressModeTheDriverFormOfAnImportOpensOnTheWeekChart) {
+    ParametresPays("CP_ModeExpressAlwaysOn=1\n");
+    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
+    EnregistreFormesConducteur();
+    Demarre();
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
+    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
+    GetFenetrePrincipale()->Execute(TActionMenu::ConducteurImport);
+    ProcessEvents();
+    ASSERT_NE(FormeConducteur(), nullptr);
+    EXPECT_EQ(FormeConducteur()->PageControl().currentIndex(), pgGraphiques);
+    EXPECT_EQ(FormeConducteur()->GetVueGraphiqueActive(), 2);
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, ACardDriverEditedInTheDriverFormKeepsItsValuesAndANewDriverNeedsAName) {
+    ParametresPays("CP_RemarquesConducteur=1\n");
+    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
+    EnregistreFormesConducteur();
+    Demarre();
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
+    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
+    emit BoutonMenu("Conducteurs").Clicked();
+    ProcessEvents();
+    TFormConducteur* forme = FormeConducteur();
+    ASSERT_NE(forme, nullptr);
+    ASSERT_NE(forme->GetConducteur(), nullptr);
+    QTest::mouseClick(&forme->BitBtnModifier(), Qt::LeftButton);
+    EXPECT_TRUE(Champ<QLineEdit>(*forme, "EditNom").isReadOnly());
+    Prend(&Champ<QComboBox>(*forme, "ComboBoxCivilite"), "M.");
+    Prend(&Champ<QComboBox>(*forme, "ComboBoxNationalite"), "Fran");  // a card has none
+    auto& remarques = Champ<QPlainTextEdit>(*forme, "MemoRemarques");
+    remarques.setFocus();
+    QTest::keyClicks(&remarques, "vu au poste");
+    forme->BitBtnValider().click();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    EXPECT_FALSE(GestionGlobal().GetEnEdition());
+
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Redemarre();
+    ASSERT_NE(Charge(), nullptr);
+    ASSERT_EQ(Charge()->GetrConducteur().Count(), 1);
+    TConducteur& relu = *Charge()->GetrConducteur().First();
+    EXPECT_EQ(relu.GetNom(), "DUPONT");
+    EXPECT_EQ(relu.GetCivilite(), "M.");
+    EXPECT_EQ(relu.GetRemarques(), "vu au poste");
+
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    emit BoutonMenu("Conducteurs").Clicked();
+    ProcessEvents();
+    forme = FormeConducteur();
+    ASSERT_NE(forme, nullptr);
+    QTest::mouseClick(&forme->BitBtnCreer(), Qt::LeftButton);
+    TConducteur* nouveau = forme->GetConducteur();
+    ASSERT_NE(nouveau, nullptr);
+    EXPECT_EQ(nouveau->GetNationalite_ID(), GetCodeNationaliteParDefaut());
+    EXPECT_EQ(nouveau->GetPermisPays_ID(), GetCodePaysSTRParDefaut());
+    EXPECT_EQ(nouveau->GetdcPays_ID(), GetCodePaysSTRParDefaut());
+    forme->BitBtnValider().click();  // born now, by the settings
+    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"Attention ce conducteur a moins de 18 ans",
+                                                        "Veuillez saisir un nom et un prénom !"}));
+    EXPECT_TRUE(GestionGlobal().GetEnEdition());
+    forme->BitBtnAnnulerClick();
+    GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }
 

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QPushButton>
+
+#include "display/controls/zemBoldComboBox.h"
+#include "forms/driver/tests/ConducteurFixture.h"
+#include "display/controls/zemBoldGrid.h"
+#include "shell/forms/uFenetrePrincipale.h"
+#include "shell/forms/uRegistreFormes.h"
+
+namespace karvelon::testing {
+namespace {
+
+using Textes = std::vector<std::string>;
+
+TEST_F(ConducteurTest, TheListHoldsTheOtherDriversByNameAndFollowsTheControl) {
+    Conducteur("MARTIN");
+    TConducteur& entreprise = Conducteur("SOCIETE");
+    entreprise.SetisEntreprise(true);
+    TConducteur& dupont = Conducteur("DUPONT");
+    Forme();
+    EXPECT_EQ(Noms(), (Textes{"DUPONT", "MARTIN"}));
+    EXPECT_EQ(forme->GetConducteur(), &dupont);
+    EXPECT_EQ(GestionGlobal().GetConducteurCourant(), &dupont);
+
+    Conducteur("BERNARD");
+    EXPECT_EQ(Noms(), (Textes{"BERNARD", "DUPONT", "MARTIN"}));
+    dupont.SetNom("ZOLA");
+    const int ligne = forme->BoldListHandle().IndexOf(&dupont);
+    EXPECT_EQ(forme->Grille().GridModel().CellText(ligne, 1), "ZOLA  Jean");
+    dupont.Delete();
+    EXPECT_EQ(Noms(), (Textes{"BERNARD", "MARTIN"}));
+    EXPECT_NE(forme->GetConducteur(), nullptr);
+    EXPECT_EQ(OngletsVisibles(), (std::vector<bool>{true, true, true, true}));
+}
+
+TEST_F(ConducteurTest, AControlWithoutDriversShowsOnlyTheIdentityPage) {
+    Conducteur("SOCIETE").SetisEntreprise(true);
+    Forme();
+    EXPECT_EQ(forme->GetConducteur(), nullptr);
+    EXPECT_EQ(OngletsVisibles(), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(forme->PageControl().currentIndex(), pgIdentite);
+    Conducteur("DUPONT");
+    forme->BoldListHandle().SetCurrentIndex(0);
+    EXPECT_EQ(OngletsVisibles(), (std::vector<bool>{true, true, true, true}));
+}
+
+TEST_F(ConducteurTest, CountryTextsWithoutIdentifierAreRepairedOnDisplay) {
+    TConducteur& connu = Conducteur("ALBERT");
+    connu.SetDCPaysTXT("b");
+    connu.SetNationalite("FRANCAISE");
+    TConducteur& inconnu = Conducteur("BRUNO");
+    inconnu.SetDCPaysTXT("XX");
+    inconnu.SetPermisPays("F");
+    inconnu.SetPermisPays_ID("B");
+    Forme();
+    EXPECT_EQ(connu.GetdcPays_ID(), "B");
+    EXPECT_EQ(connu.GetNationalite_ID(), "F");
+    EXPECT_TRUE(Champ<QComboBox>("ComboBoxCartePays").currentText().startsWith("B")) << Champ<QComboBox>("ComboBoxCartePays").currentText().toStdString();
+
+    forme->BoldListHandle().SetCurrentElement(&inconnu);
+    EXPECT_EQ(inconnu.GetdcPays_ID(), "");
+    EXPECT_EQ(inconnu.GetPermisPays_ID(), "B");  // an identifier set stays
+    EXPECT_TRUE(Champ<QComboBox>("ComboBoxCartePays").currentText().startsWith("NAV"));
+    EXPECT_TRUE(Champ<QComboBox>("ComboBoxPermisPays").currentText().startsWith("B"));
+}
+
+TEST_F(ConducteurTest, TheMainDriverBoxFollowsTheControlWithoutWritingIt) {
+    Reglages("CP_ChoixConducteurPrincipal=1\n");
+    controle->SetLieuType(2);
+    TConducteur& a = Conducteur("ALBERT");
+    TConducteur& b = Conducteur("BRUNO");
+    controle->SetrConducteurPrincipal(&b);
+    Forme();
+    auto& box = Champ<QCheckBox>("CheckBoxConducteurPrincipal");
+    EXPECT_TRUE(box.isVisibleTo(forme.get()));
+    EXPECT_FALSE(box.isChecked());
+    forme->BoldListHandle().SetCurrentElement(&b);
+    EXPECT_TRUE(box.isChecked());
+    forme->BoldListHandle().SetCurrentElement(&a);
+    EXPECT_FALSE(box.isChecked());
+    EXPECT_EQ(controle->GetrConducteurPrincipal(), &b);
+}
+
+TEST_F(ConducteurTest, APageChangeDuringAnEditIsRefusedUnlessTheSettingAllowsIt) {
+    for (const bool autorise : {false, true}) {
+        Reglages(autorise ? "CP_AllowTabChangeWhenModification=1\n" : "CP_AllowTabChangeWhenModification=0\n");
+        Conducteur("ALBERT");
+        Forme();
+        forme->BitBtnModifierClick();
+        ASSERT_TRUE(GestionGlobal().GetEnEdition());
+        forme->PageControl().setCurrentIndex(pgGraphiques);
+        if (autorise) {
+            EXPECT_EQ(TakeMessages(), Textes{});
+            EXPECT_EQ(forme->PageControl().currentIndex(), pgGraphiques);
+        } else {
+            EXPECT_EQ(TakeMessages(), Textes{"Impossible de changer de fenetre, Modification en cours...\nCliquez sur Valider ou Annuler."});
+            EXPECT_EQ(forme->PageControl().currentIndex(), pgIdentite);
+        }
+        forme->BitBtnAnnulerClick();
+        forme.reset();
+        controle->GetrConducteur().First()->Delete();
+    }
+}
+
+TEST_F(ConducteurTest, TheKeyTablePressesOnlyAVisibleEnabledButtonWithAltAlone) {
+    Reglages("CP_ShortcutsSET=1\n");
+    Conducteur("ALBERT");
+    Forme();
+    auto* bouton = new QPushButton(&Champ("TabSheetInfraction"));
+    bouton->setObjectName("BitBtnSupprimerInfraction");
+    int clics = 0;
+    QObject::connect(bouton, &QPushButton::clicked, [&] { ++clics; });
+    forme->PageControl().setCurrentIndex(pgInfractions);
+    ProcessEvents();
+    const auto touche = [&](Qt::KeyboardModifiers modificateurs) {
+        int key = Qt::Key_B;
+        forme->AncetreKeyDown(nullptr, key, modificateurs);
+    };
+    touche(Qt::AltModifier);
+    EXPECT_EQ(clics, 1);
+    touche(Qt::AltModifier | Qt::ControlModifier);
+    touche(Qt::NoModifier);
+    EXPECT_EQ(clics, 1);
+    bouton->hide();
+    touche(Qt::AltModifier);
+    EXPECT_EQ(clics, 1);
+    bouton->show();
+    bouton->setEnabled(false);
+    touche(Qt::AltModifier);
+    EXPECT_EQ(clics, 1);
+}
+
+TEST_F(ConducteurTest, TheSettingsShapeTheIdentityPage) {
+    Reglages("CP_ConducteurIndependant=1\nCP_AffichageCategoriePermis=0\nCP_RemarquesConducteur=1\n");
+    Edition(1);
+    Conducteur("ALBERT");
+    Forme();
+    EXPECT_TRUE(Champ("CheckBoxIndependant").isVisibleTo(forme.get()));
+    EXPECT_FALSE(Champ("ComboBoxPermisCategorie").isVisibleTo(forme.get()));
+    EXPECT_FALSE(Champ("ComboBoxPermisCategorie").isEnabled());
+    EXPECT_TRUE(Champ("MemoRemarques").isVisibleTo(forme.get()));
+    EXPECT_TRUE(Champ("PanelBulgare").isVisibleTo(forme.get()));
+    EXPECT_FALSE(Champ("Label21").isVisibleTo(forme.get()));
+    EXPECT_TRUE(forme->Grille().isColumnHidden(2));
+    // Neither memo nor "Régulier": the boxes moved up.
+    EXPECT_LT(Champ("CheckBoxConducteurPrincipal").y(), Champ("CheckBoxIndependant").y());
+}
+
+TEST_F(ConducteurTest, TheRegulationAndTheLanguageOfTheDriverAreSelected) {
+    TInfractionReglementation& ue = module->Reference().Create<TInfractionReglementation>();
+    ue.SetIntitule("Union européenne");
+    ue.SetSystemeID("UE");
+    TInfractionReglementation& aetr = module->Reference().Create<TInfractionReglementation>();
+    aetr.SetIntitule("AETR");
+    aetr.SetSystemeID("AETR");
+    Conducteur("ALBERT").SetReglementation("AETR");
+    Forme();
+    EXPECT_EQ(Champ<QComboBox>("ComboBoxReglementation").currentText().toStdString(), "AETR");
+}
+
+TEST_F(ConducteurTest, ImportModeWithExpressModeOpensOnTheWeekChart) {
+    struct Fenetre : IFenetrePrincipale {
+        bool ModeExpress() const override { return true; }
+        bool ModeImport() const override { return true; }
+    } fenetre;
+    SetFenetrePrincipale(&fenetre);
+    Conducteur("ALBERT");
+    Forme();
+    EXPECT_EQ(forme->PageControl().currentIndex(), pgGraphiques);
+    EXPECT_EQ(forme->GetVueGraphiqueActive(), 2);
+    SetFenetrePrincipale(nullptr);
+}
+
+TEST_F(ConducteurTest, TheFormRegistersUnderItsClassName) {
+    std::unique_ptr<TFormAncetre> cree(CreeForme(kFormConducteur, nullptr));
+    ASSERT_NE(cree, nullptr);
+    EXPECT_EQ(cree->NomClasseForme(), kFormConducteur);
+}
+
+}  // namespace
+}  // namespace karvelon::testing

@@ -1,0 +1,184 @@
+#pragma once
+// The driver form: the drivers of the open control (company drivers left out) in the grid, the
+// current one on four pages: "Identité", "Activités", "Graphiques" (month, week and day) and
+// "Infractions". The main window embeds it in edition or import mode; the pages' own contents
+// register their refresh and their keys here.
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/core/zemListHandle.h"
+#include "forms/driver/core/uReglesConducteur.h"
+#include "shell/forms/uFormAncetreListeDetail.h"
+#include "shell/forms/uFormeEmbarquee.h"
+#include "tacho/model/zemDates.h"
+
+class QTabWidget;
+
+namespace Ui {
+class TFormConducteur;
+}
+
+namespace karvelon {
+
+class TConducteur;
+class TControlable;
+class TControle;
+class TzemLectureManager;
+class TzemAnalyse;
+class TzemBoldComboBox;
+class TzemEventBase;
+class TzemEventQuery;
+class TzemPlage;
+class TzemSelectionActiviteEvent;
+
+// What a removed reading leaves for its archiving at the next validation.
+struct TLectureRetiree {
+    std::string FileName;
+    std::string SourceType;
+};
+
+class TFormConducteur : public TFormAncetreListeDetail, public IFormeEmbarquee {
+    Q_OBJECT
+
+public:
+    explicit TFormConducteur(QWidget* owner);
+    ~TFormConducteur() override;
+
+    // The current driver; nullptr.
+    TConducteur* GetConducteur() const;
+    // Makes the driver (when given) and its current reading current, refreshes with reload and
+    // makes the driver the global current one.
+    void SelectLecture(TConducteur* conducteur);
+    // -1 off "Graphiques", else 1, 2 or 3 for its month, week or day page.
+    int GetVueGraphiqueActive() const;
+    // Refreshes what the visible page shows (the refresh its content registered).
+    void RafraichitOngletActif(bool recharge);
+    void EnregistreRafraichissement(QWidget& onglet, std::function<void(bool recharge)> rafraichit);
+    // A row of the key table (the pages' buttons).
+    void AjouteRaccourci(TRaccourci raccourci) { raccourcis_.push_back(std::move(raccourci)); }
+
+    QTabWidget& PageControl() const;
+    QTabWidget& PageControlGraphiques() const;
+    TModelListHandle& BoldListHandleLecture() { return lectures_; }
+    TzemEventBase& EventBase() const { return *eventBase_; }
+    // The charts' windows: month, week (7 days), day and zoom.
+    TzemPlage& PlageMois() const { return *plageMois_; }
+    TzemPlage& PlageSemaine() const { return *plageSemaine_; }
+    TzemPlage& PlageJour() const { return *plageJour_; }
+    TzemPlage& PlageZoom() const { return *plageZoom_; }
+    TzemEventQuery& EventQuery() const { return *eventQuery_; }
+    // The selections made on first use, owned by the form.
+    TzemSelectionActiviteEvent& GetSelectionInfraction();
+    TzemSelectionActiviteEvent& GetSelectionSource();
+    TzemSelectionActiviteEvent& GetSelectionEvenements();
+    TzemSelectionActiviteEvent& GetSelectionListes();
+    // The date handed to manual entry, back to 1 January 1980 at each driver change.
+    TDateTime& DateSaisieManuelle() { return dateSaisieManuelle_; }
+    std::vector<TLectureRetiree>& LecturesRetirees() { return lecturesRetirees_; }
+
+    // ---- the ancestor's and the main window's calls ----
+    void AncetreKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift) override;
+    bool SetModeConsultation(bool consultation) override;
+    bool SaisieValide() override;
+    void UpdateRights() override;
+    void SetAvecBoutonsOnglet(bool value) override;
+    void BitBtnCreerClick() override;
+    void BitBtnModifierClick() override;
+    void BitBtnValiderClick() override;
+    void BitBtnAnnulerClick() override;
+    void BitBtnSupprimerClick() override;
+    void SelectionneConducteur(TConducteur& conducteur) override;
+    void SelectionneLecture(TConducteur* conducteur) override;
+
+    // The driver change (also after a driver is created).
+    void ConducteurChange();
+
+protected:
+    void ApresAffichage() override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // Typed characters upper-cased; the age checked on leaving the birth date.
+    bool eventFilter(QObject* objet, QEvent* event) override;
+
+private:
+    class TSuiviListe;
+
+    void AppliqueCreation();
+    void AppliqueEtatsEdition(bool consultation);
+    void AfficheCarteFormation();
+    void LieComportements();
+    void ChoisitPays(TzemBoldComboBox& combo, void (TConducteur::*identifiant)(const std::string&),
+                     void (TConducteur::*texte)(const std::string&));
+    void OuvreAnnexe();
+    void Focalise(std::initializer_list<QWidget*> candidats);
+    // The age warnings against that upper limit in days; false after a warning.
+    bool ControleAgeConducteur(int limiteJours);
+    void LieIdentite();
+    void LieListes();
+    TControle* Controle() const;
+    void PageChange(int index);
+    bool PageChangeRefusee();
+    void PlaceBoutonsOnglet();
+    void AppliqueRepos24H();
+    void RepareEtAffichePays();
+    void AfficheLanguePreferee();
+    void AfficheReglementation();
+    void AfficheConducteurPrincipal();
+    void LieConnexionConducteurUnique(TConducteur& conducteur);
+    void ChargeLectures(TConducteur& conducteur);
+    void ChoisitPage(TConducteur& conducteur);
+    void LieEvenements(TConducteur& conducteur);
+    void DelieEvenements();
+    void FixeFenetres(TConducteur& conducteur);
+    void CalculeDistancesVehicules();
+    // The merged readings of a loaded driver or vehicle; nullptr.
+    static TzemLectureManager* Manager(TControlable& controlable);
+    void VisibiliteOnglets();
+    void DetacheSuivis();
+
+    std::unique_ptr<Ui::TFormConducteur> ui_;
+    // Model lists: the readings of the driver, and the reference lists.
+    TModelListHandle lectures_;
+    TModelListHandle paysPermis_;
+    TModelListHandle paysNationalite_;
+    TModelListHandle paysCarte_;
+    TModelListHandle categories_;
+    TModelListHandle reglementations_;
+    std::unique_ptr<TSuiviListe> suiviConducteur_;
+    // Event components.
+    std::unique_ptr<TzemEventBase> eventBase_;
+    std::unique_ptr<TzemEventBase> eventBaseBrutes_;
+    std::unique_ptr<TzemEventQuery> eventQuery_;
+    TConducteur* conducteurLie_ = nullptr;  // whose link's selection the query holds
+    std::unique_ptr<TzemPlage> plageMois_;
+    std::unique_ptr<TzemPlage> plageSemaine_;
+    std::unique_ptr<TzemPlage> plageJour_;
+    std::unique_ptr<TzemPlage> plageZoom_;
+    // Private state.
+    bool pret_ = false;
+    std::unique_ptr<TzemSelectionActiviteEvent> selectionInfraction_;
+    std::unique_ptr<TzemSelectionActiviteEvent> selectionSource_;
+    std::unique_ptr<TzemSelectionActiviteEvent> selectionEvenements_;
+    std::unique_ptr<TzemSelectionActiviteEvent> selectionListes_;
+    int indexVehiculeJour_ = -1;
+    int modeTriInfraction_ = 0;
+    TDateTime dateSaisieManuelle_ = 0;
+    bool majPrincipal_ = false;
+    std::vector<TLectureRetiree> lecturesRetirees_;
+    bool affiche_ = false;
+    bool selectionEnCours_ = false;
+    int pageCourante_ = pgIdentite;
+    int largeurPanneau_ = 92;
+    std::vector<TRaccourci> raccourcis_;
+    std::map<QWidget*, std::function<void(bool)>> rafraichissements_;
+};
+
+// Registers the driver form under its class name.
+void EnregistreFormesConducteur();
+
+}  // namespace karvelon
