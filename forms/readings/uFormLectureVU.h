@@ -1,0 +1,34 @@
+#pragma once
+// "Lecture des données d'un VU": a vehicle unit's reading, assigned to a new vehicle or to one of
+// the control's, its activities shown slot by slot.
+#include <memory>
+
+#include "forms/readings/uFormLectureResultat.h"
+
+namespace Ui {
+class TFormLectureVU;
+}  // namespace Ui
+
+namespace karvelon {
+
+class TFormLectureVU final : public TFormLectureResultat {
+    Q_OBJECT
+public:
+    explicit TFormLectureVU(QWidget* owner = nullptr);
+    ~TFormLectureVU() override;
+
+    Ui::TFormLectureVU& ui() { return *ui_; }
+
+protected:
+    TDateTime SemaineFin(TDateTime dernierJour) const override { return dernierJour; }
+    void BornePlageSource(TDateTime premierJour, TDateTime dernierJour) override;
+    // On activation the list choice is enabled only with a list of vehicles.
+    void changeEvent(QEvent* event) override;
+
+private:
+    void SlotChange();
+
+    std::unique_ptr<Ui::TFormLectureVU> ui_;
+};
+
+}  // namespace karvelon
