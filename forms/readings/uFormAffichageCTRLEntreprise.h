@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "display/core/zemPlages.h"
+#include "shell/forms/uDialoguesLecture.h"
 #include "shell/forms/uFormAncetre.h"
 #include "tacho/model/zemEventBases.h"
 #include "tacho/model/zemEventQuerys.h"
@@ -19,7 +20,7 @@ namespace karvelon {
 class IZemLocalizer;
 class TzemLecture;
 
-class TFormAffichageCTRLEntreprise final : public TFormAncetre {
+class TFormAffichageCTRLEntreprise final : public TFormAncetre, public IFormeAffichageCTRLEntreprise {
     Q_OBJECT
 public:
     explicit TFormAffichageCTRLEntreprise(QWidget* owner = nullptr);
@@ -28,7 +29,7 @@ public:
     Ui::TFormAffichageCTRLEntreprise& ui() { return *ui_; }
 
     // Binds every part to the reading (not owned: it outlives the form).
-    void SetLecture(TzemLecture& lecture, const IZemLocalizer& vocabulaire, bool archive);
+    void SetLecture(TzemLecture& lecture, const IZemLocalizer& vocabulaire, bool archive) override;
     TzemLecture* Lecture() const { return lecture_; }
     bool Archive() const { return archive_; }
 

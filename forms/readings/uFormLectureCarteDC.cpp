@@ -2,6 +2,8 @@
 
 #include "ui_uFormLectureCarteDC.h"
 
+#include "model/control/BusinessClassesControle.h"
+
 #include "display/controls/zemQtSupport.h"
 #include "shell/texts/uFormLocalisationConst.h"
 #include "tacho/model/zemLecture.h"
@@ -9,7 +11,7 @@
 namespace karvelon {
 
 TFormLectureCarteDC::TFormLectureCarteDC(QWidget* owner)
-    : TFormLectureResultat(owner), ui_(std::make_unique<Ui::TFormLectureCarteDC>()) {
+    : TFormLectureResultatDe(owner), ui_(std::make_unique<Ui::TFormLectureCarteDC>()) {
     ui_->setupUi(this);
     setWindowTitle(QString::fromUtf8("Lecture des données d'une carte de conducteur"));
     // A card's activities stand in the slot it was in: all of them are shown.
@@ -23,9 +25,7 @@ TFormLectureCarteDC::TFormLectureCarteDC(QWidget* owner)
 
 TFormLectureCarteDC::~TFormLectureCarteDC() = default;
 
-void TFormLectureCarteDC::BornePlageSource(TDateTime premierJour, TDateTime dernierJour) {
-    zemPlageSource().SetPositionMinMax(static_cast<int>(premierJour), static_cast<int>(dernierJour) + 1);
-}
+TConducteur* TFormLectureCarteDC::ConducteurChoisi() const { return dynamic_cast<TConducteur*>(ElementChoisi()); }
 
 void TFormLectureCarteDC::Affichage() {
     const auto* carte = Lecture() != nullptr ? dynamic_cast<const TsourceSpecificInfoCarte1B*>(Lecture()->GetsourceSpecificInfos())

@@ -11,7 +11,7 @@ class TFormLectureCarteDC;
 
 namespace karvelon {
 
-class TFormLectureCarteDC final : public TFormLectureResultat {
+class TFormLectureCarteDC final : public TFormLectureResultatDe<IFormeLectureCarteDC> {
     Q_OBJECT
 public:
     explicit TFormLectureCarteDC(QWidget* owner = nullptr);
@@ -19,10 +19,13 @@ public:
 
     Ui::TFormLectureCarteDC& ui() { return *ui_; }
 
+    void SetConducteurs(TModelListHandle& liste, bool trouve) override { SetListe(liste, trouve); }
+    bool AffecterAuConducteur() const override { return AffecteALaListe(); }
+    TConducteur* ConducteurChoisi() const override;
+
 protected:
     // Six days before the last: the week ends on it.
     TDateTime SemaineFin(TDateTime dernierJour) const override { return dernierJour - 6; }
-    void BornePlageSource(TDateTime premierJour, TDateTime dernierJour) override;
     // The caption names the card's kind.
     void Affichage() override;
 

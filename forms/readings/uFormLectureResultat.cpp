@@ -1,5 +1,7 @@
 #include "forms/readings/uFormLectureResultat.h"
 
+#include <algorithm>
+
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QPushButton>
@@ -93,8 +95,8 @@ void TFormLectureResultat::Initialise(const TPieces& pieces) {
     pieces.Pages->setCurrentIndex(0);
 
     pieces.Valider->setDefault(true);
-    connect(pieces.Valider, &QPushButton::clicked, this, [this] { Termine(TResultatModal::Valide); });
-    connect(pieces.Annuler, &QPushButton::clicked, this, [this] { Termine(TResultatModal::Annule); });
+    connect(pieces.Valider, &QPushButton::clicked, this, [this] { Termine(true); });
+    connect(pieces.Annuler, &QPushButton::clicked, this, [this] { Termine(false); });
     connect(pieces.Pages, &QTabWidget::currentChanged, this, [this] {
         // The signature grids take their column widths from their shown size.
         for (TzemIdentCaract1B* ident : {pieces_.Identification, pieces_.Caracteristiques})
@@ -103,34 +105,39 @@ void TFormLectureResultat::Initialise(const TPieces& pieces) {
     });
 }
 
-void TFormLectureResultat::SetLecture(TzemLecture* lecture, TLecture* lectureModele) {
-    lecture_ = lecture;
-    lectureModele_.SetValue(lectureModele);
-    base_.Setlecture(lecture);
+void TFormLectureResultat::SetLectureSource(TzemLecture& lecture, TLecture& lectureBold) {
+    lecture_ = &lecture;
+    lectureModele_.SetValue(&lectureBold);
+    base_.Setlecture(&lecture);
+    const TTypeProprietaire proprietaire = lecture.GetTypeProprietaire();
     for (TzemIdentCaract1B* ident : {pieces_.Identification, pieces_.Caracteristiques}) {
-        ident->SetLecture(lecture);
-        if (lecture != nullptr)
-            ident->SetTypeProprietaire(lecture->GetTypeProprietaire());
+        ident->SetLecture(&lecture);
+        ident->SetTypeProprietaire(proprietaire);
         ident->RefreshAffichage();
     }
     for (TzemListes1B* listes : {pieces_.EvenementsAnomalies, pieces_.Listes}) {
-        listes->SetLecture(lecture);
-        if (lecture != nullptr)
-            listes->SetTypeProprietaire(lecture->GetTypeProprietaire());
+        listes->SetLecture(&lecture);
+        listes->SetTypeProprietaire(proprietaire);
         listes->RefreshListes();
-    }
-    if (lecture != nullptr) {
-        const TDateTime premier = JourDe(lecture->GetactivityStartDateLocal());
-        const TDateTime dernier = JourDe(lecture->GetactivityEndDateLocal());
-        BornePlageSource(premier, dernier);
-        plage_.SetPositionAffectee(SemaineFin(dernier));
     }
     pieces_.Semaine->RefreshConteneurs();
 }
 
-void TFormLectureResultat::SetListe(TModelListHandle* liste) {
-    pieces_.Combo->SetBoldListHandle(liste);
-    const bool trouve = liste != nullptr && liste->CurrentElement() != nullptr;
+void TFormLectureResultat::SetPlageSource(TDateTime debut, TDateTime fin, TDateTime position) {
+    // With the included end the window may start up to its amplitude before the last bound.
+    const int jours = static_cast<int>(plage_.GetAmplitude());
+    const int min = static_cast<int>(JourDe(debut));
+    const int max = std::max({min, static_cast<int>(JourDe(fin)), static_cast<int>(JourDe(position)) + jours - 1});
+    plage_.SetPositionMinMax(min, max);
+    plage_.SetPositionAffectee(JourDe(position));
+    pieces_.Semaine->RefreshConteneurs();
+}
+
+void TFormLectureResultat::SetListe(TModelListHandle& liste, bool trouve) {
+    pieces_.Combo->SetBoldListHandle(&liste);
+    // The combo shows the list's current element, and a pick makes another one current.
+    pieces_.Combo->SetBoldHandle(&liste.CurrentHandle());
+    trouve = trouve && liste.CurrentElement() != nullptr;
     (trouve ? pieces_.Affecter : pieces_.Nouveau)->setChecked(true);
     pieces_.Affecter->setEnabled(trouve);
     pieces_.Combo->setEnabled(trouve);
@@ -183,8 +190,8 @@ bool TFormLectureResultat::eventFilter(QObject* watched, QEvent* event) {
     return TFormAncetre::eventFilter(watched, event);
 }
 
-void TFormLectureResultat::Termine(TResultatModal resultat) {
-    resultat_ = resultat;
+void TFormLectureResultat::Termine(bool confirme) {
+    confirme_ = confirme;
     close();
 }
 

@@ -8,7 +8,7 @@
 #include "display/core/zemListHandle.h"
 #include "display/core/zemPlages.h"
 #include "model/framework/zemModelHandles.h"
-#include "shell/forms/uExecuteurModal.h"
+#include "shell/forms/uDialoguesLecture.h"
 #include "shell/forms/uFormAncetre.h"
 #include "tacho/model/zemEventBases.h"
 #include "tacho/model/zemEventQuerys.h"
@@ -37,17 +37,13 @@ public:
     ~TFormLectureResultat() override;
 
     // The decoded reading and the stored one (neither owned; both outlive the form).
-    void SetLecture(TzemLecture* lecture, TLecture* lectureModele);
+    void SetLectureSource(TzemLecture& lecture, TLecture& lectureBold);
+    // The window is bounded so that it may stand on position.
+    void SetPlageSource(TDateTime debut, TDateTime fin, TDateTime position);
+    // "&Valider" closed the form.
+    bool Valide() const { return confirme_; }
     TzemLecture* Lecture() const { return lecture_; }
-    // The control's holders, their current one being the match (not owned; nullptr: none): with a
-    // match the list choice is checked, without one the new holder is, the other choice and the
-    // combo disabled.
-    void SetListe(TModelListHandle* liste);
-    // Valide (Valider), Annule (Annuler) or Aucun (closed otherwise).
-    TResultatModal Resultat() const { return resultat_; }
-    // The holder chosen in the list; nullptr for a new one.
-    TModelObject* ElementChoisi() const;
-    bool AffecteALaListe() const;
+
 
     TzemEventBase& zemEventBaseSource() { return base_; }
     TzemEventQuery& zemEventQuerySource() { return query_; }
@@ -79,10 +75,16 @@ protected:
     void Initialise(const TPieces& pieces);
     const TPieces& Pieces() const { return pieces_; }
 
-    // Where the week window stands first, and after a double click on the end date.
+    // The control's holders, their current one being the match (not owned): with a match the
+    // list choice is checked, without one the new holder is, the other choice and the combo
+    // disabled.
+    void SetListe(TModelListHandle& liste, bool trouve);
+    bool AffecteALaListe() const;
+    // The holder of the combo; nullptr for a new one.
+    TModelObject* ElementChoisi() const;
+
+    // Where the week window stands after a double click on the end date.
     virtual TDateTime SemaineFin(TDateTime dernierJour) const = 0;
-    // The week window's bounds.
-    virtual void BornePlageSource(TDateTime premierJour, TDateTime dernierJour) = 0;
     // At the showing, after the anomalies.
     virtual void Affichage() {}
 
@@ -92,7 +94,7 @@ protected:
 private:
     void AfficheAnomalies();
     void Centre();
-    void Termine(TResultatModal resultat);
+    void Termine(bool confirme);
 
     TPieces pieces_{};
     TzemLecture* lecture_ = nullptr;
@@ -100,7 +102,19 @@ private:
     TzemEventBase base_;
     TzemEventQuery query_;
     TzemPlage plage_;
-    TResultatModal resultat_ = TResultatModal::Aucun;
+    bool confirme_ = false;
+};
+
+// A read result form answering its interface (IFormeLectureCarteDC or IFormeLectureVU).
+template <class Interface>
+class TFormLectureResultatDe : public TFormLectureResultat, public Interface {
+public:
+    using TFormLectureResultat::TFormLectureResultat;
+    void SetLecture(TzemLecture& lecture, TLecture& lectureBold) override { SetLectureSource(lecture, lectureBold); }
+    void SetPlage(TDateTime debut, TDateTime fin, TDateTime position) override {
+        SetPlageSource(debut, fin, position);
+    }
+    bool Confirme() const override { return Valide(); }
 };
 
 }  // namespace karvelon

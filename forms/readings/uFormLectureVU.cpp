@@ -2,11 +2,12 @@
 
 #include "ui_uFormLectureVU.h"
 
-#include "forms/readings/uOutilsLecture.h"
+#include "model/control/BusinessClassesControle.h"
+
 
 namespace karvelon {
 
-TFormLectureVU::TFormLectureVU(QWidget* owner) : TFormLectureResultat(owner), ui_(std::make_unique<Ui::TFormLectureVU>()) {
+TFormLectureVU::TFormLectureVU(QWidget* owner) : TFormLectureResultatDe(owner), ui_(std::make_unique<Ui::TFormLectureVU>()) {
     ui_->setupUi(this);
     setWindowTitle(QString::fromUtf8("Lecture des données d'un VU"));
     Initialise({ui_->PageControlVU, ui_->zemIdentCaract1B1, ui_->zemIdentCaract1B2, ui_->zemListes1BEventFault,
@@ -19,9 +20,7 @@ TFormLectureVU::TFormLectureVU(QWidget* owner) : TFormLectureResultat(owner), ui
 
 TFormLectureVU::~TFormLectureVU() = default;
 
-void TFormLectureVU::BornePlageSource(TDateTime premierJour, TDateTime dernierJour) {
-    BornePlage(zemPlageSource(), premierJour, dernierJour);
-}
+TVehicule* TFormLectureVU::VehiculeChoisi() const { return dynamic_cast<TVehicule*>(ElementChoisi()); }
 
 void TFormLectureVU::SlotChange() {
     zemEventBaseSource().IndexEventsSelected = ui_->RadioButtonSlotConvoyeur->isChecked() ? 1 : 0;

@@ -11,7 +11,7 @@ class TFormLectureVU;
 
 namespace karvelon {
 
-class TFormLectureVU final : public TFormLectureResultat {
+class TFormLectureVU final : public TFormLectureResultatDe<IFormeLectureVU> {
     Q_OBJECT
 public:
     explicit TFormLectureVU(QWidget* owner = nullptr);
@@ -19,9 +19,12 @@ public:
 
     Ui::TFormLectureVU& ui() { return *ui_; }
 
+    void SetVehicules(TModelListHandle& liste, bool trouve) override { SetListe(liste, trouve); }
+    bool AffecterAuVehicule() const override { return AffecteALaListe(); }
+    TVehicule* VehiculeChoisi() const override;
+
 protected:
     TDateTime SemaineFin(TDateTime dernierJour) const override { return dernierJour; }
-    void BornePlageSource(TDateTime premierJour, TDateTime dernierJour) override;
     // On activation the list choice is enabled only with a list of vehicles.
     void changeEvent(QEvent* event) override;
 

@@ -3,6 +3,7 @@
 #include "forms/readings/uFormAffichageCTRLEntreprise.h"
 #include "forms/readings/uFormLectureCarteDC.h"
 #include "forms/readings/uFormLectureVU.h"
+#include "shell/forms/uDialoguesLecture.h"
 #include "shell/forms/uRegistreFormes.h"
 
 namespace karvelon {
@@ -17,9 +18,9 @@ void Enregistre(const char* classe) {
 }  // namespace
 
 void EnregistreFormesLectures() {
-    Enregistre<TFormAffichageCTRLEntreprise>("TFormAffichageCTRLEntreprise");
-    Enregistre<TFormLectureCarteDC>("TFormLectureCarteDC");
-    Enregistre<TFormLectureVU>("TFormLectureVU");
+    Enregistre<TFormAffichageCTRLEntreprise>(kFormAffichageCTRLEntreprise);
+    Enregistre<TFormLectureCarteDC>(kFormLectureCarteDC);
+    Enregistre<TFormLectureVU>(kFormLectureVU);
 }
 
 }  // namespace karvelon

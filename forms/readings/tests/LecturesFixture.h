@@ -34,6 +34,19 @@ inline std::unique_ptr<TzemLecture> LitCarte(CardKind kind) {
     return LitFichier1B(MakeCardFile(TypicalCardContent(kind)).Build(), "C_CARTE.C1B");
 }
 
+// The typical driver card with its activity days from 20 November on (eleven days).
+inline std::unique_ptr<TzemLecture> LitCarteOnzeJours() {
+    CardFileContent contenu = TypicalCardContent(CardKind::Driver);
+    std::vector<CardDailyRecord>& jours = contenu.activity.days;
+    for (int jour = 27; jour >= 20; --jour) {
+        CardDailyRecord avant = jours.front();
+        avant.date = EncodeDate(2006, 11, jour);
+        avant.presenceCounter = static_cast<std::uint16_t>(jour);
+        jours.insert(jours.begin(), avant);
+    }
+    return LitFichier1B(MakeCardFile(contenu).Build(), "C_CARTE.C1B");
+}
+
 // The typical transfer downloaded on 1 December 2006 at 10:00, two days of the driver slot; the
 // co-driver slot is available from 08:00 to 12:00 on 30 November.
 inline VuTransferContent ContenuVu() {
