@@ -208,6 +208,11 @@ void TFormAffichageCTRLEntreprise::SemaineDeplacee() {
         ui_->ActiviteMois1->SetPosition(semaine);
 }
 
+void TFormAffichageCTRLEntreprise::showEvent(QShowEvent* event) {
+    TFormAncetre::showEvent(event);
+    PageChange();
+}
+
 void TFormAffichageCTRLEntreprise::PageChange() {
     // The signature grid takes its column widths from its shown size.
     if (ui_->PageControl1->currentWidget() == ui_->TabSheetInformation && lecture_ != nullptr)

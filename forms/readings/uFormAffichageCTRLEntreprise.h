@@ -40,6 +40,9 @@ public:
     TzemPlage& zemPlageJour() { return plageJour_; }
     TzemPlage& zemPlageZoom() { return plageZoom_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void CreeGraphes();
     void PositionneFenetres();

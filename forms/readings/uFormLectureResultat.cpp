@@ -97,12 +97,7 @@ void TFormLectureResultat::Initialise(const TPieces& pieces) {
     pieces.Valider->setDefault(true);
     connect(pieces.Valider, &QPushButton::clicked, this, [this] { Termine(true); });
     connect(pieces.Annuler, &QPushButton::clicked, this, [this] { Termine(false); });
-    connect(pieces.Pages, &QTabWidget::currentChanged, this, [this] {
-        // The signature grids take their column widths from their shown size.
-        for (TzemIdentCaract1B* ident : {pieces_.Identification, pieces_.Caracteristiques})
-            if (lecture_ != nullptr && pieces_.Pages->currentWidget()->isAncestorOf(ident))
-                ident->RefreshAffichage();
-    });
+    connect(pieces.Pages, &QTabWidget::currentChanged, this, [this] { RafraichitIdentification(); });
 }
 
 void TFormLectureResultat::SetLectureSource(TzemLecture& lecture, TLecture& lectureBold) {
@@ -153,7 +148,14 @@ void TFormLectureResultat::showEvent(QShowEvent* event) {
     TFormAncetre::showEvent(event);
     Centre();
     AfficheAnomalies();
+    RafraichitIdentification();
     Affichage();
+}
+
+void TFormLectureResultat::RafraichitIdentification() {
+    for (TzemIdentCaract1B* ident : {pieces_.Identification, pieces_.Caracteristiques})
+        if (lecture_ != nullptr && pieces_.Pages->currentWidget()->isAncestorOf(ident))
+            ident->RefreshAffichage();
 }
 
 void TFormLectureResultat::AfficheAnomalies() {

@@ -93,6 +93,8 @@ protected:
 
 private:
     void AfficheAnomalies();
+    // The signature grids take their column widths from their shown size.
+    void RafraichitIdentification();
     void Centre();
     void Termine(bool confirme);
 

@@ -2,6 +2,7 @@
 // program runs; the services are removed once it has ended.
 #include "forms/Editions/uEditions.h"
 #include "forms/dialogs/uFormsDialogues.h"
+#include "forms/readings/uFormsLectures.h"
 #include "forms/reference/uFormsReference.h"
 #include "forms/register/uServiceRegistre.h"
 #include "forms/report/gui/uFormChoixNomFichierRapport.h"
@@ -12,6 +13,7 @@
 int main(int argc, char** argv) {
     karvelon::EnregistreEditions();
     karvelon::EnregistreFormesDialogues();
+    karvelon::EnregistreFormesLectures();
     karvelon::EnregistreFormesReference();
     karvelon::EnregistreFormesRapport();
     karvelon::EnregistreFormesSession();
