@@ -94,6 +94,10 @@ TEST_F(AffichageTest, AVehicleReadingShowsItsTachographAndFiltersBySlot) {
     EXPECT_EQ(forme->zemEventBase2().IndexEventsSelected, 1);
     EXPECT_EQ(Ident().minimumHeight(), 300);
     EXPECT_EQ(Listes().minimumHeight(), 150);
+    for (const char* page : {"TabSheetInformation", "TabSheetMois", "TabSheetSemaine", "TabSheetJour", "TabSheetListes"}) {
+        Montre(page);
+        KeepImage(*forme, page);
+    }
     // The day view shows both slots of the vehicle.
     EXPECT_NE(Enfant<TActiviteJour>("ActiviteJour1")->ActiviteJourInterne2(), nullptr);
 }

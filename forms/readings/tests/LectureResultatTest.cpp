@@ -248,6 +248,7 @@ TEST_F(LectureResultatTest, TheCoDriverSlotShowsItsOwnActivities) {
     EXPECT_FALSE(dispo());
     Enfant<QRadioButton>("RadioButtonSlotConvoyeur").click();
     EXPECT_TRUE(dispo());
+    KeepImage(*forme, "slot-convoyeur");
     Enfant<QRadioButton>("RadioButtonSlotConducteur").click();
     EXPECT_FALSE(dispo());
 }
