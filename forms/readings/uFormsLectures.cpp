@@ -8,19 +8,10 @@
 
 namespace karvelon {
 
-namespace {
-
-template <class Forme>
-void Enregistre(const char* classe) {
-    EnregistreForme(classe, [](QWidget* owner) -> TFormAncetre* { return new Forme(owner); });
-}
-
-}  // namespace
-
 void EnregistreFormesLectures() {
-    Enregistre<TFormAffichageCTRLEntreprise>(kFormAffichageCTRLEntreprise);
-    Enregistre<TFormLectureCarteDC>(kFormLectureCarteDC);
-    Enregistre<TFormLectureVU>(kFormLectureVU);
+    EnregistreForme<TFormAffichageCTRLEntreprise>(kFormAffichageCTRLEntreprise);
+    EnregistreForme<TFormLectureCarteDC>(kFormLectureCarteDC);
+    EnregistreForme<TFormLectureVU>(kFormLectureVU);
 }
 
 }  // namespace karvelon
