@@ -9,12 +9,14 @@
 #include <QtWidgets/QTabWidget>
 
 #include "display/charts/uActiviteSemaine.h"
+#include "display/controls/zemBoldComboBox.h"
 #include "display/controls/zemBoldMaskEdits.h"
 #include "display/panels/uZemListes1B.h"
 #include "forms/readings/tests/LecturesFixture.h"
 #include "forms/readings/tests/ServicesRapportsFake.h"
 #include "forms/readings/uFormsLectures.h"
 #include "model/control/BusinessClassesControle.h"
+#include "shell/core/uEdition.h"
 #include "shell/forms/tests/FormesFixture.h"
 #include "shell/forms/uDialoguesLecture.h"
 #include "shell/forms/uFenetrePrincipale.h"
@@ -262,6 +264,17 @@ TEST_F(LectureResultatTest, TheVehicleChoiceIsEnabledOnActivationOnlyWithAList) 
     Montre();
     EXPECT_TRUE(Enfant<QRadioButton>("RadioButtonAffecterAuVehicule").isEnabled());
     EXPECT_TRUE(Enfant<QRadioButton>("RadioButtonNouveauVehicule").isChecked());
+}
+
+TEST_F(LectureResultatTest, InTheBulgarianEditionTheComboIsOwnerDrawnAndTheDatesLoseTheirMask) {
+    for (const auto& [programme, bulgare] : {std::pair{"TORVA", false}, std::pair{"TORVA-B", true}}) {
+        SetNomProgramme(programme);
+        Ouvre(kCarte, testing::LitCarte(testing::CardKind::Driver));
+        EXPECT_EQ(dynamic_cast<TComboItemDelegate*>(Enfant<QComboBox>(kCarte.combo).itemDelegate()) != nullptr, bulgare);
+        for (const char* date : {"BoldEditDebut", "BoldEditFin"})
+            EXPECT_EQ(Enfant<TBoldMaskEditDateTime>(date).NoMask(), bulgare) << date;
+    }
+    SetNomProgramme("");
 }
 
 TEST_F(LectureResultatTest, ListsPrintWithoutHeaderUnderTheHolderKind) {
