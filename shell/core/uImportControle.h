@@ -31,16 +31,20 @@ class IZemFileChooser;
 // The menu action queued after an interactive import.
 enum class TActionImport { ConducteurImport, Entreprise };
 
-// What the import asks of the main window. Each member does nothing (answers false, nullptr)
-// here, so a test's fake overrides only what it needs.
+// What the import asks of the main window. Without a main window: a control is open when the
+// control space holds one, a new entry's control is opened in the control space, the models are
+// saved by the persistence module, and the other members do nothing (answer false, nullptr); a
+// test's fake overrides only what it needs.
 class IFenetreImport {
 public:
     virtual ~IFenetreImport();
-    virtual bool ControleOuvert() const { return false; }
+    virtual bool ControleOuvert() const;
     virtual bool ModeExpress() const { return false; }
     // Makes the new index entry the current entry of the list of stored controls (which loads
     // the control of its file, a new one when there is none).
-    virtual void SelectionneEntree(TControleRef& entree) { (void)entree; }
+    virtual void SelectionneEntree(TControleRef& entree);
+    // The control model saved, then the reference model (undone instead in the discard mode).
+    virtual void ValideModeles();
     // The current entry of the list of stored controls; nullptr.
     virtual TControleRef* EntreeCourante() const { return nullptr; }
     // The hooks of the embedded record form (nothing without one).
@@ -143,8 +147,8 @@ public:
     TzemSourceSaisieManuelle& SourceSaisieManuelle() { return *sourceSaisieManuelle_; }
     TzemSourceManager& SourceManager() { return *sourceManager_; }
     TzemAnalyse& Analyse() { return *analyse_; }
-    // The drivers and the vehicles of the current control (BoldListHandleConducteur,
-    // BoldListHandleVehicule).
+    // The drivers and the vehicles of the control being imported into (BoldListHandleConducteur,
+    // BoldListHandleVehicule); empty outside an import.
     TModelListHandle& ListeConducteurs() { return conducteurs_; }
     TModelListHandle& ListeVehicules() { return vehicules_; }
     // The chooser of the file source (nullptr: the installed one).
@@ -183,6 +187,13 @@ public:
 private:
     struct TEtape;
     class TGarde;
+    bool ImporteLecture(const TArgumentsImport& arguments, bool carte);
+    bool StockeLecture(TEtape& etape, TDateTime dateLecture);
+    bool StockeConducteur(TEtape& etape, TControle& controle, TLecture& lecture, TConducteur* conducteur,
+                          bool correspondance, int etoiles);
+    bool StockeVehicule(TEtape& etape, TControle& controle, TLecture& lecture, TVehicule* vehicule);
+    bool StockeCarteEntreprise(TEtape& etape, std::string nom, std::string numero, TDateTime dateArchive);
+    void AfficheCarte(TEtape& etape);
     void Differe(std::function<void()> action);
     void VideFileAttente();
 
@@ -194,6 +205,7 @@ private:
     std::unique_ptr<TzemSourceManager> sourceManager_;
     std::unique_ptr<TzemAnalyse> analyse_;
     TModelReferenceHandle controleOuvert_;
+    TModelReferenceHandle entreeCreee_;  // the index entry OuvreControleSiNecessaire made last
     TModelListHandle conducteurs_;
     TModelListHandle vehicules_;
     int profondeur_ = 0;

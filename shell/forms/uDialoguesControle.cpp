@@ -12,25 +12,12 @@
 
 namespace karvelon {
 
-namespace {
-
-// The registered form of that class and interface, owned here; nullptr when there is none.
-template <class Interface>
-std::unique_ptr<TFormAncetre> Forme(const char* classe, QWidget* owner, Interface*& interface) {
-    std::unique_ptr<TFormAncetre> forme(CreeForme(classe, owner));
-    interface = dynamic_cast<Interface*>(forme.get());
-    if (interface == nullptr) forme.reset();
-    return forme;
-}
-
-}  // namespace
-
 IFormeDonneesControle::~IFormeDonneesControle() = default;
 IFormeCommentSuppression::~IFormeCommentSuppression() = default;
 
 std::optional<bool> TDialoguesControleFormes::DonneesControle(TDonneesControle& donnees) {
     IFormeDonneesControle* saisie = nullptr;
-    const std::unique_ptr<TFormAncetre> forme = Forme(kFormDonneesControle, owner_, saisie);
+    const std::unique_ptr<TFormAncetre> forme = CreeFormeInterface(kFormDonneesControle, owner_, saisie);
     if (!forme) return std::nullopt;
     saisie->SetDonnees(donnees);
     if (MontreModal(*forme) != TFormAncetreDetail::Valide) return false;
@@ -40,7 +27,7 @@ std::optional<bool> TDialoguesControleFormes::DonneesControle(TDonneesControle& 
 
 std::optional<bool> TDialoguesControleFormes::CommentSuppression(TCommentSuppression& comment) {
     IFormeCommentSuppression* saisie = nullptr;
-    const std::unique_ptr<TFormAncetre> forme = Forme(kFormCommentSuppression, owner_, saisie);
+    const std::unique_ptr<TFormAncetre> forme = CreeFormeInterface(kFormCommentSuppression, owner_, saisie);
     if (!forme) return std::nullopt;
     saisie->SetNomFichier(comment.NomFichier);
     const bool confirme = MontreModal(*forme) == TFormAncetreDetail::Valide;

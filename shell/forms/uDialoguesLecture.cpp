@@ -16,21 +16,12 @@ namespace karvelon {
 
 namespace {
 
-// The registered form of that class and interface, owned here; nullptr when there is none.
-template <class Interface>
-std::unique_ptr<TFormAncetre> Forme(const char* classe, QWidget* owner, Interface*& interface) {
-    std::unique_ptr<TFormAncetre> forme(CreeForme(classe, owner));
-    interface = dynamic_cast<Interface*>(forme.get());
-    if (interface == nullptr) forme.reset();
-    return forme;
-}
-
 // Fills a read result form, shows it and reads the choice back.
 template <class Interface, class Remplit, class Lit>
 std::optional<TChoixLecture> LectureResultat(const char* classe, QWidget* owner, const TDemandeLecture& demande,
                                              Remplit remplit, Lit lit) {
     Interface* resultat = nullptr;
-    const std::unique_ptr<TFormAncetre> forme = Forme(classe, owner, resultat);
+    const std::unique_ptr<TFormAncetre> forme = CreeFormeInterface(classe, owner, resultat);
     if (!forme || demande.Lecture == nullptr || demande.LectureBold == nullptr || demande.Liste == nullptr)
         return std::nullopt;
     resultat->SetLecture(*demande.Lecture, *demande.LectureBold);
@@ -77,7 +68,7 @@ std::optional<TChoixLecture> TDialoguesImportFormes::LectureVU(const TDemandeLec
 
 std::optional<bool> TDialoguesImportFormes::DonneesCarteEntreprise(TDonneesCarteImport& donnees) {
     IFormeDonneesCarteEntreprise* saisie = nullptr;
-    const std::unique_ptr<TFormAncetre> forme = Forme(kFormDonneesCarteEntreprise, owner_, saisie);
+    const std::unique_ptr<TFormAncetre> forme = CreeFormeInterface(kFormDonneesCarteEntreprise, owner_, saisie);
     if (!forme) return std::nullopt;
     saisie->SetDonneesCarte({donnees.RaisonSociale, donnees.NumeroCarte, donnees.NumeroSerie});
     if (MontreModal(*forme) != TFormAncetreDetail::Valide) return false;
@@ -89,7 +80,7 @@ std::optional<bool> TDialoguesImportFormes::DonneesCarteEntreprise(TDonneesCarte
 
 bool TDialoguesImportFormes::AffichageCarteEntreprise(TzemLecture& lecture, bool archive) {
     IFormeAffichageCTRLEntreprise* affichage = nullptr;
-    const std::unique_ptr<TFormAncetre> forme = Forme(kFormAffichageCTRLEntreprise, owner_, affichage);
+    const std::unique_ptr<TFormAncetre> forme = CreeFormeInterface(kFormAffichageCTRLEntreprise, owner_, affichage);
     if (!forme) return false;
     affichage->SetLecture(lecture, GetZemLocalizer(), archive);
     MontreModal(*forme);

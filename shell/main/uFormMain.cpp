@@ -32,6 +32,7 @@
 #include "shell/core/uEdition.h"
 #include "shell/core/uFichiersUtils.h"
 #include "shell/core/uGestionGlobal.h"
+#include "shell/core/uImportControle.h"
 #include "shell/core/uOutilsControle.h"
 #include "shell/core/uRegistreTorva.h"
 #include "shell/forms/uDeuxModeles.h"
@@ -41,6 +42,7 @@
 #include "shell/forms/uFormeEmbarquee.h"
 #include "shell/forms/uFormeSession.h"
 #include "shell/forms/uRegistreFormes.h"
+#include "shell/main/uImportMain.h"
 #include "shell/main/uBoldLabelMain.h"
 #include "shell/main/uCadreMain.h"
 #include "shell/main/uInstanceUnique.h"
@@ -123,7 +125,7 @@ public:
     TControleRef* EntreeCourante() const override {
         return dynamic_cast<TControleRef*>(main_.listeControles_->Liste().CurrentElement());
     }
-    void InitConducteurControle(TConducteur& conducteur) override { (void)conducteur; }
+    void InitConducteurControle(TConducteur& conducteur) override { TImportControle::InitConducteurControle(&conducteur); }
     void OuvreDocument(const std::string& fichier) override {
         OuvreDocument(std::filesystem::path(fichier));
     }
@@ -154,6 +156,7 @@ TFormMain::TFormMain(TConfigFormMain config, QWidget* parent)
     ConstruitFenetre();
     ConstruitCadre();
     ConstruitListeControles();
+    imports_ = std::make_unique<TImportMain>(*this, config_.Textes, config_.RepertoireExecutable);
     SetFenetrePrincipale(fenetre_.get());
     SetFenetreControles(fenetreControles_);
     SetDialoguesControle(dialoguesControle_.get());
@@ -164,6 +167,7 @@ TFormMain::TFormMain(TConfigFormMain config, QWidget* parent)
 
 TFormMain::~TFormMain() {
     StopSurveillanceControles();
+    imports_.reset();
     if (GetFenetrePrincipale() == fenetre_.get())
         SetFenetrePrincipale(nullptr);
     if (GetServicesRapports() == rapports_.get())

@@ -38,6 +38,7 @@ class TDataModuleGestionSystemeID;
 class TDataModulePersistance;
 class TFormLocalisationConst;
 class TGestionLangues;
+class TImportMain;
 class TInstanceUnique;
 class TListeControlesMain;
 class IFenetreControles;
@@ -129,6 +130,8 @@ public:
 
     // ---- the list of stored controls ----
     TListeControlesMain& ListeControles() { return *listeControles_; }
+    // The imports of card and vehicle-unit files, the file buttons and the tray's sink.
+    TImportMain& Imports() { return *imports_; }
     // The control search window; nullptr before the first F3.
     TFormAncetre* RechercheForm() const { return rechercheForm_; }
     // The check-box pictures of the reports ("varCh1" to "varCh4" and the two boxes).
@@ -256,6 +259,7 @@ private:
     QPointer<TFormAncetre> rechercheForm_;  // the control search window (a child), once made
     std::unique_ptr<TDialoguesControleFormes> dialoguesControle_;
     std::unique_ptr<TValidation> validation_;
+    std::unique_ptr<TImportMain> imports_;
 };
 
 }  // namespace karvelon

@@ -26,12 +26,13 @@
 #include "model/reference/uPosteSession.h"
 #include "platform/FileNames.h"
 #include "platform/qt/QtTranslations.h"
+#include "shell/main/uImportMain.h"
 #include "shell/main/uInstanceUnique.h"
 #include "shell/main/uListeControlesMain.h"
 #include "shell/core/uEdition.h"
 #include "shell/core/uGestionGlobal.h"
+#include "shell/core/uImportControle.h"
 #include "shell/core/uRegistreTorva.h"
-#include "shell/main/uImportSources.h"
 #include "shell/main/uServicesShell.h"
 #include "shell/texts/uFormLocalisationConst.h"
 #include "shell/texts/uLangues.h"
@@ -105,13 +106,13 @@ TProgramme::TProgramme(TOptionsDemarrage options) : options_(std::move(options))
 }
 
 void TProgramme::CreeSources() {
-    importSources_ = std::make_unique<TImportSourcesMain>();
     acquisition::TContexteSourcesTorva contexte;
     contexte.Quitter = [this] { formMain_->close(); };
+    contexte.AvertirControleEntreprise = [] { return TImportControle::AvertirControleEntreprise(); };
     acquisition::TOptionsSourcesTorva options;
     options.Parametres = platform::IniFile(GetNomFichierIni());
     options.RepertoireExe = options_.RepertoireExecutable;
-    sources_ = std::make_unique<TfrmSourcesTorva>(*importSources_, std::move(contexte), std::move(options));
+    sources_ = std::make_unique<TfrmSourcesTorva>(formMain_->Imports().Sink(), std::move(contexte), std::move(options));
     status_ = std::make_unique<acquisition::TFichStatus>();
     sources_->SetFichStatus(status_.get());
     formMain_->SetSourcesTorva(sources_.get());
@@ -122,10 +123,12 @@ TProgramme::~TProgramme() {
         formMain_->SetSourcesTorva(nullptr);
     sources_.reset();
     status_.reset();
-    importSources_.reset();
     if (services_)
         services_->Etat().SetReceveurNomEnAttente({});
     formMain_.reset();
+    // The models still write to the trace while they are freed: the sink goes with its window.
+    if (services_ && debugTrace_)
+        services_->SetDebugSink({});
     debugTrace_.reset();
     systemeID_.reset();
     gPersistanceReference.reset();

@@ -19,7 +19,6 @@ class TGestionLangues;
 class TInstanceUnique;
 class TServicesShell;
 class TZemLocalizer;
-class TImportSourcesMain;
 namespace acquisition {
 class TFichStatus;
 }  // namespace acquisition
@@ -67,7 +66,6 @@ private:
     std::unique_ptr<TDataModuleGestionSystemeID> systemeID_;
     std::unique_ptr<QPlainTextEdit> debugTrace_;
     std::unique_ptr<TFormMain> formMain_;
-    std::unique_ptr<TImportSourcesMain> importSources_;
     std::unique_ptr<TfrmSourcesTorva> sources_;
     std::unique_ptr<acquisition::TFichStatus> status_;
 };

@@ -54,17 +54,35 @@ public:
     std::string LocalizerExt() const override { return GetLocalizerExt(); }
 };
 
-// Qt's open dialog; the folder current at start stays current.
+}  // namespace
+
+QString FiltreQtSansCasse(const std::string& filtre) {
+    const QStringList parties = ToQString(filtre).split('|');
+    QStringList filtres;
+    for (int i = 0; i + 1 < parties.size(); i += 2) {
+        QString motifs;
+        for (const QChar c : parties[i + 1]) {
+            if (c == ';')
+                motifs += ' ';
+            else if (c.isLetter() && c.toLower() != c.toUpper())
+                motifs += QString("[%1%2]").arg(c.toLower(), c.toUpper());
+            else
+                motifs += c;
+        }
+        filtres << parties[i] + " (" + motifs + ")";
+    }
+    return filtres.join(";;");
+}
+
+namespace {
+
+// Qt's open dialog; the folder current at start stays current. File names keep their case: each
+// pattern matches without regard to it.
 class TFileChooserQt final : public IZemFileChooser {
 public:
     bool ChooseFile(const TzemOpenDialogRequest& request, std::string& fileName) override {
-        QString filtre = ToQString(request.Filter);
-        QStringList parties = filtre.split('|');
-        QStringList filtres;
-        for (int i = 0; i + 1 < parties.size(); i += 2)
-            filtres << parties[i] + " (" + parties[i + 1].replace(';', ' ') + ")";
         const QString choisi = QFileDialog::getOpenFileName(nullptr, ToQString(request.Title),
-                                                            ToQString(request.InitialDir), filtres.join(";;"));
+                                                            ToQString(request.InitialDir), FiltreQtSansCasse(request.Filter));
         if (choisi.isEmpty())
             return false;
         fileName = choisi.toStdString();

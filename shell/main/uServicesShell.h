@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <QtCore/QString>
+
 #include "model/persistence/uDataModulePersistance.h"
 #include "model/reference/uDataModuleGestionSystemeID.h"
 #include "shell/core/uConfigPaysServices.h"
@@ -36,6 +38,10 @@ private:
     int niveau_ = 0;
     std::function<void(const std::string&)> nomEnAttente_;
 };
+
+// A "text|patterns|text|patterns" filter as the Qt open dialog takes it, each letter of the
+// patterns matching in either case ("*.C1B" gives "*.[cC]1[bB]").
+QString FiltreQtSansCasse(const std::string& filtre);
 
 class TServicesShell {
 public:

@@ -1,12 +1,14 @@
 // The officer's road, end to end: the real program on the offscreen platform over a temporary
 // working folder, its forms registered first as main() registers them, every modal form driven by
 // a scripted runner, the program closed and started again to see what it kept.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
@@ -14,6 +16,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -21,8 +24,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "acquisition/pcsc/testing/FakePCSC.h"
+#include "acquisition/pcsc/uZemSource1BCard.h"
+#include "acquisition/sources/VolumeMonitor.h"
+#include "acquisition/sources/gui/QtUiDispatcher.h"
+#include "acquisition/sources/gui/tray/uFrmSourcesTorva.h"
+#include "acquisition/sources/gui/uFicStatus.h"
+#include "acquisition/sources/uZemSource1BUsbKey.h"
 #include "display/controls/LocalizerBoldEdit.h"
 #include "display/controls/zemBoldComboBox.h"
 #include "display/testing/GuiTest.h"
@@ -37,8 +48,10 @@
 #include "model/persistence/uDataModulePersistance.h"
 #include "model/reference/uPosteSession.h"
 #include "platform/InstanceLock.h"
+#include "platform/testing/DeviceTree.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/TempFolder.h"
+#include "tacho/testing/Tacho1BWriter.h"
 #include "shell/core/uConfigPays.h"
 #include "shell/core/uDroitsUtilisateur.h"
 #include "shell/core/uEdition.h"
@@ -51,6 +64,7 @@
 #include "shell/forms/uFormeEmbarquee.h"
 #include "shell/main/uCadreMain.h"
 #include "shell/main/uFormMain.h"
+#include "shell/main/uImportMain.h"
 #include "shell/main/uListeControlesMain.h"
 #include "shell/main/tests/DossiersProgramme.h"
 #include "shell/main/uProgrammePrincipal.h"
@@ -108,6 +122,18 @@ class TFormConducteur final : public TFormAncetre, public IFormeEmbarquee {
     Q_OBJECT
 public:
     using TFormAncetre::TFormAncetre;
+};
+
+// The USB volumes the tray's key source sees.
+class TVolumesTest final : public acquisition::VolumeMonitor {
+public:
+    explicit TVolumesTest(const std::vector<acquisition::TVolume>& branches) : branches_(branches) {}
+
+protected:
+    std::vector<acquisition::TVolume> ListVolumes() override { return branches_; }
+
+private:
+    const std::vector<acquisition::TVolume>& branches_;
 };
 
 // A stored control: its file, date, bulletin number and drivers (name, first name).
@@ -276,6 +302,16 @@ protected:
         Recherche()->findChild<QLineEdit*>("EditNom")->setText(QString::fromUtf8(nom));
         Recherche()->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(0);
         Recherche()->BitBtnFindClick();
+    }
+
+    // Runs the event loop (the tray's and the window's timers) until done() or 20 s.
+    static bool PompeJusque(const std::function<bool()>& fait) {
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!fait() && std::chrono::steady_clock::now() < fin) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return fait();
     }
 
     karvelon::testing::DossiersProgramme dossiers;
@@ -589,6 +625,76 @@ TEST_F(RouteAgentTest, ControlDataTypedAtCreationAreKeptInTheControlFile) {
     module.Controle().Activate();
     ASSERT_NE(module.GetControleOuvert(), nullptr);
     verifie(*module.GetControleOuvert());
+    Ferme();
+}
+
+// Import of card and vehicle-unit files into the control
+TEST_F(RouteAgentTest, ACardFileOnAUsbKeyThroughTheTrayEndsInAStoredControl) {
+    ParametresPays("CP_CreationAutoControleSiLectureCarte=1\nCP_AvertirLectureCarteSiControleEntreprise=0\n");
+    Demarre();
+    // The control data asked at the control's creation, then the card's result form when there is
+    // one: each confirmed as it comes.
+    const auto valide = [](TFormAncetre& forme) {
+        for (auto* bouton : forme.findChildren<QPushButton*>())
+            if (bouton->text() == QString::fromUtf8("&Valider")) bouton->click();
+    };
+    executeur.Ensuite(valide);
+    if (FormeEnregistree("TFormLectureCarteDC")) executeur.Ensuite(valide);
+    // The tray with its own fakes: no reader, a USB volume holding a driver card's file.
+    karvelon::testing::TempFolder volume;
+    std::filesystem::create_directories(std::filesystem::path(volume.Path()) / "DOWNLOAD");
+    const karvelon::testing::ByteVector octets =
+        karvelon::testing::MakeCardFile(karvelon::testing::TypicalCardContent(karvelon::testing::CardKind::Driver)).Build();
+    volume.WriteFile("DOWNLOAD/C_20240315_1000_DUPONT.C1B", std::string(octets.begin(), octets.end()));
+    acquisition::QtUiDispatcher dispatcher;
+    acquisition::SetUiDispatcher(&dispatcher);
+    {
+        karvelon::testing::DeviceTree arbre;
+        karvelon::testing::FakePCSC pcsc;
+        std::vector<acquisition::TVolume> branches;
+        acquisition::TFichStatus status;
+        acquisition::TOptionsSourcesTorva options;
+        options.Peripheriques = platform::DeviceList(arbre.SysRoot(), arbre.DevRoot());
+        options.AfficheIcone = false;
+        options.Fabrique.Carte = [&pcsc](bool seulRux) {
+            return std::make_unique<acquisition::TZem_Source1BCard>(seulRux, pcsc.Api());
+        };
+        options.Fabrique.CleUsb = [&branches] {
+            return std::make_unique<acquisition::TZem_Source1BUsbKey>(std::make_unique<TVolumesTest>(branches));
+        };
+        options.Dialogues.ListeFichiersCle = [](acquisition::TZem_Source1b&, std::uint32_t) { return mrOk; };
+        acquisition::TfrmSourcesTorva tray(programme->FormMain().Imports().Sink(), {}, std::move(options), &status);
+        branches.push_back({volume.Path(), "/dev/sdz1"});
+        ASSERT_TRUE(PompeJusque([&] { return Charge() != nullptr && Charge()->GetTypeTachygraphe() == 1; }));
+        branches.clear();
+        PompeJusque([&] { return status.NombreLignes() == 0; });
+    }
+    acquisition::SetUiDispatcher(nullptr);
+    TControle* controle = Charge();
+    ASSERT_NE(controle, nullptr);
+    EXPECT_TRUE(programme->FormMain().ControleOuvert());
+    const std::string xml = programme->Persistance().GetControleXMLFileName();
+    const std::string zip = programme->Persistance().GetControleZIPFileName();
+    EXPECT_TRUE(std::filesystem::exists(xml));
+    EXPECT_TRUE(std::filesystem::exists(zip));
+    EXPECT_TRUE(executeur.Termine());
+    FermeControleCourant();
+
+    Redemarre();
+    const std::vector<TControleRef*> entrees = Reference().AllInstances<TControleRef>();
+    ASSERT_EQ(entrees.size(), 1u);
+    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier(entrees[0]->GetFileName()));
+    ASSERT_NE(Charge(), nullptr);
+    std::vector<TConducteur*> conducteurs;
+    for (TConducteur* conducteur : Charge()->GetrConducteur())
+        if (!conducteur->GetisEntreprise()) conducteurs.push_back(conducteur);
+    ASSERT_EQ(conducteurs.size(), 1u);
+    EXPECT_EQ(conducteurs[0]->GetNom(), "DUPONT");
+    EXPECT_EQ(conducteurs[0]->GetPrenom(), "JEAN");
+    ASSERT_EQ(conducteurs[0]->GetrLecture().Count(), 1);
+    // A stream without a name: the legal name of the card (nation, card number, download date).
+    EXPECT_THAT(conducteurs[0]->GetrLecture()[0]->GetFileName(), ::testing::MatchesRegex("F__10000001234567[0-9]{10}\\.C1B"));
+    EXPECT_EQ(conducteurs[0]->GetrLecture()[0]->GetSourceType(), "CC");
     Ferme();
 }
 
