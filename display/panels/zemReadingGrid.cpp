@@ -71,6 +71,16 @@ void TzemReadingGrid::SetRows(const TReadingRows& rows) {
 
 int TzemReadingGrid::RowCount() const { return proxy_->rowCount(); }
 
+TReadingRows TzemReadingGrid::Rows() const {
+    TReadingRows rows;
+    for (int r = 0; r < proxy_->rowCount(); ++r) {
+        auto texte = [this, r](int column) { return proxy_->index(r, column).data(Qt::DisplayRole).toString().toStdString(); };
+        rows.push_back({proxy_->index(r, 0).data(kSortRole).toDouble(), proxy_->index(r, 1).data(kSortRole).toDouble(),
+                        texte(2), texte(3), texte(4)});
+    }
+    return rows;
+}
+
 bool TzemReadingGrid::SortByIndex(const std::string& indexName) {
     if (indexName.size() <= 3) return false;
     const std::string suffix = indexName.substr(indexName.size() - 3);

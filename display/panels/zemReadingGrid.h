@@ -29,6 +29,8 @@ public:
     // Replaces the rows; the first row (in the current order) becomes current.
     void SetRows(const TReadingRows& rows);
     int RowCount() const;
+    // The rows in the current order (the data set a list report prints).
+    TReadingRows Rows() const;
     // The index name is a field followed by "ASC" or "DSC"; false for another name.
     bool SortByIndex(const std::string& indexName);
     // The field of the current row: the local instant (double) for the dates, the text otherwise;

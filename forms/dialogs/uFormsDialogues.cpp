@@ -13,23 +13,14 @@
 
 namespace karvelon {
 
-namespace {
-
-template <class Forme>
-void Enregistre(const char* classe) {
-    EnregistreForme(classe, [](QWidget* owner) -> TFormAncetre* { return new Forme(owner); });
-}
-
-}  // namespace
-
 void EnregistreFormesDialogues() {
-    Enregistre<TFormDonneesControle>(kFormDonneesControle);
-    Enregistre<TFormCommentSuppression>(kFormCommentSuppression);
-    Enregistre<TFormHeureFinControle>(kFormHeureFinControle);
-    Enregistre<TFormDonneesCarteEntreprise>(kFormDonneesCarteEntreprise);
-    Enregistre<TFormChoixChemin>("TFormChoixChemin");
-    Enregistre<TFormConducteurAnnexe>("TFormConducteurAnnexe");
-    Enregistre<TFormVehiculeAnnexe>("TFormVehiculeAnnexe");
+    EnregistreForme<TFormDonneesControle>(kFormDonneesControle);
+    EnregistreForme<TFormCommentSuppression>(kFormCommentSuppression);
+    EnregistreForme<TFormHeureFinControle>(kFormHeureFinControle);
+    EnregistreForme<TFormDonneesCarteEntreprise>(kFormDonneesCarteEntreprise);
+    EnregistreForme<TFormChoixChemin>("TFormChoixChemin");
+    EnregistreForme<TFormConducteurAnnexe>("TFormConducteurAnnexe");
+    EnregistreForme<TFormVehiculeAnnexe>("TFormVehiculeAnnexe");
     // Its opener gives the driver initialisation; made here, the new driver starts blank.
     EnregistreForme("TFormChoixConducteur", [](QWidget* owner) -> TFormAncetre* {
         if (GetDataModulePersistanceGlobal() == nullptr)

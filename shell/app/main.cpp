@@ -3,6 +3,7 @@
 #include "forms/Editions/uEditions.h"
 #include "forms/dialogs/uFormsDialogues.h"
 #include "forms/driver/uFormConducteur.h"
+#include "forms/readings/uFormsLectures.h"
 #include "forms/reference/uFormsReference.h"
 #include "forms/register/uServiceRegistre.h"
 #include "forms/report/gui/uFormChoixNomFichierRapport.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     karvelon::EnregistreEditions();
     karvelon::EnregistreFormesConducteur();
     karvelon::EnregistreFormesDialogues();
+    karvelon::EnregistreFormesLectures();
     karvelon::EnregistreFormesReference();
     karvelon::EnregistreFormesRapport();
     karvelon::EnregistreFormesSession();

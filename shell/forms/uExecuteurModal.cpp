@@ -35,7 +35,8 @@ public:
         QWidget* owner = forme.parentWidget();
         if (forme.windowTitle().isEmpty() && owner != nullptr)
             forme.setWindowTitle(owner->window()->windowTitle());
-        forme.setWindowFlags(Qt::Dialog);
+        // A form that stays on top keeps it.
+        forme.setWindowFlags(Qt::Dialog | (forme.windowFlags() & Qt::WindowStaysOnTopHint));
         forme.setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
         QPointer<TFormAncetre> garde(&forme);
         QEventLoop boucle;

@@ -15,6 +15,11 @@ using TFabriqueForme = std::function<TFormAncetre*(QWidget* owner)>;
 
 // Registers (or replaces) the factory of a class name; an empty factory removes it.
 void EnregistreForme(const std::string& nomClasse, TFabriqueForme fabrique);
+// Registers the form class made with its owner alone.
+template <class Forme>
+void EnregistreForme(const std::string& nomClasse) {
+    EnregistreForme(nomClasse, [](QWidget* owner) -> TFormAncetre* { return new Forme(owner); });
+}
 bool FormeEnregistree(const std::string& nomClasse);
 // The new form; nullptr when no factory is registered under that name.
 TFormAncetre* CreeForme(const std::string& nomClasse, QWidget* owner);

@@ -127,12 +127,11 @@ public:
 
     // Message 1412: the reading is shown from the event loop, then freed or handed to the archive.
     void PosteAfficheActivitesLecture(std::unique_ptr<TzemLecture> lecture);
-    // Installed by the company-card display and the import that archives.
-    void SetServicesLecture(decltype(TConfigCadre::AfficheLectureEntreprise) affiche,
-                            decltype(TConfigCadre::ArchiveLecture) archive) {
+    // The two halves, each installed alone: the company-card display, the import that archives.
+    void SetAfficheLecture(decltype(TConfigCadre::AfficheLectureEntreprise) affiche) {
         config_.AfficheLectureEntreprise = std::move(affiche);
-        config_.ArchiveLecture = std::move(archive);
     }
+    void SetArchiveLecture(decltype(TConfigCadre::ArchiveLecture) archive) { config_.ArchiveLecture = std::move(archive); }
     void AfficheActivitesLecture(std::unique_ptr<TzemLecture> lecture);
 
     void ClicUtilitaires();

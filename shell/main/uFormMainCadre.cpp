@@ -15,6 +15,7 @@
 #include "model/reference/uPosteSession.h"
 #include "platform/IniFile.h"
 #include "shell/core/uRegistreTorva.h"
+#include "shell/forms/uDialoguesLecture.h"
 #include "shell/forms/uExecuteurModal.h"
 #include "shell/forms/uFormAncetre.h"
 #include "shell/forms/uRegistreFormes.h"
@@ -86,6 +87,11 @@ void TFormMain::ConstruitCadre() {
     c.OuvreSession = [this] { OuvreSession({}); };
     c.Ferme = [this] { close(); };
     cadre_ = std::make_unique<TCadreMain>(std::move(c));
+    // Message 1412 shows the company-card display once it is registered; the control-open flag is
+    // its archive flag.
+    cadre_->SetAfficheLecture([this](TzemLecture& lecture, bool controleOuvert) {
+        TDialoguesImportFormes(this).AffichageCarteEntreprise(lecture, controleOuvert);
+    });
     suiviReglementation_ = std::make_unique<TSuiviReglementation>(handleControle_);
     SetReponseMajDroits([this] { UpdateRights(); });
 

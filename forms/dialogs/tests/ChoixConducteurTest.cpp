@@ -60,6 +60,7 @@ TEST_F(ChoixConducteurTest, OnlyCompanyDriversStartsOnANewDriverThatNeedsBothNam
     Tape(*forme, "EditPrenom", "Paul");
     EXPECT_TRUE(forme->PeutValider());
     TConducteur* nouveau = forme->Candidat();
+    forme->TimerTimer();  // as the 100 ms timer does, whether or not it ticked while typing
     forme->BitBtn1().click();
     EXPECT_EQ(forme->Resultat(), TFormAncetreDetail::Valide);
     EXPECT_EQ(forme->GetConducteurChoisi(), nullptr);  // given to the control
@@ -81,6 +82,7 @@ TEST_F(ChoixConducteurTest, CancelOrAnExistingDriverLeavesNoCandidate) {
         ASSERT_EQ(combo.count(), 1);  // the company driver is left out
         combo.setCurrentIndex(0);
         EXPECT_TRUE(forme->PeutValider());
+        forme->TimerTimer();
         forme->BitBtn1().click();
         EXPECT_EQ(forme->GetConducteurChoisi(), &dupont);
         EXPECT_EQ(NombreConducteurs(), avant);

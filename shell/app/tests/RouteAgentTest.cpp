@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,6 +49,7 @@
 #include "forms/dialogs/uFormChoixChemin.h"
 #include "forms/dialogs/uFormsDialogues.h"
 #include "forms/driver/uFormConducteur.h"
+#include "forms/readings/uFormsLectures.h"
 #include "forms/reference/uFormReferenceListe.h"
 #include "forms/reference/uFormsReference.h"
 #include "forms/session/uFormSession.h"
@@ -71,6 +73,7 @@
 #include "shell/core/uFichiersUtils.h"
 #include "shell/core/uGestionGlobal.h"
 #include "shell/core/uOutilsControle.h"
+#include "shell/forms/uDialoguesLecture.h"
 #include "shell/forms/uExecuteurModal.h"
 #include "shell/forms/uRegistreFormes.h"
 #include "shell/forms/uFenetrePrincipale.h"
@@ -425,6 +428,25 @@ protected:
                 activite != nullptr && activite->GetendDateGMT() - activite->GetstartDateGMT() < 1)
                 jours.insert(static_cast<int>(activite->GetstartDateGMT()));
         return jours;
+    }
+
+    // The read result forms and the card display, registered for one test.
+    struct FormesLectures {
+        FormesLectures() { EnregistreFormesLectures(); }
+        ~FormesLectures() {
+            for (const char* classe : {kFormLectureCarteDC, kFormLectureVU, kFormAffichageCTRLEntreprise})
+                EnregistreForme(classe, {});
+        }
+    };
+    // A card file or a vehicle-unit transfer imported as the file buttons do, without a dialog.
+    bool ImporteLecture(bool carte, const karvelon::testing::ByteVector& octets, const std::string& nom) {
+        std::stringstream flux(std::string(octets.begin(), octets.end()));
+        TArgumentsImport arguments;
+        arguments.Path = nom;
+        arguments.Stream = &flux;
+        arguments.SourceType = carte ? "CF" : "TF";
+        TImportControle& import = programme->FormMain().Imports().Import();
+        return carte ? import.ImportLectureCarte(arguments) : import.ImportLectureVU(arguments);
     }
 
     karvelon::testing::DossiersProgramme dossiers;
@@ -1123,6 +1145,62 @@ TEST_F(RouteAgentTest, ACardDriverEditedInTheDriverFormKeepsItsValuesAndANewDriv
     EXPECT_TRUE(GestionGlobal().GetEnEdition());
     forme->BitBtnAnnulerClick();
     GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+// Read result forms and the company-card display
+TEST_F(RouteAgentTest, ADriverCardAndAVehicleUnitImportedInteractivelyMakeANewDriverAndVehicle) {
+    const FormesLectures formes;
+    Demarre();
+    ControleStocke();
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    for (const char* classe : {kFormLectureCarteDC, kFormLectureVU})
+        executeur.Ensuite([&, classe](TFormAncetre& forme) {
+            ASSERT_EQ(forme.NomClasseForme(), classe);
+            const bool carte = forme.NomClasseForme() == kFormLectureCarteDC;
+            EXPECT_TRUE(Champ<QRadioButton>(forme, carte ? "RadioButtonNouveauConducteur" : "RadioButtonNouveauVehicule").isChecked());
+            QTest::mouseClick(&Champ<QPushButton>(forme, "BitBtnValider"), Qt::LeftButton);
+        });
+    namespace kt = karvelon::testing;
+    EXPECT_TRUE(ImporteLecture(true, kt::MakeCardFile(kt::TypicalCardContent(kt::CardKind::Driver)).Build(), "C_DUPONT.C1B"));
+    EXPECT_TRUE(ImporteLecture(false, kt::MakeVuTransfer(kt::TypicalVuContent(EncodeDateTime(2006, 12, 1, 10, 0))).Build(),
+                               "M_VU.V1B"));
+    EXPECT_EQ(executeur.Montrees(), (std::vector<std::string>{kFormLectureCarteDC, kFormLectureVU}));
+    EXPECT_TRUE(executeur.Termine());
+    GetFenetrePrincipale()->SetControleOuvert(false);
+
+    Redemarre();
+    ASSERT_NE(Charge(), nullptr);
+    ASSERT_EQ(Charge()->GetrConducteur().Count(), 1);
+    EXPECT_EQ(Charge()->GetrConducteur()[0]->GetNom(), "DUPONT");
+    EXPECT_EQ(Charge()->GetrConducteur()[0]->GetrLecture().Count(), 1);
+    ASSERT_EQ(Charge()->GetrVehicule().Count(), 1);
+    EXPECT_EQ(Charge()->GetrVehicule()[0]->GetImmatriculation(), "AB-123-CD");
+    EXPECT_EQ(Charge()->GetrVehicule()[0]->GetrLecture().Count(), 1);
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, ACompanyCardFromTheTrayIsShownWithoutActivityPagesAndNotStored) {
+    const FormesLectures formes;
+    Demarre();
+    TControle& controle = ControleStocke();
+    bool vue = false;
+    executeur.Ensuite([&](TFormAncetre& forme) {
+        vue = true;
+        ASSERT_EQ(forme.NomClasseForme(), kFormAffichageCTRLEntreprise);
+        auto& pages = Champ<QTabWidget>(forme, "PageControl1");
+        for (const char* page : {"TabSheetMois", "TabSheetSemaine", "TabSheetJour"})
+            EXPECT_FALSE(pages.isTabVisible(pages.indexOf(&Champ<QWidget>(forme, page)))) << page;
+        EXPECT_TRUE(pages.isTabVisible(pages.indexOf(&Champ<QWidget>(forme, "TabSheetListes"))));
+    });
+    namespace kt = karvelon::testing;
+    programme->FormMain().Imports().Sink().ImportLectureCarteEntreprise(
+        kt::MakeCardFile(kt::TypicalCardContent(kt::CardKind::Company)).Build(), "EC");
+    ASSERT_TRUE(PompeJusque([&] { return vue; }));
+    EXPECT_TRUE(vue);
+    EXPECT_TRUE(executeur.Termine());
+    EXPECT_EQ(controle.GetrConducteur().Count(), 0);
+    EXPECT_TRUE(programme->Persistance().Controle().AllInstances<TLecture>().empty());
     Ferme();
 }
 

@@ -77,6 +77,17 @@ TEST_F(ExecuteurModalTest, TheProgramsRunnerShowsAWindowModalFormUntilItCloses) 
     }
 }
 
+TEST_F(ExecuteurModalTest, AFormThatStaysOnTopKeepsItUnderTheProgramsRunner) {
+    TFormAncetreDetail forme(&owner);
+    forme.setWindowFlag(Qt::WindowStaysOnTopHint);
+    Pendant([](TFormAncetre& f) {
+        EXPECT_TRUE(f.isWindow());
+        EXPECT_TRUE(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        static_cast<TFormAncetreDetail&>(f).BitBtn2().click();
+    });
+    EXPECT_EQ(MontreModal(forme), TFormAncetreDetail::Annule);
+}
+
 // Drives the form instead of showing it.
 struct ExecuteurTest final : IExecuteurModal {
     ExecuteurTest() { SetExecuteurModal(this); }
