@@ -126,6 +126,9 @@ TProgramme::~TProgramme() {
     if (services_)
         services_->Etat().SetReceveurNomEnAttente({});
     formMain_.reset();
+    // The models still write to the trace while they are freed: the sink goes with its window.
+    if (services_ && debugTrace_)
+        services_->SetDebugSink({});
     debugTrace_.reset();
     systemeID_.reset();
     gPersistanceReference.reset();
