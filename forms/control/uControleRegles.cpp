@@ -74,6 +74,55 @@ TDateTime JourSeul(TDateTime choisie) { return Jour(choisie); }
 
 TDateTime HeureSeule(TDateTime choisie) { return Heure(choisie); }
 
+std::optional<std::string> AvertissementDate(TDateQuittee quittee, bool route, TDateTime controleDate, TDateTime debut,
+                                             TDateTime fin) {
+    switch (quittee) {
+        case TDateQuittee::DateControle:
+            if (debut > controleDate) return "LabelS_ControlDateMustBeUpperToStartOfPeriod";
+            break;
+        case TDateQuittee::DebutPeriode:
+            if (route && debut > controleDate) return "LabelS_StartOfPeriodMustBeLowerThanControlDate";
+            if (!route && fin < debut) return "LabelS_StartDateOfPeriodMustBeLowerThanEndDateOfPeriod";
+            break;
+        case TDateQuittee::FinPeriode:
+            if (fin < debut) return "LabelS_EndDateOfPeriodMustBeUpperToStartDateOfPeriod";
+            break;
+    }
+    return std::nullopt;
+}
+
+// ---- the observations memo ----
+
+TReponseTouche ToucheObservations(int ligne, int longueurLigne, int longueurTexte, TToucheMemo touche,
+                                  bool limite80) {
+    if (touche == TToucheMemo::Retour || touche == TToucheMemo::Autre) return TReponseTouche::Accepte;
+    if (ligne > 3) return TReponseTouche::Refuse;
+    if (touche == TToucheMemo::Entree) return ligne > 2 ? TReponseTouche::Refuse : TReponseTouche::Accepte;
+    if (longueurLigne >= 100 || longueurTexte >= kLongueurObservations) return TReponseTouche::Refuse;
+    if (limite80 && longueurLigne >= 80) return ligne > 2 ? TReponseTouche::Refuse : TReponseTouche::RetourLigne;
+    return TReponseTouche::Accepte;
+}
+
+std::vector<std::string> LignesObservations(const std::string& texte) {
+    std::vector<std::string> lignes(1);
+    for (std::size_t i = 0; i < texte.size(); ++i) {
+        const char c = texte[i];
+        if (c != '\r' && c != '\n') {
+            lignes.back() += c;
+            continue;
+        }
+        if (c == '\r' && i + 1 < texte.size() && texte[i + 1] == '\n') ++i;
+        lignes.emplace_back();
+    }
+    return lignes;
+}
+
+std::string TexteObservations(const std::vector<std::string>& lignes) {
+    std::string texte;
+    for (std::size_t i = 0; i < lignes.size(); ++i) texte += (i == 0 ? "" : "\r\n") + lignes[i];
+    return texte;
+}
+
 // ---- the backup tool ----
 
 std::string NomOutilSauvegarde(const std::string& baseExecutable) { return baseExecutable + "BACKUP"; }

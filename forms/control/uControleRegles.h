@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/core/uDroitsUtilisateur.h"
 #include "tacho/model/zemDates.h"
@@ -101,6 +102,24 @@ TDateTime NouvelleHeureControle(TDateTime ancienne, TDateTime choisie);
 TDateTime JourSeul(TDateTime choisie);
 // The time of day alone.
 TDateTime HeureSeule(TDateTime choisie);
+
+// The warning a date picker's leaving shows (the name of its text); none. Which picker is left:
+enum class TDateQuittee { DateControle, DebutPeriode, FinPeriode };
+std::optional<std::string> AvertissementDate(TDateQuittee quittee, bool route, TDateTime controleDate, TDateTime debut,
+                                             TDateTime fin);
+
+// ---- the observations memo ----
+
+inline constexpr int kLongueurObservations = 400;
+enum class TToucheMemo { Entree, Retour, Caractere, Autre };  // Retour: backspace; Autre: moves
+enum class TReponseTouche { Accepte, Refuse, RetourLigne };
+// A key typed at the caret line (from 0) holding that many characters, in a memo of that length.
+TReponseTouche ToucheObservations(int ligne, int longueurLigne, int longueurTexte, TToucheMemo touche,
+                                  bool limite80);
+// The lines of a stored text: LF, CR LF and a lone CR each end a line.
+std::vector<std::string> LignesObservations(const std::string& texte);
+// The lines joined by CR LF.
+std::string TexteObservations(const std::vector<std::string>& lignes);
 
 // ---- the backup tool ----
 

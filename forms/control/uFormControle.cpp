@@ -7,12 +7,15 @@
 #include <QtCore/QEventLoop>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QTextBlock>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QRadioButton>
 
 #include "acquisition/disc/uImagesDisque.h"
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemControlState.h"
 #include "display/controls/zemQtSupport.h"
+#include "display/core/zemModelLookups.h"
 #include "model/link/uLienZemBold.h"
 #include "model/link/uLienZemBoldServices.h"
 #include "model/persistence/uDataModulePersistance.h"
@@ -28,6 +31,7 @@
 #include "shell/core/uOutilsControle.h"
 #include "shell/core/uRegistreTorva.h"
 #include "shell/forms/uDeuxModeles.h"
+#include "shell/forms/uExecuteurModal.h"
 #include "shell/forms/uFenetrePrincipale.h"
 #include "shell/forms/uListeControles.h"
 #include "shell/forms/uRegistreFormes.h"
@@ -122,6 +126,8 @@ TFormControle::TFormControle(QWidget* owner) : TFormAncetre(owner), ui_(std::mak
     IFenetrePrincipale* fenetre = GetFenetrePrincipale();
     handle_ = fenetre != nullptr && fenetre->HandleControle() != nullptr ? fenetre->HandleControle() : &handlePropre_;
     Lie();
+    LieLieu();
+    LieBulletin();
     Connecte();
     Loaded();
     FormCreate();
@@ -192,6 +198,146 @@ void TFormControle::Lie() {
     ui_->zemBoldSortingGridControleRef->SetAllowKeyDelete(false);
 }
 
+// ---- place, bulletin and controllers: set-up ----
+
+namespace {
+
+// The combo box offers the list and shows its current element; a choice is written through the
+// model's handler, then handed to apres.
+void LieCombo(TzemBoldComboBox& combo, TModelListHandle& liste, std::function<void()> apres) {
+    combo.SetBoldListHandle(&liste);
+    combo.SetBoldHandle(&liste.CurrentHandle());
+    HookComboBox(combo);
+    combo.OnSelectChanged = [defaut = combo.OnSelectChanged, apres = std::move(apres)](TzemBoldComboBox& choisi) {
+        defaut(choisi);
+        apres();
+    };
+}
+
+}  // namespace
+
+void TFormControle::LieLieu() {
+    TModelSpace& reference = Module().Reference();
+    aires_.SetClass(reference, TLieuAire::StaticClassInfo());
+    aires_.SetOrder(OrderByText<TLieuAire>([](const TLieuAire& a) { return a.GetIntitule(); }));
+    departements_.SetClass(reference, TLieuDepartement::StaticClassInfo());
+    departements_.SetOrder(OrderByText<TLieuDepartement>([](const TLieuDepartement& d) { return d.GetCode(); }));
+    communes_.SetRoot(&departements_.CurrentHandle(), "rLieuCommune");
+    communes_.SetOrder(OrderByText<TLieuCommune>([](const TLieuCommune& c) { return c.GetCommune(); }));
+    voies_.SetClass(reference, TLieuVoie::StaticClassInfo());
+    voies_.SetOrder(OrderByText<TLieuVoie>([](const TLieuVoie& v) { return v.GetIntitule(); }));
+    controleurs_.SetClass(reference, TControleur::StaticClassInfo());
+    controleurs_.SetOrder(OrderByText<TControleur>([](const TControleur& c) { return c.GetNom(); }));
+    fuseaux_.SetClass(reference, TFuseaux::StaticClassInfo());
+    fuseaux_.SetOrder(OrderByNumber<TFuseaux>([](const TFuseaux& f) { return f.GetID(); }));
+    conducteurs_.SetRoot(handle_, "rConducteur");
+    conducteurs_.SetFilter([](const TModelObject& o) { return !static_cast<const TConducteur&>(o).GetisEntreprise(); });
+    conducteurs_.SetOrder(OrderByText<TConducteur>([](const TConducteur& c) { return c.GetNom(); }));
+
+    LieCombo(*ui_->BoldComboBoxLieuAire, aires_, [this] {
+        if (TControle* c = ControleCourant()) CopieLieuAireDansControle(*c, dynamic_cast<TLieuAire*>(aires_.CurrentElement()));
+    });
+    LieCombo(*ui_->BoldComboBoxLieuDepartement, departements_, [this] {
+        auto* d = dynamic_cast<TLieuDepartement*>(departements_.CurrentElement());
+        if (TControle* c = ControleCourant(); c != nullptr && d != nullptr) CopieLieuDepartementDansControle(*c, d);
+    });
+    LieCombo(*ui_->BoldComboBoxLieuCommune, communes_, [this] {
+        auto* commune = dynamic_cast<TLieuCommune*>(communes_.CurrentElement());
+        if (TControle* c = ControleCourant(); c != nullptr && commune != nullptr) CopieLieuCommuneDansControle(*c, commune);
+    });
+    LieCombo(*ui_->BoldComboBoxLieuVoie, voies_, [this] {
+        auto* v = dynamic_cast<TLieuVoie*>(voies_.CurrentElement());
+        if (TControle* c = ControleCourant(); c != nullptr && v != nullptr) CopieLieuVoieDansControle(*c, v);
+    });
+    ui_->BoldComboBoxConducteurPrincipal->SetBoldListHandle(&conducteurs_);
+    ui_->BoldComboBoxConducteurPrincipal->SetBoldHandle(handle_);
+    ui_->BoldComboBoxConducteurPrincipal->SetExpression("rConducteurPrincipal");
+    HookComboBox(*ui_->BoldComboBoxConducteurPrincipal);
+    ui_->BoldComboBoxFuseauHoraire->SetBoldListHandle(&fuseaux_);
+    ui_->BoldComboBoxFuseauHoraire->SetBoldHandle(&fuseaux_.CurrentHandle());
+
+    using TLien = std::pair<TLocalizerBoldEdit*, const char*>;
+    for (auto [edit, chemin] : {TLien{ui_->BoldEditAireCode, "LieuAire_Code"}, TLien{ui_->BoldEditAireTypeLieu, "LieuAire_TypeLieu"},
+                                TLien{ui_->BoldEditAireIntitule, "LieuAire_Intitule"},
+                                TLien{ui_->BoldEditAireDepartement, "LieuDepartement_Intitule"},
+                                TLien{ui_->BoldEditAireCommune, "LieuCommune_Intitule"},
+                                TLien{ui_->BoldEditAireTypeVoie, "LieuTypeVoie"}, TLien{ui_->BoldEditAireVoie, "LieuVoie"},
+                                TLien{ui_->BoldEditAireDescription, "LieuDescription"}}) {
+        edit->SetBoldHandle(handle_);
+        edit->SetExpression(chemin);
+        SetControlReadOnly(edit, true);
+    }
+    ui_->BoldMemoLieuDescription->SetBoldHandle(handle_);
+    ui_->BoldMemoLieuDescription->SetExpression("LieuDescription");
+    ui_->RadioGroupTypeLieu->hide();
+}
+
+void TFormControle::LieBulletin() {
+    struct TCase {
+        TLocalizerBoldCheckBox* boite;
+        const char* membre;
+        const char* texte;
+    };
+    for (const TCase& c : {TCase{ui_->BoldCheckBoxMarchandisesDangereuses, "Default_Vehicule_MarchandiseDangereuse",
+                                 "Marchandises dangereuses"},
+                           TCase{ui_->BoldCheckBoxLocation, "Location", "Location"},
+                           TCase{ui_->BoldCheckBoxCT3Mois, "CT3Mois", "Controle technique de moins de 3 mois"},
+                           TCase{ui_->BoldCheckBoxPesee, "Pesee", "Pesée"}, TCase{ui_->BoldCheckBoxAVide, "AVide", "A vide"},
+                           TCase{ui_->BoldCheckBoxTransportExceptionnel, "TransportExceptionnel", "Transport exceptionnel"},
+                           TCase{ui_->BoldCheckBoxFIMO, "FIMO", "FIMO"}, TCase{ui_->BoldCheckBoxFCOS, "FCOS", "FCOS"},
+                           TCase{ui_->BoldCheckBoxTransportDocument, "TransportDocument", "Documents de transport"}}) {
+        c.boite->SetCaption(QString::fromUtf8(c.texte));
+        c.boite->SetBoldHandle(handle_);
+        c.boite->SetExpression(c.membre);
+    }
+    struct TGroupe {
+        TLocalizerRadioGroup* groupe;
+        const char* membre;
+        QStringList items;
+    };
+    for (const TGroupe& g : {TGroupe{ui_->RadioGroupTypeLocation, "LocationType", {"Avec conducteur", "Sans conducteur"}},
+                             TGroupe{ui_->RadioGroupTypeTransport, "TransportType",
+                                     {"Transport interieur", "Transport international", "Cabotage"}},
+                             TGroupe{ui_->RadioGroupTachygraphe, "TypeTachygraphe", {"Analogique", "Numerique", "Sans", "Les deux"}},
+                             TGroupe{ui_->RadioGroupTransportPersonnes, "OccasionnelRegulier", {"Occasionnel", "Regulier"}}}) {
+        g.groupe->SetItems(g.items);
+        g.groupe->SetColumns(static_cast<int>(g.items.size()));
+        g.groupe->ConstruireBoutons();
+        auto suivi = std::make_unique<TModelMemberFollower>([this] { AfficheBulletin(); });
+        suivi->SetExpression(g.membre);
+        suivi->SetHandle(handle_);
+        TModelMemberFollower* lien = suivi.get();
+        suiviBulletin_.push_back(std::move(suivi));
+        TLocalizerRadioGroup* groupe = g.groupe;
+        connect(groupe, &TLocalizerRadioGroup::Click, this, [lien, groupe] {
+            if (lien->MayModify()) lien->WriteText(std::to_string(groupe->ItemIndex()));
+        });
+    }
+    auto suiviObservations = std::make_unique<TModelMemberFollower>([this] { AfficheBulletin(); });
+    suiviObservations->SetExpression("ObservationBulletinControle");
+    suiviObservations->SetHandle(handle_);
+    suiviBulletin_.push_back(std::move(suiviObservations));
+    connect(ui_->BoldCheckBoxLocation, &QCheckBox::toggled, this,
+            [this](bool coche) { ui_->RadioGroupTypeLocation->SetEnabled(!consultation_ && coche); });
+
+    recap_.SetRoot(handle_, "rRecapInfraction");
+    recap_.SetOrder(OrderByText<TRecapInfraction>([](const TRecapInfraction& r) { return r.GetNATINF(); }));
+    TzemBoldGrid& grille = *ui_->zemBoldGridRecapInfraction;
+    grille.SetBoldHandle(&recap_);
+    for (auto [titre, chemin] : {std::pair{"NATINF", "nATINF"}, std::pair{"Nombre", "nombre"}, std::pair{"Nature", "nature"},
+                                 std::pair{"Consignation", "consignation"}, std::pair{"PV", "procesVerbal"},
+                                 std::pair{"AF", "amendeForfaitaire"}, std::pair{"Immobilisation", "immobilisation"}})
+        grille.AddColumn(QString::fromUtf8(titre), chemin);
+    if (ConfigPays().CP_NFeuilletFormControle)
+        grille.AddColumn(ToQString(GetTextesFormes().GetSNFeuillet()), "numeroFeuillet", 50);
+    grille.SetReadOnly(true);
+    grille.SetAllowKeyDelete(false);
+    ui_->MemoObservations->installEventFilter(this);
+    ui_->LabelLigneObservations->hide();
+    ui_->BoldMemoNotes->SetBoldHandle(handle_);
+    ui_->BoldMemoNotes->SetExpression("Notes");
+}
+
 void TFormControle::Connecte() {
     using TAction = void (TFormControle::*)();
     for (auto [bouton, action] : {std::pair<QPushButton*, TAction>{ui_->BitBtnCreer, &TFormControle::BitBtnCreerClick},
@@ -206,9 +352,23 @@ void TFormControle::Connecte() {
     connect(ui_->zemBoldSortingGridControleRef, &QAbstractItemView::doubleClicked, this, [this] { BitBtnOuvrirClick(); });
     for (TZemDateTimePicker* picker : {ui_->DateTimePickerControleDate, ui_->DateTimePickerControleHeure,
                                        ui_->DateTimePickerDebutPeriode, ui_->DateTimePickerFinPeriode,
-                                       ui_->DateTimePickerHeureFinControle})
+                                       ui_->DateTimePickerHeureFinControle}) {
         connect(picker, &QDateTimeEdit::dateTimeChanged, this, [this, picker] { DateChoisie(*picker); });
+        picker->installEventFilter(this);
+    }
+    QRadioButton* lieux[] = {ui_->RadioButtonBureau, ui_->RadioButtonEntreprise, ui_->RadioButtonAire, ui_->RadioButtonAutreLieu};
+    for (int type = 0; type < 4; ++type)
+        connect(lieux[type], &QRadioButton::clicked, this, [this, type] { RadioTypeLieuClick(type); });
+    connect(ui_->SpeedButtonLieuAire, &QToolButton::clicked, this, [this] { OuvreListe("TFormLieuAire", this); });
+    connect(ui_->SpeedButtonLieuCommune, &QToolButton::clicked, this, [this] { OuvreListe("TFormLieuCommune", nullptr); });
+    connect(ui_->SpeedButtonLieuVoie, &QToolButton::clicked, this, [this] { OuvreListe("TFormLieuVoie", nullptr); });
+    connect(ui_->ComboBoxTypeVoie, &QComboBox::currentTextChanged, ui_->EditTypeVoie, &QLineEdit::setText);
+    connect(ui_->BoldComboBoxControleur, &QComboBox::activated, this, [this](int index) { ControleurChoisi(index); });
+    connect(ui_->RadioGroupControleurs, &TLocalizerRadioGroup::Click, this, [this] { RadioControleursClick(); });
+    connect(ui_->zemPageControl, &QTabWidget::currentChanged, this, [this] { PageChange(); });
 }
+
+void TFormControle::OuvreListe(const char* classe, QWidget* owner) { karvelon::MontreModal(classe, owner); }
 
 void TFormControle::Loaded() {
     ui_->zemPageControl->setCurrentWidget(ui_->TabSheetDetail);
@@ -221,6 +381,7 @@ void TFormControle::Loaded() {
 }
 
 void TFormControle::FormCreate() {
+    AppliqueReglages();
     const TConfigPays& cp = ConfigPays();
     ui_->zemPageControl->setTabVisible(ui_->zemPageControl->indexOf(ui_->TabSheetResume), false);
     ui_->LabelVersion->setVisible(cp.CP_PaysSet);
@@ -232,12 +393,95 @@ void TFormControle::FormCreate() {
     if (!cp.CP_PaysSet) ui_->BoldEditNumeroBDC->installEventFilter(MakeChild<TMajuscules>(ui_->BoldEditNumeroBDC));
 }
 
+// The country settings, in their order.
+void TFormControle::AppliqueReglages() {
+    const TConfigPays& cp = ConfigPays();
+    const auto montre = [](std::initializer_list<QWidget*> champs, bool visible) {
+        for (QWidget* champ : champs) champ->setVisible(visible);
+    };
+    const auto retire = [](std::initializer_list<QWidget*> champs) {
+        for (QWidget* champ : champs) {
+            champ->setEnabled(false);
+            champ->hide();
+        }
+    };
+    montre({ui_->LabelPrenom, ui_->BoldEditControleurPrenom}, !cp.CP_HideControllerFirstName);
+    montre({ui_->LabelConducteurPrincipal, ui_->PanelConducteurPrincipal, ui_->BoldComboBoxConducteurPrincipal},
+           cp.CP_ChoixConducteurPrincipal);
+    ui_->BoldCheckBoxFIMO->setVisible(cp.CP_FIMO);
+    ui_->BoldCheckBoxFCOS->setVisible(cp.CP_FCOS);
+    if (cp.CP_TypeLieu_0_2) {
+        retire({ui_->RadioButtonEntreprise, ui_->RadioButtonAutreLieu});
+        ui_->RadioButtonBureau->move(ui_->RadioButtonBureau->x(), 20);
+        ui_->RadioButtonAire->move(ui_->RadioButtonAire->x(), 47);
+    }
+    if (cp.CP_InterdireControleSurRoute) retire({ui_->RadioButtonAire, ui_->RadioButtonAutreLieu});
+    if (cp.CP_HideCiviliteOnFormSession) montre({ui_->LabelCivilite, ui_->BoldEditControleurCivilite}, false);
+    montre({ui_->LabelFonction, ui_->BoldEditControleurFonction}, !cp.CP_HideFonctionOnFormControle);
+    const bool edition1 = GetModeApplication() == 1;
+    if (edition1) ui_->BoldComboBoxControleur->setItemDelegate(MakeChild<TComboItemDelegate>(ui_->BoldComboBoxControleur));
+    ui_->BoldCheckBoxTransportDocument->setVisible(edition1);
+    // The recap table under the counters moves the number and the version below it.
+    const bool tableau = cp.CP_FormControle_TableauRecapInfractions;
+    ui_->PanelRecapInfractions->setVisible(tableau);
+    const int sousTableau = ui_->GroupBoxCompteurs->geometry().bottom() + 1 + ui_->PanelRecapInfractions->height() + 20;
+    const int labelNumero = tableau ? sousTableau : 427;
+    const int etoile = tableau ? labelNumero - 3 : 424;
+    const int numero = tableau ? etoile - 1 : 423;
+    const int labelVersion = tableau ? labelNumero + 24 : 451;
+    const int version = tableau ? numero + 24 : 447;
+    if (tableau) ui_->PanelRecapInfractions->move(ui_->PanelRecapInfractions->x(), ui_->GroupBoxCompteurs->geometry().bottom() + 1);
+    for (auto [champ, haut] : {std::pair<QWidget*, int>{ui_->LabelNumeroBDC, labelNumero}, {ui_->LabelEtoile, etoile},
+                               {ui_->BoldEditNumeroBDC, numero}, {ui_->LabelVersion, labelVersion},
+                               {ui_->BoldEditVersion, version}})
+        champ->move(champ->x(), haut);
+}
+
 void TFormControle::showEvent(QShowEvent* event) {
     TFormAncetre::showEvent(event);
     FormShow();
 }
 
-void TFormControle::FormShow() { UpdateRights(); }
+void TFormControle::FormShow() {
+    const bool dangereuses = ConfigPays().CP_MarchandisesDangereusesDansControle;
+    ui_->BoldCheckBoxMarchandisesDangereuses->setVisible(dangereuses);
+    TzemBoldGrid& grille = *ui_->zemBoldGridRecapInfraction;
+    grille.setGeometry(grille.x(), dangereuses ? 208 : 184, grille.width(), dangereuses ? 190 : 214);
+    Dispose(false);
+    UpdateRights();
+}
+
+void TFormControle::resizeEvent(QResizeEvent* event) {
+    TFormAncetre::resizeEvent(event);
+    Dispose(true);
+}
+
+// The bulletin page follows the page's size, the grid of stored controls the form's width, the
+// right column stacks from the bottom.
+void TFormControle::Dispose(bool redimension) {
+    const QSize page = ui_->TabSheet1->size();
+    TzemBoldGrid& grille = *ui_->zemBoldGridRecapInfraction;
+    grille.resize(page.width() - 17, redimension ? page.height() - 288 : grille.height());
+    ui_->LabelObservations->move(ui_->LabelObservations->x(), page.height() - 93);
+    ui_->MemoObservations->setGeometry(ui_->MemoObservations->x(), page.height() - 78, grille.width(),
+                                       ui_->MemoObservations->height());
+    const int droite = page.width() - 320;
+    for (QWidget* champ : std::initializer_list<QWidget*>{ui_->RadioGroupTransportPersonnes, ui_->RadioGroupTypeTransport,
+                                                         ui_->RadioGroupTachygraphe, ui_->LabelTransportMarchandises})
+        champ->move(droite, champ->y());
+    ui_->BoldCheckBoxAVide->move(droite + 200, ui_->BoldCheckBoxAVide->y());
+    ui_->zemBoldSortingGridControleRef->resize(width() < 1000 ? 233 : 400, ui_->zemBoldSortingGridControleRef->height());
+    const int description = ui_->TabSheetDetail->width();
+    for (QWidget* boite : std::initializer_list<QWidget*>{ui_->GroupBoxControleur, ui_->GroupBoxCompteurs})
+        boite->resize(description - boite->x() - 20, boite->height());
+    int bas = ui_->PanelBoutons->height();
+    for (QPushButton* bouton : {ui_->BitBtnAnnuler, ui_->BitBtnValider, ui_->BitBtnBulletin, ui_->BitBtnMDCT,
+                                ui_->BitBtnResume, ui_->BitBtnTableauResume}) {
+        bas -= bouton->height() + 4;
+        bouton->move(bouton->x(), bas);
+        if (bouton == ui_->BitBtnResume) ui_->BitBtnImages->move(bouton->x() + bouton->width() + 4, bas);
+    }
+}
 
 void TFormControle::closeEvent(QCloseEvent* event) {
     if (ControleCourant() == nullptr && GetDataModulePersistanceGlobal() != nullptr && Module().Controle().IsActive()) {
@@ -300,6 +544,7 @@ void TFormControle::AppliqueEtat(const TEtatControles& s) {
     ui_->ComboBoxTypeVoie->setVisible(s.ComboTypeVoieVisible);
     ui_->EditTypeVoie->setVisible(s.EditTypeVoieVisible);
     SetControlReadOnly(ui_->BoldComboBoxFuseauHoraire, s.ChampsLectureSeule);
+    SetChampsLectureSeule(s);
     if (s.OngletEntrepriseVisible)
         ui_->zemPageControl->setTabVisible(ui_->zemPageControl->indexOf(ui_->TabSheet7), *s.OngletEntrepriseVisible);
 }
@@ -331,6 +576,7 @@ TControle* TFormControle::RefreshEntete() {
     if (handle_->Value() != &controle) handle_->SetValue(&controle);
     controle.SetVersion(GetNumeroControleFichier());
     AfficheTypeLieu(controle.GetLieuType());
+    AfficheLieu(controle);
     return &controle;
 }
 
@@ -354,6 +600,13 @@ void TFormControle::UpdateVisibiliteChamps() {
     const TFormLocalisationConst& textes = GetTextesFormes();
     ui_->LabelEntete->setText(ToQString(controle->GetCalc_TypeDeControle_isRoute() ? textes.GetSControleSurRoute()
                                                                                      : textes.GetSControleEnEntrepri()));
+    AfficheBulletin();
+    for (TModelObject* objet : fuseaux_.Objects())
+        if (static_cast<TFuseaux*>(objet)->GetID() == controle->GetIDFuseauHoraire()) {
+            fuseaux_.SetCurrentElement(objet);
+            break;
+        }
+    AfficheControleurs(*controle);
     AfficheDates();
 }
 
@@ -408,7 +661,189 @@ void TFormControle::ChoisitTypeLieu() {
     panneauLieu_ = typeLieu_ + 1;
     ui_->PanelAire->setVisible(typeLieu_ == 2);
     ui_->PanelAutreLieu->setVisible(typeLieu_ == 3);
-    if (ControleCourant() != nullptr) UpdateVisibiliteChamps();
+    TControle* controle = ControleCourant();
+    if (typeLieu_ == 3 && controle != nullptr) {
+        const TLieuAire* aire = GetSession().GetrLieuAire();
+        if (controle->GetLieuTypeVoie().empty() && aire != nullptr) controle->SetLieuTypeVoie(aire->GetVoieType());
+        ui_->ComboBoxTypeVoie->setCurrentIndex(ui_->ComboBoxTypeVoie->findText(ToQString(controle->GetLieuTypeVoie())));
+        ui_->EditTypeVoie->setText(ui_->ComboBoxTypeVoie->currentText());
+    }
+    if (controle != nullptr) UpdateVisibiliteChamps();
+}
+
+void TFormControle::RadioTypeLieuClick(int type) {
+    typeLieu_ = type;
+    ChoisitTypeLieu();
+}
+
+void TFormControle::PageChange() {
+    TControle* controle = ControleCourant();
+    if (controle != nullptr && controle->GetLieuType() != typeLieu_) {
+        controle->SetLieuType(typeLieu_);
+        UpdateVisibiliteChamps();
+    }
+    UpdateRights();
+}
+
+void TFormControle::AfficheLieu(const TControle& controle) {
+    if (controle.GetLieuType() == 2) SelectListItemByText(aires_, controle.GetLieuAire_Intitule());
+    if (controle.GetLieuType() != 3) return;
+    SelectListItemByText(departements_, controle.GetLieuDepartement_Code() + "  " + controle.GetLieuDepartement_Intitule());
+    SelectListItemByText(communes_, controle.GetLieuCommune_Intitule() + " (" + controle.GetLieuCommune_CodePostal() + ")");
+    SelectListItemByText(voies_, controle.GetLieuVoie());
+    ui_->ComboBoxTypeVoie->setCurrentIndex(ui_->ComboBoxTypeVoie->findText(ToQString(controle.GetLieuTypeVoie())));
+    ui_->EditTypeVoie->setText(ui_->ComboBoxTypeVoie->currentText());
+}
+
+// ---- controllers ----
+
+void TFormControle::AfficheControleurs(TControle& controle) {
+    const int nb = GestionGlobal().GetNbControleurs();
+    TLocalizerRadioGroup& groupe = *ui_->RadioGroupControleurs;
+    groupe.move(7, 0);
+    groupe.setVisible(nb > 1);
+    QStringList items;
+    const TMultiControleurInfoList& infos = controle.GetrMultiControleurInfo();
+    for (int i = 0; i < nb && i < infos.Count(); ++i) items << ToQString(infos[i]->GetIntitule());
+    if (groupe.Items().size() == items.size()) {
+        groupe.SetItems(items);  // replaced in place
+    } else {
+        // The buttons of a group are built once: a new group takes the place of the old one.
+        const int index = groupe.ItemIndex();
+        auto* neuf = new TLocalizerRadioGroup(groupe.parentWidget());
+        neuf->setObjectName(groupe.objectName());
+        neuf->setTitle(groupe.title());
+        neuf->setGeometry(groupe.geometry());
+        neuf->SetItems(items);
+        neuf->SetColumns(static_cast<int>(items.size()));
+        neuf->ConstruireBoutons();
+        neuf->SetItemIndex(index < items.size() ? index : -1);
+        neuf->setVisible(nb > 1);
+        neuf->SetEnabled(etat_.GroupeControleursActif);
+        connect(neuf, &TLocalizerRadioGroup::Click, this, [this] { RadioControleursClick(); });
+        ui_->RadioGroupControleurs = neuf;
+        groupe.setObjectName(QString());
+        groupe.hide();
+        groupe.deleteLater();
+    }
+    QComboBox& combo = *ui_->BoldComboBoxControleur;
+    if (combo.count() != controleurs_.Count() + 1) {
+        combo.clear();
+        combo.addItem(ToQString(GetTextesFormes().GetSAucun()));
+        for (int i = 0; i < controleurs_.Count(); ++i) combo.addItem(ToQString(controleurs_.DisplayText(i)));
+    }
+}
+
+void TFormControle::RadioControleursClick() {
+    const int index = ui_->RadioGroupControleurs->ItemIndex();
+    ui_->BoldComboBoxControleur->setVisible(!consultation_ && index >= 0);
+    if (index < 0) return;
+    const QString intitule = ui_->RadioGroupControleurs->Items().value(index);
+    const int trouve = ui_->BoldComboBoxControleur->findText(intitule);
+    ui_->BoldComboBoxControleur->setCurrentIndex(trouve >= 0 ? trouve : 0);
+}
+
+void TFormControle::ControleurChoisi(int index) {
+    TControle* controle = ControleCourant();
+    auto* controleur = index >= 1 && index <= controleurs_.Count() ? dynamic_cast<TControleur*>(controleurs_.At(index - 1))
+                                                                  : nullptr;
+    if (controleur != nullptr) controleurs_.SetCurrentElement(controleur);
+    if (controle == nullptr) return;
+    CopieControleurDansControle(*controle, controleur, GestionGlobal().GetNbControleurs(),
+                                ui_->RadioGroupControleurs->ItemIndex());
+    RefreshAffichage();
+}
+
+// ---- bulletin ----
+
+void TFormControle::AfficheBulletin() {
+    const TControle* controle = ControleCourant();
+    if (controle == nullptr) return;
+    ui_->RadioGroupTypeLocation->SetItemIndex(controle->GetLocationType());
+    ui_->RadioGroupTypeTransport->SetItemIndex(controle->GetTransportType());
+    ui_->RadioGroupTransportPersonnes->SetItemIndex(controle->GetOccasionnelRegulier());
+    ui_->RadioGroupTachygraphe->SetItemIndex(controle->GetTypeTachygraphe());
+    QStringList lignes;
+    for (const std::string& ligne : LignesObservations(controle->GetObservationBulletinControle())) lignes << ToQString(ligne);
+    const QString texte = lignes.join('\n');
+    if (ui_->MemoObservations->toPlainText() != texte) ui_->MemoObservations->setPlainText(texte);
+}
+
+void TFormControle::EcritObservations() {
+    TControle* controle = ControleCourant();
+    if (controle == nullptr || consultation_) return;
+    std::vector<std::string> lignes;
+    for (const QString& ligne : ui_->MemoObservations->toPlainText().split('\n')) lignes.push_back(ligne.toStdString());
+    const std::string texte = TexteObservations(lignes);
+    if (texte != controle->GetObservationBulletinControle()) controle->SetObservationBulletinControle(texte);
+}
+
+void TFormControle::EcritChampsNonLies() { EcritObservations(); }
+
+bool TFormControle::ToucheMemo(QKeyEvent& touche) {
+    QPlainTextEdit& memo = *ui_->MemoObservations;
+    const QTextCursor curseur = memo.textCursor();
+    TToucheMemo type = TToucheMemo::Autre;
+    if (touche.key() == Qt::Key_Return || touche.key() == Qt::Key_Enter) type = TToucheMemo::Entree;
+    else if (touche.key() == Qt::Key_Backspace) type = TToucheMemo::Retour;
+    else if (!touche.text().isEmpty() && touche.text().at(0).isPrint()) type = TToucheMemo::Caractere;
+    const TReponseTouche reponse =
+        ToucheObservations(curseur.blockNumber(), curseur.block().length() - 1, static_cast<int>(memo.toPlainText().size()),
+                           type, ConfigPays().CP_FicheControleObservationsLimite80CharParLigne);
+    ui_->LabelLigneObservations->setText(QString::number(curseur.blockNumber()));
+    if (reponse == TReponseTouche::Accepte) return false;
+    if (reponse == TReponseTouche::RetourLigne) memo.insertPlainText(QStringLiteral("\n"));
+    return true;
+}
+
+// ---- dates left ----
+
+bool TFormControle::QuitteDate(QObject* cible) {
+    TControle* controle = ControleCourant();
+    if (avertissement_ || controle == nullptr || consultation_) return false;
+    TDateQuittee quittee = TDateQuittee::DateControle;
+    if (cible == ui_->DateTimePickerDebutPeriode) quittee = TDateQuittee::DebutPeriode;
+    else if (cible == ui_->DateTimePickerFinPeriode) quittee = TDateQuittee::FinPeriode;
+    else if (cible != ui_->DateTimePickerControleDate) return false;
+    const std::optional<std::string> texte =
+        AvertissementDate(quittee, controle->GetCalc_TypeDeControle_isRoute(), controle->GetControleDate(),
+                          controle->GetDebutPeriodeControle(), controle->GetFinPeriodeControle());
+    if (!texte) return false;
+    avertissement_ = true;
+    ZemShowMessage(ToQString(GetTextesFormes().Texte(*texte)));
+    static_cast<QWidget*>(cible)->setFocus();
+    avertissement_ = false;
+    return true;
+}
+
+bool TFormControle::eventFilter(QObject* cible, QEvent* event) {
+    if (cible == ui_->MemoObservations) {
+        if (event->type() == QEvent::KeyPress) return ToucheMemo(*static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::FocusOut) EcritObservations();
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        const auto raison = static_cast<QFocusEvent*>(event)->reason();
+        if (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason) QuitteDate(cible);
+    }
+    return TFormAncetre::eventFilter(cible, event);
+}
+
+void TFormControle::SetChampsLectureSeule(const TEtatControles& s) {
+    const bool lecture = s.ChampsLectureSeule;
+    SetControlReadOnly(ui_->BoldEditControleurNom, ConfigPays().CP_AllowModifControllerName ? lecture : true);
+    for (QWidget* champ : std::initializer_list<QWidget*>{
+             ui_->BoldCheckBoxMarchandisesDangereuses, ui_->BoldComboBoxLieuAire, ui_->BoldComboBoxLieuDepartement,
+             ui_->BoldComboBoxLieuCommune, ui_->BoldComboBoxLieuVoie, ui_->RadioButtonBureau, ui_->RadioButtonEntreprise,
+             ui_->RadioButtonAire, ui_->RadioButtonAutreLieu, ui_->BoldMemoLieuDescription, ui_->BoldCheckBoxAVide,
+             ui_->BoldCheckBoxLocation, ui_->BoldCheckBoxCT3Mois, ui_->BoldCheckBoxPesee,
+             ui_->BoldCheckBoxTransportExceptionnel, ui_->BoldCheckBoxFIMO, ui_->BoldCheckBoxFCOS,
+             ui_->RadioGroupTypeTransport, ui_->RadioGroupTachygraphe, ui_->MemoObservations, ui_->BoldMemoNotes})
+        SetControlReadOnly(champ, lecture);
+    ui_->zemBoldGridRecapInfraction->SetColor(ToQColor(lecture ? kCouleurLectureSeule : clWhite));
+    SetControlReadOnly(ui_->BoldCheckBoxTransportDocument, s.TransportDocumentLectureSeule);
+    SetControlReadOnly(ui_->RadioGroupTransportPersonnes, s.TransportPersonnesLectureSeule);
+    ui_->RadioGroupTypeLocation->SetEnabled(s.TypeLocationActif);
 }
 
 // ---- the life of a control ----

@@ -14,6 +14,7 @@
 #include "shell/forms/uFormAncetre.h"
 #include "shell/forms/uFormeEmbarquee.h"
 
+class QKeyEvent;
 class QPushButton;
 
 namespace Ui {
@@ -83,9 +84,19 @@ public:
     std::vector<TReposDecoupe> Repos(int index) override;
     void FermeControle() override;
 
+    // ---- place, controllers, bulletin ----
+    void RadioTypeLieuClick(int type);
+    void ControleurChoisi(int index);
+    void RadioControleursClick();
+    // Page change: the form's place type into LieuType, then visibility and rights.
+    void PageChange();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* cible, QEvent* event) override;
+    void EcritChampsNonLies() override;
 
 private:
     TControle* ControleCourant() const;
@@ -102,6 +113,19 @@ private:
     void MontreImmatriculation(bool route);
     void Ouvre();
     void OublieNouveauControle();
+    void LieLieu();
+    void LieBulletin();
+    void AppliqueReglages();
+    // redimension: a resize (the grids' heights follow the page too).
+    void Dispose(bool redimension);
+    void SetChampsLectureSeule(const TEtatControles& etat);
+    void AfficheLieu(const TControle& controle);
+    void AfficheControleurs(TControle& controle);
+    void AfficheBulletin();
+    void EcritObservations();
+    bool ToucheMemo(QKeyEvent& touche);
+    bool QuitteDate(QObject* cible);
+    void OuvreListe(const char* classe, QWidget* owner);
 
     std::unique_ptr<Ui::TFormControle> ui_;
     struct TAnalyse;
@@ -110,6 +134,16 @@ private:
     TModelReferenceHandle* handle_ = nullptr;
     std::vector<std::unique_ptr<TModelMemberFollower>> suiviDates_;  // the control's dates in the pickers
     TEtatControles etat_;
+    TModelListHandle aires_;
+    TModelListHandle departements_;
+    TModelListHandle communes_;
+    TModelListHandle voies_;
+    TModelListHandle conducteurs_;
+    TModelListHandle fuseaux_;
+    TModelListHandle recap_;
+    TModelListHandle controleurs_;
+    std::vector<std::unique_ptr<TModelMemberFollower>> suiviBulletin_;
+    bool avertissement_ = false;  // a date warning is being shown
     bool nouveauControle_ = false;
     TModelReferenceHandle entreeCreee_;    // the entry "Créer" made
     std::int32_t compteurAvantCreation_ = 0;  // the workstation's number counter before it

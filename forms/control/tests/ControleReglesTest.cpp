@@ -167,6 +167,73 @@ TEST(DatesControle, ADateKeepsTheTimeOfDayAndATimeKeepsTheDay) {
     EXPECT_NEAR(HeureSeule(choisie), 8.0 / 24, 1e-9);
 }
 
+TEST(AvertissementDate, EachLeavingWarnsOnItsOwnCase) {
+    const TDateTime controle = EncodeDateTime(2024, 5, 14, 9, 0);
+    const TDateTime avant = EncodeDate(2024, 5, 1);
+    const TDateTime apres = EncodeDate(2024, 5, 20);
+    struct TCas {
+        const char* nom;
+        TDateQuittee quittee;
+        bool route;
+        TDateTime debut;
+        TDateTime fin;
+        std::optional<std::string> texte;
+    };
+    const TCas cas[] = {
+        {"control date before the period start", TDateQuittee::DateControle, true, apres, apres,
+         "LabelS_ControlDateMustBeUpperToStartOfPeriod"},
+        {"control date after the start", TDateQuittee::DateControle, false, avant, avant, std::nullopt},
+        {"road: start after the control date", TDateQuittee::DebutPeriode, true, apres, avant,
+         "LabelS_StartOfPeriodMustBeLowerThanControlDate"},
+        {"road: the end is not looked at", TDateQuittee::DebutPeriode, true, avant, EncodeDate(2024, 4, 1), std::nullopt},
+        {"office: start after the end", TDateQuittee::DebutPeriode, false, apres, avant,
+         "LabelS_StartDateOfPeriodMustBeLowerThanEndDateOfPeriod"},
+        {"office: the control date is not looked at", TDateQuittee::DebutPeriode, false, apres, apres, std::nullopt},
+        {"end before the start", TDateQuittee::FinPeriode, false, apres, avant,
+         "LabelS_EndDateOfPeriodMustBeUpperToStartDateOfPeriod"},
+        {"end on the start", TDateQuittee::FinPeriode, false, avant, avant, std::nullopt},
+    };
+    for (const TCas& c : cas)
+        EXPECT_EQ(AvertissementDate(c.quittee, c.route, controle, c.debut, c.fin), c.texte) << c.nom;
+}
+
+TEST(ObservationsMemo, TheKeyRules) {
+    using enum TReponseTouche;
+    struct TCas {
+        const char* nom;
+        int ligne;
+        int longueurLigne;
+        int longueurTexte;
+        TToucheMemo touche;
+        bool limite80;
+        TReponseTouche reponse;
+    };
+    const TCas cas[] = {
+        {"Enter on the third line", 2, 10, 40, TToucheMemo::Entree, false, Accepte},
+        {"Enter on the fourth line", 3, 10, 40, TToucheMemo::Entree, false, Refuse},
+        {"a character on the fourth line", 3, 10, 40, TToucheMemo::Caractere, false, Accepte},
+        {"a character on a fifth line", 4, 0, 40, TToucheMemo::Caractere, false, Refuse},
+        {"a character on a line of 100", 0, 100, 100, TToucheMemo::Caractere, false, Refuse},
+        {"Enter on a line of 100", 0, 100, 100, TToucheMemo::Entree, false, Accepte},
+        {"the memo full at 400", 1, 50, 400, TToucheMemo::Caractere, false, Refuse},
+        {"without the setting, 80 is no limit", 0, 80, 80, TToucheMemo::Caractere, false, Accepte},
+        {"with it, a character at 80 breaks the line", 0, 80, 80, TToucheMemo::Caractere, true, RetourLigne},
+        {"but not on the fourth line", 3, 80, 300, TToucheMemo::Caractere, true, Refuse},
+        {"Backspace passes", 4, 100, 400, TToucheMemo::Retour, true, Accepte},
+        {"moves pass", 4, 100, 400, TToucheMemo::Autre, false, Accepte},
+    };
+    for (const TCas& c : cas)
+        EXPECT_EQ(ToucheObservations(c.ligne, c.longueurLigne, c.longueurTexte, c.touche, c.limite80), c.reponse) << c.nom;
+}
+
+TEST(ObservationsMemo, EveryKindOfBreakReadsAsOneAndACrLfTextComesBackUnchanged) {
+    EXPECT_EQ(LignesObservations("a\nb\r\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(LignesObservations(""), std::vector<std::string>{""});
+    for (const std::string texte : {"un\r\ndeux\r\n\r\ntrois", "seul", "fin\r\n"})
+        EXPECT_EQ(TexteObservations(LignesObservations(texte)), texte);
+    EXPECT_EQ(TexteObservations(LignesObservations("a\nb")), "a\r\nb");
+}
+
 // A tool that writes its arguments and the folder to a file and sleeps.
 std::string Outil(karvelon::testing::TempFolder& temp, const std::string& nom, const std::string& sommeil) {
     const std::string chemin = temp.WriteFile(
