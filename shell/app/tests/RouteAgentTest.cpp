@@ -7,6 +7,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "display/controls/LocalizerBoldEdit.h"
+#include "display/controls/LocalizerGroupBox.h"
 #include "display/controls/ZemBtnMenu.h"
 #include "display/controls/ZemDateTimePicker.h"
 #include "display/controls/zemBoldSortingGrid.h"
@@ -1034,6 +1036,123 @@ TEST_F(RouteAgentTest, DecoupDebugCutsEachStoredDriverUnderItsOwnRegulation) {
     EXPECT_FALSE(Ouvert());
     EnregistreForme("TFormDebugDecoupInfrac", {});
     SetModeMiseAuPoint(debug);
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, EveryPageOfTheControlFormIsKeptThroughClosingOpeningAndARestart) {
+    TFormControle* forme = &DemarreControle(3);
+    TLieuDepartement& departement = Reference().Create<TLieuDepartement>();
+    departement.SetCode("9Z");  // not a seeded department
+    departement.SetDepartement("Atlantide");
+    TLieuCommune& commune = Reference().Create<TLieuCommune>();
+    commune.SetCommune("Voiron");
+    commune.SetCodePostal("38500");
+    commune.SetrLieuDepartement(&departement);
+    Reference().Create<TLieuVoie>().SetIntitule("RN 85");
+    Reference().Create<TLieuAire>().SetIntitule("Aire du Lac");
+    TControleur& nouveau = Reference().Create<TControleur>();
+    nouveau.SetNom("DURAND");
+    nouveau.SetPrenom("Marie");
+    Redemarre();  // the lists as the officer finds them
+    forme = &BoutonControle();
+    GetSession(Reference()).SetLieuType(3);
+    const std::string durand = Reference().AllInstances<TControleur>().at(0)->AsString();
+    GestionGlobal().SetNbControleurs(3);
+    const auto choisit = [](QComboBox& combo, const char* texte) {
+        const int index = combo.findText(QString::fromUtf8(texte));
+        ASSERT_GE(index, 0) << texte;
+        combo.setCurrentIndex(index);
+        emit combo.activated(index);
+    };
+    const auto page = [&](const char* nom) {
+        Champ<QTabWidget>(*forme, "zemPageControl").setCurrentWidget(&Champ<QWidget>(*forme, nom));
+    };
+    const auto tape = [&](QWidget& champ, const char* texte) {
+        QApplication::setActiveWindow(&programme->FormMain());  // as after the control-data form
+        champ.setFocus();
+        QTest::keyClicks(&champ, QString::fromUtf8(texte));
+    };
+    const char* const cases[] = {"BoldCheckBoxLocation", "BoldCheckBoxCT3Mois", "BoldCheckBoxPesee", "BoldCheckBoxAVide",
+                                 "BoldCheckBoxTransportExceptionnel"};
+    // "Transport de personnes" stays read-only: the company carries no passengers.
+    const std::pair<const char*, int> groupes[] = {
+        {"RadioGroupTypeLocation", 1}, {"RadioGroupTypeTransport", 2}, {"RadioGroupTachygraphe", 3}};
+
+    Cree(*forme);
+    Choisit(*forme, "DateTimePickerControleDate", EncodeDate(2024, 5, 14));
+    Choisit(*forme, "DateTimePickerDebutPeriode", EncodeDate(2024, 4, 15));
+    Tape(*forme, "BoldEditNumeroBDC", "b-78");
+    Tape(*forme, "BoldEditImmatriculation", "cd456ef");
+    ProcessEvents();
+    auto& groupe = Champ<TLocalizerRadioGroup>(*forme, "RadioGroupControleurs");
+    ASSERT_EQ(groupe.Buttons().size(), 3u);
+    groupe.Buttons()[1]->click();
+    choisit(Champ<QComboBox>(*forme, "BoldComboBoxControleur"), durand.c_str());
+
+    page("TabSheetLieu");
+    choisit(Champ<QComboBox>(*forme, "BoldComboBoxLieuDepartement"), "9Z  Atlantide");
+    choisit(Champ<QComboBox>(*forme, "BoldComboBoxLieuCommune"), "Voiron (38500)");
+    choisit(Champ<QComboBox>(*forme, "BoldComboBoxLieuVoie"), "RN 85");
+    Champ<QComboBox>(*forme, "ComboBoxTypeVoie").setCurrentText("Nationale");
+    tape(Champ<QWidget>(*forme, "BoldMemoLieuDescription"), "au rond-point");
+
+    page("TabSheet1");
+    for (const char* nom : cases) {
+        auto& boite = Champ<QCheckBox>(*forme, nom);
+        QTest::mouseClick(&boite, Qt::LeftButton, {}, QPoint(6, boite.height() / 2));
+    }
+    for (const auto& [nom, index] : groupes)
+        Champ<TLocalizerRadioGroup>(*forme, nom).Buttons()[static_cast<std::size_t>(index)]->click();
+    auto& memo = Champ<QPlainTextEdit>(*forme, "MemoObservations");
+    tape(memo, "ligne un");
+    QTest::keyClick(&memo, Qt::Key_Return);
+    QTest::keyClicks(&memo, "ligne deux");
+
+    page("TabSheet2");
+    tape(Champ<QWidget>(*forme, "BoldMemoNotes"), "a revoir");
+    Clic(*forme, "BitBtnValider");
+    EXPECT_EQ(Charge()->GetNotes(), "a revoir");
+    EXPECT_EQ(Charge()->GetLieuDescription(), "au rond-point");
+    programme->FormMain().Cadre().MetEnAttente(TActionMenu::Aucune);
+    Clic(*forme, "BitBtnCloturer");
+    const std::string fichier = EntreeCourante()->GetFileName();
+
+    const auto verifie = [&](const char* etape) {
+        SCOPED_TRACE(etape);
+        TControle* c = Charge();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->GetNumeroBDC(), "B-78");
+        EXPECT_EQ(c->GetImmatriculation(), "CD456EF");
+        EXPECT_DOUBLE_EQ(c->GetDebutPeriodeControle(), EncodeDate(2024, 4, 15));
+        EXPECT_EQ(c->GetrMultiControleurInfo()[1]->GetIntitule(), durand);
+        EXPECT_EQ((std::vector<std::string>{c->GetLieuDepartement_Intitule(), c->GetLieuCommune_Intitule(), c->GetLieuVoie(),
+                                            c->GetLieuTypeVoie(), c->GetLieuDescription()}),
+                  (std::vector<std::string>{"Atlantide", "Voiron", "RN 85", "Nationale", "au rond-point"}));
+        EXPECT_TRUE(c->GetLocation() && c->GetCT3Mois() && c->GetPesee() && c->GetAVide() && c->GetTransportExceptionnel());
+        EXPECT_EQ((std::vector<int>{c->GetLocationType(), c->GetTransportType(), c->GetTypeTachygraphe()}),
+                  (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(c->GetObservationBulletinControle(), "ligne un\r\nligne deux");
+        EXPECT_EQ(c->GetNotes(), "a revoir");
+        EXPECT_EQ(Champ<QComboBox>(*forme, "BoldComboBoxLieuCommune").currentText().toStdString(), "Voiron (38500)");
+        EXPECT_EQ(Champ<QLineEdit>(*forme, "EditTypeVoie").text().toStdString(), "Nationale");
+        for (const char* nom : cases) EXPECT_TRUE(Champ<QCheckBox>(*forme, nom).isChecked()) << nom;
+        for (const auto& [nom, index] : groupes) EXPECT_EQ(Champ<TLocalizerRadioGroup>(*forme, nom).ItemIndex(), index) << nom;
+        EXPECT_EQ(Champ<QPlainTextEdit>(*forme, "MemoObservations").toPlainText().toStdString(), "ligne un\nligne deux");
+        EXPECT_EQ(Champ<QPlainTextEdit>(*forme, "BoldMemoNotes").toPlainText().toStdString(), "a revoir");
+    };
+    const auto ouvre = [&] {
+        ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier(fichier));
+        Clic(*forme, "BitBtnOuvrir");
+        programme->FormMain().Cadre().MetEnAttente(TActionMenu::Aucune);
+    };
+    ouvre();
+    verifie("opened");
+    Clic(*forme, "BitBtnCloturer");
+    Redemarre();
+    forme = &BoutonControle();
+    ouvre();
+    verifie("after a restart");
+    Clic(*forme, "BitBtnCloturer");
     Ferme();
 }
 
