@@ -1,6 +1,7 @@
 // The main program Karvelon: the forms libraries register their forms and services before the
 // program runs; the services are removed once it has ended.
 #include "forms/Editions/uEditions.h"
+#include "forms/control/uFormControle.h"
 #include "forms/dialogs/uFormsDialogues.h"
 #include "forms/driver/uFormConducteur.h"
 #include "forms/readings/uFormsLectures.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char** argv) {
     karvelon::EnregistreEditions();
+    karvelon::EnregistreFormesControle();
     karvelon::EnregistreFormesConducteur();
     karvelon::EnregistreFormesDialogues();
     karvelon::EnregistreFormesLectures();

@@ -1,0 +1,378 @@
+// The control form's pages over a started persistence module, without a main window: what shows
+// by control type and settings, the read-only fields, the place, the date warnings, the
+// observations and the controllers.
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/controls/LocalizerBoldCheckBox.h"
+#include "display/controls/LocalizerGroupBox.h"
+#include "display/controls/ZemDateTimePicker.h"
+#include "display/controls/zemBoldComboBox.h"
+#include "display/controls/zemBoldGrid.h"
+#include "display/controls/zemQtSupport.h"
+#include "forms/control/uFormControle.h"
+#include "forms/reference/tests/ReferenceFixture.h"
+#include "shell/core/uOutilsControle.h"
+
+namespace karvelon::test_FormControleTest {
+namespace {
+
+class FormControleTest : public karvelon::testing::ReferenceTest {
+protected:
+    FormControleTest() { GestionGlobal().SetNbControleurs(1); }
+
+    TControle& Controle(int lieuType) {
+        TControle& controle = GetControle();
+        controle.SetLieuType(lieuType);
+        return controle;
+    }
+    std::unique_ptr<TFormControle> Forme() {
+        auto forme = std::make_unique<TFormControle>();
+        forme->resize(950, 560);
+        ShowActive(*forme);
+        forme->RefreshAffichage();
+        return forme;
+    }
+    template <class W = QWidget>
+    static W& Champ(QWidget& forme, const char* nom) {
+        auto* champ = forme.findChild<W*>(QString::fromUtf8(nom));
+        if (champ == nullptr) throw std::logic_error(nom);
+        return *champ;
+    }
+    // Shown on its page, whichever page is current.
+    static bool Montre(QWidget& forme, const char* nom) {
+        QWidget& champ = Champ(forme, nom);
+        QWidget* page = &champ;
+        while (page->parentWidget() != nullptr && !page->objectName().startsWith("TabSheet") && page != &forme)
+            page = page->parentWidget();
+        return champ.isVisibleTo(page);
+    }
+    static void Edite(TFormControle& forme) { forme.UpdateEtatControles(false, true); }
+};
+
+TEST_F(FormControleTest, WhatShowsByControlTypeAndSettings) {
+    struct TCas {
+        int lieuType;
+        bool choixConducteur;
+        bool route;
+    };
+    for (const TCas& c : {TCas{3, false, true}, TCas{2, true, true}, TCas{1, true, false}, TCas{0, false, false}}) {
+        SCOPED_TRACE(c.lieuType);
+        Pays(std::string("CP_ChoixConducteurPrincipal=") + (c.choixConducteur ? "1" : "0") + "\n");
+        Controle(c.lieuType);
+        auto forme = Forme();
+        EXPECT_EQ(Montre(*forme, "BoldEditImmatriculation"), c.route);
+        EXPECT_EQ(Montre(*forme, "DateTimePickerFinPeriode"), !c.route);
+        EXPECT_EQ(Montre(*forme, "LabelFinPeriode"), !c.route);
+        EXPECT_EQ(Montre(*forme, "BoldComboBoxConducteurPrincipal"), c.route && c.choixConducteur);
+        EXPECT_EQ(Champ<QLabel>(*forme, "LabelEntete").text().toStdString(),
+                  c.route ? "Contrôle sur route" : "Contrôle en entreprise");
+        EXPECT_EQ(forme->TypeLieu(), c.lieuType);
+    }
+}
+
+TEST_F(FormControleTest, OnlyBureauStaysWithBothPlaceSettings) {
+    Pays("CP_TypeLieu_0_2=1\nCP_InterdireControleSurRoute=1\n");
+    Controle(0);
+    auto forme = Forme();
+    std::vector<std::string> visibles;
+    for (const char* nom : {"RadioButtonBureau", "RadioButtonEntreprise", "RadioButtonAire", "RadioButtonAutreLieu"})
+        if (Montre(*forme, nom)) visibles.push_back(nom);
+    EXPECT_EQ(visibles, std::vector<std::string>{"RadioButtonBureau"});
+    EXPECT_EQ(Champ(*forme, "RadioButtonBureau").y(), 20);
+}
+
+TEST_F(FormControleTest, TheControllersGroupShowsForSeveralAndIsReplacedInPlaceAtAnEqualCount) {
+    TControle& controle = Controle(3);
+    auto forme = Forme();
+    EXPECT_FALSE(Montre(*forme, "RadioGroupControleurs"));
+    GestionGlobal().SetNbControleurs(3);
+    forme->RefreshAffichage();
+    ProcessEvents();
+    auto* groupe = &Champ<TLocalizerRadioGroup>(*forme, "RadioGroupControleurs");
+    EXPECT_TRUE(groupe->isVisibleTo(forme.get()));
+    EXPECT_EQ(groupe->Items().size(), 3);
+    EXPECT_EQ(groupe->pos(), QPoint(7, 0));
+    controle.GetrMultiControleurInfo()[1]->SetIntitule("M. DURAND Paul");
+    forme->RefreshAffichage();
+    ProcessEvents();
+    EXPECT_EQ(&Champ<TLocalizerRadioGroup>(*forme, "RadioGroupControleurs"), groupe);  // in place
+    EXPECT_EQ(groupe->Items().value(1).toStdString(), "M. DURAND Paul");
+    GestionGlobal().SetNbControleurs(2);
+    forme->RefreshAffichage();
+    ProcessEvents();
+    auto& rebati = Champ<TLocalizerRadioGroup>(*forme, "RadioGroupControleurs");
+    EXPECT_EQ(rebati.Items().size(), 2);
+    EXPECT_EQ(rebati.Buttons().size(), 2u);
+}
+
+TEST_F(FormControleTest, TheSettingsOfTheFormsCreation) {
+    struct TCas {
+        const char* ligne;
+        const char* champ;
+        bool visible;
+    };
+    const TCas cas[] = {
+        {"CP_HideControllerFirstName=1", "BoldEditControleurPrenom", false},
+        {"CP_HideControllerFirstName=0", "BoldEditControleurPrenom", true},
+        {"CP_PaysSet=1", "BoldEditVersion", true},
+        {"CP_PaysSet=0", "BoldEditVersion", false},
+        {"CP_FIMO=1", "BoldCheckBoxFIMO", true},
+        {"CP_FCOS=0", "BoldCheckBoxFCOS", false},
+        {"CP_HideCiviliteOnFormSession=1", "BoldEditControleurCivilite", false},
+        {"CP_HideFonctionOnFormControle=1", "BoldEditControleurFonction", false},
+        {"CP_HideFonctionOnFormControle=0", "BoldEditControleurFonction", true},
+        {"CP_HeureFinControle=0", "DateTimePickerHeureFinControle", false},
+        {"CP_TailleNumeroControle=5", "LabelEtoile", true},
+        {"CP_TailleNumeroControle=0", "LabelEtoile", false},
+        {"CP_FormControle_TableauRecapInfractions=1", "PanelRecapInfractions", true},
+        {"CP_FormControle_TableauRecapInfractions=0", "PanelRecapInfractions", false},
+        {"CP_MarchandisesDangereusesDansControle=1", "BoldCheckBoxMarchandisesDangereuses", true},
+    };
+    Controle(1);
+    for (const TCas& c : cas) {
+        ConfigPaysGuard garde;
+        Pays(std::string(c.ligne) + "\n");
+        auto forme = Forme();
+        EXPECT_EQ(Montre(*forme, c.champ), c.visible) << c.ligne;
+    }
+}
+
+TEST_F(FormControleTest, TheNumberAndVersionTopsWithAndWithoutTheRecapTable) {
+    Controle(1);
+    for (bool tableau : {false, true}) {
+        ConfigPaysGuard garde;
+        Pays(std::string("CP_FormControle_TableauRecapInfractions=") + (tableau ? "1" : "0") + "\n");
+        auto forme = Forme();
+        const int sous = Champ(*forme, "PanelRecapInfractions").geometry().bottom() + 1 + 20;
+        const int label = tableau ? sous : 427;
+        std::vector<int> hauts;
+        for (const char* nom : {"LabelNumeroBDC", "LabelEtoile", "BoldEditNumeroBDC", "LabelVersion", "BoldEditVersion"})
+            hauts.push_back(Champ(*forme, nom).y());
+        EXPECT_EQ(hauts, tableau ? (std::vector<int>{label, label - 3, label - 4, label + 24, label + 20})
+                                 : (std::vector<int>{427, 424, 423, 451, 447}))
+            << tableau;
+    }
+}
+
+TEST_F(FormControleTest, TheRecapGridAndTheBulletinFollowTheSizes) {
+    Controle(1);
+    for (bool dangereuses : {true, false}) {
+        ConfigPaysGuard garde;
+        Pays(std::string("CP_MarchandisesDangereusesDansControle=") + (dangereuses ? "1" : "0") + "\n");
+        auto forme = Forme();
+        QWidget& grille = Champ(*forme, "zemBoldGridRecapInfraction");
+        EXPECT_EQ(grille.y(), dangereuses ? 208 : 184);
+        EXPECT_EQ(grille.height(), dangereuses ? 190 : 214);
+        const QSize page = Champ(*forme, "TabSheet1").size();
+        EXPECT_EQ(grille.width(), page.width() - 17);
+        forme->resize(1100, 600);
+        ProcessEvents();
+        const QSize agrandie = Champ(*forme, "TabSheet1").size();
+        EXPECT_EQ(grille.height(), agrandie.height() - 288);
+        EXPECT_EQ(Champ(*forme, "MemoObservations").y(), agrandie.height() - 78);
+        EXPECT_EQ(Champ(*forme, "RadioGroupTransportPersonnes").x(), agrandie.width() - 320);
+        EXPECT_EQ(Champ(*forme, "zemBoldSortingGridControleRef").width(), 400);
+        forme->resize(900, 600);
+        ProcessEvents();
+        EXPECT_EQ(Champ(*forme, "zemBoldSortingGridControleRef").width(), 233);
+    }
+}
+
+TEST_F(FormControleTest, PassengerTransportNeedsAPassengerCompanyAndRentalTypeFollowsLocation) {
+    TControle& controle = Controle(1);
+    auto forme = Forme();
+    auto& personnes = Champ<TLocalizerRadioGroup>(*forme, "RadioGroupTransportPersonnes");
+    auto& location = Champ<TLocalizerRadioGroup>(*forme, "RadioGroupTypeLocation");
+    Edite(*forme);
+    EXPECT_FALSE(personnes.isEnabled());  // no company
+    TEntreprise& entreprise = module->Controle().Create<TEntreprise>();
+    controle.SetrEntreprise(&entreprise);
+    entreprise.SetTypeActivite(0);
+    Edite(*forme);
+    EXPECT_FALSE(personnes.isEnabled());  // goods
+    entreprise.SetTypeActivite(1);
+    Edite(*forme);
+    EXPECT_TRUE(personnes.isEnabled());
+    forme->UpdateEtatControles(true, true);
+    EXPECT_FALSE(personnes.isEnabled());
+
+    Edite(*forme);
+    EXPECT_FALSE(location.isEnabled());
+    Champ<QTabWidget>(*forme, "zemPageControl").setCurrentWidget(&Champ(*forme, "TabSheet1"));
+    auto& boite = Champ<TLocalizerBoldCheckBox>(*forme, "BoldCheckBoxLocation");
+    QTest::mouseClick(&boite, Qt::LeftButton, {}, QPoint(6, boite.height() / 2));  // the box, not its caption
+    EXPECT_TRUE(controle.GetLocation());
+    EXPECT_TRUE(location.isEnabled());
+}
+
+TEST_F(FormControleTest, ChoosingAPlaceCopiesItIntoTheControl) {
+    TLieuDepartement& departement = Reference().Create<TLieuDepartement>();
+    departement.SetCode("38");
+    departement.SetDepartement("Isère");
+    TLieuCommune& commune = Reference().Create<TLieuCommune>();
+    commune.SetCommune("Voiron");
+    commune.SetCodePostal("38500");
+    commune.SetrLieuDepartement(&departement);
+    TLieuVoie& voie = Reference().Create<TLieuVoie>();
+    voie.SetIntitule("RN 85");
+    TLieuAire& aire = Reference().Create<TLieuAire>();
+    for (auto [setter, texte] : {std::pair{&TLieuAire::SetIntitule, "Aire du Lac"}, std::pair{&TLieuAire::SetCode, "A7"},
+                                 std::pair{&TLieuAire::SetLieuType, "Aire"}, std::pair{&TLieuAire::SetVoie, "A 48"},
+                                 std::pair{&TLieuAire::SetVoieType, "Autoroute"}, std::pair{&TLieuAire::SetDescription, "sortie 9"}})
+        (aire.*setter)(texte);
+    aire.SetrLieuDepartement(&departement);
+    aire.SetrLieuCommune(&commune);
+    const auto choisit = [](QComboBox& combo, const char* texte) {
+        const int index = combo.findText(QString::fromUtf8(texte));
+        ASSERT_GE(index, 0) << texte;
+        combo.setCurrentIndex(index);
+        emit combo.activated(index);
+    };
+
+    TControle& controle = Controle(2);
+    auto forme = Forme();
+    Edite(*forme);
+    choisit(Champ<QComboBox>(*forme, "BoldComboBoxLieuAire"), "Aire du Lac");
+    EXPECT_EQ((std::vector<std::string>{controle.GetLieuAire_Code(), controle.GetLieuAire_Intitule(),
+                                        controle.GetLieuAire_TypeLieu(), controle.GetLieuDepartement_Code(),
+                                        controle.GetLieuDepartement_Intitule(), controle.GetLieuCommune_Intitule(),
+                                        controle.GetLieuCommune_CodePostal(), controle.GetLieuVoie(),
+                                        controle.GetLieuTypeVoie(), controle.GetLieuDescription()}),
+              (std::vector<std::string>{"A7", "Aire du Lac", "Aire", "38", "Isère", "Voiron", "38500", "A 48", "Autoroute",
+                                        "sortie 9"}));
+
+    // A click on "Autre lieu" writes nothing until the page changes.
+    Champ<QTabWidget>(*forme, "zemPageControl").setCurrentWidget(&Champ(*forme, "TabSheetLieu"));
+    QTest::mouseClick(&Champ<QRadioButton>(*forme, "RadioButtonAutreLieu"), Qt::LeftButton);
+    EXPECT_EQ(forme->TypeLieu(), 3);
+    EXPECT_EQ(controle.GetLieuType(), 2);
+    Champ<QTabWidget>(*forme, "zemPageControl").setCurrentWidget(&Champ(*forme, "TabSheet1"));
+    EXPECT_EQ(controle.GetLieuType(), 3);
+    choisit(Champ<QComboBox>(*forme, "BoldComboBoxLieuDepartement"), "38  Isère");
+    choisit(Champ<QComboBox>(*forme, "BoldComboBoxLieuCommune"), "Voiron (38500)");
+    choisit(Champ<QComboBox>(*forme, "BoldComboBoxLieuVoie"), "RN 85");
+    EXPECT_EQ(controle.GetLieuDepartement_Intitule(), "Isère");
+    EXPECT_EQ(controle.GetLieuCommune_Intitule(), "Voiron");
+    EXPECT_EQ(controle.GetLieuVoie(), "RN 85");
+
+    // Shown again, the control selects its items by their texts.
+    auto autre = Forme();
+    EXPECT_EQ(Champ<QComboBox>(*autre, "BoldComboBoxLieuDepartement").currentText().toStdString(), "38  Isère");
+    EXPECT_EQ(Champ<QComboBox>(*autre, "BoldComboBoxLieuCommune").currentText().toStdString(), "Voiron (38500)");
+    EXPECT_EQ(Champ<QComboBox>(*autre, "BoldComboBoxLieuVoie").currentText().toStdString(), "RN 85");
+}
+
+TEST_F(FormControleTest, LeavingADatePickerWarnsOnceAndKeepsTheValue) {
+    struct TCas {
+        int lieuType;
+        const char* picker;
+        TDateTime debut;
+        TDateTime fin;
+        const char* message;
+    };
+    const TDateTime date = EncodeDateTime(2024, 5, 14, 9, 0);
+    const TCas cas[] = {
+        {3, "DateTimePickerControleDate", EncodeDate(2024, 5, 20), EncodeDate(2024, 5, 20),
+         "La date du contrôle doit être supérieure à la date de début de période contrôlée"},
+        {3, "DateTimePickerDebutPeriode", EncodeDate(2024, 5, 20), EncodeDate(2024, 5, 1),
+         "La date de début de période contrôlée doit être inférieure à la date du contrôle"},
+        {1, "DateTimePickerDebutPeriode", EncodeDate(2024, 5, 2), EncodeDate(2024, 5, 1),
+         "La date de début de période contrôlée doit être inférieure à la date de fin de période contrôlée"},
+        {1, "DateTimePickerFinPeriode", EncodeDate(2024, 5, 2), EncodeDate(2024, 5, 1),
+         "La date de fin de période contrôlée doit être supérieure à la date de début de période contrôlée"},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.picker);
+        TControle& controle = Controle(c.lieuType);
+        controle.SetControleDate(date);
+        controle.SetDebutPeriodeControle(c.debut);
+        controle.SetFinPeriodeControle(c.fin);
+        auto forme = Forme();
+        Edite(*forme);
+        QWidget& picker = Champ(*forme, c.picker);
+        picker.setFocus();
+        Champ(*forme, "BoldEditNumeroBDC").setFocus();
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(QApplication::focusWidget(), &picker);
+        EXPECT_DOUBLE_EQ(controle.GetDebutPeriodeControle(), c.debut);
+        EXPECT_DOUBLE_EQ(controle.GetFinPeriodeControle(), c.fin);
+        forme->UpdateEtatControles(true, true);
+    }
+}
+
+TEST_F(FormControleTest, TheObservationsKeepTheirLinesAndTheMemoRefusesAFifthLine) {
+    TControle& controle = Controle(1);
+    controle.SetObservationBulletinControle("un\r\ndeux");
+    auto forme = Forme();
+    auto& memo = Champ<QPlainTextEdit>(*forme, "MemoObservations");
+    EXPECT_EQ(memo.toPlainText().toStdString(), "un\ndeux");
+    Edite(*forme);
+    Champ<QTabWidget>(*forme, "zemPageControl").setCurrentWidget(&Champ(*forme, "TabSheet1"));
+    memo.setFocus();
+    memo.moveCursor(QTextCursor::End);
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(&memo, Qt::Key_Return);
+        QTest::keyClicks(&memo, "x");
+    }
+    EXPECT_EQ(memo.toPlainText().toStdString(), "un\ndeux\nx\nxxx");  // Enter refused on the fourth line
+    Champ(*forme, "BoldEditNumeroBDC").setFocus();
+    EXPECT_EQ(controle.GetObservationBulletinControle(), "un\r\ndeux\r\nx\r\nxxx");
+}
+
+TEST_F(FormControleTest, ChoosingAControllerWritesItsSlotOrItsAttributes) {
+    TControleurGrade& grade = Reference().Create<TControleurGrade>();
+    grade.SetIntitule("Brigadier");
+    TControleur& durand = Reference().Create<TControleur>();
+    durand.SetNom("DURAND");
+    durand.SetPrenom("Marie");
+    durand.SetCivilite("Mme");
+    durand.SetCarteNumero("123");
+    durand.SetIdentification("M42");
+    durand.SetrControleurGrade(&grade);
+    const auto choisit = [&](TFormControle& forme) {
+        auto& combo = Champ<QComboBox>(forme, "BoldComboBoxControleur");
+        const int index = combo.findText(ToQString(durand.AsString()));
+        ASSERT_GE(index, 1);
+        combo.setCurrentIndex(index);
+        emit combo.activated(index);
+    };
+
+    TControle& controle = Controle(1);
+    auto forme = Forme();
+    Edite(*forme);
+    choisit(*forme);
+    EXPECT_EQ((std::vector<std::string>{controle.GetControleur_Nom(), controle.GetControleur_Prenom(),
+                                        controle.GetControleur_Civilite(), controle.GetControleur_FonctionOuGrade(),
+                                        controle.GetControleur_Identification(), controle.GetControleur_CarteNumero(),
+                                        controle.GetControleur_Matricule()}),
+              (std::vector<std::string>{"DURAND", "Marie", "Mme", "Brigadier", "123", "123", "M42"}));
+
+    GestionGlobal().SetNbControleurs(3);
+    forme->RefreshAffichage();
+    ProcessEvents();
+    auto& groupe = Champ<TLocalizerRadioGroup>(*forme, "RadioGroupControleurs");
+    ASSERT_EQ(groupe.Buttons().size(), 3u);
+    groupe.Buttons()[1]->click();
+    EXPECT_TRUE(Montre(*forme, "BoldComboBoxControleur"));
+    choisit(*forme);
+    EXPECT_EQ(controle.GetrMultiControleurInfo()[1]->GetIntitule(), durand.AsString());
+    groupe.Buttons()[2]->click();
+    EXPECT_EQ(Champ<QComboBox>(*forme, "BoldComboBoxControleur").currentIndex(), 0);
+    groupe.Buttons()[1]->click();
+    EXPECT_EQ(Champ<QComboBox>(*forme, "BoldComboBoxControleur").currentText().toStdString(), durand.AsString());
+}
+
+}  // namespace
+}  // namespace karvelon::test_FormControleTest
