@@ -1,6 +1,7 @@
 #include "tacho/model/zemEventList.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -49,12 +50,38 @@ std::unique_ptr<TEventActivite> ReposRemplissage(TDateTime start, TDateTime end,
     return std::make_unique<TEventActivite>(atRepos, start, 2, atRepos, false, end - start, slot, "", "");
 }
 
+// Places the entries taken out of a list (in order) among those kept (items[0, kept), in order),
+// from the last one down: its place found by bisection, the kept entries after it moved up as a
+// block. KeptAfter(m, j): whether kept entry j goes after the entry m taken out.
+template <class T, class Out, class KeptAfter, class EventOf>
+void PlacerDepuisLaFin(std::vector<T*>& items, std::size_t kept, const std::vector<Out>& out,
+                       const KeptAfter& keptAfter, const EventOf& eventOf) {
+    std::size_t to = items.size();
+    for (auto m = out.rbegin(); m != out.rend(); ++m) {
+        std::size_t low = 0;
+        std::size_t high = kept;
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (keptAfter(*m, middle))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        std::move_backward(items.begin() + static_cast<std::ptrdiff_t>(low),
+                           items.begin() + static_cast<std::ptrdiff_t>(kept),
+                           items.begin() + static_cast<std::ptrdiff_t>(to));
+        to -= kept - low;
+        kept = low;
+        items[--to] = eventOf(*m);
+    }
+}
+
 // Stable sort of a list that is mostly in order already (sorted again after a step that moved a
 // few events): from the first entry that breaks the order on, the entries below the last one kept
-// are taken out, sorted and merged back from the end. Equal entries keep their list order, so no
-// step depends on how an unstable sort permutes them. An entry taken out is below one kept before
-// it, so it never equals a kept entry that followed it: placing the kept entries first on equality
-// gives the stable order. A list in order is only read.
+// are taken out, sorted and placed back. Equal entries keep their list order, so no step depends
+// on how an unstable sort permutes them. An entry taken out is below one kept before it, so it
+// never equals a kept entry that followed it: placing it after the kept entries equal to it gives
+// the stable order. A list in order is only read.
 template <class T, class Before>
 void SortMostlyOrdered(std::vector<T*>& items, const Before& before) {
     const std::size_t n = items.size();
@@ -71,15 +98,47 @@ void SortMostlyOrdered(std::vector<T*>& items, const Before& before) {
             items[kept++] = items[r];
     }
     std::stable_sort(out.begin(), out.end(), before);
-    std::size_t to = n;
-    std::size_t from = out.size();
-    while (from > 0) {
-        if (kept > 0 && before(out[from - 1], items[kept - 1]))
-            items[--to] = items[--kept];
-        else
-            items[--to] = out[--from];
-    }
+    PlacerDepuisLaFin(
+        items, kept, out, [&](T* m, std::size_t j) { return before(m, items[j]); }, [](T* m) { return m; });
 }
+
+// The order of the list; a null entry sorts first.
+bool Avant(const TEventZEM* a, const TEventZEM* b) {
+    if (!a || !b) return !a && b;
+    // Most neighbours differ by their start: compared here without a call.
+    if (a->GetstartDateGMT() != b->GetstartDateGMT()) return a->GetstartDateGMT() < b->GetstartDateGMT();
+    return TEventList::CompareEvents(*a, *b) < 0;
+}
+
+// An entry with its index in the list before sorting: the stable order breaks ties by it.
+struct TPlace {
+    TEventZEM* event;
+    std::size_t index;
+};
+
+bool AvantStable(const TPlace& a, const TPlace& b) {
+    if (Avant(a.event, b.event)) return true;
+    return !Avant(b.event, a.event) && a.index < b.index;
+}
+
+// A set of events asked about for each entry of a list: a bit per hashed address answers most
+// entries without a search.
+class TEnsembleEvenements {
+public:
+    explicit TEnsembleEvenements(const std::vector<TEventZEM*>& events) : events_(events) {
+        std::sort(events_.begin(), events_.end());
+        for (const TEventZEM* event : events_) bits_[Hash(event)] = true;
+    }
+    bool Contains(const TEventZEM* event) const {
+        return bits_[Hash(event)] && std::binary_search(events_.begin(), events_.end(), event);
+    }
+
+private:
+    static constexpr std::size_t kBits = 4096;
+    static std::size_t Hash(const TEventZEM* event) { return (reinterpret_cast<std::uintptr_t>(event) >> 4) % kBits; }
+    std::vector<TEventZEM*> events_;
+    std::bitset<kBits> bits_;
+};
 
 }  // namespace
 
@@ -195,14 +254,31 @@ int TEventList::CompareEvents(const TEventZEM& a, const TEventZEM& b) {
 }
 
 void TEventList::Sort() {
-    // A null entry sorts first.
-    const auto before = [](const TEventZEM* a, const TEventZEM* b) {
-        if (!a || !b) return !a && b;
-        // Most neighbours differ by their start: compared here without a call.
-        if (a->GetstartDateGMT() != b->GetstartDateGMT()) return a->GetstartDateGMT() < b->GetstartDateGMT();
-        return CompareEvents(*a, *b) < 0;
-    };
-    SortMostlyOrdered(items_, before);
+    SortMostlyOrdered(items_, [](const TEventZEM* a, const TEventZEM* b) { return Avant(a, b); });
+    sorted_ = true;
+}
+
+void TEventList::SortMoved(const std::vector<TEventZEM*>& moved) {
+    const TEnsembleEvenements given(moved);
+    std::vector<TPlace> out;          // the events given, with their index
+    std::vector<std::size_t> places;  // the index of each entry kept in order
+    out.reserve(moved.size());
+    places.reserve(items_.size());  // before anything moves: nothing throws once entries move
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        TEventZEM* event = items_[i];
+        if (given.Contains(event)) {
+            out.push_back({event, i});
+        } else {
+            places.push_back(i);
+            items_[kept++] = event;
+        }
+    }
+    std::sort(out.begin(), out.end(), AvantStable);
+    PlacerDepuisLaFin(
+        items_, kept, out,
+        [&](const TPlace& m, std::size_t j) { return AvantStable(m, {items_[j], places[j]}); },
+        [](const TPlace& m) { return m.event; });
     sorted_ = true;
 }
 

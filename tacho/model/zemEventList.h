@@ -81,6 +81,9 @@ public:
     // Start, end, class name, then GetSortKey; -1, 0 or 1.
     static int CompareEvents(const TEventZEM& a, const TEventZEM& b);
     void Sort();
+    // Sort of a list in order but for the events given (moved or added since it was): the order
+    // Sort gives, found by searching the places of these events only.
+    void SortMoved(const std::vector<TEventZEM*>& moved);
 
     // The event at the index as a speed record; std::bad_cast when it is not one.
     TEventVitesse* GetVitesse(int index) const;

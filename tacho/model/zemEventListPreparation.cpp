@@ -56,9 +56,10 @@ using TCoupable = std::function<bool(const TEventActivite&)>;
 using TApresCoupe = std::function<void(TEventActivite& q, TEventActivite& p)>;
 
 // For each instant in ascending order, cuts the first activity from a running index on that
-// spans it and that the test accepts. The list must be sorted.
+// spans it and that the test accepts. The list must be sorted; it is sorted again after.
 void CouperAuxInstants(TEventList& list, const std::vector<TDateTime>& instants, const TCoupable& coupable,
                        const TApresCoupe& apres) {
+    std::vector<TEventZEM*> moved;  // the activities cut and their first pieces
     int i = 0;
     for (const TDateTime v : instants) {
         for (; i < list.GetCount(); ++i) {
@@ -74,9 +75,12 @@ void CouperAuxInstants(TEventList& list, const std::vector<TDateTime>& instants,
                 continue;
             TEventActivite& q = Couper(list, i, *activite, v);
             apres(q, *activite);
+            moved.push_back(&q);
+            moved.push_back(activite);
             break;
         }
     }
+    list.SortMoved(moved);
 }
 
 // The activities gathered for a walk, read through an index; nullptr past the last.
@@ -395,7 +399,6 @@ void TEventList::CutAtPlacesAndVehicles(std::int32_t slot, bool Brutes, bool IsV
         *this, instants,
         [&](const TEventActivite& a) { return a.Slot == slot && MatchDonneesBrutes(a, Brutes); },
         [](TEventActivite&, TEventActivite&) {});
-    Sort();
 }
 
 void TEventList::CutAtSpecificConditions() {
@@ -415,7 +418,6 @@ void TEventList::CutAtSpecificConditions() {
             p.MarqueFin = 0;
             q.MarqueFin = 1;
         });
-    Sort();
 
     MarquerConditions(*this, conditions);
 }
