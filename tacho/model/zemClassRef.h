@@ -5,6 +5,8 @@
 // ClassCast<T>(object) answers as dynamic_cast does, but remembers the answer per dynamic class
 // (and thread): a failed dynamic_cast walks the class tree comparing type names, which loops
 // over the mixed events of a reading cannot afford.
+#include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <typeinfo>
 
@@ -12,13 +14,14 @@ namespace karvelon {
 
 namespace class_ref_detail {
 
-// The answers met so far for one T, per thread; plain data, so a thread reaches it without a
-// first-use check. Beyond kKnown dynamic classes the answer is asked again each time.
+// The answers met so far for one T, per thread, in a small table looked up by the address of
+// the dynamic class: plain data, so a thread reaches it without a first-use check. A class whose
+// slots are all taken replaces the first of them.
 struct TKnownClasses {
-    static constexpr int kKnown = 32;
-    const std::type_info* types[kKnown];
-    bool answers[kKnown];
-    int count;
+    static constexpr std::size_t kSlots = 64;
+    static constexpr std::size_t kProbes = 4;
+    const std::type_info* types[kSlots];
+    bool answers[kSlots];
 };
 
 // The object must not be null.
@@ -27,13 +30,19 @@ bool IsOf(const Base* object) {
     thread_local TKnownClasses known{};
     const std::type_info* type = &typeid(*object);
     if (type == &typeid(T)) return true;
-    for (int i = 0; i < known.count; ++i)
-        if (known.types[i] == type) return known.answers[i];
-    const bool answer = dynamic_cast<const T*>(object) != nullptr;
-    if (known.count < TKnownClasses::kKnown) {
-        known.types[known.count] = type;
-        known.answers[known.count++] = answer;
+    const std::size_t first = (reinterpret_cast<std::uintptr_t>(type) >> 3) % TKnownClasses::kSlots;
+    std::size_t free = first;
+    for (std::size_t k = 0; k < TKnownClasses::kProbes; ++k) {
+        const std::size_t slot = (first + k) % TKnownClasses::kSlots;
+        if (known.types[slot] == type) return known.answers[slot];
+        if (known.types[slot] == nullptr) {
+            free = slot;
+            break;
+        }
     }
+    const bool answer = dynamic_cast<const T*>(object) != nullptr;
+    known.types[free] = type;
+    known.answers[free] = answer;
     return answer;
 }
 

@@ -1,12 +1,13 @@
 #include "tacho/model/zemEventList.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
 #include <unordered_set>
+#include <utility>
 
 #include "tacho/model/zemExceptions.h"
 #include "tacho/model/zemID1B.h"
@@ -49,62 +50,125 @@ std::unique_ptr<TEventActivite> ReposRemplissage(TDateTime start, TDateTime end,
     return std::make_unique<TEventActivite>(atRepos, start, 2, atRepos, false, end - start, slot, "", "");
 }
 
-// Stable sort of a list that is mostly in order already (sorted again after a step that moved a
-// few events): the entries that break the order are taken out, sorted and merged back. Equal
-// entries keep their list order, so no step depends on how an unstable sort permutes them. An
-// entry taken out is below one kept before it, so it never equals a kept entry that followed it:
-// merging the kept entries first on equality gives the stable order.
-template <class T, class Before>
-void SortMostlyOrdered(std::vector<T>& items, const Before& before) {
-    std::vector<T> kept;
-    std::vector<T> out;
-    kept.reserve(items.size());  // both reserved first: nothing throws once entries move
-    out.reserve(items.size());
-    for (T& item : items) {
-        if (kept.empty() || !before(item, kept.back()))
-            kept.push_back(std::move(item));
-        else
-            out.push_back(std::move(item));
+// Places the entries taken out of a list (in order) among those kept (items[0, kept), in order),
+// from the last one down: its place found by bisection, the kept entries after it moved up as a
+// block. KeptAfter(m, j): whether kept entry j goes after the entry m taken out.
+template <class T, class Out, class KeptAfter, class EventOf>
+void PlacerDepuisLaFin(std::vector<T*>& items, std::size_t kept, const std::vector<Out>& out,
+                       const KeptAfter& keptAfter, const EventOf& eventOf) {
+    std::size_t to = items.size();
+    for (auto m = out.rbegin(); m != out.rend(); ++m) {
+        std::size_t low = 0;
+        std::size_t high = kept;
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (keptAfter(*m, middle))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        std::move_backward(items.begin() + static_cast<std::ptrdiff_t>(low),
+                           items.begin() + static_cast<std::ptrdiff_t>(kept),
+                           items.begin() + static_cast<std::ptrdiff_t>(to));
+        to -= kept - low;
+        kept = low;
+        items[--to] = eventOf(*m);
     }
-    items.clear();
-    if (out.empty()) {
-        items = std::move(kept);
-        return;
+}
+
+// Stable sort of a list that is mostly in order already (sorted again after a step that moved a
+// few events): from the first entry that breaks the order on, the entries below the last one kept
+// are taken out, sorted and placed back. Equal entries keep their list order, so no step depends
+// on how an unstable sort permutes them. An entry taken out is below one kept before it, so it
+// never equals a kept entry that followed it: placing it after the kept entries equal to it gives
+// the stable order. A list in order is only read.
+template <class T, class Before>
+void SortMostlyOrdered(std::vector<T*>& items, const Before& before) {
+    const std::size_t n = items.size();
+    std::size_t first = 1;
+    while (first < n && !before(items[first], items[first - 1])) ++first;
+    if (first >= n) return;
+    std::vector<T*> out;
+    out.reserve(n - first);  // before anything moves: nothing throws once entries move
+    std::size_t kept = first;
+    for (std::size_t r = first; r < n; ++r) {
+        if (before(items[r], items[kept - 1]))
+            out.push_back(items[r]);
+        else
+            items[kept++] = items[r];
     }
     std::stable_sort(out.begin(), out.end(), before);
-    std::merge(std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()),
-               std::make_move_iterator(out.begin()), std::make_move_iterator(out.end()),
-               std::back_inserter(items), before);
+    PlacerDepuisLaFin(
+        items, kept, out, [&](T* m, std::size_t j) { return before(m, items[j]); }, [](T* m) { return m; });
 }
+
+// The order of the list; a null entry sorts first.
+bool Avant(const TEventZEM* a, const TEventZEM* b) {
+    if (!a || !b) return !a && b;
+    // Most neighbours differ by their start: compared here without a call.
+    if (a->GetstartDateGMT() != b->GetstartDateGMT()) return a->GetstartDateGMT() < b->GetstartDateGMT();
+    return TEventList::CompareEvents(*a, *b) < 0;
+}
+
+// An entry with its index in the list before sorting: the stable order breaks ties by it.
+struct TPlace {
+    TEventZEM* event;
+    std::size_t index;
+};
+
+bool AvantStable(const TPlace& a, const TPlace& b) {
+    if (Avant(a.event, b.event)) return true;
+    return !Avant(b.event, a.event) && a.index < b.index;
+}
+
+// A set of events asked about for each entry of a list: a bit per hashed address answers most
+// entries without a search.
+class TEnsembleEvenements {
+public:
+    explicit TEnsembleEvenements(const std::vector<TEventZEM*>& events) : events_(events) {
+        std::sort(events_.begin(), events_.end());
+        for (const TEventZEM* event : events_) bits_[Hash(event)] = true;
+    }
+    bool Contains(const TEventZEM* event) const {
+        return bits_[Hash(event)] && std::binary_search(events_.begin(), events_.end(), event);
+    }
+
+private:
+    static constexpr std::size_t kBits = 4096;
+    static std::size_t Hash(const TEventZEM* event) { return (reinterpret_cast<std::uintptr_t>(event) >> 4) % kBits; }
+    std::vector<TEventZEM*> events_;
+    std::bitset<kBits> bits_;
+};
 
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Container
 
-void TEventList::TEventHold::operator()(TEventZEM* event) const {
-    if (owns) std::default_delete<TEventZEM>()(event);
-}
-
 TEventList::TEventList(bool OwnsObjects) : ownsObjects_(OwnsObjects) {}
 
 TEventList::~TEventList() { Clear(); }
 
-TEventList::TEntry TEventList::Adopt(std::unique_ptr<TEventZEM> event) {
+TEventZEM* TEventList::Adopt(std::unique_ptr<TEventZEM>& event) {
     if (!ownsObjects_) throw EListError("Une liste de travail ne possède pas ses événements");
     if (event) event->Owner = this;
-    return TEntry(event.release(), TEventHold{true});
+    return event.get();
 }
 
-TEventList::TEntry TEventList::Refer(TEventZEM* event) const {
+TEventZEM* TEventList::Refer(TEventZEM* event) const {
     // An empty entry belongs to nobody: either kind of list takes it.
     if (ownsObjects_ && event != nullptr)
         throw EListError("Une liste propriétaire ne prend que des événements à elle");
-    return TEntry(event, TEventHold{ownsObjects_});
+    return event;
+}
+
+void TEventList::Free(TEventZEM* event) const {
+    if (ownsObjects_) delete event;
 }
 
 void TEventList::AddOwned(std::unique_ptr<TEventZEM> event) {
-    items_.push_back(Adopt(std::move(event)));
+    items_.push_back(Adopt(event));
+    event.release();  // the list holds it now
     sorted_ = false;
 }
 
@@ -115,7 +179,8 @@ void TEventList::Add(TEventZEM* event) {
 
 void TEventList::Insert(int index, std::unique_ptr<TEventZEM> event) {
     CheckListIndex(index, GetCount() + 1);
-    items_.insert(items_.begin() + index, Adopt(std::move(event)));
+    items_.insert(items_.begin() + index, Adopt(event));
+    event.release();
     sorted_ = false;
 }
 
@@ -127,17 +192,20 @@ void TEventList::Insert(int index, TEventZEM* event) {
 
 void TEventList::SetItem(int index, std::unique_ptr<TEventZEM> event) {
     CheckListIndex(index, GetCount());
-    items_[static_cast<std::size_t>(index)] = Adopt(std::move(event));
+    TEventZEM*& entry = items_[static_cast<std::size_t>(index)];
+    TEventZEM* old = std::exchange(entry, Adopt(event));
+    event.release();
+    Free(old);
 }
 
 void TEventList::SetItem(int index, TEventZEM* event) {
     CheckListIndex(index, GetCount());
-    items_[static_cast<std::size_t>(index)] = Refer(event);
+    TEventZEM*& entry = items_[static_cast<std::size_t>(index)];
+    Free(std::exchange(entry, Refer(event)));
 }
 
 int TEventList::IndexOf(const TEventZEM* event) const {
-    const auto found = std::find_if(items_.begin(), items_.end(),
-                                    [event](const TEntry& entry) { return entry.get() == event; });
+    const auto found = std::find(items_.begin(), items_.end(), event);
     return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
 }
 
@@ -148,12 +216,17 @@ bool TEventList::HoldsID1B(const TID1B* identity) const {
     return false;
 }
 
-void TEventList::Clear() { items_.clear(); }
+void TEventList::Clear() {
+    std::vector<TEventZEM*> doomed;
+    doomed.swap(items_);
+    for (TEventZEM* event : doomed) Free(event);
+}
 
 void TEventList::Delete(int index) {
     CheckListIndex(index, GetCount());
-    TEntry doomed = std::move(items_[static_cast<std::size_t>(index)]);
+    TEventZEM* doomed = items_[static_cast<std::size_t>(index)];
     items_.erase(items_.begin() + index);
+    Free(doomed);
 }
 
 int TEventList::Remove(TEventZEM* event) {
@@ -165,7 +238,7 @@ int TEventList::Remove(TEventZEM* event) {
 std::unique_ptr<TEventZEM> TEventList::Extract(TEventZEM* event) {
     const int index = IndexOf(event);
     if (index < 0) return nullptr;
-    TEventZEM* raw = items_[static_cast<std::size_t>(index)].release();
+    TEventZEM* raw = items_[static_cast<std::size_t>(index)];
     items_.erase(items_.begin() + index);
     if (!ownsObjects_) return nullptr;
     raw->Owner = nullptr;
@@ -181,12 +254,31 @@ int TEventList::CompareEvents(const TEventZEM& a, const TEventZEM& b) {
 }
 
 void TEventList::Sort() {
-    // A null entry sorts first.
-    const auto before = [](const TEntry& a, const TEntry& b) {
-        if (!a || !b) return !a && b;
-        return CompareEvents(*a, *b) < 0;
-    };
-    SortMostlyOrdered(items_, before);
+    SortMostlyOrdered(items_, [](const TEventZEM* a, const TEventZEM* b) { return Avant(a, b); });
+    sorted_ = true;
+}
+
+void TEventList::SortMoved(const std::vector<TEventZEM*>& moved) {
+    const TEnsembleEvenements given(moved);
+    std::vector<TPlace> out;          // the events given, with their index
+    std::vector<std::size_t> places;  // the index of each entry kept in order
+    out.reserve(moved.size());
+    places.reserve(items_.size());  // before anything moves: nothing throws once entries move
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        TEventZEM* event = items_[i];
+        if (given.Contains(event)) {
+            out.push_back({event, i});
+        } else {
+            places.push_back(i);
+            items_[kept++] = event;
+        }
+    }
+    std::sort(out.begin(), out.end(), AvantStable);
+    PlacerDepuisLaFin(
+        items_, kept, out,
+        [&](const TPlace& m, std::size_t j) { return AvantStable(m, {items_[j], places[j]}); },
+        [](const TPlace& m) { return m.event; });
     sorted_ = true;
 }
 
@@ -205,9 +297,13 @@ void TEventList::TakeOver(TEventList& source) {
     if (&source == this || !source.ownsObjects_)
         throw EListError("Les événements d'une autre liste ne peuvent être repris");
     if (source.ids_) source.ids_->MoveTo(GetID1BList());
-    std::vector<TEntry> moved;
+    items_.reserve(items_.size() + source.items_.size());  // nothing throws once events move
+    std::vector<TEventZEM*> moved;
     moved.swap(source.items_);
-    for (TEntry& entry : moved) items_.push_back(Adopt(std::unique_ptr<TEventZEM>(entry.release())));
+    for (TEventZEM* event : moved) {
+        if (event != nullptr) event->Owner = this;
+        items_.push_back(event);
+    }
     sorted_ = false;
 }
 
@@ -216,7 +312,7 @@ void TEventList::AddEventsFrom(TEventList& source, bool Copy, bool KeepFinRepos)
         if (ownsObjects_) return TakeOver(source);
         const std::vector<TEventZEM*> events = [&] {
             std::vector<TEventZEM*> all;
-            for (const TEntry& entry : source.items_) all.push_back(entry.get());
+            for (TEventZEM* event : source.items_) all.push_back(event);
             return all;
         }();
         for (TEventZEM* event : events) Add(event);
@@ -245,12 +341,12 @@ void TEventList::HandOverFrom(TEventList& source, bool KeepFinRepos) {
     // neighbours there.
     std::vector<std::unique_ptr<TEventZEM>> events(source.items_.size());
     for (std::size_t i = 0; i < events.size(); ++i) {
-        const TEventZEM* event = source.items_[i].get();
+        const TEventZEM* event = source.items_[i];
         if (event == nullptr || !event->IsCloneCopy()) events[i] = CopyOf(event, KeepFinRepos);
     }
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (events[i] || !source.items_[i]) continue;
-        events[i].reset(source.items_[i].release());
+        events[i].reset(std::exchange(source.items_[i], nullptr));
         events[i]->StartAsCopy();
     }
     source.Clear();
@@ -261,8 +357,7 @@ void TEventList::HandOverFrom(TEventList& source, bool KeepFinRepos) {
 void TEventList::CopyPeriodEvents(TEventClass EventClass, TEventList& destination, TDateTime Start,
                                   TDateTime End, const TZemEventFilterRef& filter) const {
     const TZemEventFilterAcceptPeriod period(true, Start, End);
-    for (const TEntry& entry : items_) {
-        TEventZEM* event = entry.get();
+    for (TEventZEM* event : items_) {
         if (!EventClass.Matches(event)) continue;
         if (filter && filter->accept(*event) != kFilterAccepte) continue;
         if (period.accept(*event) == kFilterAccepte) destination.Add(event);
@@ -271,7 +366,7 @@ void TEventList::CopyPeriodEvents(TEventClass EventClass, TEventList& destinatio
 
 bool TEventList::HasEqualEvent(const TEventZEM& event) const {
     return std::any_of(items_.begin(), items_.end(),
-                       [&event](const TEntry& entry) { return entry && entry->IsEqual(event); });
+                       [&event](const TEventZEM* entry) { return entry && entry->IsEqual(event); });
 }
 
 void TEqualEventIndex::Add(const TEventZEM* event) {
@@ -296,8 +391,8 @@ bool TEqualEventIndex::HasEqualEvent(const TEventZEM& event) const {
 }
 
 TEventActivite* TEventList::FindActiviteByID(std::int32_t ID) const {
-    for (const TEntry& entry : items_)
-        if (auto* activite = dynamic_cast<TEventActivite*>(entry.get()); activite && activite->ID == ID)
+    for (TEventZEM* entry : items_)
+        if (auto* activite = dynamic_cast<TEventActivite*>(entry); activite && activite->ID == ID)
             return activite;
     return nullptr;
 }
@@ -306,13 +401,41 @@ bool TEventList::MatchDonneesBrutes(const TEventActivite& activite, bool Brutes)
     return Brutes ? activite.IsVersionBrute() : activite.IsVersionCourante();
 }
 
+std::vector<TEventActivite*> TEventList::ActivitesDuSlot(std::int32_t slot) const {
+    std::vector<TEventActivite*> activites;
+    for (TEventZEM* event : items_)
+        if (auto* a = ClassCast<TEventActivite>(event); a != nullptr && (slot == -1 || a->Slot == slot || a->Slot == -1))
+            activites.push_back(a);
+    return activites;
+}
+
+void TEventList::RemoveEvents(const std::vector<TEventZEM*>& events) {
+    if (events.empty()) return;
+    std::vector<TEventZEM*> doomed;
+    for (TEventZEM* event : events)
+        if (event != nullptr) doomed.push_back(event);
+    std::sort(doomed.begin(), doomed.end());
+    doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+    std::vector<TEventZEM*> removed;
+    removed.reserve(doomed.size());  // before anything moves: nothing throws once entries move
+    std::size_t kept = 0;
+    for (TEventZEM* event : items_) {
+        if (std::binary_search(doomed.begin(), doomed.end(), event))
+            removed.push_back(event);
+        else
+            items_[kept++] = event;
+    }
+    items_.resize(kept);
+    for (TEventZEM* event : removed) Free(event);
+}
+
 void TEventList::LinkActivites(std::int32_t slot) {
     using Link = TEventActivite* TEventActivite::*;
+    const std::vector<TEventActivite*> activites = ActivitesDuSlot(slot);
     const auto chain = [&](bool brutes, Link precedent, Link suivant) {
-        TFindEvent find;
         TEventActivite* previous = nullptr;
-        for (auto* a = FindFirstOf<TEventActivite>(find, FiltreEt(FiltreVersion(brutes), FiltreSlot(slot)));
-             a != nullptr; a = FindNextOf<TEventActivite>(find)) {
+        for (TEventActivite* a : activites) {
+            if (!MatchDonneesBrutes(*a, brutes)) continue;
             a->*precedent = previous;
             a->*suivant = nullptr;
             if (previous != nullptr) previous->*suivant = a;
@@ -367,7 +490,7 @@ TEventZEM* TEventList::Search(TFindEvent& find, const TEventClass& EventClass,
     // A cursor left beyond the ends by a shrunken list restarts at the nearest end.
     int i = step > 0 ? std::max(find.Index + 1, 0) : std::min(find.Index - 1, count - 1);
     for (; i >= 0 && i < count; i += step) {
-        TEventZEM* event = items_[static_cast<std::size_t>(i)].get();
+        TEventZEM* event = items_[static_cast<std::size_t>(i)];
         if (EventClass.Matches(event) && (!filter || filter->accept(*event) == kFilterAccepte)) {
             find.Index = i;
             return event;
@@ -507,8 +630,8 @@ TDateTime TEventList::SumActiviteDurationInPeriod(TActiviteTypes kinds, bool Sho
                                                   TDateTime Threshold, bool UncertainAsRest) const {
     // An original whose modified copy is in the list too counts through the copy alone.
     std::unordered_set<std::int32_t> remplaces;
-    for (const TEntry& entry : items_)
-        if (const auto* a = ClassCast<TEventActivite>(entry.get()); a != nullptr && a->GetEtatBrut() == 2)
+    for (const TEventZEM* entry : items_)
+        if (const auto* a = ClassCast<TEventActivite>(entry); a != nullptr && a->GetEtatBrut() == 2)
             remplaces.insert(a->IDPremiereVersion);
     TDateTime total = 0;
     TFindEvent find;
@@ -524,7 +647,7 @@ TDateTime TEventList::SumActiviteDuration(TActiviteTypes kinds, const TEventList
                                           TDateTime Threshold, bool ShortRestsAsWork,
                                           bool UncertainAsRest) const {
     std::unordered_set<const TEventZEM*> mine;
-    for (const TEntry& entry : items_) mine.insert(entry.get());
+    for (const TEventZEM* entry : items_) mine.insert(entry);
     TDateTime total = 0;
     for (int i = 0; i < selection.GetCount(); ++i) {
         const TEventZEM* event = selection.GetItem(i);

@@ -62,7 +62,7 @@ public:
     // EListError outside 0 .. count-1.
     TEventZEM* GetItem(int index) const override {
         CheckListIndex(index, GetCount());
-        return items_[static_cast<std::size_t>(index)].get();
+        return items_[static_cast<std::size_t>(index)];
     }
     int GetCount() const override { return static_cast<int>(items_.size()); }
     int Size() const { return GetCount(); }
@@ -81,6 +81,9 @@ public:
     // Start, end, class name, then GetSortKey; -1, 0 or 1.
     static int CompareEvents(const TEventZEM& a, const TEventZEM& b);
     void Sort();
+    // Sort of a list in order but for the events given (moved or added since it was): the order
+    // Sort gives, found by searching the places of these events only.
+    void SortMoved(const std::vector<TEventZEM*>& moved);
 
     // The event at the index as a speed record; std::bad_cast when it is not one.
     TEventVitesse* GetVitesse(int index) const;
@@ -103,6 +106,12 @@ public:
     bool HasEqualEvent(const TEventZEM& event) const;
     TEventActivite* FindActiviteByID(std::int32_t ID) const;  // any version; nullptr
     static bool MatchDonneesBrutes(const TEventActivite& activite, bool Brutes);
+    // The activities of the slot in list order, as a search with FiltreSlot finds them: every
+    // activity for slot -1, else those of the slot and those without one.
+    std::vector<TEventActivite*> ActivitesDuSlot(std::int32_t slot) const;
+    // Deletes the (non-null) events given in one pass, as Remove of each (an event absent or
+    // given twice is deleted once).
+    void RemoveEvents(const std::vector<TEventZEM*>& events);
     // Rebuilds the current-version chain and the raw-version chain of the slot's activities in
     // list order (the list must be sorted).
     void LinkActivites(std::int32_t slot);
@@ -214,16 +223,11 @@ public:
     void RepartitionKmsVU(std::int32_t slot);
 
 private:
-    // Frees the event only for an owning list.
-    struct TEventHold {
-        bool owns = true;
-        void operator()(TEventZEM* event) const;
-    };
-    using TEntry = std::unique_ptr<TEventZEM, TEventHold>;
-
     void AddOwned(std::unique_ptr<TEventZEM> event);
-    TEntry Adopt(std::unique_ptr<TEventZEM> event);  // checks the list owns; sets Owner
-    TEntry Refer(TEventZEM* event) const;            // checks the list is a scratch list
+    // Checks the list owns and sets Owner; the caller releases the event once it is stored.
+    TEventZEM* Adopt(std::unique_ptr<TEventZEM>& event);
+    TEventZEM* Refer(TEventZEM* event) const;  // checks the list is a scratch list
+    void Free(TEventZEM* event) const;         // only an owning list frees
     TEventZEM* Search(TFindEvent& find, const TEventClass& EventClass,
                       const TZemEventFilterRef& filter, int step) const;
     TEventActivite* LastActiviteEnd(const TZemEventFilterRef& filter) const;
@@ -236,7 +240,7 @@ private:
     bool ownsObjects_;
     bool sorted_ = false;
     std::unique_ptr<TID1BList> ids_;  // outlives the events (freed after them)
-    std::vector<TEntry> items_;
+    std::vector<TEventZEM*> items_;  // freed by an owning list
 };
 
 // Events gathered for finding among them one equal (IsEqual) to another without comparing it to

@@ -56,9 +56,10 @@ using TCoupable = std::function<bool(const TEventActivite&)>;
 using TApresCoupe = std::function<void(TEventActivite& q, TEventActivite& p)>;
 
 // For each instant in ascending order, cuts the first activity from a running index on that
-// spans it and that the test accepts. The list must be sorted.
+// spans it and that the test accepts. The list must be sorted; it is sorted again after.
 void CouperAuxInstants(TEventList& list, const std::vector<TDateTime>& instants, const TCoupable& coupable,
                        const TApresCoupe& apres) {
+    std::vector<TEventZEM*> moved;  // the activities cut and their first pieces
     int i = 0;
     for (const TDateTime v : instants) {
         for (; i < list.GetCount(); ++i) {
@@ -74,31 +75,54 @@ void CouperAuxInstants(TEventList& list, const std::vector<TDateTime>& instants,
                 continue;
             TEventActivite& q = Couper(list, i, *activite, v);
             apres(q, *activite);
+            moved.push_back(&q);
+            moved.push_back(activite);
             break;
         }
     }
+    list.SortMoved(moved);
 }
 
-// Collects for removal the activities from B on that start at or before X; false when the list
-// ends meanwhile.
-bool CollecterJusqua(const TEventList& list, TFindEvent& find, TEventActivite*& a, TEventActivite*& b,
+// The activities gathered for a walk, read through an index; nullptr past the last.
+class TActivites {
+public:
+    explicit TActivites(std::vector<TEventActivite*> activites) : activites_(std::move(activites)) {}
+    TEventActivite* At(std::size_t index) const {
+        return index < activites_.size() ? activites_[index] : nullptr;
+    }
+
+private:
+    std::vector<TEventActivite*> activites_;
+};
+
+// The activities of the slot in the version asked for, in list order.
+std::vector<TEventActivite*> ActivitesVersion(const TEventList& list, std::int32_t slot, bool brutes) {
+    std::vector<TEventActivite*> activites = list.ActivitesDuSlot(slot);
+    std::erase_if(activites, [brutes](const TEventActivite* a) { return !TEventList::MatchDonneesBrutes(*a, brutes); });
+    return activites;
+}
+
+// Collects for removal the activities from B (at index k) on that start at or before X; false
+// when the activities end meanwhile.
+bool CollecterJusqua(const TActivites& activites, std::size_t& k, TEventActivite*& a, TEventActivite*& b,
                      TDateTime x, std::vector<TEventZEM*>& doomed) {
     while (CompareDateTime(b->GetstartDateGMT(), x) != 1) {
         doomed.push_back(b);
         a = b;
-        b = list.FindNextOf<TEventActivite>(find);
+        b = activites.At(++k);
         if (b == nullptr) return false;
     }
     return true;
 }
 
-// Moves the activities from B on by the shift S until a rest or withdrawn work leaves room.
-void DecalerChevauchement(const TEventList& list, TFindEvent find, TEventActivite* c, TDateTime s) {
+// Moves the activities from C (at index k) on by the shift S until a rest or withdrawn work
+// leaves room.
+void DecalerChevauchement(const TActivites& activites, std::size_t k, TEventActivite* c, TDateTime s) {
     while (c != nullptr && CompareDateTime(s, 0) == 1) {
         c->SetstartDateGMT(c->GetstartDateGMT() + s);
         c->DecalageChevauchement = s;
         c->ID = MinuteNumber(c->GetstartDateGMT());
-        TEventActivite* n = list.FindNextOf<TEventActivite>(find);
+        TEventActivite* n = activites.At(++k);
         const bool laissePlace = EstRepos(*c) || (c->GetTypeActivite() == atTravail && c->EtatCarte == 2);
         if (laissePlace && n != nullptr) {
             const TDateTime g = n->GetstartDateGMT() - c->GetstartDateGMT();
@@ -276,39 +300,37 @@ void TEventList::RemoveDoublonsActivite(std::int32_t slot, bool Brutes) {
 }
 
 void TEventList::MarkCardSessions(std::int32_t slot, bool Brutes) {
-    const TZemEventFilterRef filtre = FiltreEt(FiltreSlot(slot), FiltreVersion(Brutes));
-    TFindEvent find;
-    TEventActivite* a = FindFirstOf<TEventActivite>(find, filtre);
-    TEventActivite* b = a != nullptr ? FindNextOf<TEventActivite>(find) : nullptr;
-    while (a != nullptr && b != nullptr) {
+    const std::vector<TEventActivite*> activites = ActivitesVersion(*this, slot, Brutes);
+    if (activites.empty()) return;
+    std::vector<TEventZEM*> doomed;
+    TEventActivite* a = activites.front();
+    for (std::size_t k = 1; k < activites.size(); ++k) {
+        TEventActivite* b = activites[k];
         if (a->EtatCarte == 2 && b->EtatCarte == 2 && a->GetTypeActivite() == b->GetTypeActivite() &&
             DebutAMinuit(*b)) {
-            // A withdrawn activity split at midnight: B goes, A continues.
-            Delete(find.Index);
-            --find.Index;
-            b = FindNextOf<TEventActivite>(find);
+            doomed.push_back(b);  // a withdrawn activity split at midnight: B goes, A continues
             continue;
         }
         if (a->IsCarteInseree() && b->IsCarteRetiree()) a->MarqueFin = 1;
         if (a->IsCarteRetiree() && b->IsCarteInseree()) b->MarqueDebut = 1;
         a = b;
-        b = FindNextOf<TEventActivite>(find);
     }
-    if (auto* first = FindFirstOf<TEventActivite>(find, filtre);
-        first != nullptr && first->EtatCarte == 2 && DebutAMinuit(*first))
-        Delete(find.Index);
+    if (TEventActivite* first = activites.front(); first->EtatCarte == 2 && DebutAMinuit(*first))
+        doomed.push_back(first);
+    RemoveEvents(doomed);
 }
 
 TEtatActivite TEventList::ComputeEtatActivite(std::int32_t slot) {
     TEtatActivite result = eaOk;
     std::vector<TEventZEM*> doomed;
-    TFindEvent find;
-    TEventActivite* a = FindFirstOf<TEventActivite>(find, FiltreSlot(slot));
-    TEventActivite* b = a != nullptr ? FindNextOf<TEventActivite>(find) : nullptr;
+    const TActivites activites(ActivitesDuSlot(slot));
+    std::size_t k = 1;  // index of B
+    TEventActivite* a = activites.At(0);
+    TEventActivite* b = a != nullptr ? activites.At(k) : nullptr;
     while (a != nullptr && b != nullptr) {
         if (CompareDateTime(a->GetstartDateGMT(), b->GetstartDateGMT()) == -1) {
             a = b;
-            b = FindNextOf<TEventActivite>(find);
+            b = activites.At(++k);
             continue;
         }
         if (a->EtatCarte == 2 && b->EtatCarte == 1) {
@@ -318,48 +340,45 @@ TEtatActivite TEventList::ComputeEtatActivite(std::int32_t slot) {
         }
         TDateTime s = a->GetstartDateGMT() - b->GetstartDateGMT() + kOneMinute;
         if (s > kOneHour) {
-            if (!CollecterJusqua(*this, find, a, b, a->GetstartDateGMT(), doomed)) return eaErreurIntegrite;
+            if (!CollecterJusqua(activites, k, a, b, a->GetstartDateGMT(), doomed)) return eaErreurIntegrite;
             s = 0;
         }
-        DecalerChevauchement(*this, find, b, s);
+        DecalerChevauchement(activites, k, b, s);
         a = b;
-        b = FindNextOf<TEventActivite>(find);
+        b = activites.At(++k);
     }
-    for (TEventZEM* event : doomed) Remove(event);
+    RemoveEvents(doomed);
     return result;
 }
 
 void TEventList::ShiftOverlapsOneHour(std::int32_t slot) {
-    TFindEvent find;
-    TEventActivite* a = FindFirstOf<TEventActivite>(find, FiltreSlot(slot));
-    TEventActivite* b = a != nullptr ? FindNextOf<TEventActivite>(find) : nullptr;
+    const TActivites activites(ActivitesDuSlot(slot));
+    std::size_t k = 1;  // index of B
+    TEventActivite* a = activites.At(0);
+    TEventActivite* b = a != nullptr ? activites.At(k) : nullptr;
     while (a != nullptr && b != nullptr) {
         if (CompareDateTime(a->GetstartDateLocal(), b->GetstartDateLocal()) != -1) {
             while (a != nullptr && b != nullptr) {
                 if (b->GetstartDateGMT() - a->GetstartDateGMT() > kHuitHeures && EstRepos(*a)) break;
                 b->SetstartDateGMT(b->GetstartDateGMT() + kOneHour);
                 a = b;
-                b = FindNextOf<TEventActivite>(find);
+                b = activites.At(++k);
             }
         }
         a = b;
-        b = b != nullptr ? FindNextOf<TEventActivite>(find) : nullptr;
+        b = b != nullptr ? activites.At(++k) : nullptr;
     }
 }
 
 void TEventList::CompleteActiviteDurations(std::int32_t slot, bool Brutes, TDateTime EndDate) {
-    const TZemEventFilterRef filtre =
-        slot == -1 ? FiltreVersion(Brutes) : FiltreEt(FiltreVersion(Brutes), FiltreSlot(slot));
-    TFindEvent find;
-    TEventActivite* a = FindFirstOf<TEventActivite>(find, filtre);
-    while (a != nullptr) {
-        TEventActivite* next = FindNextOf<TEventActivite>(find);
+    const TActivites activites(ActivitesVersion(*this, slot, Brutes));
+    for (std::size_t k = 0; TEventActivite* a = activites.At(k); ++k) {
+        TEventActivite* next = activites.At(k + 1);
         if (next == nullptr) {
             if (EndDate != 0 && EndDate > a->GetendDateGMT()) a->SetendDateGMT(EndDate);
         } else if (CompareDateTime(a->duration, 0) == 0) {
             a->duration = next->GetstartDateGMT() - a->GetstartDateGMT();
         }
-        a = next;
     }
 }
 
@@ -380,7 +399,6 @@ void TEventList::CutAtPlacesAndVehicles(std::int32_t slot, bool Brutes, bool IsV
         *this, instants,
         [&](const TEventActivite& a) { return a.Slot == slot && MatchDonneesBrutes(a, Brutes); },
         [](TEventActivite&, TEventActivite&) {});
-    Sort();
 }
 
 void TEventList::CutAtSpecificConditions() {
@@ -400,7 +418,6 @@ void TEventList::CutAtSpecificConditions() {
             p.MarqueFin = 0;
             q.MarqueFin = 1;
         });
-    Sort();
 
     MarquerConditions(*this, conditions);
 }
@@ -435,19 +452,21 @@ void TEventList::CutAtPowerInterruptions(std::int32_t slot) {
     Sort();
 }
 
-void TEventList::MarkVitesseBlocks(std::int32_t slot) {
-    TFindEvent find;
-    TEventVitesse* p = FindFirstOf<TEventVitesse>(find, FiltreSlot(slot));
-    if (p == nullptr) return;
-    p->DebutBloc = true;
-    for (auto* n = FindNextOf<TEventVitesse>(find); n != nullptr; n = FindNextOf<TEventVitesse>(find)) {
-        if (!SameDateTime(n->GetstartDateGMT(), p->GetendDateGMT())) {
+void TEventList::MarkVitesseBlocks(std::int32_t) {
+    // Speed records belong to no slot: every slot marks the same blocks.
+    TEventVitesse* p = nullptr;
+    for (TEventZEM* event : items_) {
+        auto* n = ClassCast<TEventVitesse>(event);
+        if (n == nullptr) continue;
+        if (p == nullptr) {
+            n->DebutBloc = true;
+        } else if (!SameDateTime(n->GetstartDateGMT(), p->GetendDateGMT())) {
             p->FinBloc = true;
             n->DebutBloc = true;
         }
         p = n;
     }
-    p->FinBloc = true;
+    if (p != nullptr) p->FinBloc = true;
 }
 
 void TEventList::MarkContextChanges(std::int32_t slot) {
@@ -460,11 +479,9 @@ void TEventList::MarkContextChanges(std::int32_t slot) {
             if (b->GetContext() && b->MarqueDebut == 0) b->MarqueDebut = 2;
         }
     };
-    TFindEvent find;
     TEventActivite* precedente = nullptr;
     bool premier = true;
-    for (auto* a = FindFirstOf<TEventActivite>(find, FiltreSlot(slot)); a != nullptr;
-         a = FindNextOf<TEventActivite>(find)) {
+    for (TEventActivite* a : ActivitesDuSlot(slot)) {
         if (precedente != nullptr) marquer(*precedente, a);
         if (premier && a->GetContext()) {
             if (a->MarqueDebut == 0) a->MarqueDebut = 2;

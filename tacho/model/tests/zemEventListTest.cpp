@@ -283,6 +283,55 @@ TEST(EventListSort, EqualEventsKeepTheirListOrder) {
     }
 }
 
+// A sorted list of equal pairs (slot 0 and slot 1, same hours) where a few events moved or were
+// inserted: SortMoved told about them gives the order of a stable sort of the whole list, equal
+// events keeping their list order, the moved ones included.
+TEST(EventListSort, SortMovedGivesTheStableOrder) {
+    struct TCas {
+        const char* name;
+        std::vector<std::pair<int, int>> moves;    // entry index, new start hour
+        std::vector<std::pair<int, int>> inserts;  // index, start hour
+    };
+    const std::vector<TCas> cases{
+        {"onto an equal pair later", {{2, 7}}, {}},
+        {"onto an equal pair earlier", {{15, 3}}, {}},
+        {"both of a pair far apart", {{0, 9}, {1, 9}}, {}},
+        {"inserted before equals", {}, {{6, 3}, {6, 3}}},
+        {"inserted after equals", {}, {{8, 3}, {0, 9}}},
+        {"moved and inserted", {{4, 1}, {11, 8}}, {{12, 5}, {3, 8}}},
+        {"beyond the last", {{1, 20}}, {{0, 21}}},
+    };
+    for (const TCas& c : cases) {
+        TEventList list;
+        for (int h = 0; h < 10; ++h) {
+            list.Add(Activite(atConduite, At(h), At(h + 1), 1, 0));
+            list.Add(Activite(atRepos, At(h), At(h + 1), 2, 1));
+        }
+        std::vector<TEventZEM*> moved;
+        for (const auto& [index, hour] : c.moves) {
+            TEventZEM* event = list.GetItem(index);
+            event->SetstartDateGMT(At(hour));
+            event->SetendDateGMT(At(hour + 1));
+            moved.push_back(event);
+        }
+        for (const auto& [index, hour] : c.inserts) {
+            auto inserted = Activite(atTravail, At(hour), At(hour + 1), 1, 0);
+            moved.push_back(inserted.get());
+            list.Insert(index, std::move(inserted));
+        }
+        std::vector<TEventZEM*> expected;
+        for (int i = 0; i < list.GetCount(); ++i) expected.push_back(list.GetItem(i));
+        std::stable_sort(expected.begin(), expected.end(), [](const TEventZEM* a, const TEventZEM* b) {
+            return TEventList::CompareEvents(*a, *b) < 0;
+        });
+        list.SortMoved(moved);
+        EXPECT_TRUE(list.Sorted());
+        ASSERT_EQ(list.GetCount(), static_cast<int>(expected.size())) << c.name;
+        for (int i = 0; i < list.GetCount(); ++i)
+            EXPECT_EQ(list.GetItem(i), expected[static_cast<std::size_t>(i)]) << c.name << " entry " << i;
+    }
+}
+
 class EventListCursor : public ::testing::Test {
 protected:
     void SetUp() override {
