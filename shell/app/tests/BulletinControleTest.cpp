@@ -30,6 +30,7 @@
 #include "shell/main/uProgrammePrincipal.h"
 #include "shell/main/uRapportsMain.h"
 #include "shell/report/testing/PdfOutils.h"
+#include "shell/texts/uFormLocalisationConst.h"
 
 namespace karvelon::test_BulletinControleTest {
 namespace {
@@ -258,6 +259,33 @@ TEST_F(BulletinControleTest, TheImageFieldsOfTheControlCompanyAndVehicleByTheirN
         EXPECT_EQ(champ->Enabled, !eteint) << champ->FieldName();
     }
     EXPECT_TRUE(ct);
+}
+
+TEST_F(BulletinControleTest, TheSwissFormsPrintTheListsTextsAndTheDownloadsOnlyInTheSecondVersion) {
+    Edition(2);
+    for (const bool sui2 : {false, true}) {
+        Parametres(std::string("CP_BDC_SUI2=") + (sui2 ? "1" : "0") + "\r\nCP_RCF_CommuneAireLieu=1");
+        const std::string texte = Imprime();
+        for (const char* attendu : {"Roadside Check Form", "1. City, Area, Road", "MONTELIMAR, AIRE DU LAC, A7", "AB-123-CD",
+                                    "remorque(s)", "ZULU", "11223", "Drivers signatures:"})
+            EXPECT_NE(texte.find(attendu), std::string::npos) << sui2 << " " << attendu << "\n" << texte;
+        EXPECT_EQ(texte.find("Last download") != std::string::npos, sui2) << texte;
+    }
+}
+
+TEST_F(BulletinControleTest, TheControlActPrintsTheLanguageFilesLinesAndTheWorkstationsForce) {
+    Edition(1);
+    TFormLocalisationConst& textes = programme->Textes();
+    ASSERT_TRUE(textes.TraduitLibelle("LabelSTitre1", "Акт за установяване"));
+    ASSERT_TRUE(textes.TraduitLibelle("LabelSLigne01AKT", "Първи ред"));
+    ASSERT_TRUE(textes.TraduitLibelle("LabelSLigne81AKT", "Последен ред"));
+    TFDCType& force = programme->Persistance().Reference().Create<TFDCType>();
+    force.SetIntitule("Полиция");
+    GetPoste(programme->Persistance().Reference()).SetrFDCType(&force);
+    const std::string texte = Imprime();
+    for (const char* attendu : {"Акт за установяване", "Първи ред", "Последен ред", "Полиция", "4711", "AB-123-CD", "ZULU"})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+    EXPECT_NE(karvelon::testing::PdfFonts(choix.chemin).find("DejaVu"), std::string::npos);
 }
 
 }  // namespace
