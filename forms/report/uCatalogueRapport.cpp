@@ -833,6 +833,24 @@ IReportConnection* TConnexionsRapportMain::Connexion(const std::string& nom) { r
 
 std::vector<std::string> TConnexionsRapportMain::Noms() const { return noms_; }
 
+void TConnexionsRapportMain::ActiveImages(const std::string& connexion,
+                                          const std::function<bool(const std::string& champ)>& regle) {
+    if (TRvBoldConnection* c = ConnexionBold(connexion))
+        for (const auto& champ : c->BoldFieldDefs())
+            if (champ->FieldType() == bftImageBMP)
+                champ->Enabled = regle(champ->FieldName());
+}
+
+void TConnexionsRapportMain::FigeConducteurs(std::vector<TModelObject*> conducteurs) {
+    if (TListeRapport* liste = Liste("RvBoldConnectionConducteurs"))
+        liste->Attache(std::move(conducteurs));
+}
+
+void TConnexionsRapportMain::LibereConducteurs() {
+    if (TListeRapport* liste = Liste("RvBoldConnectionConducteurs"))
+        liste->Detache();
+}
+
 TRvBoldConnection* TConnexionsRapportMain::ConnexionBold(const std::string& nom) {
     const auto it = elements_.find(nom);
     return it != elements_.end() ? it->second.Connexion.get() : nullptr;

@@ -67,6 +67,9 @@ public:
 
     IReportConnection* Connexion(const std::string& nom) override;
     std::vector<std::string> Noms() const override;
+    void ActiveImages(const std::string& connexion, const std::function<bool(const std::string& champ)>& regle) override;
+    void FigeConducteurs(std::vector<TModelObject*> conducteurs) override;
+    void LibereConducteurs() override;
 
     // nullptr for an unknown name.
     TRvBoldConnection* ConnexionBold(const std::string& nom);

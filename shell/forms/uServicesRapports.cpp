@@ -23,6 +23,9 @@ void SetEcrivainMetadonneesRapport(IEcrivainMetadonneesRapport* ecrivain) { gEcr
 
 IServicesRapports::~IServicesRapports() = default;
 IConnexionsRapport::~IConnexionsRapport() = default;
+void IConnexionsRapport::ActiveImages(const std::string&, const std::function<bool(const std::string&)>&) {}
+void IConnexionsRapport::FigeConducteurs(std::vector<TModelObject*>) {}
+void IConnexionsRapport::LibereConducteurs() {}
 
 void SetFabriqueConnexionsRapport(TFabriqueConnexionsRapport fabrique) { Fabrique() = std::move(fabrique); }
 const TFabriqueConnexionsRapport& FabriqueConnexionsRapport() { return Fabrique(); }

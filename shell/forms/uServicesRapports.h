@@ -15,6 +15,7 @@ namespace karvelon {
 
 class IPrevisualisation;
 class IReportConnection;
+class TModelObject;
 class TModelReferenceHandle;
 class TModelSpace;
 class TReportProject;
@@ -26,6 +27,13 @@ public:
     // nullptr for a name the set does not hold.
     virtual IReportConnection* Connexion(const std::string& nom) = 0;
     virtual std::vector<std::string> Noms() const = 0;
+    // Switches each picture field of a connection on or off by its name (nothing for an unknown
+    // connection).
+    virtual void ActiveImages(const std::string& connexion, const std::function<bool(const std::string& champ)>& regle);
+    // The drivers connection reads these drivers, in this order, until it is released; released,
+    // it reads the control's drivers again.
+    virtual void FigeConducteurs(std::vector<TModelObject*> conducteurs);
+    virtual void LibereConducteurs();
 };
 
 // What the main window hands to the making of its connections (links it keeps alive).
@@ -56,6 +64,7 @@ struct TDemandeRapport {
     std::string TypeRapport;
     std::string Conducteur;       // may be empty
     std::string Immatriculation;  // may be empty
+    bool PrevisualisationMaximisee = false;
 };
 
 class IServicesRapports {
@@ -94,6 +103,10 @@ public:
     // The main window's report connections, which the runs bind by the names their layouts give
     // (nullptr when none were made).
     virtual IConnexionsRapport* ConnexionsRapport() = 0;
+
+    // Fills and prints the bulletin of the current control in the program's edition (nothing
+    // without a current control).
+    virtual void RemplitRapportBulletinControle() {}
 };
 
 // The export of a report as a PDF file: the file-name dialog and the XML metadata writer, installed

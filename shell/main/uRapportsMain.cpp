@@ -1,5 +1,8 @@
 #include "shell/main/uRapportsMain.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <set>
 
 #include <QtGui/QImageReader>
@@ -12,7 +15,13 @@
 #include "model/reference/BusinessClassesPyx.h"
 #include "model/reference/uPosteSession.h"
 #include "platform/FileOps.h"
+#include "shell/core/uBulletinControle.h"
 #include "shell/core/uConfigPays.h"
+#include "shell/core/uDatesReglementation.h"
+#include "shell/forms/uDialoguesSaisie.h"
+#include "shell/forms/uExecuteurModal.h"
+#include "shell/forms/uFormAncetre.h"
+#include "shell/forms/uRegistreFormes.h"
 #include "shell/core/uEdition.h"
 #include "shell/core/uFichiersUtils.h"
 #include "shell/core/uGestionGlobal.h"
@@ -231,6 +240,7 @@ std::string TRapportsMain::ExecuteRapport(TReportProject& projet, const TDemande
         options.ImpressionPermise = true;
         options.SauvegardePdf = ConfigPays().CP_EnablePdfSaveInRaveReportPreview;
         options.TitreDocument = demande.TypeRapport;
+        options.Maximisee = demande.PrevisualisationMaximisee;
         options.ChoisitFichierPdf = [] {
             return QFileDialog::getSaveFileName(nullptr, QString(), QString(), QStringLiteral("Adobe Acrobat (PDF) (*.pdf)"))
                 .toStdString();
@@ -428,6 +438,155 @@ void TRapportsMain::EditionRapportREF(const std::string& idTexte, bool avecEntet
     if (proprietaire == plVehicule)
         demande.Immatriculation = idTexte;
     ImprimeRapport(projet, demande);
+}
+
+}  // namespace karvelon
+
+// ---- the control bulletin ----
+namespace karvelon {
+
+namespace {
+
+// Of the first vehicle: the pictures of its technical control and dangerous goods stay off.
+bool ImageVehiculeActive(const std::string& champ) {
+    std::string nom = champ;
+    std::transform(nom.begin(), nom.end(), nom.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return !(nom.starts_with("IMAGECT_") || nom.starts_with("IMAGEMD_") || nom.starts_with("CT"));
+}
+
+// The main driver, then the other drivers that are not company drivers, by name and first name.
+std::vector<TModelObject*> ConducteursBulletin(TControle& controle) {
+    TConducteur* principal = controle.GetrConducteurPrincipal();
+    std::vector<TConducteur*> autres;
+    for (TConducteur* conducteur : controle.GetrConducteur())
+        if (conducteur != principal && !conducteur->GetisEntreprise())
+            autres.push_back(conducteur);
+    std::stable_sort(autres.begin(), autres.end(), [](const TConducteur* a, const TConducteur* b) {
+        return a->GetNom() + a->GetPrenom() < b->GetNom() + b->GetPrenom();
+    });
+    std::vector<TModelObject*> ordre;
+    if (principal != nullptr)
+        ordre.push_back(principal);
+    ordre.insert(ordre.end(), autres.begin(), autres.end());
+    return ordre;
+}
+
+std::vector<TModelObject*> ConducteursControle(TControle& controle) {
+    std::vector<TModelObject*> conducteurs;
+    for (TConducteur* conducteur : controle.GetrConducteur())
+        conducteurs.push_back(conducteur);
+    std::stable_sort(conducteurs.begin(), conducteurs.end(), [](TModelObject* a, TModelObject* b) {
+        const auto* x = static_cast<TConducteur*>(a);
+        const auto* y = static_cast<TConducteur*>(b);
+        return x->GetNom() + x->GetPrenom() < y->GetNom() + y->GetPrenom();
+    });
+    return conducteurs;
+}
+
+}  // namespace
+
+std::vector<std::string> TRapportsMain::ListeTextes(std::string_view nom) const {
+    return config_.Textes != nullptr ? config_.Textes->Liste(nom) : std::vector<std::string>();
+}
+
+void TRapportsMain::DemandeHeureFinControle(TControle& controle) {
+    if (!ConfigPays().CP_HeureFinControle || controle.GetHeureFinControle() != 0)
+        return;
+    const std::unique_ptr<TFormAncetre> forme(CreeForme(kFormHeureFinControle, nullptr));
+    auto* heure = dynamic_cast<IFormeHeureFinControle*>(forme.get());
+    if (heure == nullptr)
+        return;
+    const TDateTime maintenant = MaintenantGlobal();
+    heure->SetHeureFin(maintenant - std::floor(maintenant));
+    MontreModal(*forme);
+    controle.SetHeureFinControle(heure->GetHeureFin());
+}
+
+void TRapportsMain::ActiveImagesBulletin() {
+    if (connexions_ == nullptr)
+        return;
+    connexions_->ActiveImages("RvBoldConnectionControle", [](const std::string&) { return true; });
+    connexions_->ActiveImages("RvBoldConnectionEntreprise", [](const std::string&) { return true; });
+    connexions_->ActiveImages("RvBoldConnectionVehicule", ImageVehiculeActive);
+}
+
+void TRapportsMain::ImprimeBulletin(TReportProject& projet, const std::string& rapport, const std::string& type) {
+    TDemandeRapport demande;
+    demande.Rapport = rapport;
+    demande.RepertoireVisionneuse = config_.RepertoireExecutable;
+    demande.Destination = ConfigPays().CP_RaveReportMode;
+    demande.Orientation = 0;
+    demande.TypeRapport = type;
+    demande.PrevisualisationMaximisee = true;
+    ImprimeRapport(projet, demande);
+}
+
+void TRapportsMain::ImprimeFicheControle(TControle& controle, const std::string& lieu) {
+    const TConfigPays& pays = ConfigPays();
+    TSourceFicheControle source;
+    source.SUI2 = pays.CP_BDC_SUI2;
+    source.CommuneAireLieu = pays.CP_RCF_CommuneAireLieu;
+    source.HeureVide = FormatDateTimeZem("tt", 0, CurrentZemFormatSettings());
+    TVehicule* vehicule = controle.GetrVehicule().Count() > 0 ? controle.GetrVehicule()[0] : nullptr;
+    if (vehicule != nullptr)
+        source.TypeRemorque = vehicule->GetTypeRemorque();
+    source.LieuTXT = lieu;
+    const auto texteDate = [](TDateTime date) {
+        return date != 0 ? FormatDateTimeZem("ddddd tt", date, CurrentZemFormatSettings()) : std::string(" ");
+    };
+    // The drivers list stays as it is while the first driver's readings load.
+    if (connexions_ != nullptr)
+        connexions_->FigeConducteurs(ConducteursControle(controle));
+    if (source.SUI2) {
+        if (vehicule != nullptr)
+            source.DerniereLectureTachy = texteDate(0);
+        if (TConducteur* conducteur = GestionGlobal().GetConducteurCourant())
+            source.DerniereLectureCarte = texteDate(0);
+    }
+    TReportProject& projet = Projet(source.SUI2 ? "BDC_SUI2" : "BDC_SUI");
+    Applique(projet, ParametresFicheControle(source, Libelles(), [this](std::string_view nom) { return ListeTextes(nom); }));
+    ChargeLogoRapport(projet);
+    if (connexions_ != nullptr)
+        connexions_->LibereConducteurs();
+    const std::vector<std::string> textes = ListeTextes("ListBoxBDCCE");
+    ImprimeBulletin(projet, "Report1", textes.empty() ? std::string() : textes[0]);
+}
+
+void TRapportsMain::RemplitRapportBulletinControle() {
+    TControle* controle = GetControleCourant();
+    if (controle == nullptr)
+        return;
+    const TConfigPays& pays = ConfigPays();
+    const int edition = GetModeApplication();
+    const TListesTextes listes = [this](std::string_view nom) { return ListeTextes(nom); };
+    DemandeHeureFinControle(*controle);
+    if (edition != 1)
+        ActiveImagesBulletin();
+    if (edition == 1) {
+        TSourceActeControle source;
+        if (const TPoste* poste = PosteCourant()) {
+            source.Decalage = poste->GetEnableDecalage() == 1;
+            if (const TFDCType* type = poste->GetrFDCType())
+                source.CorpsControle = type->GetIntitule();
+        }
+        TReportProject& projet = Projet("AKT_BGR");
+        Applique(projet, ParametresActeControle(source, Libelles()));
+        ImprimeBulletin(projet, "Report1", Libelle("LabelSTitre1"));
+    } else {
+        const std::string lieu = TexteLieu(SourceLieu(*controle, edition, pays.CP_RCF_CommuneAireLieu), Libelles(), listes);
+        if (edition == 0) {
+            if (connexions_ != nullptr)
+                connexions_->FigeConducteurs(ConducteursBulletin(*controle));
+            TReportProject& projet = Projet("BDC_FR2");
+            Applique(projet, ParametresBulletinStandard(controle, lieu, Libelles()));
+            ChargeLogoRapport(projet);
+            ImprimeBulletin(projet, "ReportBDC", "BULLETIN DE CONTROLE");
+        } else if (edition == 2) {
+            ImprimeFicheControle(*controle, lieu);
+        }
+    }
+    if (connexions_ != nullptr)
+        connexions_->LibereConducteurs();
 }
 
 }  // namespace karvelon

@@ -20,6 +20,7 @@
 namespace karvelon {
 
 class TConnexionLignes;
+class TControle;
 class TFormLocalisationConst;
 
 struct TConfigRapportsMain {
@@ -79,11 +80,18 @@ public:
     void SetTitreRapportEnAttente(const std::string& titre) override { titreEnAttente_ = titre; }
     void SetPrevisualisation(IPrevisualisation* previsualisation) override { previsualisation_ = previsualisation; }
     IConnexionsRapport* ConnexionsRapport() override { return connexions_; }
+    void RemplitRapportBulletinControle() override;
     // The main window's connections, bound to each run by the names its layout gives (not owned).
     void SetConnexionsRapport(IConnexionsRapport* connexions) { connexions_ = connexions; }
 
 private:
     std::string Libelle(std::string_view nom) const;
+    std::vector<std::string> ListeTextes(std::string_view nom) const;
+    // The bulletin's steps.
+    void DemandeHeureFinControle(TControle& controle);
+    void ActiveImagesBulletin();
+    void ImprimeFicheControle(TControle& controle, const std::string& lieu);
+    void ImprimeBulletin(TReportProject& projet, const std::string& rapport, const std::string& type);
     TLibelles Libelles() const;
     void EditionListe(bool evenements, const std::string& idTexte, const TReadingRows& lignes, bool avecEntete,
                       int proprietaire);

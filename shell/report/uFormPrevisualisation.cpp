@@ -74,6 +74,8 @@ void TFormPrevisualisation::EnregistrePdf() {
 
 void TPrevisualisationDialogue::Montre(const TRendu& rendu, const TOptionsPrevisualisation& options) {
     TFormPrevisualisation form(rendu, options);
+    if (options.Maximisee)
+        form.setWindowState(form.windowState() | Qt::WindowMaximized);
     form.exec();
 }
 

@@ -27,6 +27,7 @@ struct TOptionsPrevisualisation {
     std::function<std::string()> ChoisitFichierPdf;
     std::string TitreDocument;                // the PDF's title
     TStatutPage StatutImpression;
+    bool Maximisee = false;  // the window opens maximised
 };
 
 class TFormPrevisualisation : public QDialog {
