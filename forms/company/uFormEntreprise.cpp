@@ -181,11 +181,11 @@ void TFormEntreprise::AppliqueCreation() {
     montre({ui_->RadioGroupTypeActivite, ui_->RadioGroupModeFonctionnement, ui_->LabelTransport,
             ui_->LabelTypeActiviteOblig, ui_->LabelModeFonctionnementOblig},
            c.Transport);
-    PageControl().setTabVisible(pgCartesLues, c.PageCartesLues);
-    PageControl().setTabVisible(pgInfractions, c.PageInfractions);
+    PageControl().setTabVisible(peCartesLues, c.PageCartesLues);
+    PageControl().setTabVisible(peInfractions, c.PageInfractions);
     montre({ui_->BoldComboBoxDirigeantTitre, ui_->LabelRLCivilite, ui_->BoldComboBoxContactTitre, ui_->LabelATCivilite},
            c.Civilite);
-    PageControl().setCurrentIndex(pgIdentite);
+    PageControl().setCurrentIndex(peIdentite);
     ui_->MaskEditNumeroSiren->setInputMask(ToQtInputMask(c.MasqueSiren));
     if (c.LongueurSiren > 0)
         ui_->MaskEditNumeroSiren->setMaxLength(c.LongueurSiren);
@@ -494,12 +494,12 @@ void TFormEntreprise::BitBtnModifierClick() {
     RetientSiren();
     TFormAncetreListeDetail::BitBtnModifierClick();
     switch (PageControl().currentIndex()) {
-        case pgIdentite:
-            return Focalise(pgIdentite, ui_->BoldEditRaisonSociale);
-        case pgLicence:
-            return Focalise(pgLicence, ui_->MaskEditLicenceIntNumero);
-        case pgContacts:
-            return Focalise(pgContacts, creation_.Civilite ? static_cast<QWidget*>(ui_->BoldComboBoxDirigeantTitre)
+        case peIdentite:
+            return Focalise(peIdentite, ui_->BoldEditRaisonSociale);
+        case peLicence:
+            return Focalise(peLicence, ui_->MaskEditLicenceIntNumero);
+        case peContacts:
+            return Focalise(peContacts, creation_.Civilite ? static_cast<QWidget*>(ui_->BoldComboBoxDirigeantTitre)
                                                            : ui_->BoldEditDirigeantPrenom);
         default:
             return;
@@ -509,12 +509,12 @@ void TFormEntreprise::BitBtnModifierClick() {
 void TFormEntreprise::BitBtnCreerClick() {
     RetientSiren();
     TFormAncetreListeDetail::BitBtnCreerClick();
-    Focalise(pgIdentite, ui_->BoldEditRaisonSociale);
+    Focalise(peIdentite, ui_->BoldEditRaisonSociale);
 }
 
 void TFormEntreprise::BitBtnValiderClick() {
     TEntreprise* e = GetEntreprise();
-    if (e != nullptr && PageControl().currentIndex() != pgCartesLues) {
+    if (e != nullptr && PageControl().currentIndex() != peCartesLues) {
         if (const auto erreur = PremiereErreur(*e, ConfigPays(), Edition())) {
             Montre(Texte(erreur->Message));
             sirenSignale_ = sirenSignale_ || erreur->Numero == 7;
@@ -598,7 +598,7 @@ void TFormEntreprise::ValideLicenceGreco(bool interieure) {
         return;
     if (!ui_->RadioButtonMarchandises->isChecked() && !ui_->RadioButtonVoyageurs->isChecked()) {
         Montre(Texte("LabelSTypeActiviteManquant"));
-        PageControl().setCurrentIndex(pgIdentite);
+        PageControl().setCurrentIndex(peIdentite);
         return;
     }
     const int type = TypeLicenceGreco(interieure, ui_->RadioButtonVoyageurs->isChecked() ? 1 : 0);

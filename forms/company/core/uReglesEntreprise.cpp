@@ -186,38 +186,38 @@ const std::vector<TRegleValider>& ReglesValider() {
     using E = const TEntreprise&;
     using C = const TConfigPays&;
     static const std::vector<TRegleValider> regles = {
-        {{1, "LabelSNumeroSirenObligatoire", pgIdentite, "MaskEditNumeroSiren"},
+        {{1, "LabelSNumeroSirenObligatoire", peIdentite, "MaskEditNumeroSiren"},
          [](E e, C c, int) { return c.CP_SirenObligatoire && e.GetNumeroSIREN().empty(); }},
-        {{2, "LabelSRaisonSocialeOblig", pgIdentite, "BoldEditRaisonSociale"},
+        {{2, "LabelSRaisonSocialeOblig", peIdentite, "BoldEditRaisonSociale"},
          [](E e, C c, int) { return c.CP_EntrepriseNomCompletObligatoire && e.GetRaisonSociale().empty(); }},
-        {{3, "LabelSNomCondenseObligatoire", pgIdentite, "BoldEditNomCondense"},
+        {{3, "LabelSNomCondenseObligatoire", peIdentite, "BoldEditNomCondense"},
          [](E e, C c, int) { return c.CP_EntrepriseNomCondenseObligatoire && e.GetNomCondense().empty(); }},
-        {{4, "LabelSPaysObligatoire", pgIdentite, "BoldComboBoxPays"}, [](E e, C, int) { return e.GetPays().empty(); }},
-        {{5, "LabelSTypeDActiviteObli", pgIdentite, "RadioGroupTypeActivite"},
+        {{4, "LabelSPaysObligatoire", peIdentite, "BoldComboBoxPays"}, [](E e, C, int) { return e.GetPays().empty(); }},
+        {{5, "LabelSTypeDActiviteObli", peIdentite, "RadioGroupTypeActivite"},
          [](E e, C c, int) { return !c.CP_ActivityTypeForEachVehicle && e.GetTypeActivite() == -1; }},
-        {{6, "LabelSModeDeFonctionneme", pgIdentite, "RadioGroupModeFonctionnement"},
+        {{6, "LabelSModeDeFonctionneme", peIdentite, "RadioGroupModeFonctionnement"},
          [](E e, C c, int) { return !c.CP_ActivityTypeForEachVehicle && e.GetModeFonctionnement() == -1; }},
-        {{7, "LabelSSIRENIncorrect", pgIdentite, "MaskEditNumeroSiren"},
+        {{7, "LabelSSIRENIncorrect", peIdentite, "MaskEditNumeroSiren"},
          [](E e, C, int ed) { return ed == 0 && !Blanc(e.GetNumeroSIREN()) && !SirenSiretValide(e.GetNumeroSIREN()); }},
-        {{8, "LabelSNICIncorrect", pgIdentite, "MaskEditNumeroNic"},
+        {{8, "LabelSNICIncorrect", peIdentite, "MaskEditNumeroNic"},
          [](E e, C, int ed) {
              return ed == 0 && !Blanc(e.GetnumeroNic()) && !NicValide(e.GetNumeroSIREN(), e.GetnumeroNic());
          }},
-        {{9, "LabelSPrenomResponsableObligatoire", pgContacts, "BoldEditDirigeantPrenom"},
+        {{9, "LabelSPrenomResponsableObligatoire", peContacts, "BoldEditDirigeantPrenom"},
          [](E e, C c, int) { return c.CP_EntrepriseContactResponsableObligatoire && e.GetDirigeantPrenom().empty(); }},
-        {{10, "LabelSNomResponsableObligatoire", pgContacts, "BoldEditDirigeantNom"},
+        {{10, "LabelSNomResponsableObligatoire", peContacts, "BoldEditDirigeantNom"},
          [](E e, C c, int) { return c.CP_EntrepriseContactResponsableObligatoire && e.GetDirigeantNom().empty(); }},
-        {{11, "LabelSTelephoneResponsableObligatoire", pgContacts, "BoldEditDirigeantTelephone"},
+        {{11, "LabelSTelephoneResponsableObligatoire", peContacts, "BoldEditDirigeantTelephone"},
          [](E e, C c, int) {
              return c.CP_EntrepriseContactResponsableTelephoneObligatoire && e.GetDirigeantTelephone().empty();
          }},
-        {{12, "LabelSFonctionResponsableObligatoire", pgContacts, "BoldEditDirigeantFonction"},
+        {{12, "LabelSFonctionResponsableObligatoire", peContacts, "BoldEditDirigeantFonction"},
          [](E e, C c, int) {
              return c.CP_EntrepriseContactResponsableFonctionObligatoire && e.GetDirigeantFonction().empty();
          }},
-        {{13, "LabelSPrenomAttestataireObligatoire", pgContacts, "BoldEditContactPrenom"},
+        {{13, "LabelSPrenomAttestataireObligatoire", peContacts, "BoldEditContactPrenom"},
          [](E e, C c, int) { return c.CP_EntrepriseContactAttestataireObligatoire && e.GetContactPrenom().empty(); }},
-        {{14, "LabelSNomAttestataireObligatoire", pgContacts, "BoldEditContactNom"},
+        {{14, "LabelSNomAttestataireObligatoire", peContacts, "BoldEditContactNom"},
          [](E e, C c, int) { return c.CP_EntrepriseContactAttestataireObligatoire && e.GetContactNom().empty(); }},
     };
     return regles;

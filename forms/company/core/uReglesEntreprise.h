@@ -15,7 +15,7 @@ class TEntreprise;
 class TPays;
 
 // The pages of the form's page control, in tab order.
-enum TPageEntreprise : int { pgIdentite = 0, pgLicence = 1, pgContacts = 2, pgCartesLues = 3, pgInfractions = 4 };
+enum TPageEntreprise : int { peIdentite = 0, peLicence = 1, peContacts = 2, peCartesLues = 3, peInfractions = 4 };
 
 // ---- creation by settings and edition ----
 
@@ -111,7 +111,7 @@ const std::vector<int>& RegionsLicence();
 struct TVerificationEntreprise {
     int Numero = 0;
     std::string Message;  // label name
-    int Page = pgIdentite;
+    int Page = peIdentite;
     std::string Champ;  // object name of the field focused
 };
 // The fourteen checks in order.

@@ -277,7 +277,7 @@ TEST_F(FormEntrepriseTest, AnExpiredFrenchLicenceGivesTwoWithoutTheFocusAWrongRe
     EXPECT_EQ(TakeMessages(), Textes{"Licence périmée"});
     EXPECT_EQ(NomFocus(), "BoldEditAdresse1");
     EXPECT_EQ(Entreprise().GetLicenceIntNumero(), "2015-11-1234567");
-    forme->PageControl().setCurrentIndex(pgLicence);
+    forme->PageControl().setCurrentIndex(peLicence);
     Champ("MaskEditLicenceComNumero").setText(QStringLiteral("2020-12-1234567"));
     EXPECT_EQ(forme->LicenceQuittee(false), 1);
     EXPECT_EQ(TakeMessages(), Textes{"Erreur dans le numéro de région du numéro de licence"});
@@ -295,13 +295,13 @@ TEST_F(FormEntrepriseTest, ValiderOpensThePageOfTheFirstFailureAndRenamesThePseu
     forme->BitBtnModifierClick();
     Valide();
     EXPECT_EQ(TakeMessages(), Textes{"Raison Sociale obligatoire"});
-    EXPECT_EQ(forme->PageControl().currentIndex(), pgIdentite);
+    EXPECT_EQ(forme->PageControl().currentIndex(), peIdentite);
     EXPECT_EQ(NomFocus(), "BoldEditRaisonSociale");
     Complete();
     Entreprise().SetNomCondense("DUPONT");
     Valide();
     EXPECT_EQ(TakeMessages(), Textes{"Prénom de l'attestataire obligatoire"});
-    EXPECT_EQ(forme->PageControl().currentIndex(), pgContacts);
+    EXPECT_EQ(forme->PageControl().currentIndex(), peContacts);
     EXPECT_EQ(NomFocus(), "BoldEditContactPrenom");
     EXPECT_TRUE(GestionGlobal().GetEnEdition());
     Entreprise().SetContactPrenom("ANNE");
@@ -389,12 +389,12 @@ TEST_F(FormEntrepriseTest, ALicenceValidationStoresItsResultAndDateAnEmptyOneNot
     Forme();
     forme->ValideLicenceGreco(false);
     EXPECT_EQ(TakeMessages(), Textes{"Veuillez renseigner le type d'activité."});
-    EXPECT_EQ(forme->PageControl().currentIndex(), pgIdentite);
+    EXPECT_EQ(forme->PageControl().currentIndex(), peIdentite);
     EXPECT_TRUE(service.demandes.empty());
 
     Entreprise().SetTypeActivite(1);
     forme->EntrepriseChange();
-    forme->PageControl().setCurrentIndex(pgLicence);
+    forme->PageControl().setCurrentIndex(peLicence);
     forme->ValideLicenceGreco(false);
     EXPECT_EQ(service.demandes, Textes{"732829320|2020-11-1234567|12|7"});
     EXPECT_EQ(Entreprise().GetResultatGrecoCommunautaire(), "");
