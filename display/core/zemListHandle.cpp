@@ -116,6 +116,9 @@ void TModelListHandle::Refresh(bool newSource) {
     } else {
         const TModelObjectList* list = List();
         objects_ = list != nullptr ? list->Objects() : std::vector<TModelObject*>{};
+        // A path ending on a single role lists its object, or nothing when the role is empty.
+        if (const auto* role = dynamic_cast<const TModelSingleRole*>(source_.Target().Member); role != nullptr)
+            if (TModelObject* object = role->Get(); object != nullptr) objects_ = {object};
     }
     if (filter_) std::erase_if(objects_, [this](const TModelObject* object) { return !filter_(*object); });
     if (order_) Order(objects_, order_);

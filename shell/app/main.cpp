@@ -2,6 +2,7 @@
 // program runs; the services are removed once it has ended.
 #include "forms/Editions/uEditions.h"
 #include "forms/control/uFormControle.h"
+#include "forms/company/uFormEntreprise.h"
 #include "forms/dialogs/uFormsDialogues.h"
 #include "forms/driver/uFormConducteur.h"
 #include "forms/readings/uFormsLectures.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     karvelon::EnregistreEditions();
     karvelon::EnregistreFormesControle();
     karvelon::EnregistreFormesConducteur();
+    karvelon::EnregistreFormesEntreprise();
     karvelon::EnregistreFormesDialogues();
     karvelon::EnregistreFormesLectures();
     karvelon::EnregistreFormesReference();

@@ -111,5 +111,26 @@ TEST_F(ListOrderTest, AddNewMakesAnInstanceOfTheClassOrAnElementOfTheRole) {
     EXPECT_EQ(dossier.GetrPersonne()[0], membre);
 }
 
+TEST_F(ListOrderTest, APathEndingOnASingleRoleListsItsObjectOrNothing) {
+    toy::TDossier& dossier = space.Create<toy::TDossier>();
+    TModelReferenceHandle racine;
+    racine.SetValue(&dossier);
+    TModelListHandle role;
+    role.SetRoot(&racine, "rResponsable");
+    EXPECT_EQ(role.Count(), 0);
+    EXPECT_EQ(role.CurrentElement(), nullptr);
+
+    auto& premier = static_cast<TPersonne&>(*list.At(0));
+    auto& second = static_cast<TPersonne&>(*list.At(1));
+    dossier.SetrResponsable(&premier);
+    ASSERT_EQ(role.Count(), 1);
+    EXPECT_EQ(role.CurrentElement(), &premier);
+    dossier.SetrResponsable(&second);
+    EXPECT_EQ(role.Objects(), std::vector<TModelObject*>{&second});
+    EXPECT_EQ(role.CurrentHandle().Value(), &second);
+    dossier.SetrResponsable(nullptr);
+    EXPECT_EQ(role.Count(), 0);
+}
+
 }  // namespace
 }  // namespace karvelon::test_ListOrderTest

@@ -54,6 +54,7 @@
 #include "model/link/uLienZemBoldServices.h"
 #include "display/controls/zemBoldComboBox.h"
 #include "display/testing/GuiTest.h"
+#include "forms/company/uFormEntreprise.h"
 #include "forms/dialogs/uFormCommentSuppression.h"
 #include "forms/dialogs/uFormDonneesControle.h"
 #include "forms/dialogs/uFormChoixChemin.h"
@@ -62,6 +63,9 @@
 #include "forms/readings/uFormsLectures.h"
 #include "forms/reference/uFormReferenceListe.h"
 #include "shell/forms/uDecoupages.h"
+#include "forms/register/testing/MessagesRegistreTest.h"
+#include "forms/register/testing/ServeurHttpTest.h"
+#include "forms/register/uServiceRegistre.h"
 #include "forms/reference/uFormsReference.h"
 #include "forms/session/uFormSession.h"
 #include "forms/settings/uFormChemin.h"
@@ -87,6 +91,8 @@
 #include "shell/core/uGestionGlobal.h"
 #include "shell/core/uOutilsControle.h"
 #include "shell/forms/uDialoguesLecture.h"
+#include "shell/core/uRegistreEntreprises.h"
+#include "shell/core/uRegistreTorva.h"
 #include "shell/forms/uExecuteurModal.h"
 #include "shell/forms/uRegistreFormes.h"
 #include "shell/forms/uFenetrePrincipale.h"
@@ -461,6 +467,27 @@ protected:
         arguments.SourceType = carte ? "CF" : "TF";
         TImportControle& import = programme->FormMain().Imports().Import();
         return carte ? import.ImportLectureCarte(arguments) : import.ImportLectureVU(arguments);
+    }
+
+    // A control stored with its company and the company's pseudo-driver " Entreprise".
+    void StockeEntreprise(const std::string& fichier) {
+        TPersistanceConfig config;
+        config.RepertoireExecutable = temp.File("exe/");
+        TDataModulePersistance module(config);
+        module.DataModuleCreate();
+        module.SetControleFile(fichier);
+        module.Controle().Activate();
+        TControle& controle = module.Controle().Create<TControle>();
+        controle.SetControleDate(EncodeDateTime(2009, 3, 4, 10, 0));
+        controle.SetNumeroBDC("B-400");
+        controle.SetLieuType(1);
+        if (controle.GetrEntreprise() == nullptr)
+            controle.SetrEntreprise(&module.Controle().Create<TEntreprise>());
+        TConducteur& pseudo = controle.GetrConducteur().AddNew();
+        pseudo.SetNom(" Entreprise");
+        pseudo.SetisEntreprise(true);
+        module.SaveControle();
+        module.Controle().Deactivate();
     }
 
     karvelon::testing::DossiersProgramme dossiers;
@@ -1761,6 +1788,86 @@ TEST_F(RouteAgentTest, EveryPageOfTheControlFormIsKeptThroughClosingOpeningAndAR
     ouvre();
     verifie("after a restart");
     Clic(*forme, "BitBtnCloturer");
+    Ferme();
+}
+
+// Company form
+TEST_F(RouteAgentTest, TheCompanyTypedAndLookedUpInTheRegisterIsKeptInTheControlFile) {
+    ParametresPays("CP_UseGrecoChronoservices=1\n");
+    StockeEntreprise("E.XML");
+    EnregistreFormesEntreprise();
+    TDonneesEntrepriseGreco greco;
+    greco.siren = "732829320";
+    greco.raisonSociale = "TRANSPORTS MARTIN";
+    greco.adresse1 = "1 RUE DU PORT";
+    greco.codePostal = "69001";
+    greco.commune = "LYON";
+    greco.pays = "France";
+    greco.info = "Entreprise active";
+    testing::TReponseHttp reponse;
+    reponse.Corps = testing::ReponseDonneesEntreprise(greco);
+    testing::TServeurHttpTest serveur({reponse});
+    TServiceGrecoSoap client;
+    Demarre();
+    SetUrlGreco(serveur.Adresse());
+    SetServiceGreco(&client);
+    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier("E.XML"));
+    ASSERT_NE(Charge(), nullptr);
+    programme->FormMain().Cadre().Execute(TActionMenu::Entreprise);
+    ProcessEvents();
+    auto* forme = dynamic_cast<TFormEntreprise*>(programme->FormMain().Cadre().FormeCourante());
+    ASSERT_NE(forme, nullptr);
+    ASSERT_EQ(forme->BoldListHandle().Count(), 1);
+    QTest::mouseClick(&forme->BitBtnModifier(), Qt::LeftButton);
+    const auto tape = [&](const char* champ, const char* texte) {
+        auto& edit = Champ<QLineEdit>(*forme, champ);
+        edit.setFocus();
+        edit.setCursorPosition(0);
+        QTest::keyClicks(&edit, QString::fromUtf8(texte));
+        QTest::keyClick(&edit, Qt::Key_Tab);
+        ProcessEvents();
+    };
+    tape("BoldEditRaisonSociale", "Ancien nom");
+    tape("MaskEditNumeroSiren", "732829320");
+    tape("BoldEditAdresse2", "zi nord");
+    Champ<QRadioButton>(*forme, "RadioButtonMarchandises").click();
+    Champ<QRadioButton>(*forme, "RadioButtonComptePropre").click();
+    forme->PageControl().setCurrentIndex(peLicence);
+    tape("MaskEditLicenceComNumero", "2020-11-1234567");
+    forme->PageControl().setCurrentIndex(peContacts);
+    tape("BoldEditDirigeantNom", "Martin");
+    tape("BoldEditContactTelephone", "0472000000");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    forme->PageControl().setCurrentIndex(peIdentite);
+    dialogs.Answer(mrYes);
+    QTest::mouseClick(&Champ<QPushButton>(*forme, "BitBtnChronoServices"), Qt::LeftButton);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{
+                                  "Des données ont été trouvées dans Greco, voulez vous écraser les données existantes ?"});
+    QTest::mouseClick(&forme->BitBtnValider(), Qt::LeftButton);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    EXPECT_FALSE(GestionGlobal().GetEnEdition());
+    SetServiceGreco(nullptr);
+    Redemarre();
+    TDataModulePersistance& module = programme->Persistance();
+    module.SetControleFile("E.XML");
+    module.Controle().Activate();
+    ASSERT_NE(module.GetControleOuvert(), nullptr);
+    const TEntreprise& e = *module.GetControleOuvert()->GetrEntreprise();
+    EXPECT_EQ(e.GetRaisonSociale(), "TRANSPORTS MARTIN");
+    EXPECT_EQ(e.GetNumeroSIREN(), "732829320");
+    EXPECT_EQ(e.GetAdresseLigne1(), "1 RUE DU PORT");
+    EXPECT_EQ(e.GetAdresseVille(), "LYON");
+    EXPECT_EQ(e.GetLicenceComNumero(), "2020-11-1234567");
+    EXPECT_EQ(e.GetDirigeantNom(), "MARTIN");
+    EXPECT_EQ(e.GetContactTelephone(), "0472000000");
+    EXPECT_EQ(e.GetModeFonctionnement(), 1);
+    EXPECT_EQ(e.GetInfoGreco(), "Entreprise active");
+    EXPECT_GT(e.GetDateMAJGreco(), 0);
+    std::vector<std::string> pseudos;
+    for (TModelObject* objet : module.GetControleOuvert()->GetrConducteur().Objects())
+        if (const auto* c = dynamic_cast<const TConducteur*>(objet); c != nullptr && c->GetisEntreprise())
+            pseudos.push_back(c->GetNom());
+    EXPECT_EQ(pseudos, std::vector<std::string>{" TRANSPORTS MARTIN"});
     Ferme();
 }
 
