@@ -83,6 +83,13 @@ protected:
         i.SetFin(EncodeDateTime(2014, 3, jour, 9, 0));
         return i;
     }
+    // The count of the control's summary line of kept infringements with NATINF 1001 (0 without).
+    int Recap() {
+        for (TModelObject* objet : controle->GetrRecapInfraction())
+            if (auto* ligne = dynamic_cast<TRecapInfraction*>(objet); ligne != nullptr && ligne->GetNATINF() == "1001")
+                return ligne->GetNombre();
+        return 0;
+    }
     TLinkZemBold& Lien() { return dynamic_cast<TLinkZemBold&>(albert->GetLink()); }
     std::vector<std::string> Intitules() {
         std::vector<std::string> intitules;
@@ -124,6 +131,7 @@ TEST_F(RechercheInfractionsTest, NoThenYesKeepsTheManualOnesAndReplacesTheComput
     EXPECT_EQ(gExecutions, 1);
     EXPECT_EQ(Intitules(), (std::vector<std::string>{"saisie 1", "saisie 2", "auto", "auto"}));
     EXPECT_TRUE(albert->GetInfractionCalculOk());
+    EXPECT_EQ(Recap(), 4);
     ExpectListeMoteurEnMiroir();
     EXPECT_NE(forme->GetInfractionCourante(), nullptr);
 }
@@ -153,6 +161,7 @@ TEST_F(RechercheInfractionsTest, InformationFindingsAreNotListedInAnyMode) {
         forme->BitBtnInfractionClick();
         TakeMessages();
         EXPECT_EQ(albert->GetrInfraction().Count(), 1);
+        EXPECT_EQ(Recap(), 1);
         ExpectListeMoteurEnMiroir();
     }
 }
@@ -200,6 +209,7 @@ TEST_F(RechercheInfractionsTest, DeletionFollowsTheSettingAndLeavesNoFinding) {
     forme->SupprimeInfractionCourante();
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Etes-vous sur de vouloir supprimer cette infraction ?"});
     EXPECT_EQ(Intitules(), (std::vector<std::string>{"auto"}));
+    EXPECT_EQ(Recap(), 1);
     ExpectListeMoteurEnMiroir();
 }
 
