@@ -176,6 +176,7 @@ void TzemInfractionSource::ModuleInfraction(const TDonneesInfraction& I) {
         I.Duree, I.Norme, I.Commentaire, nbPoint, I.CinquiemeClasse == "O",
         DateLocalToGMT(debutRepos), DateLocalToGMT(finRepos), I.DureeVal, I.NormeVal, I.TypeData,
         I.CodeInf_EU, I.Grav_EU, code);
+    if (e != nullptr) e->Information = I.Infrac == "N";
     if (e != nullptr && OnInfraction) OnInfraction(*this, *e);
 }
 

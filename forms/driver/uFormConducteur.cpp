@@ -1,6 +1,7 @@
 #include "forms/driver/uFormConducteur.h"
 
 #include "ui_uFormConducteur.h"
+#include "forms/driver/uSuiviListeConducteur.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -12,6 +13,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/charts/zemCalquesEchelle.h"
+#include "display/charts/zemCalquesEventActivite.h"
+#include "display/charts/zemCalquesEventInfraction.h"
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemBoldGrid.h"
 #include "display/controls/zemBoldSortingGrid.h"
@@ -67,30 +71,6 @@ void Lie(Widget* widget, TModelReferenceHandle& courant, const char* membre) {
 
 }  // namespace
 
-// Tells the form when the driver list or its current driver changes.
-class TFormConducteur::TSuiviListe final : public karvelon::IObserver {
-public:
-    TSuiviListe(TModelListHandle& liste, std::function<void(bool courant)> change) : liste_(liste), change_(std::move(change)) {
-        liste_.Attach(this);
-    }
-    ~TSuiviListe() override { Detache(); }
-    void Detache() {
-        if (attache_)
-            liste_.Detach(this);
-        attache_ = false;
-    }
-    void Update(ISubject*, TSubjectStatus* status) override {
-        const auto* change = dynamic_cast<TModelListHandleChanged*>(status);
-        if (change != nullptr)
-            change_(change->CurrentChanged);
-    }
-
-private:
-    TModelListHandle& liste_;
-    std::function<void(bool)> change_;
-    bool attache_ = true;
-};
-
 TFormConducteur::TFormConducteur(QWidget* owner)
     : TFormAncetreListeDetail(owner, "Conducteurs"),
       ui_(std::make_unique<Ui::TFormConducteur>()),
@@ -101,6 +81,11 @@ TFormConducteur::TFormConducteur(QWidget* owner)
       plageSemaine_(std::make_unique<TzemPlage>()),
       plageJour_(std::make_unique<TzemPlage>()),
       plageZoom_(std::make_unique<TzemPlage>()),
+      eventQueryInfraction_(std::make_unique<TzemEventQuery>()),
+      plageInfraction_(std::make_unique<TzemPlage>()),
+      echelleInfraction_(std::make_unique<TzemCalqueEchelleTemps>()),
+      activitesInfraction_(std::make_unique<TzemCalqueEventActivite>()),
+      calqueInfraction_(std::make_unique<TzemCalqueEventInfractionSimple>()),
       dateSaisieManuelle_(EncodeDate(1980, 1, 1)) {
     setWindowTitle(QStringLiteral("Conducteurs"));
     ui_->setupUi(&Detail());
@@ -129,6 +114,7 @@ TFormConducteur::TFormConducteur(QWidget* owner)
     eventQuery_->SetzemEventBase(eventBase_.get());
 
     AppliqueCreation();
+    CreeOngletInfractions();
     AjouteBoutonsOnglet(PageControl(), 350);
     connect(&PageControl(), &QTabWidget::currentChanged, this, [this](int index) { PageChange(index); });
     suiviConducteur_ = std::make_unique<TSuiviListe>(BoldListHandle(), [this](bool courant) {
@@ -142,6 +128,9 @@ TFormConducteur::TFormConducteur(QWidget* owner)
 
 TFormConducteur::~TFormConducteur() {
     DetacheSuivis();
+    ui_->zemConteneurInfraction->SetzemPlage(nullptr);
+    eventQueryInfraction_->SetFZemSelectionActivite(nullptr);
+    eventQueryInfraction_->SetzemEventBase(nullptr);
     DelieEvenements();
     eventQuery_->SetzemEventBase(nullptr);
 }
@@ -303,6 +292,8 @@ void TFormConducteur::closeEvent(QCloseEvent* event) {
 void TFormConducteur::DetacheSuivis() {
     if (suiviConducteur_)
         suiviConducteur_->Detache();
+    if (suiviInfraction_)
+        suiviInfraction_->Detache();
 }
 
 void TFormConducteur::resizeEvent(QResizeEvent* event) {
@@ -345,6 +336,8 @@ void TFormConducteur::ConducteurChange() {
     if (affiche_ && !selectionEnCours_)
         GestionGlobal().SetConducteurCourant(conducteur);
     CalculeDistancesVehicules();
+    RestaureListeInfractions();
+    AfficheInfraction();
     RafraichitOngletActif(true);
 }
 

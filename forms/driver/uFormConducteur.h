@@ -27,6 +27,11 @@ namespace karvelon {
 class TConducteur;
 class TControlable;
 class TControle;
+class TInfraction;
+class TLinkZemBold;
+class TzemCalqueEchelleTemps;
+class TzemCalqueEventActivite;
+class TzemCalqueEventInfractionSimple;
 class TzemLectureManager;
 class TzemAnalyse;
 class TzemBoldComboBox;
@@ -97,6 +102,29 @@ public:
     // The driver change (also after a driver is created).
     void ConducteurChange();
 
+    // ---- the "Infractions" page ----
+    TModelListHandle& BoldListHandleInfraction() { return infractions_; }
+    TInfraction* GetInfractionCourante() const;
+    // The search as its button runs it: the list's observer off during the run, the control saved
+    // after it with CP_SauvegardeModifsEnDirect.
+    void BitBtnInfractionClick();
+    // Asks before deleting the current manual and computed infringements, runs the engine over the
+    // control's period and stores ok in the driver's InfractionCalculOk.
+    void RechercheInfractions(bool ok);
+    bool IsInfractionCalculOk() const;
+    void MajIndicateurCalculInfraction();
+    int GetTriInfractions() const { return modeTriInfraction_; }
+    void SetTriInfractions(int mode);
+    // The driver's day cutting over the whole time, under the driver's regulation.
+    void RecalculeDecoupage();
+    // The engine's findings rebuilt from the driver's stored infringements, each one paired.
+    void RestaureListeInfractions();
+    static void RestaureInfractionsMoteur(TConducteur& conducteur);
+    // The first infringement of the driver, in list order, of that type code; nullptr.
+    static TInfraction* TrouveInfractionParType(TConducteur* conducteur, int code);
+    // Deletes the current infringement after the question.
+    void SupprimeInfractionCourante();
+
 protected:
     void ApresAffichage() override;
     void showEvent(QShowEvent* event) override;
@@ -140,6 +168,16 @@ private:
     static TzemLectureManager* Manager(TControlable& controlable);
     void VisibiliteOnglets();
     void DetacheSuivis();
+    // The infringement page.
+    void CreeOngletInfractions();
+    void AfficheInfraction();
+    void AfficheCalqueInfraction();
+    void RafraichitInfractions(bool recharge);
+    void MajRecaps(TConducteur* conducteur);
+    bool Confirme(const std::string& texte);
+    void SupprimeInfractions(TConducteur& conducteur, bool automatiques);
+    void MajBoutonTri();
+    TLinkZemBold* Lien() const;
 
     std::unique_ptr<Ui::TFormConducteur> ui_;
     // Model lists: the readings of the driver, and the reference lists.
@@ -150,6 +188,8 @@ private:
     TModelListHandle categories_;
     TModelListHandle reglementations_;
     std::unique_ptr<TSuiviListe> suiviConducteur_;
+    TModelListHandle infractions_;
+    std::unique_ptr<TSuiviListe> suiviInfraction_;
     // Event components.
     std::unique_ptr<TzemEventBase> eventBase_;
     std::unique_ptr<TzemEventBase> eventBaseBrutes_;
@@ -159,6 +199,11 @@ private:
     std::unique_ptr<TzemPlage> plageSemaine_;
     std::unique_ptr<TzemPlage> plageJour_;
     std::unique_ptr<TzemPlage> plageZoom_;
+    std::unique_ptr<TzemEventQuery> eventQueryInfraction_;
+    std::unique_ptr<TzemPlage> plageInfraction_;
+    std::unique_ptr<TzemCalqueEchelleTemps> echelleInfraction_;
+    std::unique_ptr<TzemCalqueEventActivite> activitesInfraction_;
+    std::unique_ptr<TzemCalqueEventInfractionSimple> calqueInfraction_;
     // Private state.
     bool pret_ = false;
     std::unique_ptr<TzemSelectionActiviteEvent> selectionInfraction_;

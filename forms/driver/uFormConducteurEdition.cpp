@@ -219,6 +219,9 @@ void TFormConducteur::BitBtnAnnulerClick() {
             lien->ReapplyModifs();
     }
     lecturesRetirees_.clear();
+    // The undone infringements' pairs and findings go with them.
+    RestaureListeInfractions();
+    AfficheInfraction();
     RafraichitOngletActif(true);
 }
 

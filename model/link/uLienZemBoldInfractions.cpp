@@ -119,6 +119,7 @@ bool TLinkZemBold::GardeOuSupprime(TInfraction& infraction, TEventInfraction& ev
 }
 
 void TLinkZemBold::HandleInfraction(TzemInfractionSource&, TEventInfraction& event) {
+    if (event.Information) return;  // information only, in every mode
     const ILienZemBoldShell& shell = GetLienZemBoldShell();
     const TModelSpace* reference = shell.Reference();
     const TParametresPaysLien pays = shell.ParametresPays();

@@ -56,6 +56,8 @@ void ValideModeles() {
     Validation().ValideReferentiel();
 }
 
+void ValideControleSeul() { Validation().ValideControle(); }
+
 void ValideReferentielSeul() { Validation().ValideReferentiel(); }
 
 }  // namespace karvelon

@@ -23,6 +23,8 @@ void PoseAnnulationModeles();
 void AnnuleModeles();
 // The control space saved, then the reference space.
 void ValideModeles();
+// The control space alone saved, through the installed validation.
+void ValideControleSeul();
 // The reference space alone saved, through the installed validation (the workstation's dialogs).
 void ValideReferentielSeul();
 

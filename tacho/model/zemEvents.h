@@ -610,6 +610,7 @@ public:
     std::string Gravite;
     std::int32_t CodeInfractionInterne = 0;
     std::int32_t NbPoint = 0;  // point count (not published)
+    bool Information = false;  // a module's row marked "N": information, not an infringement
 };
 
 // An anomaly found in a reading: "V" speed jump, "C" power-supply interruption, "S" card

@@ -114,7 +114,7 @@ TEtatRepos24H EtatRepos24H(int valeur, bool cocheeParDefaut) {
 const std::vector<TRaccourci>& RaccourcisConducteur() {
     static const std::vector<TRaccourci> raccourcis = {
         {pgInfractions, 'B', "BitBtnSupprimerInfraction", {}},
-        {pgInfractions, 'X', "SpeedButtonTriGravite", {}},
+        {pgInfractions, 'X', "BitBtnTriGravite", {}},
     };
     return raccourcis;
 }

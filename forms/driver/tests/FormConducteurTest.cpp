@@ -105,32 +105,38 @@ TEST_F(ConducteurTest, APageChangeDuringAnEditIsRefusedUnlessTheSettingAllowsIt)
     }
 }
 
-TEST_F(ConducteurTest, TheKeyTablePressesOnlyAVisibleEnabledButtonWithAltAlone) {
-    Reglages("CP_ShortcutsSET=1\n");
-    Conducteur("ALBERT");
-    Forme();
-    auto* bouton = new QPushButton(&Champ("TabSheetInfraction"));
-    bouton->setObjectName("BitBtnSupprimerInfraction");
-    int clics = 0;
-    QObject::connect(bouton, &QPushButton::clicked, [&] { ++clics; });
-    forme->PageControl().setCurrentIndex(pgInfractions);
-    ProcessEvents();
-    const auto touche = [&](Qt::KeyboardModifiers modificateurs) {
-        int key = Qt::Key_B;
-        forme->AncetreKeyDown(nullptr, key, modificateurs);
-    };
-    touche(Qt::AltModifier);
-    EXPECT_EQ(clics, 1);
-    touche(Qt::AltModifier | Qt::ControlModifier);
-    touche(Qt::NoModifier);
-    EXPECT_EQ(clics, 1);
-    bouton->hide();
-    touche(Qt::AltModifier);
-    EXPECT_EQ(clics, 1);
-    bouton->show();
-    bouton->setEnabled(false);
-    touche(Qt::AltModifier);
-    EXPECT_EQ(clics, 1);
+TEST_F(ConducteurTest, AltBDeletesTheCurrentInfringementOnlyOnItsPageAndWithTheRight) {
+    for (const bool droits : {true, false}) {
+        SCOPED_TRACE(droits ? "shortcuts" : "active directory without right 3");
+        Reglages(droits ? "CP_ShortcutsSET=1\n" : "CP_ShortcutsSET=1\nCP_ActiveDirectory=1\n");
+        TConducteur& albert = Conducteur("ALBERT");
+        TInfraction& manuelle = albert.GetrInfraction().AddNew();
+        manuelle.SetIntitule("Saisie");
+        manuelle.SetDebutLocal(EncodeDateTime(2014, 3, 10, 8, 0));
+        Forme();
+        forme->UpdateRights();
+        const auto touche = [&](Qt::KeyboardModifiers modificateurs) {
+            int key = Qt::Key_B;
+            forme->AncetreKeyDown(nullptr, key, modificateurs);
+        };
+        touche(Qt::AltModifier);  // on "Identité"
+        forme->PageControl().setCurrentIndex(pgInfractions);
+        ProcessEvents();
+        touche(Qt::AltModifier | Qt::ControlModifier);
+        touche(Qt::NoModifier);
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+        dialogs.Answer(mrYes);
+        touche(Qt::AltModifier);
+        if (droits) {
+            EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Etes-vous sur de vouloir supprimer cette infraction ?"});
+            EXPECT_EQ(albert.GetrInfraction().Count(), 0);
+        } else {
+            EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+            EXPECT_EQ(albert.GetrInfraction().Count(), 1);
+        }
+        forme.reset();
+        albert.Delete();
+    }
 }
 
 TEST_F(ConducteurTest, TheSettingsShapeTheIdentityPage) {

@@ -220,6 +220,37 @@ TEST_F(InfractionsTest, NoPairOutlivesItsEventAfterASecondRun) {
     gAEmettre = nullptr;
 }
 
+// A row marked "N" is information: no infringement in any mode, while the "O" row is kept.
+TEST_F(InfractionsTest, InformationRowsMakeNoInfringement) {
+    ModuleInfractionRegistrationGuard guard(0);
+    std::vector<TDonneesInfraction> aEmettre(2);
+    for (TDonneesInfraction& i : aEmettre) {
+        i.CodeInfraction = 7;
+        i.CodeInf_EU = "B10";
+        i.DHDebut = EncodeDateTime(2014, 3, 10, 8, 0);
+        i.DHFin = EncodeDateTime(2014, 3, 10, 9, 0);
+    }
+    aEmettre[0].Infrac = "O";
+    aEmettre[1].Infrac = "N";
+    gAEmettre = &aEmettre;
+    RegisterModuleInfraction(0, [] { return std::make_unique<ModuleScripte>(); });
+    lienShell.GraviteEU = true;
+    for (bool miseAuPoint : {false, true}) {
+        SCOPED_TRACE(miseAuPoint ? "debug mode" : "normal mode");
+        lienShell.MiseAuPoint = miseAuPoint;
+        for (TInfraction* i : Infractions()) i->Delete();
+        TzemInfractionSource& source = Link().InfractionSource();
+        source.CalculInfraction(0, 0, EncodeDate(2014, 3, 1), EncodeDate(2014, 3, 15));
+        ASSERT_EQ(Infractions().size(), 1u);
+        EXPECT_EQ(Link().LiensInfractions().Count(), 1);
+        ASSERT_EQ(source.Infractions().GetCount(), 2);
+        const auto& information = static_cast<const TEventInfraction&>(*source.Infractions().GetItem(1));
+        EXPECT_TRUE(information.Information);
+        EXPECT_TRUE(static_cast<const TEventInfraction&>(*information.Clone()).Information);
+    }
+    gAEmettre = nullptr;
+}
+
 TEST_F(InfractionsTest, VehicleLinkKeepsNoInfringement) {
     TVehicule& vehicule = space.Create<TVehicule>();
     auto& link = vehicule.GetrLinkZemBold();
