@@ -8,6 +8,7 @@
 #include "forms/report/gui/uFormChoixNomFichierRapport.h"
 #include "forms/session/uFormSession.h"
 #include "forms/storedcontrols/gui/uFormRecherche.h"
+#include "forms/vehicle/uFormVehicule.h"
 #include "shell/main/uProgrammePrincipal.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     karvelon::EnregistreFormesSession();
     karvelon::EnregistreServiceRegistre();
     karvelon::EnregistreFormRecherche();
+    karvelon::EnregistreFormesVehicule();
     const int code = karvelon::ProgrammePrincipal(argc, argv);
     karvelon::SetServiceGreco(nullptr);
     return code;
