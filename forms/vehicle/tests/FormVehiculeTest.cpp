@@ -194,9 +194,15 @@ TEST_F(VehiculeTest, TheDangerousGoodsPageFollowsItsBoxAndPagesNeedAVehicle) {
 
 TEST_F(VehiculeTest, ThePTACLabelAndListFollowTheCategoryAtShowing) {
     Vehicule("AB-123-CD").SetCategorieVehicule("TCP");
+    TVehicule& camion = Vehicule("ZZ-999-ZZ");
+    camion.SetCategorieVehicule("CAM");
     Forme();
     EXPECT_EQ(Champ<QLabel>("LabelPTAC").text(), "Nombre de personnes");
     EXPECT_EQ(Champ<QComboBox>("BoldComboBoxPTAC").count(), 3);
+    forme->BoldListHandle().SetCurrentElement(&camion);
+    forme->AppliqueListePTAC();
+    EXPECT_EQ(Champ<QLabel>("LabelPTAC").text(), "Categorie poids (PTAC)");
+    EXPECT_EQ(Champ<QComboBox>("BoldComboBoxPTAC").count(), 5);
     EXPECT_EQ(Champ<QLabel>("LabelVerrouSociete").text(), "/");
     EXPECT_EQ(Champ<QLabel>("LabelProchainEtalonnage").text(), "/");
 }
