@@ -2,6 +2,7 @@
 
 #include "ui_uFormConducteur.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -19,6 +20,7 @@
 #include "display/core/zemLocalizer.h"
 #include "display/core/zemModelLookups.h"
 #include "display/core/zemPlages.h"
+#include "forms/record/core/uFicheControlable.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/link/uLienZemBold.h"
 #include "model/persistence/uDataModulePersistance.h"
@@ -68,27 +70,9 @@ void Lie(Widget* widget, TModelReferenceHandle& courant, const char* membre) {
 }  // namespace
 
 // Tells the form when the driver list or its current driver changes.
-class TFormConducteur::TSuiviListe final : public karvelon::IObserver {
+class TFormConducteur::TSuiviListe final : public TSuiviListeCourante {
 public:
-    TSuiviListe(TModelListHandle& liste, std::function<void(bool courant)> change) : liste_(liste), change_(std::move(change)) {
-        liste_.Attach(this);
-    }
-    ~TSuiviListe() override { Detache(); }
-    void Detache() {
-        if (attache_)
-            liste_.Detach(this);
-        attache_ = false;
-    }
-    void Update(ISubject*, TSubjectStatus* status) override {
-        const auto* change = dynamic_cast<TModelListHandleChanged*>(status);
-        if (change != nullptr)
-            change_(change->CurrentChanged);
-    }
-
-private:
-    TModelListHandle& liste_;
-    std::function<void(bool)> change_;
-    bool attache_ = true;
+    using TSuiviListeCourante::TSuiviListeCourante;
 };
 
 TFormConducteur::TFormConducteur(QWidget* owner)
@@ -362,17 +346,9 @@ void TFormConducteur::LieConnexionConducteurUnique(TConducteur& conducteur) {
 }
 
 void TFormConducteur::ChargeLectures(TConducteur& conducteur) {
-    if (conducteur.GetisLoaded())
-        return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        TImportControle* import = GetImportControle();
-        conducteur.Remplissage(import != nullptr ? &import->Analyse() : nullptr);
-    } catch (...) {
-        QGuiApplication::restoreOverrideCursor();
-        throw;
-    }
-    QGuiApplication::restoreOverrideCursor();
+    const auto curseur = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    RemplitLectures(conducteur);
 }
 
 void TFormConducteur::AfficheLanguePreferee() {
@@ -497,27 +473,9 @@ void TFormConducteur::FixeFenetres(TConducteur& conducteur) {
     plageZoom_->SetPositionAffecteeCentre(jour);
 }
 
-void TFormConducteur::CalculeDistancesVehicules() {
-    TControle* controle = Controle();
-    if (controle == nullptr || controle->GetrConducteur().Count() == 0 || controle->GetrVehicule().Count() == 0)
-        return;
-    std::vector<TConducteurInfos> conducteurs;
-    for (TConducteur* c : controle->GetrConducteur())
-        if (TzemLectureManager* manager = Manager(*c))
-            conducteurs.push_back({c->GetDCNumero(), manager});
-    std::vector<TzemLectureManager*> vehicules;
-    for (TVehicule* v : controle->GetrVehicule())
-        if (TzemLectureManager* manager = Manager(*v))
-            vehicules.push_back(manager);
-    CalcDistanceFromSpeed(conducteurs, vehicules);
-}
+void TFormConducteur::CalculeDistancesVehicules() { CalculeDistancesControle(Controle()); }
 
-TzemLectureManager* TFormConducteur::Manager(TControlable& controlable) {
-    if (!controlable.GetisLoaded())
-        return nullptr;
-    auto* lien = dynamic_cast<TLinkZemBold*>(&controlable.GetLink());
-    return lien != nullptr ? &lien->LectureManager() : nullptr;
-}
+TzemLectureManager* TFormConducteur::Manager(TControlable& controlable) { return ManagerLectures(controlable); }
 
 // ---- selection ----
 

@@ -2,6 +2,7 @@
 
 #include "ui_uFormVehicule.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGridLayout>
@@ -14,6 +15,7 @@
 #include "display/controls/zemQtSupport.h"
 #include "display/core/zemModelLookups.h"
 #include "forms/driver/core/uReglesConducteur.h"
+#include "forms/record/core/uFicheControlable.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/link/uLienZemBold.h"
 #include "model/persistence/uDataModulePersistance.h"
@@ -63,30 +65,6 @@ void EcritMembre(TModelObject& objet, const char* membre, const std::string& tex
 
 }  // namespace
 
-// Tells the form when the vehicle list or its current vehicle changes.
-class TFormVehicule::TSuiviListe final : public karvelon::IObserver {
-public:
-    TSuiviListe(TModelListHandle& liste, std::function<void(bool courant)> change) : liste_(liste), change_(std::move(change)) {
-        liste_.Attach(this);
-    }
-    ~TSuiviListe() override { Detache(); }
-    void Detache() {
-        if (attache_)
-            liste_.Detach(this);
-        attache_ = false;
-    }
-    void Update(ISubject*, TSubjectStatus* status) override {
-        const auto* change = dynamic_cast<TModelListHandleChanged*>(status);
-        if (change != nullptr)
-            change_(change->CurrentChanged);
-    }
-
-private:
-    TModelListHandle& liste_;
-    std::function<void(bool)> change_;
-    bool attache_ = true;
-};
-
 TFormVehicule::TFormVehicule(QWidget* owner)
     : TFormAncetreListeDetail(owner, "Véhicules"), ui_(std::make_unique<Ui::TFormVehicule>()) {
     setWindowTitle(QStringLiteral("Véhicules"));
@@ -107,7 +85,7 @@ TFormVehicule::TFormVehicule(QWidget* owner)
     AjouteBoutonsOnglet(PageControl(), 350);
     connect(&PageControl(), &QTabWidget::currentChanged, this, [this](int index) { PageChange(index); });
     connect(ui_->BoldCheckBoxMarchandiseDangereuse, &QCheckBox::toggled, this, [this] { VisibiliteMarchandise(); });
-    suiviVehicule_ = std::make_unique<TSuiviListe>(BoldListHandle(), [this](bool courant) {
+    suiviVehicule_ = std::make_unique<TSuiviListeCourante>(BoldListHandle(), [this](bool courant) {
         if (courant)
             VehiculeChange();
         else
@@ -329,7 +307,7 @@ void TFormVehicule::showEvent(QShowEvent* event) {
     propage_ = true;
     AppliqueListePTAC();
     affiche_ = true;
-    CalculeDistances();
+    CalculeDistancesControle(Controle());
     QMetaObject::invokeMethod(this, [this] { AppliqueDisposition(); }, Qt::QueuedConnection);
     PageChange(PageControl().currentIndex());
 }
@@ -388,17 +366,9 @@ void TFormVehicule::VehiculeChange() {
 }
 
 void TFormVehicule::ChargeLectures(TVehicule& vehicule) {
-    if (vehicule.GetisLoaded())
-        return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        TImportControle* import = GetImportControle();
-        vehicule.Remplissage(import != nullptr ? &import->Analyse() : nullptr);
-    } catch (...) {
-        QGuiApplication::restoreOverrideCursor();
-        throw;
-    }
-    QGuiApplication::restoreOverrideCursor();
+    const auto curseur = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    RemplitLectures(vehicule);
 }
 
 void TFormVehicule::RepareEtAffichePays(TVehicule& vehicule) {
@@ -440,7 +410,7 @@ void TFormVehicule::ChargeRadios() {
 }
 
 void TFormVehicule::AfficheLectures(TVehicule& vehicule) {
-    TzemLectureManager* manager = Manager(vehicule);
+    TzemLectureManager* manager = ManagerLectures(vehicule);
     const TTexteVerrouillage verrou = TexteVerrouillage(manager != nullptr ? GetLastCompanyLock(manager) : nullptr);
     ui_->LabelVerrouSociete->setText(ToQString(verrou.Societe));
     ui_->LabelVerrouAdresse->setText(ToQString(verrou.Adresse));
@@ -460,28 +430,6 @@ void TFormVehicule::VisibiliteMarchandise() {
     const bool coche = ui_->BoldCheckBoxMarchandiseDangereuse->isChecked() && GetVehicule() != nullptr;
     PageControl().setTabVisible(pvMarchandise, coche);
     PageControl().setTabEnabled(pvMarchandise, coche);
-}
-
-void TFormVehicule::CalculeDistances() {
-    TControle* controle = Controle();
-    if (controle == nullptr || controle->GetrConducteur().Count() == 0 || controle->GetrVehicule().Count() == 0)
-        return;
-    std::vector<TConducteurInfos> conducteurs;
-    for (TConducteur* c : controle->GetrConducteur())
-        if (TzemLectureManager* manager = Manager(*c))
-            conducteurs.push_back({c->GetDCNumero(), manager});
-    std::vector<TzemLectureManager*> vehicules;
-    for (TVehicule* v : controle->GetrVehicule())
-        if (TzemLectureManager* manager = Manager(*v))
-            vehicules.push_back(manager);
-    CalcDistanceFromSpeed(conducteurs, vehicules);
-}
-
-TzemLectureManager* TFormVehicule::Manager(TControlable& controlable) {
-    if (!controlable.GetisLoaded())
-        return nullptr;
-    auto* lien = dynamic_cast<TLinkZemBold*>(&controlable.GetLink());
-    return lien != nullptr ? &lien->LectureManager() : nullptr;
 }
 
 // ---- selection ----

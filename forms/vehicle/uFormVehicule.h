@@ -26,10 +26,9 @@ class TFormVehicule;
 namespace karvelon {
 
 class TControle;
-class TControlable;
+class TSuiviListeCourante;
 class TVehicule;
 class TzemBoldComboBox;
-class TzemLectureManager;
 
 class TFormVehicule : public TFormAncetreListeDetail, public IFormeEmbarquee {
     Q_OBJECT
@@ -71,8 +70,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    class TSuiviListe;
-
     void LieListes();
     void LieIdentite();
     void LieControles();
@@ -87,15 +84,13 @@ private:
     void VisibiliteMarchandise();
     void PageChange(int index);
     bool PageChangeRefusee();
-    void CalculeDistances();
-    static TzemLectureManager* Manager(TControlable& controlable);
     void DetacheSuivis();
 
     std::unique_ptr<Ui::TFormVehicule> ui_;
     std::array<TModelListHandle, kNombrePays> pays_;
     TModelListHandle marques_;
     TModelListHandle categoriesGeneriques_;
-    std::unique_ptr<TSuiviListe> suiviVehicule_;
+    std::unique_ptr<TSuiviListeCourante> suiviVehicule_;
     std::map<int, QAbstractButton*> radios_;
     std::map<QWidget*, std::function<void(bool)>> rafraichissements_;
     // Private state.

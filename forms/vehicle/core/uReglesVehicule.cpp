@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/record/core/uFicheControlable.h"
 #include "shell/core/uConfigPays.h"
 #include "tacho/model/uZemFormatSettings.h"
 #include "tacho/model/zemEvents.h"
@@ -164,16 +165,7 @@ const std::vector<TLigneDisposition>& LignesDisposition() {
 }
 
 TEtatDisposition EtatDisposition(const TContexteDisposition& contexte, std::string_view controle) {
-    TEtatDisposition etat;
-    for (const TLigneDisposition& ligne : LignesDisposition()) {
-        if (std::find(ligne.Controles.begin(), ligne.Controles.end(), controle) == ligne.Controles.end())
-            continue;
-        const bool valeur = ligne.Condition(contexte);
-        etat.Visible = valeur;
-        if (ligne.Effet == E::VisibleActif)
-            etat.Actif = valeur;
-    }
-    return etat;
+    return EtatLignes<TEtatDisposition>(LignesDisposition(), contexte, controle);
 }
 
 int HauteurControleTechnique(int edition) { return edition == 1 ? 345 : 318; }
