@@ -3,6 +3,7 @@
 #include "ui_uFormConducteur.h"
 #include "forms/driver/uSuiviListeConducteur.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -23,6 +24,7 @@
 #include "display/core/zemLocalizer.h"
 #include "display/core/zemModelLookups.h"
 #include "display/core/zemPlages.h"
+#include "forms/record/core/uFicheControlable.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/link/uLienZemBold.h"
 #include "model/persistence/uDataModulePersistance.h"
@@ -355,17 +357,9 @@ void TFormConducteur::LieConnexionConducteurUnique(TConducteur& conducteur) {
 }
 
 void TFormConducteur::ChargeLectures(TConducteur& conducteur) {
-    if (conducteur.GetisLoaded())
-        return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        TImportControle* import = GetImportControle();
-        conducteur.Remplissage(import != nullptr ? &import->Analyse() : nullptr);
-    } catch (...) {
-        QGuiApplication::restoreOverrideCursor();
-        throw;
-    }
-    QGuiApplication::restoreOverrideCursor();
+    const auto curseur = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    RemplitLectures(conducteur);
 }
 
 void TFormConducteur::AfficheLanguePreferee() {
@@ -490,27 +484,9 @@ void TFormConducteur::FixeFenetres(TConducteur& conducteur) {
     plageZoom_->SetPositionAffecteeCentre(jour);
 }
 
-void TFormConducteur::CalculeDistancesVehicules() {
-    TControle* controle = Controle();
-    if (controle == nullptr || controle->GetrConducteur().Count() == 0 || controle->GetrVehicule().Count() == 0)
-        return;
-    std::vector<TConducteurInfos> conducteurs;
-    for (TConducteur* c : controle->GetrConducteur())
-        if (TzemLectureManager* manager = Manager(*c))
-            conducteurs.push_back({c->GetDCNumero(), manager});
-    std::vector<TzemLectureManager*> vehicules;
-    for (TVehicule* v : controle->GetrVehicule())
-        if (TzemLectureManager* manager = Manager(*v))
-            vehicules.push_back(manager);
-    CalcDistanceFromSpeed(conducteurs, vehicules);
-}
+void TFormConducteur::CalculeDistancesVehicules() { CalculeDistancesControle(Controle()); }
 
-TzemLectureManager* TFormConducteur::Manager(TControlable& controlable) {
-    if (!controlable.GetisLoaded())
-        return nullptr;
-    auto* lien = dynamic_cast<TLinkZemBold*>(&controlable.GetLink());
-    return lien != nullptr ? &lien->LectureManager() : nullptr;
-}
+TzemLectureManager* TFormConducteur::Manager(TControlable& controlable) { return ManagerLectures(controlable); }
 
 // ---- selection ----
 

@@ -13,6 +13,7 @@
 #include "forms/settings/uFormsParametres.h"
 #include "forms/storedcontrols/gui/uFormRecherche.h"
 #include "forms/utilities/uFormDiversUtilitaires.h"
+#include "forms/vehicle/uFormVehicule.h"
 #include "shell/main/uProgrammePrincipal.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     karvelon::EnregistreServiceRegistre();
     karvelon::EnregistreFormRecherche();
     karvelon::EnregistreFormesUtilitaires();
+    karvelon::EnregistreFormesVehicule();
     const int code = karvelon::ProgrammePrincipal(argc, argv);
     karvelon::SetServiceGreco(nullptr);
     return code;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "forms/record/core/uFicheControlable.h"
 #include "model/reference/BusinessClassesPyx.h"
 #include "shell/core/uConfigPays.h"
 
@@ -56,16 +57,7 @@ const std::vector<TLigneCreation>& LignesCreation() {
 }
 
 TEtatCreation EtatCreation(const TContexteCreation& contexte, std::string_view controle) {
-    TEtatCreation etat;
-    for (const TLigneCreation& ligne : LignesCreation()) {
-        if (std::find(ligne.Controles.begin(), ligne.Controles.end(), controle) == ligne.Controles.end())
-            continue;
-        const bool valeur = ligne.Condition(contexte);
-        etat.Visible = valeur;
-        if (ligne.Effet == E::VisibleActif)
-            etat.Actif = valeur;
-    }
-    return etat;
+    return EtatLignes<TEtatCreation>(LignesCreation(), contexte, controle);
 }
 
 std::vector<TPositionCase> PositionsCases(bool remontees) {

@@ -61,6 +61,7 @@
 #include "forms/dialogs/uFormsDialogues.h"
 #include "forms/driver/uFormConducteur.h"
 #include "forms/readings/uFormsLectures.h"
+#include "forms/vehicle/uFormVehicule.h"
 #include "forms/reference/uFormReferenceListe.h"
 #include "shell/forms/uDecoupages.h"
 #include "forms/register/testing/MessagesRegistreTest.h"
@@ -215,6 +216,7 @@ protected:
         EnregistreForme(kFormUtilitaires, {});
         EnregistreForme("TFormSession", {});
         EnregistreForme(kFormConducteur, {});
+        EnregistreForme(kFormVehicule, {});
         GestionGlobal().Reinitialise();
     }
 
@@ -449,6 +451,31 @@ protected:
                 jours.insert(static_cast<int>(activite->GetstartDateGMT()));
         return jours;
     }
+    // A vehicle-unit download with a company lock and a calibration, in the working folder.
+    void VUGenere(const std::string& fichier) {
+        karvelon::testing::VuTransferContent contenu = karvelon::testing::TypicalVuContent(EncodeDateTime(2024, 3, 12, 16, 0));
+        karvelon::testing::VuCompanyLock verrou;
+        verrou.lockIn = EncodeDateTime(2024, 3, 11, 8, 0);
+        verrou.companyName = "TRANSPORTS MARTIN";
+        verrou.companyAddress = "1 RUE DU PORT";
+        contenu.overview.companyLocks.push_back(verrou);
+        karvelon::testing::VuCalibration etalonnage;
+        etalonnage.newTime = EncodeDateTime(2024, 3, 11, 9, 0);
+        etalonnage.nextCalibration = EncodeDateTime(2025, 6, 1, 0, 0);
+        contenu.technical->calibrations.push_back(etalonnage);
+        const std::vector<std::uint8_t> octets = karvelon::testing::MakeVuTransfer(contenu).Build();
+        temp.WriteFile("travail/" + fichier, std::string(octets.begin(), octets.end()));
+    }
+    bool ImporteVU(const std::string& fichier) {
+        TArgumentsImport arguments;
+        arguments.Path = temp.File("travail/" + fichier);
+        arguments.SourceType = "TF";
+        arguments.Automatique = true;
+        const bool importe = GetImportControle() != nullptr && GetImportControle()->ImportLectureVU(arguments);
+        ProcessEvents();
+        return importe;
+    }
+    TFormVehicule* FormeVehicule() { return dynamic_cast<TFormVehicule*>(programme->FormMain().Cadre().FormeCourante()); }
 
     // The read result forms and the card display, registered for one test.
     struct FormesLectures {
@@ -1868,6 +1895,59 @@ TEST_F(RouteAgentTest, TheCompanyTypedAndLookedUpInTheRegisterIsKeptInTheControl
         if (const auto* c = dynamic_cast<const TConducteur*>(objet); c != nullptr && c->GetisEntreprise())
             pseudos.push_back(c->GetNom());
     EXPECT_EQ(pseudos, std::vector<std::string>{" TRANSPORTS MARTIN"});
+    Ferme();
+}
+
+// The vehicle form.
+TEST_F(RouteAgentTest, TheVehicleFormShowsTheImportedVehicleWithItsLockAndCalibration) {
+    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
+    EnregistreFormesVehicule();
+    Demarre();
+    ASSERT_NE(Charge(), nullptr);
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    VUGenere("camion.DDD");
+    ASSERT_TRUE(ImporteVU("camion.DDD"));
+    emit BoutonMenu("Véhicules").Clicked();
+    ProcessEvents();
+    TFormVehicule* forme = FormeVehicule();
+    ASSERT_NE(forme, nullptr);
+    ASSERT_EQ(forme->BoldListHandle().Count(), 1);
+    TVehicule* vehicule = forme->GetVehicule();
+    ASSERT_NE(vehicule, nullptr);
+    EXPECT_EQ(vehicule->GetImmatriculation(), "AB-123-CD");
+    EXPECT_EQ(vehicule->GetVIN(), "VF1ABCDEF12345678");
+    EXPECT_EQ(vehicule->GetPays_ID(), "F");
+    EXPECT_TRUE(vehicule->GetisLoaded());
+    EXPECT_EQ(GestionGlobal().GetVehiculeCourant(), vehicule);
+    EXPECT_EQ(Champ<QLineEdit>(*forme, "BoldEditImmatriculation").text(), "AB-123-CD");
+    EXPECT_EQ(Champ<QLabel>(*forme, "LabelVerrouSociete").text(), "TRANSPORTS MARTIN(F__C000000123456700)");
+    EXPECT_EQ(Champ<QLabel>(*forme, "LabelVerrouAdresse").text(), "1 RUE DU PORT");
+    EXPECT_TRUE(Champ<QLabel>(*forme, "LabelProchainEtalonnage").text().startsWith("01/06/2025"));
+
+    // Embedded again, it opens on the global vehicle.
+    GetFenetrePrincipale()->Execute(TActionMenu::Utilitaires);
+    emit BoutonMenu("Véhicules").Clicked();
+    ProcessEvents();
+    ASSERT_NE(FormeVehicule(), nullptr);
+    EXPECT_EQ(FormeVehicule()->GetVehicule(), GestionGlobal().GetVehiculeCourant());
+
+    // Closed and opened again from its file: listed again, its reading loads.
+    GetFenetrePrincipale()->Execute(TActionMenu::Utilitaires);
+    FermeControleCourant();
+    GestionGlobal().Reinitialise();
+    const std::vector<TControleRef*> entrees = Reference().AllInstances<TControleRef>();
+    ASSERT_EQ(entrees.size(), 1u);
+    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier(entrees[0]->GetFileName()));
+    ASSERT_NE(Charge(), nullptr);
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    emit BoutonMenu("Véhicules").Clicked();
+    ProcessEvents();
+    ASSERT_NE(FormeVehicule(), nullptr);
+    ASSERT_EQ(FormeVehicule()->BoldListHandle().Count(), 1);
+    ASSERT_NE(FormeVehicule()->GetVehicule(), nullptr);
+    EXPECT_TRUE(FormeVehicule()->GetVehicule()->GetisLoaded());
+    EXPECT_EQ(FormeVehicule()->GetVehicule()->GetrLecture().Count(), 1);
+    GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }
 

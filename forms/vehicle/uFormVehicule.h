@@ -1,0 +1,110 @@
+#pragma once
+// The vehicle form: the vehicles of the open control in the grid, the current one on six pages:
+// "Identité", "Contrôle technique", "Marchandise dangeureuse" (shown with its box), "Activités",
+// "Graphiques" and "Diagramme vitesses". The main window embeds it; the readings and chart pages
+// register their refresh here.
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "display/core/zemListHandle.h"
+#include "forms/vehicle/core/uReglesVehicule.h"
+#include "shell/forms/uFormAncetreListeDetail.h"
+#include "shell/forms/uFormeEmbarquee.h"
+
+class QAbstractButton;
+class QTabWidget;
+
+namespace Ui {
+class TFormVehicule;
+}
+
+namespace karvelon {
+
+class TControle;
+class TSuiviListeCourante;
+class TVehicule;
+class TzemBoldComboBox;
+
+class TFormVehicule : public TFormAncetreListeDetail, public IFormeEmbarquee {
+    Q_OBJECT
+
+public:
+    // The seven country combos, each with its text and code members.
+    static constexpr int kNombrePays = 7;
+
+    explicit TFormVehicule(QWidget* owner);
+    ~TFormVehicule() override;
+
+    // The current vehicle; nullptr.
+    TVehicule* GetVehicule() const;
+    QTabWidget& PageControl() const;
+    // The radio button of a tag; nullptr.
+    QAbstractButton* BoutonRadio(int tag) const;
+    TModelListHandle& ListePays(int index) { return pays_[static_cast<std::size_t>(index)]; }
+    TModelListHandle& ListeCategories() { return categoriesGeneriques_; }
+    // Refreshes what the visible page shows (the refresh its content registered).
+    void RafraichitOngletActif(bool recharge);
+    void EnregistreRafraichissement(QWidget& onglet, std::function<void(bool recharge)> rafraichit);
+    // Readings removed since the last validation: file name and source type.
+    std::vector<std::pair<std::string, std::string>>& LecturesRetirees() { return lecturesRetirees_; }
+
+    // ---- the ancestor's and the main window's calls ----
+    void SetAvecBoutonsOnglet(bool value) override;
+    void SelectionneVehicule(TVehicule& vehicule) override;
+
+    // The vehicle change (also after a vehicle is created).
+    void VehiculeChange();
+    // The PTAC combo's list and label for the current vehicle's category.
+    void AppliqueListePTAC();
+    // The layout by settings and edition (creation and the queued call of showing).
+    void AppliqueDisposition();
+
+protected:
+    void ApresAffichage() override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void LieListes();
+    void LieIdentite();
+    void LieControles();
+    void ConstruitRadios();
+    void ChargeRadios();
+    TControle* Controle() const;
+    void ChargeLectures(TVehicule& vehicule);
+    void RepareEtAffichePays(TVehicule& vehicule);
+    void AfficheCategorieGenerique(const TVehicule& vehicule);
+    void AfficheLectures(TVehicule& vehicule);
+    void VisibiliteOnglets();
+    void VisibiliteMarchandise();
+    void PageChange(int index);
+    bool PageChangeRefusee();
+    void DetacheSuivis();
+
+    std::unique_ptr<Ui::TFormVehicule> ui_;
+    std::array<TModelListHandle, kNombrePays> pays_;
+    TModelListHandle marques_;
+    TModelListHandle categoriesGeneriques_;
+    std::unique_ptr<TSuiviListeCourante> suiviVehicule_;
+    std::map<int, QAbstractButton*> radios_;
+    std::map<QWidget*, std::function<void(bool)>> rafraichissements_;
+    // Private state.
+    bool chargementRadios_ = false;  // radios loaded from the model: clicks write nothing
+    bool sirenSignale_ = false;
+    bool affiche_ = false;
+    bool propage_ = false;
+    std::vector<std::pair<std::string, std::string>> lecturesRetirees_;
+    bool bordureRedimensionnable_ = false;  // never set: the form is embedded
+    bool selectionEnCours_ = false;
+    int pageCourante_ = pvIdentite;
+};
+
+// Registers the vehicle form under its class name.
+void EnregistreFormesVehicule();
+
+}  // namespace karvelon
