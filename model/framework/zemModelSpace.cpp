@@ -89,11 +89,11 @@ void TModelSpace::Adopt(TModelSpace& loaded) {
 
 // ---- objects ----
 
-TModelObject& TModelSpace::NewObject(const TModelClassInfo& info, std::int32_t id, bool keepOrder) {
+TModelObject& TModelSpace::NewObject(const TModelClassInfo& info, std::int32_t id, bool keepOrder, bool notify) {
     std::unique_ptr<TModelObject> owned = info.NewObject(TModelObjectInit(*this, info, id));
     TModelObject& object = *owned;
     if (keepOrder) {
-        Insert(std::move(owned));
+        Insert(std::move(owned), notify);
     } else {
         byId_[id] = &object;
         nextId_ = std::max(nextId_, id + 1);
@@ -106,13 +106,13 @@ void TModelSpace::SortObjects() {
     if (!std::is_sorted(objects_.begin(), objects_.end(), ById)) std::sort(objects_.begin(), objects_.end(), ById);
 }
 
-void TModelSpace::Insert(std::unique_ptr<TModelObject> object) {
+void TModelSpace::Insert(std::unique_ptr<TModelObject> object, bool notify) {
     TModelObject& inserted = *object;
     const auto at = std::upper_bound(objects_.begin(), objects_.end(), object, ById);
     objects_.insert(at, std::move(object));
     byId_[inserted.Id()] = &inserted;
     nextId_ = std::max(nextId_, inserted.Id() + 1);
-    InstancesChanged(inserted.ClassInfo());
+    if (notify) InstancesChanged(inserted.ClassInfo());
 }
 
 std::unique_ptr<TModelObject> TModelSpace::Remove(TModelObject& object) {
@@ -130,8 +130,11 @@ TModelObject& TModelSpace::CreateObject(const TModelClassInfo& info) {
     CheckActive();
     if (!model_->Contains(info))
         throw EModelError("la classe " + info.Name() + " n'est pas dans le modèle " + model_->Name());
-    TModelObject& object = NewObject(info, nextId_, true);
+    // The creation is journalled before anyone hears of the object: what a listener writes into
+    // it is undone before the creation is.
+    TModelObject& object = NewObject(info, nextId_, true, false);
     if (journal_->IsRecording()) journal_->RecordCreate(object);
+    InstancesChanged(info);
     try {
         object.CompleteCreate();
     } catch (...) {

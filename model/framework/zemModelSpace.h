@@ -116,12 +116,13 @@ private:
     class TInstancesSubject;
 
     void CheckActive() const;
-    void Insert(std::unique_ptr<TModelObject> object);
+    // notify: the instances subject hears of it now (else the caller tells it).
+    void Insert(std::unique_ptr<TModelObject> object, bool notify = true);
     std::unique_ptr<TModelObject> Remove(TModelObject& object);
     void InstancesChanged(const TModelClassInfo& info) const;
     void Clear();
     void Adopt(TModelSpace& loaded);
-    TModelObject& NewObject(const TModelClassInfo& info, std::int32_t id, bool keepOrder);
+    TModelObject& NewObject(const TModelClassInfo& info, std::int32_t id, bool keepOrder, bool notify = true);
     void SortObjects();
 
     const TModel* model_;

@@ -1,6 +1,7 @@
 // The main program Karvelon: the forms libraries register their forms and services before the
 // program runs; the services are removed once it has ended.
 #include "forms/Editions/uEditions.h"
+#include "forms/control/uFormControle.h"
 #include "forms/dialogs/uFormsDialogues.h"
 #include "forms/reference/uFormsReference.h"
 #include "forms/register/uServiceRegistre.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv) {
     karvelon::EnregistreEditions();
+    karvelon::EnregistreFormesControle();
     karvelon::EnregistreFormesDialogues();
     karvelon::EnregistreFormesReference();
     karvelon::EnregistreFormesRapport();

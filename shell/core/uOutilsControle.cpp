@@ -171,6 +171,9 @@ void IFenetreControles::SetControleOuvert(bool) {}
 TControleRef* IFenetreControles::EntreeCourante() const { return nullptr; }
 void IFenetreControles::InitConducteurControle(TConducteur&) {}
 void IFenetreControles::OuvreDocument(const std::string&) {}
+bool IFenetreControles::RechargementEnAttente() const { return false; }
+void IFenetreControles::RechargeListeControles() {}
+void IFenetreControles::ReprendEntreeCourante() {}
 
 void SetFenetreControles(IFenetreControles* fenetre) { gFenetre = fenetre; }
 

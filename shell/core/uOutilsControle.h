@@ -26,6 +26,11 @@ public:
     virtual void InitConducteurControle(TConducteur& conducteur);
     // Opens a file with the desktop's document opener.
     virtual void OuvreDocument(const std::string& fichier);
+    // The list of stored controls: a rebuild asked while a control was open, the rebuild, and the
+    // current entry taken again (the loaded control saved under its final name and loaded again).
+    virtual bool RechargementEnAttente() const;
+    virtual void RechargeListeControles();
+    virtual void ReprendEntreeCourante();
 };
 // Not owned; nullptr restores the built-in one.
 void SetFenetreControles(IFenetreControles* fenetre);

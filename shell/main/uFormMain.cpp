@@ -136,6 +136,9 @@ public:
     void OuvreDocument(const std::string& fichier) override {
         OuvreDocument(std::filesystem::path(fichier));
     }
+    bool RechargementEnAttente() const override { return main_.listeControles_->RechargementEnAttente(); }
+    void RechargeListeControles() override { main_.listeControles_->RechargeListeControles(); }
+    void ReprendEntreeCourante() override { main_.listeControles_->ChangementEntree(); }
 
 private:
     TFormMain& main_;
@@ -594,6 +597,7 @@ void TFormMain::SurChangementLangue() {
     MajLabelMode();
     rapports_->MajTitresRave();
     RemplitMenuLangue();
+    RefreshFormeControle();
     TControle* controle = dynamic_cast<TControle*>(handleControle_.Value());
     if (controle == nullptr)
         return;

@@ -54,6 +54,33 @@ TEST_F(ModelUndoTest, CreatedObjectsGoAway) {
     EXPECT_EQ(space.Create<TPersonne>().Id(), 5);  // identifiers are not given twice
 }
 
+// A listener that writes into each new folder as soon as it hears of it (as the list of stored
+// controls does, which loads the entry made current): the write is undone before the folder goes.
+struct Nommeur : IObserver {
+    explicit Nommeur(TModelSpace& space) : Space(space), Subject(space.InstancesSubject(TDossier::StaticClassInfo())) {
+        Subject.Attach(this);
+    }
+    ~Nommeur() override { Subject.Detach(this); }
+    Nommeur(const Nommeur&) = delete;
+    Nommeur& operator=(const Nommeur&) = delete;
+    void Update(ISubject*, TSubjectStatus* status) override {
+        if (dynamic_cast<TSubjectIsBeingRemoved*>(status) != nullptr) return;
+        for (TDossier* dossier : Space.AllInstances<TDossier>())
+            if (dossier->GetNote().empty()) dossier->SetNote("vu");
+    }
+    TModelSpace& Space;
+    ISubject& Subject;
+};
+
+TEST_F(ModelUndoTest, WhatAListenerWritesIntoANewObjectIsUndoneBeforeTheObjectGoes) {
+    Nommeur nommeur(space);
+    space.SetUndoPoint("ajout");
+    TDossier& dossier = space.Create<TDossier>();
+    EXPECT_EQ(dossier.GetNote(), "vu");
+    EXPECT_TRUE(space.UndoTo("ajout"));  // its note undone first, then the folder freed
+    EXPECT_EQ(space.Count(), 0);
+}
+
 TEST_F(ModelUndoTest, DeletedObjectsComeBackWithTheirLinks) {
     TDossier& dossier = FilledDossier();
     TPersonne& martin = *dossier.GetrPersonne()[0];

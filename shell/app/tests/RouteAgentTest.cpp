@@ -6,6 +6,8 @@
 
 #include <QtCore/QThread>
 #include <QtTest/QTest>
+#include <QtCore/QTimer>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -40,6 +42,12 @@
 #include "acquisition/sources/uZemSource1BUsbKey.h"
 #include "display/controls/LocalizerBoldEdit.h"
 #include "display/controls/ZemBtnMenu.h"
+#include "display/controls/ZemDateTimePicker.h"
+#include "display/controls/zemBoldSortingGrid.h"
+#include "display/controls/zemQtSupport.h"
+#include "forms/control/uFormControle.h"
+#include "model/link/uLienZemBold.h"
+#include "model/link/uLienZemBoldServices.h"
 #include "display/controls/zemBoldComboBox.h"
 #include "display/testing/GuiTest.h"
 #include "forms/dialogs/uFormCommentSuppression.h"
@@ -47,6 +55,7 @@
 #include "forms/dialogs/uFormChoixChemin.h"
 #include "forms/dialogs/uFormsDialogues.h"
 #include "forms/reference/uFormReferenceListe.h"
+#include "shell/forms/uDecoupages.h"
 #include "forms/reference/uFormsReference.h"
 #include "forms/session/uFormSession.h"
 #include "forms/settings/uFormChemin.h"
@@ -63,7 +72,9 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestChild.h"
 #include "tacho/testing/Tacho1BWriter.h"
+#include "shell/core/uClotureControle.h"
 #include "shell/core/uConfigPays.h"
+#include "shell/core/uDatesReglementation.h"
 #include "shell/core/uDroitsUtilisateur.h"
 #include "shell/core/uEdition.h"
 #include "shell/core/uFichiersUtils.h"
@@ -81,6 +92,7 @@
 #include "shell/main/uProgrammePrincipal.h"
 #include "tacho/sources/uZemSource1B.h"
 #include "tacho/model/zemDates.h"
+#include "tacho/sources/zemBase64.h"
 
 namespace karvelon::test_RouteAgentTest {
 namespace {
@@ -353,6 +365,93 @@ protected:
     DroitsUtilisateurGuard droits;
     TExecuteurScripte executeur;
     std::unique_ptr<TProgramme> programme;
+
+    // ---- the control form ----
+    struct TFormeControleEnregistree {
+        TFormeControleEnregistree() { EnregistreFormesControle(); }
+        ~TFormeControleEnregistree() { EnregistreForme(kFormControle, {}); }
+    };
+    std::optional<TFormeControleEnregistree> formeControleEnregistree;
+    // The control form embedded by the main window's "Contrôle" button.
+    TFormControle& BoutonControle() {
+        QTest::mouseClick(programme->FormMain().BoutonMenu(QString::fromUtf8("Contrôle")), Qt::LeftButton);
+        ProcessEvents();
+        auto* forme = dynamic_cast<TFormControle*>(programme->FormMain().Cadre().FormeCourante());
+        if (forme == nullptr) throw std::logic_error("no control form");
+        return *forme;
+    }
+    // Starts the program with the control form; the session's place type; the form.
+    TFormControle& DemarreControle(int lieuType, const std::vector<std::string>& arguments = {}) {
+        if (!formeControleEnregistree) formeControleEnregistree.emplace();
+        TOptionsDemarrage options;
+        options.RepertoireExecutable = temp.File("exe/");
+        options.Arguments = arguments;
+        options.Appartenance = [](const std::string&) { return true; };
+        programme = std::make_unique<TProgramme>(std::move(options));
+        ShowActive(programme->FormMain());
+        ProcessEvents();
+        GetSession(Reference()).SetLieuType(lieuType);
+        GetPoste(Reference()).SetNePasConserverTousLesControles(false);
+        return BoutonControle();
+    }
+    static void Clic(QWidget& forme, const char* bouton) {
+        QPushButton& b = Champ<QPushButton>(forme, bouton);
+        ASSERT_TRUE(b.isEnabled()) << bouton;
+        QTest::mouseClick(&b, Qt::LeftButton);
+    }
+    // Types into the edit and leaves it by Tab.
+    static void Tape(QWidget& forme, const char* edit, const char* texte) {
+        auto& champ = Champ<QLineEdit>(forme, edit);
+        champ.setFocus();
+        champ.selectAll();
+        QTest::keyClicks(&champ, QString::fromUtf8(texte));
+        QTest::keyClick(&champ, Qt::Key_Tab);
+    }
+    static void Choisit(QWidget& forme, const char* picker, TDateTime valeur) {
+        Champ<TZemDateTimePicker>(forme, picker).setDateTime(ToQDateTime(valeur));
+    }
+    TControleRef* EntreeCourante() {
+        return dynamic_cast<TControleRef*>(programme->FormMain().ListeControles().Liste().CurrentElement());
+    }
+    bool Ouvert() { return GetFenetrePrincipale()->ControleOuvert(); }
+    // "Créer", the control-data form (when the country asks for it) validated as it comes.
+    void Cree(TFormControle& forme) {
+        if (ConfigPays().CP_SaisieInformationsCreationControle)
+            executeur.Ensuite([](TFormAncetre& donnees) {
+                QTest::mouseClick(&dynamic_cast<TFormDonneesControle&>(donnees).BitBtn1(), Qt::LeftButton);
+            });
+        Clic(forme, "BitBtnCreer");
+        EXPECT_TRUE(executeur.Termine());
+    }
+    // Créer, then "&Valider": the new control open (its menu action dropped, to stay on the form).
+    void CreeEtValide(TFormControle& forme) {
+        Cree(forme);
+        Clic(forme, "BitBtnValider");
+        programme->FormMain().Cadre().MetEnAttente(TActionMenu::Aucune);
+    }
+    // A control stored before the start with one driver, its regulation, and a generated card.
+    void StockeControleCarte(const std::string& fichier, TDateTime debut, const std::string& reglementation) {
+        TPersistanceConfig config;
+        config.RepertoireExecutable = temp.File("exe/");
+        TDataModulePersistance module(config);
+        module.DataModuleCreate();
+        module.SetControleFile(fichier);
+        module.Controle().Activate();
+        TControle& controle = module.Controle().Create<TControle>();
+        controle.SetControleDate(debut + 28);
+        controle.SetDebutPeriodeControle(debut);
+        controle.SetLieuType(1);
+        TConducteur& conducteur = controle.GetrConducteur().AddNew();
+        conducteur.SetNom("C" + reglementation);
+        conducteur.SetReglementation(reglementation);
+        const std::vector<std::uint8_t> octets =
+            karvelon::testing::MakeCardFile(karvelon::testing::TypicalCardContent(karvelon::testing::CardKind::Driver)).Build();
+        TLecture& lecture = conducteur.GetrLecture().AddNew();
+        lecture.SetSourceType("CC");
+        lecture.SetDataBinary(EncodeBase64(std::span<const std::uint8_t>(octets)));
+        module.SaveControle();
+        module.Controle().Deactivate();
+    }
 };
 
 TEST_F(RouteAgentTest, F10ShowsTheSeededCountriesInConsultation) {
@@ -924,6 +1023,345 @@ TEST_F(RouteAgentTest, ACardFileOnAUsbKeyThroughTheTrayEndsInAStoredControl) {
     // A stream without a name: the legal name of the card (nation, card number, download date).
     EXPECT_THAT(conducteurs[0]->GetrLecture()[0]->GetFileName(), ::testing::MatchesRegex("F__10000001234567[0-9]{10}\\.C1B"));
     EXPECT_EQ(conducteurs[0]->GetrLecture()[0]->GetSourceType(), "CC");
+// The control form (TFormControle)
+TEST_F(RouteAgentTest, AControlCreatedThroughTheFormIsBackWithItsValuesAfterARestart) {
+    TFormControle* forme = &DemarreControle(3);
+    Cree(*forme);
+    EXPECT_TRUE(GestionGlobal().GetEnEdition());
+    const TDateTime date = EncodeDateTime(2024, 5, 14, 9, 40);
+    const TDateTime debut = EncodeDate(2024, 4, 15);
+    Choisit(*forme, "DateTimePickerControleDate", EncodeDate(2024, 5, 14));
+    Choisit(*forme, "DateTimePickerControleHeure", EncodeDateTime(2024, 5, 14, 9, 40));
+    Choisit(*forme, "DateTimePickerDebutPeriode", debut + 0.5);  // a period date is a day
+    Tape(*forme, "BoldEditNumeroBDC", "b-77");
+    Tape(*forme, "BoldEditImmatriculation", "ab123cd");
+    Clic(*forme, "BitBtnValider");
+    EXPECT_TRUE(Ouvert());
+    EXPECT_EQ(programme->FormMain().Cadre().ActionEnAttente(), TActionMenu::Entreprise);
+    programme->FormMain().Cadre().MetEnAttente(TActionMenu::Aucune);
+    Clic(*forme, "BitBtnCloturer");
+    EXPECT_FALSE(Ouvert());
+    ASSERT_NE(EntreeCourante(), nullptr);
+    const std::string fichier = EntreeCourante()->GetFileName();
+    ASSERT_NE(Charge(), nullptr);
+    EXPECT_EQ(fichier, Charge()->GetCalc_NomFichierControle());
+    EXPECT_TRUE(std::filesystem::exists(Controles(fichier))) << fichier;
+
+    const auto verifie = [&](const char* etape) {
+        SCOPED_TRACE(etape);
+        ASSERT_NE(Charge(), nullptr);
+        EXPECT_NEAR(Charge()->GetControleDate(), date, 1e-6);
+        EXPECT_DOUBLE_EQ(Charge()->GetDebutPeriodeControle(), debut);
+        EXPECT_EQ(Charge()->GetNumeroBDC(), "B-77");
+        EXPECT_EQ(Charge()->GetImmatriculation(), "AB123CD");
+        EXPECT_EQ(Charge()->GetLieuType(), 3);
+        EXPECT_NEAR(Champ<TZemDateTimePicker>(*forme, "DateTimePickerControleDate").Value(), date, 1e-6);
+        EXPECT_DOUBLE_EQ(Champ<TZemDateTimePicker>(*forme, "DateTimePickerDebutPeriode").Value(), debut);
+        EXPECT_EQ(Champ<QLineEdit>(*forme, "BoldEditNumeroBDC").text().toStdString(), "B-77");
+        EXPECT_EQ(Champ<QLineEdit>(*forme, "BoldEditImmatriculation").text().toStdString(), "AB123CD");
+    };
+    const auto ouvre = [&] {
+        auto& grille = Champ<TzemBoldSortingGrid>(*forme, "zemBoldSortingGridControleRef");
+        ASSERT_EQ(grille.model()->rowCount(), 1);
+        ASSERT_EQ(EntreeCourante()->GetFileName(), fichier);
+        EXPECT_EQ(grille.model()->index(0, 1).data().toString().toStdString(), EntreeCourante()->GetResume());
+        grille.setCurrentIndex(grille.model()->index(0, 1));
+        Clic(*forme, "BitBtnOuvrir");
+        EXPECT_TRUE(Ouvert());
+        programme->FormMain().Cadre().MetEnAttente(TActionMenu::Aucune);
+    };
+    ouvre();
+    verifie("opened");
+    Clic(*forme, "BitBtnCloturer");
+
+    Redemarre();
+    forme = &BoutonControle();
+    ouvre();
+    verifie("after a restart");
+    Clic(*forme, "BitBtnCloturer");
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, CreerThenAnnulerLeavesNoFileNoEntryAndTheCounterBack) {
+    TFormControle& forme = DemarreControle(3);
+    const std::int32_t compteur = GetPoste(Reference()).GetLastNumeroBDC();
+    Cree(forme);
+    ASSERT_NE(EntreeCourante(), nullptr);
+    const std::string fichier = EntreeCourante()->GetFileName();
+    ASSERT_FALSE(fichier.empty());
+    EXPECT_EQ(GetPoste(Reference()).GetLastNumeroBDC(), compteur + 1);  // the number was given
+    Clic(forme, "BitBtnAnnuler");
+    EXPECT_FALSE(std::filesystem::exists(Controles(fichier)));
+    EXPECT_TRUE(Reference().AllInstances<TControleRef>().empty());
+    EXPECT_FALSE(Ouvert());
+    EXPECT_FALSE(GestionGlobal().GetEnEdition());
+    EXPECT_EQ(GetPoste(Reference()).GetLastNumeroBDC(), compteur);
+    EXPECT_TRUE(Champ<QPushButton>(forme, "BitBtnCreer").isEnabled());
+    EXPECT_FALSE(Champ<QPushButton>(forme, "BitBtnOuvrir").isEnabled());
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, ValiderOpensTheNewControlAndQueuesTheMenuActionByPlaceAndExpressMode) {
+    ParametresPays("CP_SaisieInformationsCreationControle=1\n");
+    struct TCas {
+        int lieuType;
+        bool express;
+        TActionMenu action;
+    };
+    TFormControle& forme = DemarreControle(3);
+    for (const TCas& c : {TCas{3, false, TActionMenu::Entreprise}, TCas{2, true, TActionMenu::ConducteurEdition},
+                          TCas{0, false, TActionMenu::Aucune}}) {
+        SCOPED_TRACE(c.lieuType);
+        GetSession(Reference()).SetLieuType(c.lieuType);
+        programme->FormMain().Reglages().ModeExpress = c.express;
+        Cree(forme);
+        EXPECT_EQ(forme.TypeLieu(), c.lieuType);
+        Clic(forme, "BitBtnValider");
+        EXPECT_TRUE(Ouvert());
+        EXPECT_EQ(programme->FormMain().Cadre().ActionEnAttente(), c.action);
+        EXPECT_EQ(forme.findChild<QTabWidget*>("zemPageControl")->currentWidget()->objectName() == "TabSheet7",
+                  c.lieuType < 2);
+        programme->FormMain().Cadre().MetEnAttente(TActionMenu::Aucune);
+        Clic(forme, "BitBtnCloturer");
+    }
+    TakeMessages();
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, OnlyAChangedDateSetsPeriodeChanged) {
+    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
+    TFormControle& forme = DemarreControle(1);
+    Clic(forme, "BitBtnOuvrir");
+    ASSERT_TRUE(Ouvert());
+    Clic(forme, "BitBtnModifier");
+    Clic(forme, "BitBtnValider");
+    EXPECT_FALSE(Charge()->GetPeriodeChanged());
+    Clic(forme, "BitBtnModifier");
+    Choisit(forme, "DateTimePickerControleDate", EncodeDate(2009, 3, 5));
+    Clic(forme, "BitBtnValider");
+    EXPECT_TRUE(Charge()->GetPeriodeChanged());
+    Clic(forme, "BitBtnCloturer");
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, AMandatoryNumberLeftEmptyIsRefusedAndNothingIsSaved) {
+    ParametresPays("CP_TailleNumeroControle=10\nCP_GenerationAutomatiqueNoControle=0\n"
+                   "CP_SaisieInformationsCreationControle=0\n");
+    TFormControle& forme = DemarreControle(3);
+    Cree(forme);
+    const std::string fichier = EntreeCourante()->GetFileName();
+    Clic(forme, "BitBtnValider");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Le numéro de contrôle est obligatoire !"});
+    EXPECT_EQ(QApplication::focusWidget(), forme.findChild<QWidget*>("BoldEditNumeroBDC"));
+    EXPECT_TRUE(GestionGlobal().GetEnEdition());
+    EXPECT_FALSE(Ouvert());
+    EXPECT_FALSE(std::filesystem::exists(Controles(fichier)));
+    EXPECT_TRUE(programme->Persistance().Controle().HasChanges());
+    Clic(forme, "BitBtnAnnuler");
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, ClosingAControlWithoutKeptInfringementDeletesItUnlessEveryControlIsKept) {
+    struct TCas {
+        bool parLeBouton;
+        bool conserveTous;
+    };
+    TFormControle& forme = DemarreControle(3);
+    for (const TCas& c : {TCas{true, false}, TCas{true, true}, TCas{false, false}, TCas{false, true}}) {
+        SCOPED_TRACE(std::to_string(c.parLeBouton) + std::to_string(c.conserveTous));
+        GetPoste(Reference()).SetNePasConserverTousLesControles(!c.conserveTous);
+        const std::size_t avant = Reference().AllInstances<TControleRef>().size();
+        CreeEtValide(forme);
+        const std::string xml = programme->Persistance().GetControleXMLFileName();
+        if (!c.conserveTous) dialogs.Answer(mrYes);
+        if (c.parLeBouton)
+            Clic(forme, "BitBtnCloturer");
+        else {
+            ClotureControle();  // as the PDA import runs it, which then sets the form's buttons
+            forme.UpdateEtatControles(true, false);
+        }
+        EXPECT_EQ(TakeMessages().size(), c.conserveTous ? 0u : 1u);
+        EXPECT_FALSE(Ouvert());
+        EXPECT_EQ(Reference().AllInstances<TControleRef>().size(), avant + (c.conserveTous ? 1 : 0));
+        const auto fichiers = std::distance(std::filesystem::directory_iterator(Controles()), {});
+        EXPECT_EQ(fichiers, static_cast<long>(Reference().AllInstances<TControleRef>().size())) << xml;
+    }
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, ANewControlDateKeepsTheTimeOfDayAndANewTimeKeepsTheDay) {
+    TFormControle& forme = DemarreControle(3);
+    Cree(forme);
+    TControle& controle = *Charge();
+    controle.SetControleDate(EncodeDateTime(2024, 5, 14, 9, 40));
+    Choisit(forme, "DateTimePickerControleDate", EncodeDate(2024, 6, 2));
+    EXPECT_NEAR(controle.GetControleDate(), EncodeDateTime(2024, 6, 2, 9, 40), 1e-6);
+    Choisit(forme, "DateTimePickerControleHeure", EncodeDateTime(2024, 6, 2, 17, 5));
+    EXPECT_NEAR(controle.GetControleDate(), EncodeDateTime(2024, 6, 2, 17, 5), 1e-6);
+    EXPECT_NEAR(Champ<TZemDateTimePicker>(forme, "DateTimePickerControleDate").Value(), EncodeDateTime(2024, 6, 2, 17, 5), 1e-6);
+    Clic(forme, "BitBtnAnnuler");
+    Ferme();
+}
+
+TEST_F(RouteAgentTest, UnderTheRightsControlledModeANewControlTakesTheLoggedUserAsController) {
+    temp.WriteFile("travail/Karvelon.INI", "[PARAM]\nCountry=SET\n");
+    TFormControle& forme = DemarreControle(0, {"SET", "4", "DUPONT"});
+    Cree(forme);
+    ASSERT_NE(Charge(), nullptr);
+    EXPECT_EQ(Charge()->GetControleur_Nom(), "DUPONT");
+    EXPECT_EQ(Charge()->GetControleur_Prenom(), "");
+    EXPECT_EQ(Charge()->GetControleur_Civilite(), "");
+    Clic(forme, "BitBtnAnnuler");
+    TakeMessages();
+    Ferme();
+}
+
+// A control form whose opening fails.
+class TFormControleEnPanne final : public TFormControle {
+public:
+    using TFormControle::TFormControle;
+    void OpenControle() override { throw std::runtime_error("panne"); }
+};
+
+TEST_F(RouteAgentTest, AFailureWhileOpeningShowsItsContextAndRestoresTheCursor) {
+    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
+    formeControleEnregistree.emplace();
+    EnregistreForme(kFormControle, [](QWidget* owner) -> TFormAncetre* { return new TFormControleEnPanne(owner); });
+    Demarre();
+    TFormControle& forme = BoutonControle();
+    Clic(forme, "BitBtnOuvrir");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"panne (Context: 0)"});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+// Counts the paintings of a widget.
+class TPeintures final : public QObject {
+public:
+    int nombre = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++nombre;
+        return false;
+    }
+};
+
+TEST_F(RouteAgentTest, ArchiverWaitsForTheBackupToolWhileTheWindowIsPaintedAndClicksAreKeptOut) {
+    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
+    SetNomProgramme("Karvelon");
+    TFormControle& forme = DemarreControle(1);
+    const std::string xml = programme->Persistance().GetControleXMLFileName();
+
+    // The tool missing: back at once, nothing shown.
+    auto debut = std::chrono::steady_clock::now();
+    Clic(forme, "BitBtnArchiver");
+    EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::milliseconds(500));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+
+    const std::string outil = temp.WriteFile(
+        "exe/KarvelonBACKUP", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$(dirname \"$0\")/args.txt\"\nsleep 1\n");
+    std::filesystem::permissions(outil, std::filesystem::perms::owner_all);
+    TPeintures peintures;
+    QPushButton& creer = Champ<QPushButton>(forme, "BitBtnCreer");
+    bool pendant = false;
+    QTimer::singleShot(200, &forme, [&] {
+        pendant = true;
+        forme.installEventFilter(&peintures);
+        forme.update();
+        const QPointF centre = QRectF(creer.rect()).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(&creer, new QMouseEvent(type, centre, creer.mapToGlobal(centre), Qt::LeftButton,
+                                                                Qt::LeftButton, Qt::NoModifier));
+    });
+    debut = std::chrono::steady_clock::now();
+    Clic(forme, "BitBtnArchiver");
+    EXPECT_GE(std::chrono::steady_clock::now() - debut, std::chrono::milliseconds(900));
+    EXPECT_TRUE(pendant);
+    EXPECT_GT(peintures.nombre, 0);
+    forme.removeEventFilter(&peintures);
+    ProcessEvents();
+    EXPECT_FALSE(GestionGlobal().GetEnEdition());  // the click on "Créer" did nothing
+    EXPECT_EQ(Reference().AllInstances<TControleRef>().size(), 1u);
+    EXPECT_EQ(temp.ReadFile("exe/args.txt"), "1\n" + std::filesystem::path(xml).filename().string() + "\n");
+    SetNomProgramme("");
+    Ferme();
+}
+
+// The day-cutting debug options form: export and recalculation.
+class TFormDebugDecoupInfrac final : public TFormAncetreDetail, public IFormeOptionsDecoupage {
+    Q_OBJECT
+public:
+    using TFormAncetreDetail::TFormAncetreDetail;
+    TOptionsDecoupage OptionsDecoupage() const override { return {true, true, TModuleDecoupage::Suisse}; }
+};
+
+// The walk of the control form, with the regulation flag seen after each driver's cutting.
+class TDecoupagesVus final : public IControlesDecoupage {
+public:
+    explicit TDecoupagesVus(IControlesDecoupage& forme) : forme_(forme) {}
+    int NombreControles() override { return forme_.NombreControles(); }
+    std::string OuvreControle(int index) override { return forme_.OuvreControle(index); }
+    int NombreConducteurs() override { return forme_.NombreConducteurs(); }
+    std::string ChargeConducteur(int index) override { return forme_.ChargeConducteur(index); }
+    void Decoupe(int index, TModuleDecoupage module) override {
+        forme_.Decoupe(index, module);
+        drapeaux.push_back(GetReglementationEnVigueur());
+    }
+    std::vector<TReposDecoupe> Repos(int index) override { return forme_.Repos(index); }
+    void FermeControle() override { forme_.FermeControle(); }
+    std::vector<bool> drapeaux;
+
+private:
+    IControlesDecoupage& forme_;
+};
+
+TEST_F(RouteAgentTest, DecoupDebugCutsEachStoredDriverUnderItsOwnRegulation) {
+    // "UE" applies from 2007, an unknown code never: the two drivers' tests differ.
+    StockeControleCarte("A.XML", EncodeDate(2009, 3, 1), "UE");
+    StockeControleCarte("B.XML", EncodeDate(2009, 4, 1), "ZZ");
+    EnregistreForme("TFormDebugDecoupInfrac", [](QWidget* owner) -> TFormAncetre* { return new TFormDebugDecoupInfrac(owner); });
+    const bool debug = IsModeMiseAuPoint();
+    SetModeMiseAuPoint(true);
+    TFormControle& forme = DemarreControle(1);
+    TDecoupagesVus vus(forme);
+    GetFenetrePrincipale()->SetControlesDecoupage(&vus);
+    Touche(Qt::Key_F9);
+    QPushButton& bouton = *programme->FormMain().BoutonDecoupDebug();
+    ASSERT_TRUE(bouton.isVisible());
+    SetModeMiseAuPoint(false);  // the debug mode would make every regulation apply
+    executeur.Ensuite([](TFormAncetre& options) {
+        QTest::mouseClick(&dynamic_cast<TFormAncetreDetail&>(options).BitBtn1(), Qt::LeftButton);
+    });
+    QTest::mouseClick(&bouton, Qt::LeftButton);
+    GetFenetrePrincipale()->SetControlesDecoupage(&forme);
+    EXPECT_EQ(executeur.Montrees(), std::vector<std::string>{"TFormDebugDecoupInfrac"});
+    EXPECT_EQ(bouton.text().toStdString(), "2 - 2");
+    EXPECT_EQ(vus.drapeaux, (std::vector<bool>{true, false}));
+    const TControle* charge = Charge();
+    ASSERT_NE(charge, nullptr);
+    EXPECT_EQ(GetReglementationEnVigueur(), ReglementationApplicable(GetReglementationPoste(), charge->GetDebutPeriodeControle()));
+
+    // Each entry under the name it had when walked: B, loaded at the start, took its final name
+    // when A was opened.
+    const std::string csv = temp.ReadFile("travail/DECOUPAGE.CSV");
+    const std::vector<TControleRef*> entrees = Reference().AllInstances<TControleRef>();
+    ASSERT_EQ(entrees.size(), 2u);
+    const TControleRef* b = entrees[0]->GetDateHeureControle() > entrees[1]->GetDateHeureControle() ? entrees[0] : entrees[1];
+    EXPECT_NE(b->GetFileName(), "B.XML");
+    for (const auto& [nom, reglementation] : {std::pair{std::string("A.XML"), "UE"}, std::pair{b->GetFileName(), "ZZ"}}) {
+        const std::string conducteur = nom + ";C" + reglementation;
+        EXPECT_NE(csv.find(nom + ";\r\n"), std::string::npos) << nom << "\n" << csv;
+        EXPECT_NE(csv.find(conducteur), std::string::npos) << conducteur << "\n" << csv;
+        EXPECT_NE(csv.find(conducteur + "  ;RJ;"), std::string::npos) << csv;
+    }
+    EXPECT_EQ(Reference().AllInstances<TControleRef>().size(), 2u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Controles()), {}), 2);
+    EXPECT_EQ(programme->FormMain().Cadre().ActionEnAttente(), TActionMenu::Aucune);
+    EXPECT_FALSE(Ouvert());
+    EnregistreForme("TFormDebugDecoupInfrac", {});
+    SetModeMiseAuPoint(debug);
     Ferme();
 }
 

@@ -1,0 +1,122 @@
+#pragma once
+// The control form: the life of a control (create, open, modify, validate, cancel, close, delete,
+// archive), the grid of stored controls, the description, place, bulletin and notes pages, the
+// states of its buttons and fields, and the walk over the stored controls of the "Decoup Debug"
+// command. It reaches the main window through IFenetrePrincipale only.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/core/zemListHandle.h"
+#include "display/core/zemModelWatch.h"
+#include "forms/control/uControleRegles.h"
+#include "shell/forms/uDecoupages.h"
+#include "shell/forms/uFormAncetre.h"
+#include "shell/forms/uFormeEmbarquee.h"
+
+class QPushButton;
+
+namespace Ui {
+class TFormControle;
+}  // namespace Ui
+
+namespace karvelon {
+
+class IFenetrePrincipale;
+class IListeControles;
+class TControle;
+class TZemDateTimePicker;
+
+// Registers "TFormControle" (none without a persistence module).
+void EnregistreFormesControle();
+
+class TFormControle : public TFormAncetre, public IFormeEmbarquee, public IControlesDecoupage {
+    Q_OBJECT
+public:
+    explicit TFormControle(QWidget* owner = nullptr);
+    ~TFormControle() override;
+
+    Ui::TFormControle& ui() { return *ui_; }
+
+    // ---- IFormeEmbarquee ----
+    void EffaceTriGrille() override;
+    void RefreshAffichage() override;
+    void UpdateEtatControles(bool consultation, bool ouvert) override;
+    TControle* RefreshEntete() override;
+
+    void UpdateRights() override;
+
+    // ---- the life of a control ----
+    void BitBtnCreerClick();
+    void BitBtnOuvrirClick();
+    void BitBtnModifierClick();
+    void BitBtnValiderClick();
+    void BitBtnAnnulerClick();
+    void BitBtnCloturerClick();
+    void BitBtnSupprimerClick();
+    void BitBtnArchiverClick();
+    // Completes the opened control, then shows it.
+    virtual void OpenControle();
+    void CloseControle();
+    // Starts the backup tool on the control file and waits for its end.
+    void LanceSauvegarde(const std::string& fichierControle);
+
+    // ---- fields ----
+    void UpdateVisibiliteChamps();
+    // Checks the place button of that type and keeps it as the form's place type.
+    void AfficheTypeLieu(int type);
+    void ChoisitTypeLieu();
+
+    int TypeLieu() const { return typeLieu_; }
+    bool NouveauControleEnCours() const { return nouveauControle_; }
+    bool Consultation() const { return consultation_; }
+    const TEtatControles& Etat() const { return etat_; }
+    // The life-cycle and report buttons by name ("Créer", "&Valider", ...); nullptr.
+    QPushButton* Bouton(const QString& caption) const;
+
+    // ---- IControlesDecoupage ----
+    int NombreControles() override;
+    std::string OuvreControle(int index) override;
+    int NombreConducteurs() override;
+    std::string ChargeConducteur(int index) override;
+    void Decoupe(int index, TModuleDecoupage module) override;
+    std::vector<TReposDecoupe> Repos(int index) override;
+    void FermeControle() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TControle* ControleCourant() const;
+    IListeControles* Liste() const;
+    bool ListeVide() const;
+    void Loaded();
+    void FormCreate();
+    void FormShow();
+    void Lie();
+    void Connecte();
+    void AppliqueEtat(const TEtatControles& etat);
+    void AfficheDates();
+    void DateChoisie(TZemDateTimePicker& picker);
+    void MontreImmatriculation(bool route);
+    void Ouvre();
+    void OublieNouveauControle();
+
+    std::unique_ptr<Ui::TFormControle> ui_;
+    struct TAnalyse;
+    std::unique_ptr<TAnalyse> analyse_;  // reads the drivers' stored readings
+    TModelReferenceHandle handlePropre_;  // without a main window
+    TModelReferenceHandle* handle_ = nullptr;
+    std::vector<std::unique_ptr<TModelMemberFollower>> suiviDates_;  // the control's dates in the pickers
+    TEtatControles etat_;
+    bool nouveauControle_ = false;
+    TModelReferenceHandle entreeCreee_;    // the entry "Créer" made
+    std::int32_t compteurAvantCreation_ = 0;  // the workstation's number counter before it
+    bool consultation_ = true;
+    bool affichage_ = false;  // the pickers are being filled from the model
+    int typeLieu_ = 0;
+    int panneauLieu_ = 1;
+};
+
+}  // namespace karvelon
