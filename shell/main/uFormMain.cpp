@@ -43,6 +43,7 @@
 #include "shell/forms/uFormeSession.h"
 #include "shell/forms/uRegistreFormes.h"
 #include "shell/main/uImportMain.h"
+#include "shell/main/uSaisieManuelleMain.h"
 #include "shell/main/uBoldLabelMain.h"
 #include "shell/main/uCadreMain.h"
 #include "shell/main/uInstanceUnique.h"
@@ -527,10 +528,13 @@ void TFormMain::DemarreThreadPDA() {
     if ((threadPDA_ && !threadPDA_->Finished()) || !GetPoste(config_.Persistance->Reference()).GetEnablePda())
         return;
     threadPDA_.reset();
+    // The device folder is the user's setting; the settings file names the application's key.
     threadPDA_ = std::make_unique<TThreadLecturePDA>(
-        std::filesystem::path(reglages_.PdaAppDirectory), std::string(), [this](TControlePDAList& controles) {
+        acquisition::ReadPdaDeviceRoot(), reglages_.PdaAppDirectory, [this](TControlePDAList& controles) {
             if (config_.ImportePDA)
                 config_.ImportePDA(controles);
+            else
+                imports_->ImportePDA(controles);
         });
     threadPDA_->Start();
 }
@@ -598,6 +602,7 @@ void TFormMain::SurChangementLangue() {
     rapports_->MajTitresRave();
     RemplitMenuLangue();
     RefreshFormeControle();
+    imports_->SaisieManuelle().MajTextes();
     TControle* controle = dynamic_cast<TControle*>(handleControle_.Value());
     if (controle == nullptr)
         return;

@@ -68,7 +68,7 @@ struct TConfigFormMain {
     TAppartenanceGroupe Appartenance;
     // Shows the debug-and-trace window.
     std::function<void()> MontreDebugTrace;
-    // The imports of the PDA watch (the import sink fills it later).
+    // The imports of the PDA watch; empty: the window's own (TImportMain::ImportePDA).
     std::function<void(TControlePDAList& controles)> ImportePDA;
     // Called once the window has closed (the program's other windows close with it).
     std::function<void()> SurFermeture;
@@ -101,6 +101,7 @@ public:
     bool ImportationActive() const { return importationActive_; }
     TModelReferenceHandle& HandleControle() { return handleControle_; }
     TThreadLecturePDA* ThreadPDA() const { return threadPDA_.get(); }
+    const TConfigFormMain& Config() const { return config_; }
     // Files extracted for the outside viewer, deleted at close.
     std::vector<std::string>& FichiersVisionneuse() { return fichiersVisionneuse_; }
 

@@ -3,11 +3,13 @@
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QPushButton>
 
+#include "acquisition/pda/gui/uFicFatPDA.h"
 #include "acquisition/serial/gui/uFormTachygraphe.h"
 #include "acquisition/sources/gui/uFormImportFichier.h"
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemQtSupport.h"
 #include "shell/core/uGestionGlobal.h"
+#include "shell/core/uImportPDA.h"
 #include "shell/forms/uDeuxModeles.h"
 #include "shell/forms/uDialoguesLecture.h"
 #include "shell/forms/uFormAncetre.h"
@@ -16,7 +18,9 @@
 #include "shell/main/uFormMain.h"
 #include "shell/main/uImportSources.h"
 #include "shell/main/uListeControlesMain.h"
+#include "shell/main/uSaisieManuelleMain.h"
 #include "shell/texts/uFormLocalisationConst.h"
+#include "shell/texts/uLangues.h"
 #include "tacho/model/zemLecture.h"
 
 namespace karvelon {
@@ -104,8 +108,14 @@ TImportMain::TImportMain(TFormMain& main, const TFormLocalisationConst* textes, 
       textes_(textes != nullptr ? std::make_unique<TTextes>(*textes) : nullptr),
       dialogues_(std::make_unique<TDialoguesImportFormes>(&main)),
       import_(std::make_unique<TImportControle>(fenetre_.get(), dialogues_.get(), textes_.get())),
-      sink_(std::make_unique<TImportSourcesMain>(*import_)) {
+      sink_(std::make_unique<TImportSourcesMain>(*import_)),
+      saisieManuelle_(std::make_unique<TSaisieManuelleMain>(main, *import_)) {
     MontreModal = [](QDialog& forme) { forme.exec(); };
+    ChoixPDA = [this](acquisition::TControlePDAList& controles) {
+        const TGestionLangues* langues = main_.Config().Langues;
+        return acquisition::TFicheChoixFatPDA::Execute(
+            controles, langues != nullptr ? ToQString(langues->LangueCourante()) : QString());
+    };
     SetImportControle(import_.get());
     QObject::connect(main_.BoutonLectureCarte(), &QPushButton::clicked, [this] { Clic([this] { import_->LectureFichierCarte(); }); });
     QObject::connect(main_.BoutonLectureTachy(), &QPushButton::clicked, [this] { Clic([this] { import_->LectureFichierTachy(); }); });
@@ -134,6 +144,21 @@ void TImportMain::Dechargement() {
 void TImportMain::RecupereFichiers() {
     acquisition::TFormImportFichier forme(*sink_, acquisition::ChoixDossierSysteme(), &main_);
     MontreModal(forme);
+}
+
+void TImportMain::ImportePDA(acquisition::TControlePDAList& controles) {
+    TServicesImportPDA services;
+    services.Choix = ChoixPDA;
+    services.FormeControleEmbarquee = [this] {
+        const TFormAncetre* forme = main_.Cadre().FormeCourante();
+        return forme != nullptr && forme->NomClasseForme() == kFormControle;
+    };
+    services.MenuControle = [this] { main_.Cadre().Execute(TActionMenu::Controle); };
+    services.UpdateEtatControles = [this] {
+        if (auto* forme = dynamic_cast<IFormeEmbarquee*>(main_.Cadre().FormeCourante()))
+            forme->UpdateEtatControles(true, false);
+    };
+    Clic([&] { karvelon::ImportePDA(*import_, controles, services); });
 }
 
 }  // namespace karvelon

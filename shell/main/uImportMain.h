@@ -17,9 +17,11 @@ class TFormLocalisationConst;
 class TFormMain;
 class TDialoguesImportFormes;
 class TImportSourcesMain;
+class TSaisieManuelleMain;
 
 namespace acquisition {
 class IImportSourcesTorva;
+class TControlePDAList;
 }  // namespace acquisition
 
 class TImportMain {
@@ -32,6 +34,8 @@ public:
     TImportMain& operator=(const TImportMain&) = delete;
 
     TImportControle& Import() { return *import_; }
+    // The manual entry over the import's manual-entry source.
+    TSaisieManuelleMain& SaisieManuelle() { return *saisieManuelle_; }
     // The sink of the tray and of the download and folder import forms.
     acquisition::IImportSourcesTorva& Sink();
 
@@ -42,6 +46,11 @@ public:
 
     // Shows the download or folder import form modally; tests put their own in place.
     std::function<void(QDialog& forme)> MontreModal;
+
+    // The controls the PDA watch hands over: their choice, then their import.
+    void ImportePDA(acquisition::TControlePDAList& controles);
+    // The choice of the PDA controls in the current language (1 goes on); tests put their own in place.
+    std::function<int(acquisition::TControlePDAList& controles)> ChoixPDA;
 
 private:
     class TFenetre;
@@ -54,6 +63,7 @@ private:
     std::unique_ptr<TDialoguesImportFormes> dialogues_;
     std::unique_ptr<TImportControle> import_;
     std::unique_ptr<TImportSourcesMain> sink_;
+    std::unique_ptr<TSaisieManuelleMain> saisieManuelle_;
     QPushButton* btnRecupFiles_ = nullptr;
 };
 

@@ -35,6 +35,15 @@
 #include <thread>
 #include <vector>
 
+#include "acquisition/disc/gui/uFormSaisieManuelle.h"
+#include "acquisition/pda/tests/PdaTestDevice.h"
+#include "acquisition/pda/uControlePDA.h"
+#include "acquisition/pda/uThreadLecturePDA.h"
+#include "shell/main/uSaisieManuelleMain.h"
+#include "display/entry/zemActiviteScrollBoxs.h"
+#include "shell/forms/uDeuxModeles.h"
+#include "tacho/model/zemEventList.h"
+#include "tacho/model/zemEvents.h"
 #include "acquisition/pcsc/testing/FakePCSC.h"
 #include "acquisition/pcsc/uZemSource1BCard.h"
 #include "acquisition/sources/VolumeMonitor.h"
@@ -1948,6 +1957,135 @@ TEST_F(RouteAgentTest, TheVehicleFormShowsTheImportedVehicleWithItsLockAndCalibr
     EXPECT_TRUE(FormeVehicule()->GetVehicule()->GetisLoaded());
     EXPECT_EQ(FormeVehicule()->GetVehicule()->GetrLecture().Count(), 1);
     GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+// The PDA import.
+TEST_F(RouteAgentTest, ThePdaWatchHandsOverAChosenControlStoredAndClosedAndDeletesTheOther) {
+    namespace kt = karvelon::testing;
+    ParametresPays("CP_CreationAutoControleSiLectureCarte=1\n");
+    formeControleEnregistree.emplace();
+    acquisition::test::PdaTestDevice pda;
+    pda.WriteRegistry();
+    const auto texte = [](const kt::ByteVector& octets) { return std::string(octets.begin(), octets.end()); };
+    const std::string dossier = acquisition::test::kControlFolder;
+    pda.WriteControl("2403131045", R"(PeriodeStart="12623040" PeriodeEnd="12635000" DejaLu="False")", "C_DUPONT.DDD",
+                     texte(kt::MakeCardFile(kt::TypicalCardContent(kt::CardKind::Driver)).Build()));
+    pda.base.WriteFile(dossier + "2403131045/M_AB123CD.DDD",
+                       texte(kt::MakeVuTransfer(kt::TypicalVuContent(EncodeDateTime(2024, 3, 12, 16, 0))).Build()));
+    pda.WriteControl("2403121000", R"(DejaLu="False")", "C_MARTIN.DDD",
+                     texte(kt::MakeCardFile(kt::TypicalCardContent(kt::CardKind::Driver)).Build()));
+    {
+        platform::SettingsStore reglages(platform::SettingsScope::User);
+        reglages.OpenKey(acquisition::kPdaSettingsKey, true);
+        reglages.WriteString(acquisition::kPdaDeviceRootValue, pda.Root());
+    }
+    Demarre();
+    GetPoste(Reference()).SetNePasConserverTousLesControles(false);
+    int choix = 0;
+    programme->FormMain().Imports().ChoixPDA = [&](acquisition::TControlePDAList& controles) {
+        ++choix;
+        for (int i = 0; i < controles.GetCount(); ++i) {
+            auto& controle = controles.GetItem(i);
+            controle.Selected = controle.FolderName() == "2403131045";
+            controle.DeleteAfterImport = !controle.Selected;
+        }
+        return 1;
+    };
+    executeur.Ensuite([](TFormAncetre& forme) {  // the control data asked at its creation
+        for (auto* bouton : forme.findChildren<QPushButton*>())
+            if (bouton->text() == QString::fromUtf8("&Valider")) bouton->click();
+    });
+    acquisition::QtUiDispatcher dispatcher;
+    acquisition::SetUiDispatcher(&dispatcher);
+    GetPoste(Reference()).SetEnablePda(true);
+    programme->FormMain().hide();  // the watch starts at the next showing
+    ShowActive(programme->FormMain());
+    ASSERT_NE(programme->FormMain().ThreadPDA(), nullptr);
+    const auto lu = [&] {
+        return pda.ControlExists("2403131045") &&
+               pda.ReadControlFile("2403131045", "CONTROLE.XML").find(R"(DejaLu="True")") != std::string::npos;
+    };
+    ASSERT_TRUE(PompeJusque([&] { return lu() && !pda.ControlExists("2403121000"); }));
+    programme->FormMain().ThreadPDA()->Terminate();
+    programme->FormMain().ThreadPDA()->WaitFor();
+    acquisition::SetUiDispatcher(nullptr);
+    EXPECT_EQ(choix, 1);
+    EXPECT_FALSE(programme->FormMain().ControleOuvert());  // closed
+    ASSERT_NE(programme->FormMain().Cadre().FormeCourante(), nullptr);
+    EXPECT_EQ(programme->FormMain().Cadre().FormeCourante()->NomClasseForme(), kFormControle);
+    GetPoste(Reference()).SetEnablePda(false);
+
+    const std::vector<TControleRef*> entrees = Reference().AllInstances<TControleRef>();
+    ASSERT_EQ(entrees.size(), 1u);
+    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier(entrees[0]->GetFileName()));
+    ASSERT_NE(Charge(), nullptr);
+    EXPECT_DOUBLE_EQ(Charge()->GetControleDate(), EncodeDateTime(2024, 3, 13, 10, 45));
+    EXPECT_DOUBLE_EQ(Charge()->GetDebutPeriodeControle(), EncodeDate(2024, 1, 1));
+    std::vector<TConducteur*> conducteurs;
+    for (TConducteur* conducteur : Charge()->GetrConducteur())
+        if (!conducteur->GetisEntreprise()) conducteurs.push_back(conducteur);
+    ASSERT_EQ(conducteurs.size(), 1u);
+    EXPECT_EQ(conducteurs[0]->GetNom(), "DUPONT");
+    EXPECT_EQ(conducteurs[0]->GetrLecture()[0]->GetSourceType(), "CC");
+    ASSERT_EQ(Charge()->GetrVehicule().Count(), 1);
+    EXPECT_EQ(Charge()->GetrVehicule()[0]->GetrLecture()[0]->GetSourceType(), "TT");
+    Ferme();
+}
+
+// The manual entry of a driver.
+TEST_F(RouteAgentTest, AManualEntryTypedInTheRealFormIsAReadingOfTheStoredControl) {
+    TFormControle& forme = DemarreControle(3);
+    CreeEtValide(forme);
+    TConducteur& conducteur = programme->Persistance().Controle().Create<TConducteur>();
+    conducteur.SetNom("DUPONT");
+    Charge()->GetrConducteur().Add(&conducteur);
+    TSaisieManuelleMain& saisie = programme->FormMain().Imports().SaisieManuelle();
+    bool montree = false;
+    saisie.AvantAffichage = [&](TFormSaisieManuelle& entree) {
+        entree.Montre = [&](TFormSaisieManuelle& f) {
+            montree = true;
+            TzemActiviteScrollBox& grille = *f.zemActiviteScrollBox;
+            grille.BeginLoad();
+            grille.Model().Clear();
+            grille.Model().Ajoute();
+            grille.Model().SetTexte(0, TChampLigne::Debut, "08:00");
+            grille.Model().SetTexte(0, TChampLigne::Fin, "09:30");
+            grille.Model().SetType(0, atConduite);
+            grille.EndLoad();
+            f.BitBtnValider->click();
+            return f.ModalResult();
+        };
+    };
+    TConducteur* pour = &conducteur;
+    TLecture* lecture = saisie.SaisieManuelleConducteur(pour, "MV", nullptr, false, EncodeDate(2024, 3, 4), nullptr);
+    saisie.AvantAffichage = nullptr;
+    EXPECT_TRUE(montree);
+    ASSERT_NE(lecture, nullptr);
+    EXPECT_EQ(pour, &conducteur);
+    EXPECT_EQ(lecture->GetSourceType(), "MV");
+    const TEventList& evenements = conducteur.GetrLinkZemBold().LectureManager().GetEventList(0);
+    bool conduite = false;
+    for (int i = 0; i < evenements.GetCount(); ++i)
+        if (auto* a = dynamic_cast<const TEventActivite*>(evenements.GetItem(i)))
+            conduite = conduite || (a->GetTypeActivite() == atConduite &&
+                                    std::abs(a->GetendDateGMT() - a->GetstartDateGMT() - 1.5 / 24) < 1e-6);
+    EXPECT_TRUE(conduite);
+    ValideModeles();
+    Clic(forme, "BitBtnCloturer");
+
+    Redemarre();
+    TFormControle& liste = BoutonControle();
+    auto& grille = Champ<TzemBoldSortingGrid>(liste, "zemBoldSortingGridControleRef");
+    ASSERT_EQ(grille.model()->rowCount(), 1);
+    grille.setCurrentIndex(grille.model()->index(0, 1));
+    Clic(liste, "BitBtnOuvrir");
+    ASSERT_NE(Charge(), nullptr);
+    bool trouve = false;
+    for (TConducteur* c : Charge()->GetrConducteur())
+        for (TLecture* l : c->GetrLecture()) trouve = trouve || (c->GetNom() == "DUPONT" && l->GetSourceType() == "MV");
+    EXPECT_TRUE(trouve);
+    Clic(liste, "BitBtnCloturer");
     Ferme();
 }
 
