@@ -995,7 +995,7 @@ TEST_F(RouteAgentTest, TheUtilitiesButtonEmbedsTheHubWhoseButtonsOpenTheirForms)
         {"BitBtnCommunes", "TFormLieuCommune"}, {"BitBtnAires", "TFormLieuAire"}, {"BitBtnVoies", "TFormLieuVoie"},
         {"BitBtnForcesDeControle", "TFormForcesDeControle"}, {"BitBtnReglementation", "TFormInfractionListe"},
         {"BitBtnNatinf", "TFormInfractionType"}, {"BitBtnRepertoires", "TFormChemin"},
-        {"BitBtnParametresGeneraux", "TFormParametresGeneraux"}};
+        {"BitBtnParametresGeneraux", "TFormParametresGeneraux"}, {"BitBtnStatistiques", "TFormEditionStat"}};
     std::vector<std::string> attendues;
     for (const auto& [nom, classe] : boutons) {
         executeur.Ensuite([](TFormAncetre&) {});
@@ -1003,7 +1003,6 @@ TEST_F(RouteAgentTest, TheUtilitiesButtonEmbedsTheHubWhoseButtonsOpenTheirForms)
         attendues.push_back(classe);
     }
     EXPECT_EQ(executeur.Montrees(), attendues);
-    EXPECT_FALSE(Champ<QPushButton>(utilitaires, "BitBtnStatistiques").isEnabled());  // not registered here
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     Ferme();
 }
