@@ -14,9 +14,15 @@
 #include "forms/storedcontrols/gui/uFormRecherche.h"
 #include "forms/utilities/uFormDiversUtilitaires.h"
 #include "forms/vehicle/uFormVehicule.h"
+#include "engine/eu/uZemModuleInfraction.h"
+#include "engine/swiss/uZemModuleInfractionSuisse.h"
+#include "engine/swiss2011/uZemModuleInfractionSuisse2011.h"
 #include "shell/main/uProgrammePrincipal.h"
 
 int main(int argc, char** argv) {
+    karvelon::RegisterModuleInfractionEU();
+    karvelon::RegisterModuleInfractionSuisse();
+    karvelon::RegisterModuleInfractionSuisse2011();
     karvelon::EnregistreEditions();
     karvelon::EnregistreFormesControle();
     karvelon::EnregistreFormesConducteur();
