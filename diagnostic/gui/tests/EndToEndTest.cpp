@@ -70,6 +70,9 @@ protected:
         ToolOptions options;
         options.sysRoot = tree.SysRoot();
         options.devRoot = tree.DevRoot();
+        // An empty process tree: the test programs running beside this one are not the workstation's.
+        options.procRoot = std::filesystem::path(folder.Path()) / "proc";
+        std::filesystem::create_directories(options.procRoot);
         options.programFolder = folder.Path();
         options.settingsFile = settings.File();
         options.dialogs = &dialogs;
