@@ -203,13 +203,30 @@ void TFormEntreprise::AppliqueCreation() {
             ui_->BoldEditLicenceComValidationCopie, ui_->BoldEditCarteNumero},
            false);
     montre({ui_->GroupBoxRegion}, c.GroupeRegion);
-    ui_->GroupBoxLicenceInt->setMinimumHeight(c.HauteurLicence);
-    ui_->GroupBoxLicenceCom->setMinimumHeight(c.HauteurLicence);
+    AppliqueHauteurs();
     montre({ui_->BitBtnChronoServices, ui_->BitBtn1, ui_->BitBtn2, ui_->LabelDateMAJGrecoTitre, ui_->LabelDateMAJGreco,
             ui_->LabelInfoGrecoTitre, ui_->LabelInfoGreco, ui_->LabelMAJGrecoIntTitre, ui_->LabelDateMAJGrecoInt,
             ui_->LabelResultatGrecoIntTitre, ui_->LabelResultatGrecoInt, ui_->LabelMAJGrecoComTitre,
             ui_->LabelDateMAJGrecoCom, ui_->LabelResultatGrecoComTitre, ui_->LabelResultatGrecoCom},
            c.Greco);
+}
+
+void TFormEntreprise::AppliqueHauteurs() {
+    const TCreationEntreprise& c = creation_;
+    // The region row, shown in edition 1, moves the transport row down by the computed offset.
+    if (c.DecalageTransport > 0) {
+        const int hauteur = c.DecalageTransport - ui_->LayoutIdentite->verticalSpacing();
+        for (QWidget* w : {static_cast<QWidget*>(ui_->LabelRegionBulgare), static_cast<QWidget*>(ui_->BoldComboBoxRegionBulgare)})
+            w->setFixedHeight(hauteur);
+    }
+    // The interior licence group at the top, the community one right below it at its computed top.
+    constexpr int kHautLicenceInt = 8;
+    QMargins marges = ui_->LayoutLicence->contentsMargins();
+    marges.setTop(kHautLicenceInt);
+    ui_->LayoutLicence->setContentsMargins(marges);
+    ui_->LayoutLicence->setSpacing(c.HautLicenceCom - c.HauteurLicence - kHautLicenceInt);
+    ui_->GroupBoxLicenceInt->setFixedHeight(c.HauteurLicence);
+    ui_->GroupBoxLicenceCom->setFixedHeight(c.HauteurLicence);
 }
 
 void TFormEntreprise::LieComportements() {
@@ -527,7 +544,7 @@ void TFormEntreprise::BitBtnValiderClick() {
         if (TConducteur* pseudo = ConducteurEntreprise())
             pseudo->SetNom(" " + e->GetNomCondense());
     if (ConfigPays().CP_SauvegardeModifsEnDirect)
-        ValideModeles();
+        ValideControleSeul();
     TFormAncetreListeDetail::BitBtnValiderClick();
     RetientSiren();
 }

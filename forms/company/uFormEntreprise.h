@@ -73,6 +73,7 @@ private:
     class TSuiviListe;
 
     void AppliqueCreation();
+    void AppliqueHauteurs();
     void LieChamps();
     void LieComportements();
     void AppliqueLectureSeule(bool consultation);

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -24,6 +26,7 @@
 #include "shell/core/uRegistreEntreprises.h"
 #include "shell/core/uRegistreTorva.h"
 #include "shell/forms/tests/FormesFixture.h"
+#include "shell/forms/uDeuxModeles.h"
 #include "tacho/model/zemNotifier.h"
 
 namespace karvelon::test_FormEntrepriseTest {
@@ -49,6 +52,20 @@ public:
     std::optional<TDonneesEntrepriseGreco> donnees;
     std::string validation;
     std::vector<std::string> demandes;
+};
+
+// Records which space each validation saves, then saves it.
+class TValidationNotee final : public IValidationModeles {
+public:
+    void ValideControle() override {
+        appels.push_back("controle");
+        IValidationModeles::ValideControle();
+    }
+    void ValideReferentiel() override {
+        appels.push_back("referentiel");
+        IValidationModeles::ValideReferentiel();
+    }
+    std::vector<std::string> appels;
 };
 
 TDonneesEntrepriseGreco Trouvee() {
@@ -443,6 +460,140 @@ TEST_F(FormEntrepriseTest, TheRegisterClientAgainstTheLoopbackServer) {
     forme->ValideLicenceGreco(true);
     EXPECT_EQ(Entreprise().GetResultatGrecoInterieure(), "Copie conforme");
     SetServiceGreco(&service);
+}
+
+TEST_F(FormEntrepriseTest, TheRegisterClientsNotFoundFaultsAndEmptyAnswersChangeNothing) {
+    using testing::TReponseHttp;
+    const auto reponse = [](int statut, std::string corps) {
+        TReponseHttp r;
+        r.Statut = statut;
+        r.Raison = statut == 200 ? "OK" : "Internal Server Error";
+        r.Corps = std::move(corps);
+        return r;
+    };
+    TDonneesEntrepriseGreco inconnue;
+    inconnue.siren = "732829320";
+    inconnue.raisonSociale = "Raison sociale 732829320";
+    TReponseHttp fermee;
+    fermee.FermeSansReponse = true;
+    testing::TServeurHttpTest serveur({reponse(200, testing::ReponseDonneesEntreprise(inconnue)),
+                                       reponse(500, testing::ReponseFaute("Erreur", "SIREN inconnu")), fermee,
+                                       reponse(200, testing::ReponseValidationLicenceCopie("")),
+                                       reponse(500, testing::ReponseFaute("Base fermée"))});
+    SetUrlGreco(serveur.Adresse());
+    TServiceGrecoSoap client;
+    SetServiceGreco(&client);
+    Entreprise().SetRaisonSociale("ANCIEN NOM");
+    Entreprise().SetNumeroSIREN("732829320");
+    Entreprise().SetTypeActivite(0);
+    Entreprise().SetLicenceIntNumero("2020-11-1234567");
+    module->SaveControle();
+    const std::string avant = FichierControle();
+    Forme();
+    struct Cas {
+        const char* Nom;
+        std::function<void()> Appel;
+        Textes Messages;
+    };
+    const std::vector<Cas> cas = {
+        {"not found", [this] { forme->InterrogeGreco(); }, {"Aucune donnée trouvée dans Greco."}},
+        {"fault", [this] { forme->InterrogeGreco(); }, {"Le registre des entreprises a renvoyé une erreur : SIREN inconnu"}},
+        {"no reply",
+         [this] { forme->InterrogeGreco(); },
+         {"Le registre des entreprises est injoignable : la connexion a été fermée sans réponse"}},
+        {"empty validation", [this] { forme->ValideLicenceGreco(true); }, {}},
+        {"validation fault",
+         [this] { forme->ValideLicenceGreco(true); },
+         {"Le registre des entreprises a renvoyé une erreur : Base fermée"}},
+    };
+    for (const Cas& c : cas) {
+        c.Appel();
+        EXPECT_EQ(TakeMessages(), c.Messages) << c.Nom;
+        const TEntreprise& e = Entreprise();
+        EXPECT_EQ(e.GetRaisonSociale(), "ANCIEN NOM") << c.Nom;
+        EXPECT_EQ(e.GetDateMAJGreco(), 0) << c.Nom;
+        EXPECT_EQ(e.GetResultatGrecoInterieure(), "") << c.Nom;
+        EXPECT_EQ(e.GetDateMAJGrecoInterieure(), 0) << c.Nom;
+        EXPECT_EQ(Champ<QLabel>("LabelInfoGreco").text().toStdString(), kJamaisGreco) << c.Nom;
+        EXPECT_EQ(Champ<QLabel>("LabelResultatGrecoInt").text().toStdString(), kJamaisGreco) << c.Nom;
+        EXPECT_EQ(FichierControle(), avant) << c.Nom;
+    }
+    EXPECT_EQ(serveur.Requetes().size(), cas.size());
+    SetServiceGreco(&service);
+}
+
+TEST_F(FormEntrepriseTest, HiddenTitlesLeaveTheirPlaceToTheNames) {
+    // Where the first names of the representative and of the attestant start.
+    const auto abscisses = [this] {
+        Forme();
+        forme->PageControl().setCurrentIndex(peContacts);
+        ProcessEvents();
+        return std::pair{Champ<QLabel>("LabelRLPrenom").x(), Champ<QLabel>("LabelATPrenom").x()};
+    };
+    Forme();
+    forme->PageControl().setCurrentIndex(peContacts);
+    ProcessEvents();
+    const int titre = Champ<QLabel>("LabelRLCivilite").x();
+    const auto avecTitres = abscisses();
+    EXPECT_GT(avecTitres.first, titre);
+    EXPECT_EQ(Champ<QLabel>("LabelATCivilite").x(), titre);
+    Reglages("CP_HideCiviliteOnFormSession=1\n");
+    const auto sansTitres = abscisses();
+    EXPECT_EQ(sansTitres.first, titre);
+    EXPECT_EQ(sansTitres.second, titre);
+    EXPECT_FALSE(Champ<QLabel>("LabelRLCivilite").isVisibleTo(forme.get()));
+}
+
+TEST_F(FormEntrepriseTest, EditionOneLowersTheTransportRowAndShortensTheLicenceGroups) {
+    struct Mesure {
+        int Transport = 0;
+        int HauteurInt = 0;
+        int HauteurCom = 0;
+        int HautCom = 0;
+    };
+    const auto mesure = [this](int edition) {
+        Edition(edition);
+        Forme();
+        Mesure m;
+        // Below the country row (the NIC row above it is edition 0's only).
+        QWidget& page = Champ<QWidget>("TabSheetDetail");
+        m.Transport = Champ<QGroupBox>("RadioGroupTypeActivite").mapTo(&page, QPoint()).y() -
+                      Champ<QWidget>("BoldComboBoxPays").mapTo(&page, QPoint()).y();
+        forme->PageControl().setCurrentIndex(peLicence);
+        ProcessEvents();
+        m.HauteurInt = Champ<QGroupBox>("GroupBoxLicenceInt").height();
+        m.HauteurCom = Champ<QGroupBox>("GroupBoxLicenceCom").height();
+        m.HautCom = Champ<QGroupBox>("GroupBoxLicenceCom").y();
+        return m;
+    };
+    const Mesure standard = mesure(0);
+    const Mesure bulgare = mesure(1);
+    EXPECT_EQ(bulgare.Transport - standard.Transport, 32);
+    EXPECT_EQ(standard.HauteurInt, 143);
+    EXPECT_EQ(standard.HauteurCom, 143);
+    EXPECT_EQ(standard.HautCom, 154);
+    EXPECT_EQ(bulgare.HauteurInt, 93);
+    EXPECT_EQ(bulgare.HauteurCom, 93);
+    EXPECT_EQ(bulgare.HautCom, 104);
+    EXPECT_TRUE(Champ<QGroupBox>("GroupBoxRegion").isVisibleTo(forme.get()));
+}
+
+TEST_F(FormEntrepriseTest, DirectSavingSavesTheControlAloneBeforeTheBaseSavesBoth) {
+    TValidationNotee validation;
+    SetValidationModeles(&validation);
+    Complete();
+    for (const bool direct : {false, true}) {
+        Reglages(direct ? "CP_SauvegardeModifsEnDirect=1\n" : "CP_SauvegardeModifsEnDirect=0\n");
+        Forme();
+        forme->BitBtnModifierClick();
+        validation.appels.clear();
+        Valide();
+        EXPECT_EQ(TakeMessages(), Textes{});
+        EXPECT_EQ(validation.appels, direct ? (Textes{"controle", "controle", "referentiel"})
+                                            : (Textes{"controle", "referentiel"}))
+            << direct;
+    }
+    SetValidationModeles(nullptr);
 }
 
 TEST_F(FormEntrepriseTest, RightTwoShowsTheRecordButtonsUnderActiveDirectory) {
