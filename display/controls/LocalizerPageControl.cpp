@@ -31,6 +31,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QStylePainter painter(this);
         for (int i = 0; i < count(); ++i) {
+            if (!isTabVisible(i)) continue;  // a hidden page has no tab: the next ones keep their own captions
             QStyleOptionTab option;
             initStyleOption(&option, i);
             option.text.clear();

@@ -37,9 +37,16 @@ void TzemBoldComboBox::Update(ISubject*, TSubjectStatus* status) {
     if (change == nullptr || change->ListChanged) Fill();
 }
 
+void TzemBoldComboBox::SetEmptyFirstItem(bool value) {
+    if (value == emptyFirst_) return;
+    emptyFirst_ = value;
+    Fill();
+}
+
 void TzemBoldComboBox::Fill() {
     filling_ = true;
     clear();
+    if (emptyFirst_) addItem(QString());
     if (list_ != nullptr)
         for (int i = 0; i < list_->Count(); ++i) addItem(ToQString(list_->DisplayText(i)));
     filling_ = false;
@@ -50,7 +57,8 @@ void TzemBoldComboBox::Display() {
     const auto* role = dynamic_cast<const TModelSingleRole*>(follower_.Target().Member);
     const TModelObject* shown = role != nullptr ? role->Get() : follower_.Expression().empty() ? follower_.Element() : nullptr;
     filling_ = true;
-    setCurrentIndex(list_ != nullptr ? list_->IndexOf(shown) : -1);
+    const int index = list_ != nullptr ? list_->IndexOf(shown) : -1;
+    setCurrentIndex(emptyFirst_ ? index + 1 : index);
     filling_ = false;
 }
 
@@ -60,7 +68,13 @@ void TzemBoldComboBox::showPopup() {
 
 void TzemBoldComboBox::Picked(int index) {
     if (filling_ || readOnly_ || list_ == nullptr) return;
+    if (emptyFirst_) --index;
     list_->SetCurrentIndex(index);
+    if (index < 0) {
+        EmptyRole();
+        Display();
+        return;
+    }
     if (!OnSelectChanged) return;
     try {
         OnSelectChanged(*this);
@@ -68,6 +82,16 @@ void TzemBoldComboBox::Picked(int index) {
         ZemShowException(error);
     }
     Display();
+}
+
+void TzemBoldComboBox::EmptyRole() {
+    auto* role = dynamic_cast<TModelSingleRole*>(follower_.Target().Member);
+    if (role == nullptr || SelectChangeAction != TBoldComboSelectChangeAction::bdcsSetValue || !OnSelectChanged) return;
+    try {
+        role->Set(nullptr);
+    } catch (const std::exception& error) {
+        ZemShowException(error);
+    }
 }
 
 void TzemBoldComboBox::SetColor(const QColor& color) {

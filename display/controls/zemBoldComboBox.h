@@ -35,6 +35,10 @@ public:
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool value) { readOnly_ = value; }
     void SetColor(const QColor& color);
+    // An empty first item stands for no object: the combo shows it when the role is empty, and
+    // picking it empties the role (with the set-value action).
+    bool EmptyFirstItem() const { return emptyFirst_; }
+    void SetEmptyFirstItem(bool value);
     // The list's current element.
     TModelObject* SelectedObject() const { return list_ != nullptr ? list_->CurrentElement() : nullptr; }
 
@@ -48,11 +52,13 @@ private:
     void Fill();
     void Display();
     void Picked(int index);
+    void EmptyRole();
 
     TModelMemberFollower follower_;
     TModelListHandle* list_ = nullptr;
     bool readOnly_ = false;
     bool filling_ = false;
+    bool emptyFirst_ = false;
 };
 
 // Installs the model's selection handler as OnSelectChanged when the combo has none.

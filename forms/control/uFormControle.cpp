@@ -2,6 +2,7 @@
 
 #include "ui_uFormControle.h"
 
+#include <array>
 #include <cmath>
 
 #include <QtCore/QEventLoop>
@@ -252,6 +253,7 @@ void TFormControle::LieLieu() {
     ui_->BoldComboBoxConducteurPrincipal->SetBoldListHandle(&conducteurs_);
     ui_->BoldComboBoxConducteurPrincipal->SetBoldHandle(handle_);
     ui_->BoldComboBoxConducteurPrincipal->SetExpression("rConducteurPrincipal");
+    ui_->BoldComboBoxConducteurPrincipal->SetEmptyFirstItem(true);
     HookComboBox(*ui_->BoldComboBoxConducteurPrincipal);
     ui_->BoldComboBoxFuseauHoraire->SetBoldListHandle(&fuseaux_);
     ui_->BoldComboBoxFuseauHoraire->SetBoldHandle(&fuseaux_.CurrentHandle());
@@ -269,6 +271,9 @@ void TFormControle::LieLieu() {
     }
     ui_->BoldMemoLieuDescription->SetBoldHandle(handle_);
     ui_->BoldMemoLieuDescription->SetExpression("LieuDescription");
+    // The place type as a group of items too, kept on the form's type.
+    ui_->RadioGroupTypeLieu->SetItems({"Bureau", "Entreprise", "Aire", "Autre lieu"});
+    ui_->RadioGroupTypeLieu->ConstruireBoutons();
     ui_->RadioGroupTypeLieu->hide();
 }
 
@@ -332,10 +337,61 @@ void TFormControle::LieBulletin() {
         grille.AddColumn(ToQString(GetTextesFormes().GetSNFeuillet()), "numeroFeuillet", 50);
     grille.SetReadOnly(true);
     grille.SetAllowKeyDelete(false);
+    LieCompteurs();
     ui_->MemoObservations->installEventFilter(this);
     ui_->LabelLigneObservations->hide();
     ui_->BoldMemoNotes->SetBoldHandle(handle_);
     ui_->BoldMemoNotes->SetExpression("Notes");
+}
+
+namespace {
+
+bool Retenue(const TInfraction& infraction) { return infraction.GetFlagOk(); }
+
+// The kept infringements and the sums of kept and not kept, in total and by gravity.
+struct TRecap {
+    std::int32_t (TControle::*retenues)() const;
+    std::int32_t (TControle::*nonRetenues)() const;
+};
+constexpr TRecap kRecaps[] = {
+    {&TControle::GetRecapInf_Retenues_NbTotal, &TControle::GetRecapInf_NonRetenues_NbTotal},
+    {&TControle::GetRecapInf_Retenues_NbGraviteIM, &TControle::GetRecapInf_NonRetenues_NbGraviteIM},
+    {&TControle::GetRecapInf_Retenues_NbGraviteIG, &TControle::GetRecapInf_NonRetenues_NbGraviteIG},
+    {&TControle::GetRecapInf_Retenues_NbGraviteITG, &TControle::GetRecapInf_NonRetenues_NbGraviteITG},
+};
+
+}  // namespace
+
+void TFormControle::LieCompteurs() {
+    infractions_.SetClass(Module().Controle(), TInfraction::StaticClassInfo());
+    infractions_.SetFilter(FilterBy<TInfraction>(Retenue));
+    const char* retenues[] = {"RecapInf_Retenues_NbTotal", "RecapInf_Retenues_NbGraviteIM", "RecapInf_Retenues_NbGraviteIG",
+                              "RecapInf_Retenues_NbGraviteITG"};
+    for (int i = 0; i < 4; ++i) {
+        RecapRetenues()[i]->SetBoldHandle(handle_);
+        RecapRetenues()[i]->SetExpression(retenues[i]);
+    }
+    for (TLocalizerBoldEdit* edit : RecapRetenues()) SetControlReadOnly(edit, true);
+    for (TLocalizerBoldEdit* edit : RecapToutes()) SetControlReadOnly(edit, true);
+}
+
+std::array<TLocalizerBoldEdit*, 4> TFormControle::RecapRetenues() const {
+    return {ui_->EditRecapRetenuesTotal, ui_->EditRecapRetenuesIM, ui_->EditRecapRetenuesIG, ui_->EditRecapRetenuesITG};
+}
+
+std::array<TLocalizerBoldEdit*, 4> TFormControle::RecapToutes() const {
+    return {ui_->EditRecapToutesTotal, ui_->EditRecapToutesIM, ui_->EditRecapToutesIG, ui_->EditRecapToutesITG};
+}
+
+// The derived counts change with the infringements, which the edits do not follow.
+void TFormControle::AfficheCompteurs(const TControle& controle) {
+    infractions_.SetFilter(FilterBy<TInfraction>(Retenue));  // a flag changed since the last refresh
+    ui_->BoldEditNbInfractions->setText(QString::number(infractions_.Count()));
+    for (int i = 0; i < 4; ++i) {
+        RecapRetenues()[i]->Display();
+        const TRecap& recap = kRecaps[i];
+        RecapToutes()[i]->setText(QString::number((controle.*recap.retenues)() + (controle.*recap.nonRetenues)()));
+    }
 }
 
 void TFormControle::Connecte() {
@@ -607,6 +663,7 @@ void TFormControle::UpdateVisibiliteChamps() {
             break;
         }
     AfficheControleurs(*controle);
+    AfficheCompteurs(*controle);
     AfficheDates();
 }
 
@@ -659,6 +716,7 @@ void TFormControle::AfficheTypeLieu(int type) {
 
 void TFormControle::ChoisitTypeLieu() {
     panneauLieu_ = typeLieu_ + 1;
+    ui_->RadioGroupTypeLieu->SetItemIndex(typeLieu_);
     ui_->PanelAire->setVisible(typeLieu_ == 2);
     ui_->PanelAutreLieu->setVisible(typeLieu_ == 3);
     TControle* controle = ControleCourant();

@@ -3,6 +3,7 @@
 // archive), the grid of stored controls, the description, place, bulletin and notes pages, the
 // states of its buttons and fields, and the walk over the stored controls of the "Decoup Debug"
 // command. It reaches the main window through IFenetrePrincipale only.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ namespace karvelon {
 class IFenetrePrincipale;
 class IListeControles;
 class TControle;
+class TLocalizerBoldEdit;
 class TZemDateTimePicker;
 
 // Registers "TFormControle" (none without a persistence module).
@@ -121,6 +123,10 @@ private:
     void SetChampsLectureSeule(const TEtatControles& etat);
     void AfficheLieu(const TControle& controle);
     void AfficheControleurs(TControle& controle);
+    void LieCompteurs();
+    std::array<TLocalizerBoldEdit*, 4> RecapRetenues() const;
+    std::array<TLocalizerBoldEdit*, 4> RecapToutes() const;
+    void AfficheCompteurs(const TControle& controle);
     void AfficheBulletin();
     void EcritObservations();
     bool ToucheMemo(QKeyEvent& touche);
@@ -142,6 +148,7 @@ private:
     TModelListHandle fuseaux_;
     TModelListHandle recap_;
     TModelListHandle controleurs_;
+    TModelListHandle infractions_;  // the infringements kept (flagOK)
     std::vector<std::unique_ptr<TModelMemberFollower>> suiviBulletin_;
     bool avertissement_ = false;  // a date warning is being shown
     bool nouveauControle_ = false;

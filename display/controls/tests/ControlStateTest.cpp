@@ -168,6 +168,21 @@ TEST_F(BoundComboTest, PickingWritesTheRoleOnceHooked) {
     EXPECT_EQ(dossier->GetrResponsable(), dossier->GetrPersonne()[1]);
 }
 
+TEST_F(BoundComboTest, AnEmptyFirstItemStandsForNoObject) {
+    combo->SetEmptyFirstItem(true);
+    SetControlReadOnly(combo, false);
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(combo->itemText(0), QString());
+    emit combo->activated(2);
+    EXPECT_EQ(dossier->GetrResponsable(), dossier->GetrPersonne()[1]);
+    EXPECT_EQ(combo->currentText(), "Durand");
+    emit combo->activated(0);
+    EXPECT_EQ(dossier->GetrResponsable(), nullptr);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(people.CurrentElement(), nullptr);
+}
+
 TEST_F(BoundComboTest, ReadOnlyComboLosesItsListOrItsPanel) {
     SetControlReadOnly(combo, true);
     EXPECT_TRUE(combo->ReadOnly());

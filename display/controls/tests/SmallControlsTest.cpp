@@ -1,5 +1,7 @@
 // Bound check box, pickers and their frames, the message dialog; localised check box, radio
 // button and radio group, page control and menu button.
+#include <memory>
+
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QTabBar>
@@ -227,6 +229,30 @@ TEST_F(SmallControlsTest, PageControlWidensTheActiveTab) {
     EXPECT_GT(bar.tabRect(1).width(), otherBefore + 60);
     EXPECT_EQ(bar.tabText(0), "  Conducteur ");
     KeepImageOnFailure(pages, "pages");
+}
+
+// A hidden page leaves no trace: the tabs after it draw their own captions where a control
+// without that page draws them.
+TEST_F(SmallControlsTest, PageControlDrawsNothingOfAHiddenPage) {
+    const auto tabs = [](bool avecCachee) {
+        auto pages = std::make_unique<TLocalizerPageControl>();
+        pages->addTab(MakeChild<QWidget>(pages.get()), "Description");
+        if (avecCachee) pages->addTab(MakeChild<QWidget>(pages.get()), "WWWWWWWW");
+        pages->addTab(MakeChild<QWidget>(pages.get()), "Lieu");
+        if (avecCachee) pages->setTabVisible(1, false);
+        pages->resize(400, 120);
+        pages->show();
+        return pages;
+    };
+    auto avec = tabs(true);
+    auto sans = tabs(false);
+    for (int active : {0, 1}) {
+        avec->setCurrentIndex(active == 0 ? 0 : 2);
+        sans->setCurrentIndex(active);
+        const QImage image = avec->tabBar()->grab().toImage();
+        EXPECT_EQ(image, sans->tabBar()->grab().toImage()) << active;
+        KeepImageOnFailure(*avec->tabBar(), "hidden-page");
+    }
 }
 
 TEST_F(SmallControlsTest, MenuButtonFitsItsCaption) {

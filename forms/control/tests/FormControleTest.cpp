@@ -23,6 +23,8 @@
 #include "display/controls/zemQtSupport.h"
 #include "forms/control/uFormControle.h"
 #include "forms/reference/tests/ReferenceFixture.h"
+#include "model/control/uControleServices.h"
+#include "shell/core/uDatesReglementation.h"
 #include "shell/core/uOutilsControle.h"
 
 namespace karvelon::test_FormControleTest {
@@ -372,6 +374,71 @@ TEST_F(FormControleTest, ChoosingAControllerWritesItsSlotOrItsAttributes) {
     EXPECT_EQ(Champ<QComboBox>(*forme, "BoldComboBoxControleur").currentIndex(), 0);
     groupe.Buttons()[1]->click();
     EXPECT_EQ(Champ<QComboBox>(*forme, "BoldComboBoxControleur").currentText().toStdString(), durand.AsString());
+}
+
+TEST_F(FormControleTest, TheCountersCountTheKeptInfringementsAndTheTableSumsKeptAndNotKept) {
+    TControleShellGlobal shell;  // the gravities come from the reference space
+    SetControleShell(&shell);
+    struct TRetire {
+        ~TRetire() { SetControleShell(nullptr); }
+    } retire;
+    TInfractionGravite& grave = Reference().Create<TInfractionGravite>();
+    grave.SetCode(2);
+    TInfractionType& type = Reference().Create<TInfractionType>();
+    type.SetNATINF("200");
+    type.SetrInfractionGravite(&grave);
+    TControle& controle = Controle(1);
+    TConducteur& conducteur = controle.GetrConducteur().AddNew();
+    for (auto [natinf, retenue] : {std::pair{"200", true}, std::pair{"200", false}, std::pair{"999", true},
+                                   std::pair{"999", false}, std::pair{"999", false}}) {
+        TInfraction& infraction = conducteur.GetrInfraction().AddNew();
+        infraction.SetNATINF(natinf);
+        infraction.SetFlagOk(retenue);
+    }
+    auto forme = Forme();
+    const auto texte = [&](const char* nom) { return Champ<QLineEdit>(*forme, nom).text().toStdString(); };
+    EXPECT_EQ(texte("BoldEditNbInfractions"), "2");
+    EXPECT_EQ((std::vector<std::string>{texte("EditRecapRetenuesTotal"), texte("EditRecapRetenuesIG"),
+                                        texte("EditRecapToutesTotal"), texte("EditRecapToutesIG"),
+                                        texte("EditRecapToutesIM")}),
+              (std::vector<std::string>{"2", "1", "5", "2", "0"}));
+    conducteur.GetrInfraction()[1]->SetFlagOk(true);  // the controller keeps one more
+    forme->RefreshAffichage();
+    EXPECT_EQ(texte("BoldEditNbInfractions"), "3");
+    EXPECT_EQ(texte("EditRecapRetenuesIG"), "2");
+    EXPECT_EQ(texte("EditRecapToutesIG"), "2");
+}
+
+TEST_F(FormControleTest, TheMainDriverComboOffersAnEmptyFirstItemThatEmptiesTheRole) {
+    Pays("CP_ChoixConducteurPrincipal=1\n");
+    TControle& controle = Controle(3);
+    TConducteur& martin = controle.GetrConducteur().AddNew();
+    martin.SetNom("MARTIN");
+    TConducteur& entreprise = controle.GetrConducteur().AddNew();
+    entreprise.SetNom("SOCIETE");
+    entreprise.SetisEntreprise(true);
+    auto forme = Forme();
+    Edite(*forme);
+    auto& combo = Champ<QComboBox>(*forme, "BoldComboBoxConducteurPrincipal");
+    ASSERT_EQ(combo.count(), 2);  // the empty item and the one driver that is not the company
+    EXPECT_EQ(combo.itemText(0), QString());
+    EXPECT_EQ(combo.currentIndex(), 0);
+    emit combo.activated(1);
+    EXPECT_EQ(controle.GetrConducteurPrincipal(), &martin);
+    emit combo.activated(0);
+    EXPECT_EQ(controle.GetrConducteurPrincipal(), nullptr);
+}
+
+TEST_F(FormControleTest, TheHiddenPlaceGroupFollowsThePlaceType) {
+    Controle(1);
+    auto forme = Forme();
+    auto& groupe = Champ<TLocalizerRadioGroup>(*forme, "RadioGroupTypeLieu");
+    EXPECT_FALSE(groupe.isVisibleTo(forme.get()));
+    EXPECT_EQ(groupe.ItemIndex(), 1);
+    for (int type : {3, 0, 2}) {
+        forme->RadioTypeLieuClick(type);
+        EXPECT_EQ(groupe.ItemIndex(), type);
+    }
 }
 
 }  // namespace
