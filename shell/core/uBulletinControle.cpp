@@ -1,11 +1,16 @@
 #include "shell/core/uBulletinControle.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
 #include <utility>
 
 #include "model/control/BusinessClassesControle.h"
+#include "model/link/uLienZemBold.h"
+#include "tacho/model/zemEventContext.h"
+#include "tacho/model/zemEvents.h"
+#include "tacho/model/zemID1B.h"
 #include "tacho/model/uZemFormatSettings.h"
 
 namespace karvelon {
@@ -126,6 +131,64 @@ std::string TexteTypeRemorque(int typeRemorque, const TListesTextes& listes) {
     if (typeRemorque != 0 && typeRemorque != 1)
         return {};
     return Item(listes("ListBoxTypeRemorque"), static_cast<std::size_t>(typeRemorque));
+}
+
+void ChargeLectures(TControlable& titulaire, TzemAnalyse* analyse) {
+    if (!titulaire.GetisLoaded())
+        titulaire.Remplissage(analyse);
+}
+
+int KmsActivites(const TEventList& activites, TDateTime debut, TDateTime fin) {
+    int kms = 0;
+    for (const TEventActivite* activite : activites.ActivitesDuSlot(-1)) {
+        if (activite->GetendDateLocal() < debut || activite->GetstartDateLocal() > fin || !activite->GetContext())
+            continue;
+        const auto* vehicule = dynamic_cast<const TSubContextKilometrage*>(activite->GetContext()->FindSubContext(
+            TID1BClass::Of<TID1BVehicule>(), TSubContextClass::Of<TSubContextKilometrage>()));
+        if (vehicule != nullptr && vehicule->GetEarliestKilometrage() != nullptr)
+            kms = vehicule->GetEarliestKilometrage()->Valeur;
+    }
+    return kms;
+}
+
+int KmsConducteur(TControle& controle, TzemAnalyse* analyse) {
+    if (controle.GetrConducteur().Count() == 0)
+        return 0;
+    TConducteur& conducteur = *controle.GetrConducteur()[0];
+    ChargeLectures(conducteur, analyse);
+    auto* lien = dynamic_cast<TLinkZemBold*>(&conducteur.GetLink());
+    if (lien == nullptr || lien->LectureManager().GetEventListCount() == 0)
+        return 0;
+    return KmsActivites(lien->LectureManager().GetEventList(0), controle.GetDebutPeriodeControle(),
+                        controle.GetFinPeriodeControleCalc());
+}
+
+namespace {
+
+// The greatest date the decoded readings of the holder give, by the reading's information.
+template <class Info>
+TDateTime DerniereDate(TControlable& titulaire, TDateTime Info::*date) {
+    auto* lien = dynamic_cast<TLinkZemBold*>(&titulaire.GetLink());
+    if (lien == nullptr)
+        return 0;
+    TDateTime derniere = 0;
+    for (TLecture* lecture : titulaire.GetrLecture()) {
+        const TzemLecture* decodee = lien->LiensLectures().GetObject(lecture);
+        const auto* info = decodee != nullptr ? dynamic_cast<const Info*>(decodee->GetsourceSpecificInfos()) : nullptr;
+        if (info != nullptr)
+            derniere = std::max(derniere, info->*date);
+    }
+    return derniere;
+}
+
+}  // namespace
+
+TDateTime DateDerniereLectureCarte(TControlable& titulaire) {
+    return DerniereDate(titulaire, &TsourceSpecificInfoCarte1B::LastCardDownload);
+}
+
+TDateTime DateDerniereLectureTachy(TControlable& titulaire) {
+    return DerniereDate(titulaire, &TsourceSpecificInfoTachy::downloadingTime);
 }
 
 TParametresRapport ParametresBulletinStandard(const TControle* controle, const std::string& lieuTXT,

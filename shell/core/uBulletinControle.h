@@ -14,7 +14,10 @@
 
 namespace karvelon {
 
+class TControlable;
 class TControle;
+class TEventList;
+class TzemAnalyse;
 
 // The items of a list of the texts catalogue, by name.
 using TListesTextes = std::function<std::vector<std::string>(std::string_view nomListe)>;
@@ -46,6 +49,20 @@ TSourceLieu SourceLieu(const TControle& controle, int edition, bool communeAireL
 
 // The first vehicle's trailer type: item 0 or 1 of the trailer types, else empty.
 std::string TexteTypeRemorque(int typeRemorque, const TListesTextes& listes);
+
+// ---- odometer and downloads, read through the holders' links ----
+// Loads the holder's stored readings into its link when they are not loaded yet.
+void ChargeLectures(TControlable& titulaire, TzemAnalyse* analyse);
+// Over the activities of a card slot: the oldest odometer record of the vehicle context of the last
+// activity that overlaps [debut, fin] (local) and has one; 0 when none.
+int KmsActivites(const TEventList& activites, TDateTime debut, TDateTime fin);
+// "KmsCond": the control's first driver, its readings loaded, over its first card slot and the
+// control's period; 0 without a driver.
+int KmsConducteur(TControle& controle, TzemAnalyse* analyse);
+// The latest card download of the holder's card readings, and the latest download of its
+// vehicle-unit readings, as its link decoded them; 0 when none.
+TDateTime DateDerniereLectureCarte(TControlable& titulaire);
+TDateTime DateDerniereLectureTachy(TControlable& titulaire);
 
 // ---- the parameters by edition ----
 TParametresRapport ParametresBulletinStandard(const TControle* controle, const std::string& lieuTXT,

@@ -25,6 +25,7 @@
 #include "shell/core/uEdition.h"
 #include "shell/core/uFichiersUtils.h"
 #include "shell/core/uGestionGlobal.h"
+#include "shell/core/uImportControle.h"
 #include "shell/core/uProcessus.h"
 #include "shell/forms/uImpressionFenetre.h"
 #include "shell/report/uMiseEnPage.h"
@@ -483,6 +484,15 @@ std::vector<TModelObject*> ConducteursControle(TControle& controle) {
     return conducteurs;
 }
 
+// The driver the reports show: the program's current driver when it is one of the control's, else
+// the first of the reports' list.
+TConducteur* ConducteurCourantRapport(TControle& controle, const std::vector<TModelObject*>& conducteurs) {
+    TConducteur* courant = GestionGlobal().GetConducteurCourant();
+    if (courant != nullptr && courant->GetrControle() == &controle)
+        return courant;
+    return conducteurs.empty() ? nullptr : static_cast<TConducteur*>(conducteurs.front());
+}
+
 }  // namespace
 
 std::vector<std::string> TRapportsMain::ListeTextes(std::string_view nom) const {
@@ -534,14 +544,21 @@ void TRapportsMain::ImprimeFicheControle(TControle& controle, const std::string&
     const auto texteDate = [](TDateTime date) {
         return date != 0 ? FormatDateTimeZem("ddddd tt", date, CurrentZemFormatSettings()) : std::string(" ");
     };
-    // The drivers list stays as it is while the first driver's readings load.
+    // The drivers list stays as it is while the readings load.
+    const std::vector<TModelObject*> conducteurs = ConducteursControle(controle);
     if (connexions_ != nullptr)
-        connexions_->FigeConducteurs(ConducteursControle(controle));
+        connexions_->FigeConducteurs(conducteurs);
+    TzemAnalyse* analyse = GetImportControle() != nullptr ? &GetImportControle()->Analyse() : nullptr;
+    source.KmsCond = KmsConducteur(controle, analyse);
     if (source.SUI2) {
-        if (vehicule != nullptr)
-            source.DerniereLectureTachy = texteDate(0);
-        if (TConducteur* conducteur = GestionGlobal().GetConducteurCourant())
-            source.DerniereLectureCarte = texteDate(0);
+        if (vehicule != nullptr) {
+            ChargeLectures(*vehicule, analyse);
+            source.DerniereLectureTachy = texteDate(DateDerniereLectureTachy(*vehicule));
+        }
+        if (TConducteur* conducteur = ConducteurCourantRapport(controle, conducteurs)) {
+            ChargeLectures(*conducteur, analyse);
+            source.DerniereLectureCarte = texteDate(DateDerniereLectureCarte(*conducteur));
+        }
     }
     TReportProject& projet = Projet(source.SUI2 ? "BDC_SUI2" : "BDC_SUI");
     Applique(projet, ParametresFicheControle(source, Libelles(), [this](std::string_view nom) { return ListeTextes(nom); }));

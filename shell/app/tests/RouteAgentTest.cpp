@@ -92,6 +92,12 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestChild.h"
 #include "tacho/testing/Tacho1BWriter.h"
+#include "forms/Editions/uEditions.h"
+#include "forms/report/gui/uFormChoixNomFichierRapport.h"
+#include "shell/report/testing/PdfOutils.h"
+#include "shell/report/uFormPrevisualisation.h"
+#include "shell/forms/uServicesRapports.h"
+#include "tacho/model/uZemFormatSettings.h"
 #include "shell/core/uClotureControle.h"
 #include "shell/core/uConfigPays.h"
 #include "shell/core/uDatesReglementation.h"
@@ -619,6 +625,34 @@ protected:
         lecture.SetDataBinary(EncodeBase64(std::span<const std::uint8_t>(octets)));
         module.SaveControle();
         module.Controle().Deactivate();
+    }
+
+    // ---- the control bulletin ----
+    // The reports' preview shows nothing; the saved PDF goes to one file.
+    struct TApercuMuet final : IPrevisualisation {
+        void Montre(const TRendu&, const TOptionsPrevisualisation&) override {}
+    };
+    struct TChoixPdf final : IChoixNomFichierRapport {
+        std::optional<TChoixFichierRapport> Choisit(const std::string&, const std::string&, const std::string&) override {
+            return TChoixFichierRapport{chemin, chemin + ".xml", false};
+        }
+        std::string chemin;
+    };
+    // The bulletin of the open control printed to a PDF (destination 2, saved on Yes); its text.
+    std::string ImprimeBulletin() {
+        TApercuMuet apercu;
+        TChoixPdf choix;
+        choix.chemin = temp.File("travail/bulletin.pdf");
+        SetChoixNomFichierRapport(&choix);
+        SetEcrivainMetadonneesRapport(nullptr);
+        programme->FormMain().Rapports().SetPrevisualisation(&apercu);
+        dialogs.Answer(mrYes);
+        programme->FormMain().Rapports().RemplitRapportBulletinControle();
+        TakeMessages();
+        programme->FormMain().Rapports().SetPrevisualisation(nullptr);
+        SetChoixNomFichierRapport(nullptr);
+        EXPECT_TRUE(std::filesystem::exists(choix.chemin));
+        return karvelon::testing::PdfTexte(choix.chemin);
     }
 };
 
@@ -2085,6 +2119,35 @@ TEST_F(RouteAgentTest, AManualEntryTypedInTheRealFormIsAReadingOfTheStoredContro
         for (TLecture* l : c->GetrLecture()) trouve = trouve || (c->GetNom() == "DUPONT" && l->GetSourceType() == "MV");
     EXPECT_TRUE(trouve);
     Clic(liste, "BitBtnCloturer");
+    Ferme();
+}
+
+// The control bulletin
+TEST_F(RouteAgentTest, TheRoadsideCheckFormOfAnImportedCardPrintsTheOdometerAndTheLastDownloads) {
+    ParametresPays("CP_RaveReportMode=2\nCP_BDC_SUI2=1\n");
+    Stocke({{"A.XML", EncodeDateTime(2006, 11, 30, 12, 0), "B-100", {}}});
+    EnregistreEditions();
+    EnregistreFormesRapport();
+    Demarre();
+    ASSERT_NE(Charge(), nullptr);
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    const auto carte = CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
+    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
+    VUGenere("camion.DDD");
+    ASSERT_TRUE(ImporteVU("camion.DDD"));
+    Charge()->SetDebutPeriodeControle(EncodeDate(2006, 11, 28));
+    {
+        platform::SettingsStore store(platform::SettingsScope::User);
+        store.OpenKey("Software\\Zem\\TORVA\\LANG", true);
+        store.WriteInteger("ModeApplication", 2);
+    }
+    const std::string texte = ImprimeBulletin();
+    const auto date = [](TDateTime d) { return FormatDateTimeZem("ddddd tt", d, CurrentZemFormatSettings()); };
+    // The card's first vehicle use starts at 100000 km.
+    for (const std::string& attendu : {std::string("Roadside Check Form"), std::string("DUPONT"), std::string("100000"),
+                                       date(carte.lastCardDownload), date(EncodeDateTime(2024, 3, 12, 16, 0))})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+    GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }
 

@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <span>
 
 #include "model/control/BusinessClassesControle.h"
+#include "model/link/uLienZemBold.h"
 #include "shell/core/tests/GlobalFixture.h"
+#include "tacho/sources/uZemSource1B.h"
+#include "tacho/sources/zemAnalyses.h"
+#include "tacho/model/uZemFormatSettings.h"
+#include "tacho/sources/zemBase64.h"
+#include "tacho/testing/Tacho1BWriter.h"
 
 namespace karvelon::test_BulletinControleTest {
 namespace {
@@ -170,6 +177,99 @@ TEST(BulletinControle, ControlActTextsAndUtcByTheWorkstation) {
     p = ParametresActeControle(s, Libelle);
     EXPECT_EQ(p.Valeur("UTC"), "UTC");
     EXPECT_EQ(p.Valeur("CorpsControle"), "Police");
+}
+
+namespace kt = karvelon::testing;
+
+// A driver card used in two vehicles: A on 28 November 2006 from 06:00 to 17:00 (odometer 100000 to
+// 100250), B on the 29th at the same hours (200000 to 200300), card withdrawn outside; downloaded
+// last on 1 December 15:30.
+kt::ByteVector CarteDeuxVehicules() {
+    kt::CardFileContent contenu = kt::TypicalCardContent(kt::CardKind::Driver);
+    contenu.activity.days.clear();
+    contenu.vehicles.clear();
+    contenu.places.clear();
+    for (int jour : {28, 29}) {
+        kt::CardDailyRecord day;
+        day.date = EncodeDate(2006, 11, jour);
+        day.presenceCounter = static_cast<std::uint16_t>(jour);
+        day.changes = {kt::ActivityChange(0, false, true, 0, 0), kt::ActivityChange(0, false, false, 3, 360),
+                       kt::ActivityChange(0, false, false, 2, 600), kt::ActivityChange(0, false, false, 3, 660),
+                       kt::ActivityChange(0, false, true, 0, 1020)};
+        contenu.activity.days.push_back(day);
+    }
+    contenu.vehicles.push_back({100000, 100250, EncodeDateTime(2006, 11, 28, 6, 0), EncodeDateTime(2006, 11, 28, 17, 0),
+                                0x11, "AA-111-AA", 1});
+    contenu.vehicles.push_back({200000, 200300, EncodeDateTime(2006, 11, 29, 6, 0), EncodeDateTime(2006, 11, 29, 17, 0),
+                                0x11, "BB-222-BB", 2});
+    return kt::MakeCardFile(contenu).Build();
+}
+
+// Stored readings decoded through the holders' links.
+class LecturesBulletinTest : public karvelon::testing::GlobalTest {
+protected:
+    LecturesBulletinTest() {
+        InstallLinkZemBold();
+        manager.AddLien().Setsource(&source);
+        analyse.SetzemSourceManager(&manager);
+    }
+    ~LecturesBulletinTest() override {
+        analyse.SetzemSourceManager(nullptr);
+        SetControlableLinkFactory({});
+    }
+    static void Lecture(TControlable& titulaire, const char* type, const kt::ByteVector& octets) {
+        TLecture& lecture = titulaire.GetrLecture().AddNew();
+        lecture.SetSourceType(type);
+        lecture.SetDataBinary(EncodeBase64(std::span<const std::uint8_t>(octets)));
+    }
+
+    TzemSource1bFile source;
+    TzemSourceManager manager;
+    TzemAnalyse analyse;
+    TControle& controle = OuvreControle();
+};
+
+TEST_F(LecturesBulletinTest, TheOdometerIsTheOldestRecordOfTheLastActivityInTheControlPeriod) {
+    EXPECT_EQ(KmsConducteur(controle, &analyse), 0);  // no driver
+    Lecture(controle.GetrConducteur().AddNew(), "CC", CarteDeuxVehicules());
+    controle.GetrConducteur().AddNew();  // a second driver is not read
+    controle.SetLieuType(3);  // on the road: the period ends at the control
+    struct Cas {
+        TDateTime debut, fin;
+        int kms;
+    };
+    const Cas cas[] = {
+        {EncodeDateTime(2006, 11, 28, 0, 0), EncodeDateTime(2006, 11, 28, 12, 0), 100000},
+        {EncodeDateTime(2006, 11, 28, 0, 0), EncodeDateTime(2006, 11, 30, 12, 0), 200000},  // B's is the last
+        {EncodeDateTime(2006, 11, 28, 0, 0), EncodeDateTime(2006, 11, 29, 5, 0), 100000},   // withdrawn: no context
+        {EncodeDateTime(2006, 11, 29, 20, 0), EncodeDateTime(2006, 12, 5, 12, 0), 0},  // local: B ends at 18:00
+        {EncodeDateTime(2006, 12, 1, 0, 0), EncodeDateTime(2006, 12, 5, 12, 0), 0},
+    };
+    for (const Cas& k : cas) {
+        controle.SetDebutPeriodeControle(k.debut);
+        controle.SetControleDate(k.fin);
+        EXPECT_EQ(KmsConducteur(controle, &analyse), k.kms) << FormatDateTimeZem("dd/mm hh:nn", k.debut, CurrentZemFormatSettings());
+    }
+    EXPECT_TRUE(controle.GetrConducteur()[0]->GetisLoaded());
+}
+
+TEST_F(LecturesBulletinTest, TheLastDownloadsAreTheLatestOfTheHoldersDecodedReadings) {
+    TConducteur& conducteur = controle.GetrConducteur().AddNew();
+    TVehicule& vehicule = controle.GetrVehicule().AddNew();
+    EXPECT_EQ(DateDerniereLectureCarte(conducteur), 0);
+    EXPECT_EQ(DateDerniereLectureTachy(vehicule), 0);
+    for (const TDateTime telechargement : {EncodeDateTime(2006, 12, 1, 15, 30), EncodeDateTime(2006, 12, 3, 9, 0),
+                                           EncodeDateTime(2006, 11, 2, 8, 0)}) {
+        kt::CardFileContent carte = kt::TypicalCardContent(kt::CardKind::Driver);
+        carte.lastCardDownload = telechargement;
+        Lecture(conducteur, "CC", kt::MakeCardFile(carte).Build());
+    }
+    Lecture(vehicule, "TT", kt::MakeVuTransfer(kt::TypicalVuContent(EncodeDateTime(2024, 3, 12, 16, 0))).Build());
+    ChargeLectures(conducteur, &analyse);
+    ChargeLectures(vehicule, &analyse);
+    EXPECT_NEAR(DateDerniereLectureCarte(conducteur), EncodeDateTime(2006, 12, 3, 9, 0), 1e-6);
+    EXPECT_NEAR(DateDerniereLectureTachy(vehicule), EncodeDateTime(2024, 3, 12, 16, 0), 1e-6);
+    EXPECT_EQ(DateDerniereLectureCarte(vehicule), 0);  // a vehicle unit is no card
 }
 
 }  // namespace
