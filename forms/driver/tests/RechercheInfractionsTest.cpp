@@ -4,9 +4,11 @@
 
 #include <QtWidgets/QPushButton>
 
+#include "display/controls/zemBoldGrid.h"
 #include "engine/frame/uZemModuleFactory.h"
 #include "forms/driver/tests/ConducteurFixture.h"
 #include "model/link/uLienZemBoldServices.h"
+#include "model/results/uRecapInfraction.h"
 #include "shell/core/uGestionGlobal.h"
 
 namespace karvelon::test_RechercheInfractions {
@@ -237,6 +239,26 @@ TEST_F(RechercheInfractionsTest, TheSortModeOrdersTheListAndANewFormRestoresIt) 
     Forme();
     EXPECT_EQ(forme->GetTriInfractions(), 1);
     EXPECT_EQ(premier(), "a");
+}
+
+// Unticking "Ok" in the list takes the infringement out of the kept summary; ticking it back
+// counts it again.
+TEST_F(RechercheInfractionsTest, TheOkBoxRebuildsTheSummaries) {
+    Stockee("a", false, 3);
+    Stockee("b", false, 4);
+    Forme();
+    auto& grille = Champ<TzemBoldGrid>("zemBoldGrid1");
+    int ok = -1;
+    for (int c = 0; c < grille.model()->columnCount(); ++c)
+        if (grille.Column(c).Expression == "flagOk")
+            ok = c;
+    ASSERT_GE(ok, 0);
+    UpdateRecapInfraction(controle, albert, module->Reference());
+    ASSERT_EQ(Recap(), 2);
+    for (const auto& [texte, attendu] : {std::pair{"False", 1}, std::pair{"True", 2}}) {
+        ASSERT_TRUE(grille.model()->setData(grille.model()->index(0, ok), QString::fromUtf8(texte), Qt::EditRole));
+        EXPECT_EQ(Recap(), attendu) << texte;
+    }
 }
 
 }  // namespace

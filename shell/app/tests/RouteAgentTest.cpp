@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QtCore/QScopeGuard>
 #include <QtCore/QThread>
 #include <QtTest/QTest>
 #include <QtCore/QTimer>
@@ -33,6 +34,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "acquisition/disc/gui/uFormSaisieManuelle.h"
@@ -69,6 +71,9 @@
 #include "forms/dialogs/uFormChoixChemin.h"
 #include "forms/dialogs/uFormsDialogues.h"
 #include "forms/driver/uFormConducteur.h"
+#include "engine/eu/uZemModuleInfraction.h"
+#include "engine/frame/uZemModuleFactory.h"
+#include "infringement-tools/FichierReference.h"
 #include "forms/readings/uFormsLectures.h"
 #include "forms/vehicle/uFormVehicule.h"
 #include "forms/reference/uFormReferenceListe.h"
@@ -236,10 +241,10 @@ protected:
     }
 
     // The country's parameter file beside the program ("CP_X=1\n" lines), read at the next start.
-    void ParametresPays(const std::string& lignes) {
+    void ParametresPays(const std::string& lignes, const std::string& profil = "FR") {
         temp.WriteFile("exe/params.tmp", "[PARAMS]\n" + lignes);
         const std::string check = CalculeCodeControleFichier(temp.File("exe/params.tmp"));
-        std::filesystem::rename(temp.File("exe/params.tmp"), temp.File("exe/PARAMS_FR_20240101_" + check + ".ini"));
+        std::filesystem::rename(temp.File("exe/params.tmp"), temp.File("exe/PARAMS_" + profil + "_20240101_" + check + ".ini"));
     }
     // Starts the program and shows its main window as the message loop would (a window the refused
     // session closes at once is not waited for).
@@ -410,12 +415,16 @@ protected:
     }
 
     // A driver card of that holder signed by the test chain, in the working folder; its content.
+    // Days given replace the typical ones.
     karvelon::testing::CardFileContent CarteConducteur(const std::string& fichier, const std::string& nom,
-                                                       const std::string& prenom, const std::string& numero) {
+                                                       const std::string& prenom, const std::string& numero,
+                                                       const std::vector<karvelon::testing::CardDailyRecord>& jours = {}) {
         const auto& chaine = karvelon::testing::TTestCertificateChain::Get();
         chaine.InstallAsTestRoot();
         karvelon::testing::CardFileContent contenu =
             karvelon::testing::TypicalCardContent(karvelon::testing::CardKind::Driver);
+        if (!jours.empty())
+            contenu.activity.days = jours;
         contenu.surname = nom;
         contenu.firstNames = prenom;
         contenu.cardNumber = numero;
@@ -653,6 +662,65 @@ protected:
         SetChoixNomFichierRapport(nullptr);
         EXPECT_TRUE(std::filesystem::exists(choix.chemin));
         return karvelon::testing::PdfTexte(choix.chemin);
+    }
+
+    // ---- the driver form's infringements ----
+    // "UE" infringement types (EU code, NATINF, internal code) in the reference file beside the
+    // program, the EU gravity applying from 2000 on.
+    void TypesInfractionUE(const std::vector<std::tuple<std::string, std::string, int>>& types) {
+        TEcrivainReference ecrivain;
+        ecrivain.Enregistrement('D', "DATEGRAVITEEU;01012000");
+        for (const auto& [codeEU, natinf, interne] : types) {
+            ecrivain.Attribut(natinf, "codereglementation", "UE");
+            ecrivain.Attribut(natinf, "codeeurope", codeEU);
+            ecrivain.Attribut(natinf, "codeinfractioninterne", std::to_string(interne));
+            ecrivain.Attribut(natinf, "nomreduit", "Type " + codeEU);
+            ecrivain.Attribut(natinf, "constat", "Constat " + codeEU);
+        }
+        temp.WriteFile("exe/Infraction.REF", ecrivain.Texte());
+    }
+    // Days of November 2006: the 28th drives 06:00-11:30 without a break, 12:15-16:15 and
+    // 17:00-18:30 (11 h in the day); the others are rest.
+    static std::vector<karvelon::testing::CardDailyRecord> JourneeLongue() {
+        using karvelon::testing::ActivityChange;
+        std::vector<karvelon::testing::CardDailyRecord> jours;
+        for (int d = 27; d <= 30; ++d) {
+            karvelon::testing::CardDailyRecord& jour = jours.emplace_back();
+            jour.date = EncodeDate(2006, 11, d);
+            jour.presenceCounter = static_cast<std::uint16_t>(d);
+            jour.changes = {ActivityChange(0, false, false, 0, 0)};
+            if (d == 28)
+                for (const auto& [activite, minute] : {std::pair{3, 360}, std::pair{0, 690}, std::pair{3, 735}, std::pair{0, 975},
+                                                       std::pair{3, 1020}, std::pair{0, 1110}})
+                    jour.changes.push_back(ActivityChange(0, false, false, activite, minute));
+        }
+        return jours;
+    }
+    // The stored infringements the driver form lists: EU code, NATINF, amount and "Ok".
+    static std::vector<std::string> LignesInfractions(TFormConducteur& forme) {
+        std::vector<std::string> lignes;
+        for (TModelObject* objet : forme.BoldListHandleInfraction().Objects()) {
+            const auto& i = dynamic_cast<const TInfraction&>(*objet);
+            lignes.push_back(i.GetCodeInf_EU() + " " + i.GetNATINF() + " " + std::to_string(i.GetMontant()) +
+                             (i.GetFlagOk() ? " ok" : " -"));
+        }
+        return lignes;
+    }
+    // The driver form embedded by the "Conducteurs" button, on its "Infractions" page.
+    TFormConducteur& OngletInfractions() {
+        emit BoutonMenu("Conducteurs").Clicked();
+        ProcessEvents();
+        TFormConducteur* forme = FormeConducteur();
+        if (forme == nullptr)
+            throw std::logic_error("no driver form");
+        forme->PageControl().setCurrentIndex(pgInfractions);
+        ProcessEvents();
+        return *forme;
+    }
+    // The current infringement has its finding in the driver link's engine list.
+    static bool ConstatCourant(TFormConducteur& forme) {
+        TInfraction* courante = forme.GetInfractionCourante();
+        return courante != nullptr && forme.GetConducteur()->GetrLinkZemBold().LiensInfractions().GetObject(courante) != nullptr;
     }
 };
 
@@ -2147,6 +2215,53 @@ TEST_F(RouteAgentTest, TheRoadsideCheckFormOfAnImportedCardPrintsTheOdometerAndT
     for (const std::string& attendu : {std::string("Roadside Check Form"), std::string("DUPONT"), std::string("100000"),
                                        date(carte.lastCardDownload), date(EncodeDateTime(2024, 3, 12, 16, 0))})
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+// The driver form's infringements.
+TEST_F(RouteAgentTest, InfringementsFoundOnAnImportedCardAreListedAndADeletionOutlivesARestart) {
+    temp.WriteFile("travail/Karvelon.INI", "[PARAM]\nCountry=BE\n");
+    ParametresPays("CP_AutoriserSuppressionInfractionsNonManuelles=1\nCP_SauvegardeModifsEnDirect=1\n", "BE");
+    TypesInfractionUE({{"C1", "25001", 1}, {"C2", "25002", 1}, {"C3", "25003", 1}, {"B1", "25011", 2}, {"B2", "25012", 2},
+                       {"B3", "25013", 2}, {"B4", "25014", 2}, {"B5", "25015", 2}, {"B6", "25016", 2}});
+    Stocke({{"A.XML", EncodeDateTime(2006, 12, 1, 10, 0), "B-100", {}}});
+    const ModuleInfractionRegistrationGuard moduleEU(0);
+    RegisterModuleInfractionEU();
+    SetHorlogeGlobale([] { return EncodeDateTime(2006, 12, 1, 10, 0); });
+    const auto horloge = qScopeGuard([] { SetHorlogeGlobale({}); });
+    EnregistreFormesConducteur();
+    Demarre();
+    ASSERT_NE(Charge(), nullptr);
+    Charge()->SetDebutPeriodeControle(EncodeDate(2006, 11, 1));
+    Charge()->SetFinPeriodeControle(EncodeDate(2006, 11, 30));
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700", JourneeLongue());
+    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
+    TFormConducteur* forme = &OngletInfractions();
+    ASSERT_NE(forme->GetConducteur(), nullptr);
+    Clic(*forme, "BitBtnRechercheInfractions");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    // 5 h 30 without a break: 1 h over 4 h 30, no rest in it; 11 h in the day: 1 h over 10 h.
+    EXPECT_EQ(LignesInfractions(*forme), (std::vector<std::string>{"C2 25002 120 ok", "B4 25014 120 ok"}));
+    EXPECT_TRUE(ConstatCourant(*forme));
+
+    // The current one deleted after the question, and the control validated.
+    forme->BoldListHandleInfraction().SetCurrentIndex(0);
+    dialogs.Answer(mrYes);
+    Clic(*forme, "BitBtnSupprimerInfraction");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Etes-vous sur de vouloir supprimer cette infraction ?"});
+    const std::vector<std::string> restantes = LignesInfractions(*forme);
+    EXPECT_EQ(restantes, std::vector<std::string>{"B4 25014 120 ok"});
+    ValideModeles();
+
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Redemarre();
+    ASSERT_NE(Charge(), nullptr);
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    forme = &OngletInfractions();
+    EXPECT_EQ(LignesInfractions(*forme), restantes);
+    EXPECT_TRUE(ConstatCourant(*forme));
     GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }
