@@ -96,13 +96,8 @@ protected:
         SetServicesRapports(nullptr);
         SetFenetrePrincipale(nullptr);
     }
-    std::unique_ptr<TFormControle> Forme() {
-        auto forme = std::make_unique<TFormControle>();
-        forme->resize(950, 560);
-        ShowActive(*forme);
-        forme->RefreshAffichage();
-        return forme;
-    }
+    // The buttons' actions need the form, not its showing.
+    static std::unique_ptr<TFormControle> Forme() { return std::make_unique<TFormControle>(); }
     // A driver with an infringement kept or not, starting that day.
     static void Infraction(TConducteur& conducteur, const std::string& intitule, int jour, bool retenue) {
         TInfraction& infraction = conducteur.GetrInfraction().AddNew();
