@@ -422,6 +422,7 @@ void TFormControle::Connecte() {
     connect(ui_->BoldComboBoxControleur, &QComboBox::activated, this, [this](int index) { ControleurChoisi(index); });
     connect(ui_->RadioGroupControleurs, &TLocalizerRadioGroup::Click, this, [this] { RadioControleursClick(); });
     connect(ui_->zemPageControl, &QTabWidget::currentChanged, this, [this] { PageChange(); });
+    ConnecteRapports();
 }
 
 void TFormControle::OuvreListe(const char* classe, QWidget* owner) { karvelon::MontreModal(classe, owner); }
@@ -616,10 +617,7 @@ void TFormControle::UpdateRights() {
     ui_->BitBtnCreer->setVisible(v.Creer);
     ui_->BitBtnSupprimer->setVisible(v.Supprimer);
     ui_->BitBtnModifier->setVisible(v.Modifier);
-    for (QPushButton* bouton : {ui_->BitBtnMDCT, ui_->BitBtnResume, ui_->BitBtnBulletin, ui_->BitBtnTableauResume})
-        bouton->setVisible(v.Rapports);
-    ui_->BitBtnImages->setVisible(v.Images);
-    if (v.LargeurResume) ui_->BitBtnResume->setFixedWidth(*v.LargeurResume);
+    AppliqueBoutonsRapports(e.ModeDroits, e.Droits[DroitImpression]);
 }
 
 void TFormControle::EffaceTriGrille() { ui_->zemBoldSortingGridControleRef->SetValueOrderCol(-1); }

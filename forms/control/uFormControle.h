@@ -93,6 +93,13 @@ public:
     // Page change: the form's place type into LieuType, then visibility and rights.
     void PageChange();
 
+    // ---- reports (uFormControleRapports.cpp) ----
+    // The company infringement report, with the infringements' pictures or not.
+    void ImprimeResumeInfractions(bool avecImages);
+    void BitBtnTableauResumeClick();
+    void BitBtnMDCTClick();
+    void BitBtnBulletinClick();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -132,6 +139,9 @@ private:
     bool ToucheMemo(QKeyEvent& touche);
     bool QuitteDate(QObject* cible);
     void OuvreListe(const char* classe, QWidget* owner);
+    void ConnecteRapports();
+    // The report buttons shown by the page, the settings and the printing right.
+    void AppliqueBoutonsRapports(bool modeDroits, bool droitImpression);
 
     std::unique_ptr<Ui::TFormControle> ui_;
     struct TAnalyse;

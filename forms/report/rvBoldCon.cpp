@@ -1,5 +1,6 @@
 #include "forms/report/rvBoldCon.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <charconv>
@@ -93,6 +94,15 @@ TListeRapport::TListeRapport(TModelReferenceHandle* racine, TCalcul calcul)
 TListeRapport::TListeRapport(TModelSpace* espace, TCalculEspace calcul)
     : espace_(espace), calculEspace_(std::move(calcul)) {}
 
+std::vector<TModelObject*> TListeRapport::TrieFiltre(std::vector<TModelObject*> objets) const {
+    if (triFiltre_.Filtre)
+        std::erase_if(objets, [this](const TModelObject* o) { return o == nullptr || !triFiltre_.Filtre(*o); });
+    if (triFiltre_.Ordre)
+        std::stable_sort(objets.begin(), objets.end(),
+                         [this](const TModelObject* a, const TModelObject* b) { return triFiltre_.Ordre(*a, *b); });
+    return objets;
+}
+
 void TListeRapport::Attache(std::vector<TModelObject*> objets) {
     attachee_ = std::move(objets);
     Rafraichit();
@@ -108,7 +118,7 @@ void TListeRapport::Rafraichit() {
     if (attachee_)
         objets_ = *attachee_;
     else if (racine_ != nullptr && racine_->Value() != nullptr && calcul_)
-        objets_ = calcul_(*racine_->Value());
+        objets_ = TrieFiltre(calcul_(*racine_->Value()));
     else if (espace_ != nullptr && calculEspace_)
         objets_ = calculEspace_(*espace_);
     else

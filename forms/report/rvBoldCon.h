@@ -69,6 +69,13 @@ public:
     TListeRapport(TModelSpace* espace, TCalculEspace calcul);
 
     void SetRacine(TModelReferenceHandle* racine) { racine_ = racine; }
+    // An order and a filter over what the function gives (empty: its list as it is).
+    struct TTriFiltre {
+        std::function<bool(const TModelObject& a, const TModelObject& b)> Ordre;
+        std::function<bool(const TModelObject& objet)> Filtre;
+    };
+    const TTriFiltre& TriFiltre() const { return triFiltre_; }
+    void SetTriFiltre(TTriFiltre triFiltre) { triFiltre_ = std::move(triFiltre); }
     void Attache(std::vector<TModelObject*> objets);
     void Detache();
 
@@ -81,10 +88,13 @@ public:
     ISubject& Sujet() override { return *this; }
 
 private:
+    std::vector<TModelObject*> TrieFiltre(std::vector<TModelObject*> objets) const;
+
     TModelReferenceHandle* racine_ = nullptr;
     TCalcul calcul_;
     TModelSpace* espace_ = nullptr;
     TCalculEspace calculEspace_;
+    TTriFiltre triFiltre_;
     std::optional<std::vector<TModelObject*>> attachee_;
     std::vector<TModelObject*> objets_;
     int courant_ = -1;

@@ -1,14 +1,21 @@
-// The control bulletin of each edition printed by the program's runner over a control made through
-// the model, saved and reopened: its texts, the control's data through the report connections, and
-// the end-time question.
+// The control bulletin of each edition and the control form's reports printed by the program's
+// runner over a control made through the model, saved and reopened: their texts, the control's data
+// through the report connections, and the end-time question.
 #include <gtest/gtest.h>
 
+#include <QtCore/QBuffer>
+#include <QtGui/QImage>
+
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "display/testing/GuiTest.h"
 #include "forms/Editions/uEditions.h"
+#include "forms/control/uFormControle.h"
+#include "model/control/uControleServices.h"
 #include "forms/report/gui/uFormChoixNomFichierRapport.h"
 #include "forms/report/uCatalogueRapport.h"
 #include "model/control/BusinessClassesControle.h"
@@ -41,12 +48,33 @@ public:
     std::vector<bool> maximisee;
 };
 
+// The saved PDF goes to chemin, or with a number to one file per run.
 class TChoixPdf final : public IChoixNomFichierRapport {
 public:
     std::optional<TChoixFichierRapport> Choisit(const std::string&, const std::string&, const std::string&) override {
-        return TChoixFichierRapport{chemin, chemin + ".xml", false};
+        std::string fichier = chemin;
+        if (numerotes)
+            fichier.insert(fichier.size() - 4, std::to_string(choisis.size()));
+        choisis.push_back(fichier);
+        return TChoixFichierRapport{fichier, fichier + ".xml", false};
     }
     std::string chemin;
+    bool numerotes = false;
+    std::vector<std::string> choisis;
+};
+
+// Draws each infringement as a small picture of its own colour.
+class TFormesImages final : public IControleFormes {
+public:
+    std::optional<TModelBlob> CreateBitmapInfraction(const TInfraction& infraction) const override {
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(static_cast<int>(std::hash<std::string>{}(infraction.GetIntitule()) % 360), 200, 200));
+        QByteArray octets;
+        QBuffer tampon(&octets);
+        tampon.open(QIODevice::WriteOnly);
+        image.save(&tampon, "BMP");
+        return TModelBlob{{octets.begin(), octets.end()}};
+    }
 };
 
 // The end-time form: records the preset time and answers with its own.
@@ -144,6 +172,18 @@ protected:
         vehicule.SetTypeRemorque(1);
         const std::tuple<const char*, double, const char*, const char*> recaps[] = {
             {"11223", 90, "12", "PV"}, {"25544", 45, "7", "AF"}};
+        const std::tuple<TConducteur*, const char*, int, bool, const char*> infractions[] = {
+            {c.GetrConducteurPrincipal(), "Conduite journaliere prolongee", 9, true, "D20"},
+            {c.GetrConducteurPrincipal(), "Pause non prise", 6, false, "D21"},
+            {c.GetrConducteurPrincipal(), "Repos journalier reduit", 4, true, "H4"},
+            {c.GetrConducteur()[0], "Repos hebdomadaire manquant", 5, true, "I2"}};
+        for (const auto& [conducteur, intitule, jour, retenue, code] : infractions) {
+            TInfraction& infraction = conducteur->GetrInfraction().AddNew();
+            infraction.SetIntitule(intitule);
+            infraction.SetDebut(EncodeDateTime(2024, 3, jour, 8, 0));
+            infraction.SetFlagOk(retenue);
+            infraction.SetCodeInf_EU(code);
+        }
         for (const auto& [natinf, consignation, feuillet, suite] : recaps) {
             TRecapInfraction& recap = c.GetrRecapInfraction().AddNew();
             recap.SetNATINF(natinf);
@@ -173,6 +213,39 @@ protected:
         TakeMessages();
         EXPECT_TRUE(std::filesystem::exists(choix.chemin));
         return karvelon::testing::PdfTexte(choix.chemin);
+    }
+
+    // Runs a report action with destination 2, each save answered Yes; the text of each PDF.
+    std::vector<std::string> ImprimeRapports(const std::function<void()>& action, int runs) {
+        Parametres("CP_RaveReportMode=2");
+        choix.numerotes = true;
+        choix.choisis.clear();
+        for (int i = 0; i < runs; ++i)
+            dialogs.Answer(mrYes);
+        action();
+        TakeMessages();
+        std::vector<std::string> textes;
+        for (const std::string& fichier : choix.choisis)
+            textes.push_back(karvelon::testing::PdfTexte(fichier));
+        EXPECT_EQ(textes.size(), static_cast<std::size_t>(runs));
+        return textes;
+    }
+    // The pictures of a PDF listed by pdfimages.
+    static int Images(const std::string& pdf) {
+        std::istringstream liste(karvelon::testing::PdfImages(pdf));
+        std::string ligne;
+        int n = -2;  // two heading lines
+        while (std::getline(liste, ligne))
+            n += !ligne.empty();
+        return n;
+    }
+    static void Ordonnes(const std::string& texte, const std::vector<std::string>& attendus) {
+        std::size_t avant = 0;
+        for (const std::string& attendu : attendus) {
+            const std::size_t ici = texte.find(attendu, avant);
+            ASSERT_NE(ici, std::string::npos) << attendu << "\n" << texte;
+            avant = ici;
+        }
     }
 
     TControle& Controle() { return *dynamic_cast<TControle*>(programme->FormMain().HandleControle().Value()); }
@@ -286,6 +359,65 @@ TEST_F(BulletinControleTest, TheControlActPrintsTheLanguageFilesLinesAndTheWorks
     for (const char* attendu : {"Акт за установяване", "Първи ред", "Последен ред", "Полиция", "4711", "AB-123-CD", "ZULU"})
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
     EXPECT_NE(karvelon::testing::PdfFonts(choix.chemin).find("DejaVu"), std::string::npos);
+}
+
+// The control form's reports.
+TEST_F(BulletinControleTest, TheCompanyReportListsTheKeptInfringementsInStartOrderWithTheirPictures) {
+    TFormesImages dessins;
+    SetControleFormes(&dessins);
+    GetDictionnaire().SetValueString("DATEGRAVITEEU", "01012000");  // the pictures come with the gravities
+    TFormControle forme;
+    std::vector<std::string> pdfs;
+    for (const bool images : {false, true}) {
+        const std::vector<std::string> textes = ImprimeRapports([&] { forme.ImprimeResumeInfractions(images); }, 1);
+        ASSERT_EQ(textes.size(), 1u);
+        const std::string& texte = textes[0];
+        for (const char* attendu : {"Rapport d'infractions entreprise", "Bulletin n°", "4711", "(Toutes les infractions)",
+                                    "TRANSPORTS EXEMPLE"})
+            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+        Ordonnes(texte, {"ALPHA", "Repos hebdomadaire manquant", "ZULU", "Repos journalier reduit",
+                         "Conduite journaliere prolongee"});
+        EXPECT_EQ(texte.find("Pause non prise"), std::string::npos);
+        EXPECT_FALSE(Controle().GetRapportAvecGraphique());
+        pdfs.push_back(choix.choisis[0] + (images ? ".images" : ".sans"));
+        std::filesystem::rename(choix.choisis[0], pdfs.back());
+    }
+    EXPECT_EQ(Images(pdfs[1]), Images(pdfs[0]) + 3);  // one per kept infringement
+    SetControleFormes(nullptr);
+}
+
+TEST_F(BulletinControleTest, TheSummaryTablesPrintTheirTitlesAndEachDriversCountsByCode) {
+    TFormControle forme;
+    const std::vector<std::string> textes = ImprimeRapports([&] { forme.BitBtnTableauResumeClick(); }, 3);
+    ASSERT_EQ(textes.size(), 3u);
+    for (const std::string& texte : textes) {
+        EXPECT_NE(texte.find("Rapport d'infractions"), std::string::npos) << texte;
+        Ordonnes(texte, {"ALPHA", "ZULU"});
+    }
+    EXPECT_NE(textes[0].find("CJ > 9"), std::string::npos) << textes[0];
+    EXPECT_NE(textes[1].find("Abs. Tachy."), std::string::npos) << textes[1];
+    // ZULU: D20 and H4 kept (D21 not); ALPHA: I2. The control's totals follow.
+    Ordonnes(textes[1], {"ZULU", "D20", "1", "D21", "H4", "1"});
+    Ordonnes(textes[2], {"ALPHA", "I2", "1"});
+    EXPECT_EQ(Controle().GetrRecapInfractionEU()->GetnbTOTAL(), 3);
+}
+
+TEST_F(BulletinControleTest, TheDangerousGoodsSheetPrintsTheListOrTheBulgarianTexts) {
+    TPoste& poste = GetPoste(programme->Persistance().Reference());
+    poste.SetFDCNom("BRIGADE DU LAC");
+    poste.SetFDCVille("MONTELIMAR");
+    TFormControle forme;
+    std::string texte = ImprimeRapports([&] { forme.BitBtnMDCTClick(); }, 1).at(0);
+    for (const char* attendu : {"Bulletin de contrôle n°", "Consignes écrites", "Signature de l'agent", "BRIGADE DU LAC",
+                                "MONTELIMAR", "Paul MARTIN", "AB-123-CD", "4711"})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+    Edition(1);
+    TFormLocalisationConst& textes = programme->Textes();
+    ASSERT_TRUE(textes.TraduitLibelle("LabelRapport_MD_BGR_Titre1", "Протокол за контрол"));
+    ASSERT_TRUE(textes.TraduitLibelle("LabelRapport_MD_GRP3", "Група 3"));
+    texte = ImprimeRapports([&] { forme.BitBtnMDCTClick(); }, 1).at(0);
+    for (const char* attendu : {"Протокол за контрол", "Група 3", "AB-123-CD"})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
 }
 
 }  // namespace

@@ -649,6 +649,10 @@ protected:
     };
     // The bulletin of the open control printed to a PDF (destination 2, saved on Yes); its text.
     std::string ImprimeBulletin() {
+        return ImprimePdf([this] { programme->FormMain().Rapports().RemplitRapportBulletinControle(); });
+    }
+    // What a report action printed to a PDF (destination 2, saved on Yes); its text.
+    std::string ImprimePdf(const std::function<void()>& action) {
         TApercuMuet apercu;
         TChoixPdf choix;
         choix.chemin = temp.File("travail/bulletin.pdf");
@@ -656,7 +660,7 @@ protected:
         SetEcrivainMetadonneesRapport(nullptr);
         programme->FormMain().Rapports().SetPrevisualisation(&apercu);
         dialogs.Answer(mrYes);
-        programme->FormMain().Rapports().RemplitRapportBulletinControle();
+        action();
         TakeMessages();
         programme->FormMain().Rapports().SetPrevisualisation(nullptr);
         SetChoixNomFichierRapport(nullptr);
@@ -2263,6 +2267,47 @@ TEST_F(RouteAgentTest, InfringementsFoundOnAnImportedCardAreListedAndADeletionOu
     EXPECT_EQ(LignesInfractions(*forme), restantes);
     EXPECT_TRUE(ConstatCourant(*forme));
     GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+// The control form's reports
+TEST_F(RouteAgentTest, TheCompanyReportOfTheControlFormListsBothImportedDriversKeptInfringements) {
+    ParametresPays("CP_RaveReportMode=2\n");
+    EnregistreEditions();
+    EnregistreFormesRapport();
+    TFormControle& forme = DemarreControle(3);
+    CreeEtValide(forme);
+    ASSERT_TRUE(Ouvert());
+    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
+    CarteConducteur("arnaud.C1B", "ARNAUD", "PAUL", "1000000999999900");
+    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
+    ASSERT_TRUE(ImporteCarte("arnaud.C1B"));
+    VUGenere("camion.DDD");
+    ASSERT_TRUE(ImporteVU("camion.DDD"));
+    TControle& controle = *Charge();
+    controle.SetDebutPeriodeControle(EncodeDate(2006, 11, 27));
+    // Each imported driver's infringements, one of DUPONT's not kept.
+    const std::tuple<const char*, const char*, int, bool> infractions[] = {
+        {"DUPONT", "Conduite continue depassee", 28, true}, {"DUPONT", "INFRACTION ECARTEE", 29, false},
+        {"ARNAUD", "Repos journalier reduit", 29, true}};
+    for (const auto& [nom, intitule, jour, retenue] : infractions)
+        for (TConducteur* conducteur : controle.GetrConducteur())
+            if (conducteur->GetNom() == nom) {
+                TInfraction& infraction = conducteur->GetrInfraction().AddNew();
+                infraction.SetIntitule(intitule);
+                infraction.SetDebut(EncodeDateTime(2006, 11, jour, 11, 0));
+                infraction.SetFlagOk(retenue);
+            }
+    auto& pages = Champ<QTabWidget>(forme, "zemPageControl");
+    pages.setCurrentWidget(forme.findChild<QWidget*>("TabSheet1"));
+    ProcessEvents();
+    ASSERT_TRUE(Champ<QPushButton>(forme, "BitBtnResume").isVisible());
+    const std::string texte = ImprimePdf([&] { Clic(forme, "BitBtnResume"); });
+    for (const char* attendu : {"Rapport d'infractions entreprise", "DUPONT", "ARNAUD", "Conduite continue depassee",
+                                "Repos journalier reduit"})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+    EXPECT_EQ(texte.find("INFRACTION ECARTEE"), std::string::npos);
+    Clic(forme, "BitBtnCloturer");
     Ferme();
 }
 
