@@ -260,15 +260,9 @@ void TFormVehicule::UpdateRights() {
     if (!ConfigPays().CP_ActiveDirectory)
         return;
     const TDroitsVehicule droits = DroitsVehicule(true, DroitsUtilisateur());
-    const std::map<std::string, QWidget*> base = {{"BitBtnCreer", &BitBtnCreer()},
-                                                  {"BitBtnModifier", &BitBtnModifier()},
-                                                  {"BitBtnSupprimer", &BitBtnSupprimer()}};
-    for (const TEtatControle& visible : droits.Visibles) {
-        const auto it = base.find(visible.Controle);
-        QWidget* widget = it != base.end() ? it->second : findChild<QWidget*>(QString::fromStdString(visible.Controle));
-        if (widget != nullptr)
+    for (const TEtatControle& visible : droits.Visibles)
+        if (QWidget* widget = Commande(visible.Controle))
             widget->setVisible(visible.Valeur);
-    }
     SetAvecBoutonsOnglet(PageControl().currentIndex() != pvIdentite);
 }
 
