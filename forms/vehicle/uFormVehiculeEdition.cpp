@@ -165,7 +165,10 @@ void TFormVehicule::EcritTexteDates() {
         const TModelMember* m = Membre(*v, valeur);
         if (m == nullptr)
             continue;
-        Ecrit(*v, texte, DateToStrOuEspace(v->MemberVariant(m->Index()).AsFloat()));
+        const double date = v->MemberVariant(m->Index()).AsFloat();
+        // An empty text already stands for no date.
+        if (date != 0 || !Texte(*v, texte).empty())
+            Ecrit(*v, texte, DateToStrOuEspace(date));
     }
 }
 

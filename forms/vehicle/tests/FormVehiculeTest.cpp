@@ -15,6 +15,7 @@
 #include "model/persistence/zemArchive.h"
 #include "model/reference/BusinessClassesPyx.h"
 #include "shell/core/uConfigPays.h"
+#include "shell/core/uDroitsUtilisateur.h"
 #include "shell/core/uEdition.h"
 #include "shell/core/uGestionGlobal.h"
 #include "shell/core/uOutilsControle.h"
@@ -445,6 +446,26 @@ TEST_F(EditionVehiculeTest, ANewVehicleWithoutRegistrationIsRefusedAndAnnulerLea
     forme->BitBtnAnnulerClick();
     EXPECT_EQ(controle->GetrVehicule().Count(), avant);
     EXPECT_FALSE(GestionGlobal().GetEnEdition());
+}
+
+TEST_F(EditionVehiculeTest, UnderActiveDirectoryTheRecordCommandsFollowRightTwoAndTheReadingOneRightFive) {
+    Reglages("CP_ActiveDirectory=1\n");
+    DroitsUtilisateurGuard garde;
+    Vehicule("AB-123-CD");
+    for (const int niveau : {0, 4}) {
+        AppliqueDroitsUtilisateur(niveau);
+        Forme();
+        forme->UpdateRights();
+        const bool fiches = DroitsUtilisateur()[DroitFiches];
+        EXPECT_EQ(fiches, niveau == 4);
+        EXPECT_EQ(forme->BitBtnModifier().isVisibleTo(forme.get()), fiches) << niveau;
+        EXPECT_EQ(forme->BitBtnCreer().isVisibleTo(forme.get()), fiches) << niveau;
+        EXPECT_EQ(Champ("BitBtnLireVU").isHidden(), !DroitsUtilisateur()[DroitLecture]) << niveau;
+        EXPECT_EQ(Champ("BitBtnKilometrages").isHidden(), !DroitsUtilisateur()[DroitImpression]) << niveau;
+        forme->PageControl().setCurrentIndex(pvActivites);
+        EXPECT_EQ(forme->AvecBoutonsOnglet(), fiches) << niveau;
+        forme.reset();
+    }
 }
 
 TEST_F(EditionVehiculeTest, TheCheckMessagesReadAsWritten) {

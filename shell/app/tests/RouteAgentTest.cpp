@@ -620,6 +620,35 @@ protected:
         module.SaveControle();
         module.Controle().Deactivate();
     }
+    // A stored control into which a generated download was imported; the vehicle form embedded.
+    TFormVehicule* VehiculeImporte() {
+        Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
+        EnregistreFormesVehicule();
+        Demarre();
+        if (Charge() == nullptr)
+            return nullptr;
+        GetFenetrePrincipale()->SetControleOuvert(true);
+        VUGenere("camion.DDD");
+        if (!ImporteVU("camion.DDD"))
+            return nullptr;
+        emit BoutonMenu("Véhicules").Clicked();
+        ProcessEvents();
+        return FormeVehicule();
+    }
+    // The control closed and opened again from its file; the vehicle form embedded again.
+    TFormVehicule* RouvreVehicules() {
+        GetFenetrePrincipale()->Execute(TActionMenu::Utilitaires);
+        FermeControleCourant();
+        GestionGlobal().Reinitialise();
+        const std::vector<TControleRef*> entrees = Reference().AllInstances<TControleRef>();
+        if (entrees.size() != 1 || !programme->FormMain().ListeControles().SelectionneFichier(entrees[0]->GetFileName()) ||
+            Charge() == nullptr)
+            return nullptr;
+        GetFenetrePrincipale()->SetControleOuvert(true);
+        emit BoutonMenu("Véhicules").Clicked();
+        ProcessEvents();
+        return FormeVehicule();
+    }
     // A record button clicked as the officer does (the ancestor's buttons have no object name).
     static void Clique(QPushButton& bouton) {
         ASSERT_TRUE(bouton.isEnabled()) << bouton.text().toStdString();
@@ -1913,16 +1942,7 @@ TEST_F(RouteAgentTest, TheCompanyTypedAndLookedUpInTheRegisterIsKeptInTheControl
 
 // The vehicle form.
 TEST_F(RouteAgentTest, TheVehicleFormShowsTheImportedVehicleWithItsLockAndCalibration) {
-    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
-    EnregistreFormesVehicule();
-    Demarre();
-    ASSERT_NE(Charge(), nullptr);
-    GetFenetrePrincipale()->SetControleOuvert(true);
-    VUGenere("camion.DDD");
-    ASSERT_TRUE(ImporteVU("camion.DDD"));
-    emit BoutonMenu("Véhicules").Clicked();
-    ProcessEvents();
-    TFormVehicule* forme = FormeVehicule();
+    TFormVehicule* forme = VehiculeImporte();
     ASSERT_NE(forme, nullptr);
     ASSERT_EQ(forme->BoldListHandle().Count(), 1);
     TVehicule* vehicule = forme->GetVehicule();
@@ -1945,17 +1965,7 @@ TEST_F(RouteAgentTest, TheVehicleFormShowsTheImportedVehicleWithItsLockAndCalibr
     EXPECT_EQ(FormeVehicule()->GetVehicule(), GestionGlobal().GetVehiculeCourant());
 
     // Closed and opened again from its file: listed again, its reading loads.
-    GetFenetrePrincipale()->Execute(TActionMenu::Utilitaires);
-    FermeControleCourant();
-    GestionGlobal().Reinitialise();
-    const std::vector<TControleRef*> entrees = Reference().AllInstances<TControleRef>();
-    ASSERT_EQ(entrees.size(), 1u);
-    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier(entrees[0]->GetFileName()));
-    ASSERT_NE(Charge(), nullptr);
-    GetFenetrePrincipale()->SetControleOuvert(true);
-    emit BoutonMenu("Véhicules").Clicked();
-    ProcessEvents();
-    ASSERT_NE(FormeVehicule(), nullptr);
+    ASSERT_NE(RouvreVehicules(), nullptr);
     ASSERT_EQ(FormeVehicule()->BoldListHandle().Count(), 1);
     ASSERT_NE(FormeVehicule()->GetVehicule(), nullptr);
     EXPECT_TRUE(FormeVehicule()->GetVehicule()->GetisLoaded());
@@ -2099,16 +2109,7 @@ TEST_F(RouteAgentTest, TheVehicleEditedInTheFormIsKeptInTheControlFileAndANewOne
                    "CP_FormVehicule_CategoriePoidsObligatoire=0\nCP_FormVehicule_SilhouetteObligatoire=0\n"
                    "CP_FormVehicule_VINObligatoire=0\nCP_VehiculeTypeActiviteObligatoire=0\n"
                    "CP_VehiculeTypeTransportObligatoire=0\nCP_NumeroSirenNonBride=0\nCP_AllowTabChangeWhenModification=1\n");
-    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
-    EnregistreFormesVehicule();
-    Demarre();
-    ASSERT_NE(Charge(), nullptr);
-    GetFenetrePrincipale()->SetControleOuvert(true);
-    VUGenere("camion.DDD");
-    ASSERT_TRUE(ImporteVU("camion.DDD"));
-    emit BoutonMenu("Véhicules").Clicked();
-    ProcessEvents();
-    TFormVehicule* forme = FormeVehicule();
+    TFormVehicule* forme = VehiculeImporte();
     ASSERT_NE(forme, nullptr);
     ASSERT_NE(forme->GetVehicule(), nullptr);
     Clique(forme->BitBtnModifier());
@@ -2136,17 +2137,7 @@ TEST_F(RouteAgentTest, TheVehicleEditedInTheFormIsKeptInTheControlFileAndANewOne
     EXPECT_FALSE(GestionGlobal().GetEnEdition());
 
     // Closed and opened again from its file.
-    GetFenetrePrincipale()->Execute(TActionMenu::Utilitaires);
-    FermeControleCourant();
-    GestionGlobal().Reinitialise();
-    const std::vector<TControleRef*> entrees = Reference().AllInstances<TControleRef>();
-    ASSERT_EQ(entrees.size(), 1u);
-    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier(entrees[0]->GetFileName()));
-    ASSERT_NE(Charge(), nullptr);
-    GetFenetrePrincipale()->SetControleOuvert(true);
-    emit BoutonMenu("Véhicules").Clicked();
-    ProcessEvents();
-    forme = FormeVehicule();
+    forme = RouvreVehicules();
     ASSERT_NE(forme, nullptr);
     ASSERT_EQ(forme->BoldListHandle().Count(), 1);
     TVehicule* v = forme->GetVehicule();
