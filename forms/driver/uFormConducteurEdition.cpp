@@ -128,15 +128,9 @@ void TFormConducteur::UpdateRights() {
     contexte.LieuType = controle != nullptr ? controle->GetLieuType() : 0;
     contexte.Page = PageControl().currentIndex();
     const TEtatDroits etat = EtatDroits(contexte);
-    const std::map<std::string, QWidget*> base = {{"BitBtnCreer", &BitBtnCreer()},
-                                                  {"BitBtnModifier", &BitBtnModifier()},
-                                                  {"BitBtnSupprimer", &BitBtnSupprimer()}};
-    for (const TEtatControle& visible : etat.Visibles) {
-        const auto it = base.find(visible.Controle);
-        QWidget* widget = it != base.end() ? it->second : findChild<QWidget*>(QString::fromStdString(visible.Controle));
-        if (widget != nullptr)
+    for (const TEtatControle& visible : etat.Visibles)
+        if (QWidget* widget = Commande(visible.Controle))
             widget->setVisible(visible.Valeur);
-    }
     if (etat.PositionInfraction)
         if (auto* infraction = findChild<QWidget*>(QStringLiteral("BitBtnRapportInfraction")))
             infraction->move(*etat.PositionInfraction, infraction->y());

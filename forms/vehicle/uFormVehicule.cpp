@@ -16,6 +16,7 @@
 #include "display/core/zemModelLookups.h"
 #include "forms/driver/core/uReglesConducteur.h"
 #include "forms/record/core/uFicheControlable.h"
+#include "forms/vehicle/core/uEditionVehicule.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/link/uLienZemBold.h"
 #include "model/persistence/uDataModulePersistance.h"
@@ -37,21 +38,6 @@ TModelSpace* EspaceReference() {
     return module != nullptr ? &module->Reference() : nullptr;
 }
 
-// The seven country combos: the combo's name, its text member and its code member.
-struct TPaires {
-    const char* Combo;
-    const char* Texte;
-    const char* Code;
-};
-constexpr std::array<TPaires, TFormVehicule::kNombrePays> kPaysVehicule = {{
-    {"BoldComboBoxPays", "Pays", "Pays_ID"},
-    {"BoldComboBoxRemorque1Pays", "Remorque1Pays", "Remorque1Pays_ID"},
-    {"BoldComboBoxRemorque2Pays", "Remorque2Pays", "Remorque2Pays_ID"},
-    {"BoldComboBoxRemorque3Pays", "Remorque3Pays", "Remorque3Pays_ID"},
-    {"BoldComboBoxExpediteurPays", "MDExpediteurPays", "MDExpediteurPays_ID"},
-    {"BoldComboBoxChargementPays", "MDChargementPays", "MDChargementPays_ID"},
-    {"BoldComboBoxDestinatairePays", "mDDestinatairePays", "MDDestinatairePays_ID"},
-}};
 
 std::string TexteMembre(const TModelObject& objet, const char* membre) {
     const TModelMember* m = objet.FindMemberByName(membre);
@@ -79,6 +65,7 @@ TFormVehicule::TFormVehicule(QWidget* owner)
     LieIdentite();
     LieControles();
     ConstruitRadios();
+    LieEdition();
     AppliqueDisposition();
     // The dangerous-goods page starts hidden.
     PageControl().setTabVisible(pvMarchandise, false);
@@ -94,7 +81,12 @@ TFormVehicule::TFormVehicule(QWidget* owner)
     VehiculeChange();
 }
 
-TFormVehicule::~TFormVehicule() { DetacheSuivis(); }
+TFormVehicule::~TFormVehicule() {
+    DetacheSuivis();
+    // The ancestor's handles, freed after this part, still notify the bound controls.
+    for (QObject* enfant : findChildren<QObject*>())
+        enfant->disconnect(this);
+}
 
 QTabWidget& TFormVehicule::PageControl() const { return *ui_->zemPageControl; }
 
@@ -125,10 +117,11 @@ void TFormVehicule::LieListes() {
     for (std::size_t i = 0; i < pays_.size(); ++i) {
         pays_[i].SetOrder(tri);
         pays_[i].SetClass(*reference, TPays::StaticClassInfo());
-        auto* combo = findChild<TzemBoldComboBox*>(QString::fromUtf8(kPaysVehicule[i].Combo));
+        auto* combo = findChild<TzemBoldComboBox*>(QString::fromUtf8(kPairesPays[i].Combo));
         combo->SetBoldListHandle(&pays_[i]);
         combo->SetBoldHandle(&pays_[i].CurrentHandle());
         combo->SelectChangeAction = TBoldComboSelectChangeAction::bdcsNone;
+        combo->OnSelectChanged = [this, i](TzemBoldComboBox&) { PaysChoisi(static_cast<int>(i)); };
     }
     marques_.SetOrder(OrderByText<TMarque>([](const TMarque& m) { return m.GetIntitule(); }));
     marques_.SetClass(*reference, TMarque::StaticClassInfo());
@@ -169,7 +162,7 @@ void TFormVehicule::LieIdentite() {
           ui_->BoldEditRemorque2Immatriculation, ui_->BoldEditRemorque3Immatriculation, ui_->BoldEditRemorque1VIN,
           ui_->BoldEditRemorque2VIN, ui_->BoldEditRemorque3VIN, ui_->BoldEditRemorque1Marque, ui_->BoldEditRemorque2Marque,
           ui_->BoldEditRemorque3Marque})
-        edit->SetCharCase(TEditCharCase::ecUpperCase);
+        MetEnMajuscules(*edit);
     lie(ui_->MemoNbPersonnes, "NbPersonnesOuNatureMarchandise");
     lie(ui_->BoldComboBoxCategorieVehicule, "CategorieVehicule");
     ui_->BoldComboBoxCategorieVehicule->SetItems(ItemsCategorieVehicule());
@@ -362,6 +355,7 @@ void TFormVehicule::VehiculeChange() {
         GestionGlobal().SetVehiculeCourant(vehicule);
     AfficheLectures(*vehicule);
     VisibiliteMarchandise();
+    AppliqueEtatsEdition(EstEnConsultation());
     RafraichitOngletActif(true);
 }
 
@@ -373,7 +367,7 @@ void TFormVehicule::ChargeLectures(TVehicule& vehicule) {
 
 void TFormVehicule::RepareEtAffichePays(TVehicule& vehicule) {
     for (std::size_t i = 0; i < pays_.size(); ++i) {
-        const TPaires& paire = kPaysVehicule[i];
+        const TPairePays& paire = kPairesPays[i];
         const std::string texte = TexteMembre(vehicule, paire.Texte);
         if (!texte.empty() && TexteMembre(vehicule, paire.Code).empty())
             if (const TPays* pays = FindPaysByIntitule(pays_[i], texte))
@@ -478,10 +472,6 @@ void TFormVehicule::PageChange(int index) {
         ui_->ScrollBoxMarchandise->verticalScrollBar()->setValue(0);
     }
     RafraichitOngletActif(true);
-}
-
-void TFormVehicule::SetAvecBoutonsOnglet(bool value) {
-    TFormAncetreListeDetail::SetAvecBoutonsOnglet(value && BoutonsOngletVisibles(PageControl().currentIndex()));
 }
 
 void EnregistreFormesVehicule() {

@@ -56,6 +56,24 @@ public:
     // ---- the ancestor's and the main window's calls ----
     void SetAvecBoutonsOnglet(bool value) override;
     void SelectionneVehicule(TVehicule& vehicule) override;
+    bool SetModeConsultation(bool consultation) override;
+    void UpdateRights() override;
+    void BitBtnCreerClick() override;
+    void BitBtnModifierClick() override;
+    void BitBtnValiderClick() override;
+    void BitBtnAnnulerClick() override;
+
+    // ---- what the fields do ----
+    // A radio button of the check pages clicked.
+    void RadioClique(int tag);
+    // A country combo's choice (index among the seven).
+    void PaysChoisi(int index);
+    // Leaving the owner's SIREN.
+    void SirenQuitte();
+    // The dates' texts from their values, where they differ.
+    void EcritTexteDates();
+    // The annex dialog on the current vehicle.
+    void OuvreAnnexe();
 
     // The vehicle change (also after a vehicle is created).
     void VehiculeChange();
@@ -66,6 +84,8 @@ public:
 
 protected:
     void ApresAffichage() override;
+    void EcritChampsNonLies() override;
+    bool eventFilter(QObject* objet, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -85,6 +105,14 @@ private:
     void PageChange(int index);
     bool PageChangeRefusee();
     void DetacheSuivis();
+    // ---- editing ----
+    void LieEdition();
+    void AppliqueEtatsEdition(bool consultation);
+    void AllerPage(int page);
+    void FocaliseSaisie();
+    void EcritSiren();
+    // Typed characters turn to upper case.
+    void MetEnMajuscules(QWidget& edit);
 
     std::unique_ptr<Ui::TFormVehicule> ui_;
     std::array<TModelListHandle, kNombrePays> pays_;

@@ -624,6 +624,8 @@ bool TImportControle::StockeConducteur(TEtape& e, TControle& controle, TLecture&
 bool TImportControle::StockeVehicule(TEtape& e, TControle& controle, TLecture& bold, TVehicule* vehicule) {
     if (vehicule == nullptr) {
         vehicule = &Module().Controle().Create<TVehicule>();
+        // Made from the download: the vehicle form keeps its registration read-only.
+        vehicule->SetCreationAutomatique(true);
         InitVehiculeControle(vehicule);
         if (e.a.IdOption7 != 0) vehicule->SetidOption7(e.a.IdOption7);
         RemplitVehicule(*vehicule, e.Tachy(), e.a);

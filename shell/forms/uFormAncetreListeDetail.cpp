@@ -186,6 +186,16 @@ void TFormAncetreListeDetail::BitBtnSupprimerClick() {
     SetModeConsultation(EstEnConsultation());
 }
 
+QWidget* TFormAncetreListeDetail::Commande(const std::string& nom) {
+    if (nom == "BitBtnCreer")
+        return creer_;
+    if (nom == "BitBtnModifier")
+        return modifier_;
+    if (nom == "BitBtnSupprimer")
+        return supprimer_;
+    return findChild<QWidget*>(QString::fromStdString(nom));
+}
+
 void TFormAncetreListeDetail::BitBtnFermerClick() { close(); }
 
 void TFormAncetreListeDetail::ArchiveLectures(TModelObject& objet) const {

@@ -57,6 +57,9 @@ public:
     // the tab widget (the driver and vehicle forms).
     void AjouteBoutonsOnglet(QTabWidget& onglets, int largeurLabel);
 
+    // A command by its design name: the record buttons ("BitBtnCreer", "BitBtnModifier",
+    // "BitBtnSupprimer"), else the child of that object name; nullptr.
+    QWidget* Commande(const std::string& nom);
     QPushButton& BitBtnCreer() { return *creer_; }
     QPushButton& BitBtnSupprimer() { return *supprimer_; }
     QPushButton& BitBtnModifier() { return *modifier_; }

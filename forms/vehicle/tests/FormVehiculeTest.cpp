@@ -3,16 +3,24 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <QtTest/QTest>
 
 #include "display/controls/zemBoldGrid.h"
 #include "forms/vehicle/uFormVehicule.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/link/uLienZemBold.h"
+#include "model/persistence/zemArchive.h"
 #include "model/reference/BusinessClassesPyx.h"
 #include "shell/core/uConfigPays.h"
+#include "shell/core/uDroitsUtilisateur.h"
 #include "shell/core/uEdition.h"
 #include "shell/core/uGestionGlobal.h"
+#include "shell/core/uOutilsControle.h"
+#include "shell/texts/uFormLocalisationConst.h"
+#include "tacho/model/zemUtils.h"
 #include "shell/forms/tests/FormesFixture.h"
 #include "shell/forms/uRegistreFormes.h"
 
@@ -205,6 +213,271 @@ TEST_F(VehiculeTest, ThePTACLabelAndListFollowTheCategoryAtShowing) {
     EXPECT_EQ(Champ<QComboBox>("BoldComboBoxPTAC").count(), 5);
     EXPECT_EQ(Champ<QLabel>("LabelVerrouSociete").text(), "/");
     EXPECT_EQ(Champ<QLabel>("LabelProchainEtalonnage").text(), "/");
+}
+
+// The settings that make every check of "Valider" but the registration and the SIREN pass.
+constexpr const char* kSansObligations =
+    "CP_VehiculePaysNonObligatoire=1\nCP_FormVehicule_CategorieObligatoire=0\n"
+    "CP_FormVehicule_CategoriePoidsObligatoire=0\nCP_FormVehicule_SilhouetteObligatoire=0\n"
+    "CP_FormVehicule_VINObligatoire=0\nCP_VehiculeTypeActiviteObligatoire=0\nCP_VehiculeTypeTransportObligatoire=0\n"
+    "CP_NumeroSirenNonBride=0\nCP_SauvegardeModifsEnDirect=0\n";
+
+class EditionVehiculeTest : public VehiculeTest {
+protected:
+    static std::string NomFocus() {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr ? focus->objectName().toStdString() : std::string();
+    }
+    void Tape(const char* champ, const QString& texte) {
+        auto& edit = Champ<QLineEdit>(champ);
+        edit.setFocus();
+        ProcessEvents();
+        edit.selectAll();
+        QTest::keyClicks(&edit, texte);
+    }
+    void Quitte() {
+        Champ("BoldEditProvenance").setFocus();
+        ProcessEvents();
+    }
+    void Valide() {
+        forme->BitBtnValider().click();
+        ProcessEvents();
+    }
+    // Alt+V from the field being typed; the mnemonic's click comes later.
+    void AltV(QWidget& champ) {
+        QTest::keyClick(&champ, Qt::Key_V, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !GestionGlobal().GetEnEdition(); }, 2000));
+    }
+};
+
+TEST_F(EditionVehiculeTest, SansObjetOnRowZeroOfTheEquipmentSetsTheWholeGroupOnlyWhileEditing) {
+    TVehicule& v = Vehicule("AB-123-CD");
+    v.SetMarchandiseDangereuse(true);
+    Forme();
+    const auto equipement = [&v] {
+        return Textes{v.GetMDResuEquipement(),      v.GetMDEquipementLampe(),       v.GetMDEquipementCale(),
+                      v.GetMDEquipementSignaux(),   v.GetMDEquipementExtincteurs(), v.GetMDEquipementVetement(),
+                      v.GetMDEquipementVol()};
+    };
+    const Textes avant = equipement();
+    forme->BoutonRadio(4002)->click();
+    forme->RadioClique(4002);
+    EXPECT_EQ(equipement(), avant);
+    EXPECT_FALSE(forme->BoutonRadio(4002)->isEnabled());
+
+    forme->BitBtnModifierClick();
+    forme->PageControl().setCurrentIndex(pvMarchandise);
+    forme->BoutonRadio(4002)->click();
+    EXPECT_EQ(equipement(), Textes(7, "NAP"));
+    for (int ligne = 0; ligne < 7; ++ligne)
+        EXPECT_TRUE(Coche(4002 + 4 * ligne)) << ligne;
+    // A row other than the summary writes its own member only.
+    forme->BoutonRadio(4005)->click();
+    EXPECT_EQ(v.GetMDEquipementLampe(), "NCO");
+    EXPECT_EQ(v.GetMDResuEquipement(), "NAP");
+    forme->BoutonRadio(1006)->click();
+    EXPECT_EQ(v.GetCTEchappement(), "NCO");
+    forme->BitBtnAnnulerClick();
+    EXPECT_EQ(equipement(), avant);
+}
+
+TEST_F(EditionVehiculeTest, AWrongOwnerSirenIsReportedOnceOnLeavingAndAgainByValider) {
+    Reglages(kSansObligations);
+    TVehicule& v = Vehicule("AB-123-CD");
+    Forme();
+    forme->BitBtnModifierClick();
+    Tape("MaskEditNumeroSiren", QStringLiteral("732829321"));
+    Quitte();
+    EXPECT_EQ(v.GetProprietaireSIREN(), "732829321");
+    EXPECT_EQ(TakeMessages(), Textes{"SIREN incorrect"});
+    EXPECT_EQ(NomFocus(), "MaskEditNumeroSiren");
+    Quitte();
+    EXPECT_EQ(TakeMessages(), Textes{});
+    Valide();
+    EXPECT_EQ(TakeMessages(), Textes{"SIREN incorrect"});
+    EXPECT_TRUE(GestionGlobal().GetEnEdition());
+    EXPECT_EQ(NomFocus(), "MaskEditNumeroSiren");
+    forme->BitBtnAnnulerClick();
+    EXPECT_EQ(v.GetProprietaireSIREN(), "");
+}
+
+TEST_F(EditionVehiculeTest, AltVStoresTheSirenBeingTypedAndTheTextOfAChangedDate) {
+    Reglages(kSansObligations);
+    TVehicule& v = Vehicule("AB-123-CD");
+    Forme();
+    forme->BitBtnModifierClick();
+    auto& date = Champ<QDateTimeEdit>("DateTimePickerMiseEnCirculation");
+    date.setFocus();
+    ProcessEvents();
+    date.setDate(QDate(2019, 5, 4));
+    AltV(date);
+    EXPECT_EQ(TakeMessages(), Textes{});
+    EXPECT_EQ(v.GetDatePremiereMiseEnCirculation(), DateToStrOuEspace(EncodeDate(2019, 5, 4)));
+
+    forme->BitBtnModifierClick();
+    Tape("MaskEditNumeroSiren", QStringLiteral("732829320"));
+    AltV(Champ("MaskEditNumeroSiren"));
+    EXPECT_EQ(TakeMessages(), Textes{});
+    EXPECT_EQ(v.GetProprietaireSIREN(), "732829320");
+}
+
+TEST_F(EditionVehiculeTest, CreerGivesTheSevenDefaultCountriesAndAChoiceStoresItsTextByEdition) {
+    Reglages(kSansObligations);
+    controle->SetDefault_Vehicule_MarchandiseDangereuse(true);
+    Forme();
+    forme->BitBtnCreerClick();
+    TVehicule* v = forme->GetVehicule();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->GetMarchandiseDangereuse());
+    EXPECT_EQ(NomFocus(), "BoldEditImmatriculation");
+    const Textes paires = {v->GetPays(), v->GetRemorque1Pays(), v->GetRemorque2Pays(), v->GetRemorque3Pays(),
+                           v->GetMDExpediteurPays(), v->GetMDChargementPays(), v->GetmDDestinatairePays()};
+    EXPECT_EQ(paires, Textes(7, GetLibellePaysParDefaut()));
+    const Textes codes = {v->GetPays_ID(), v->GetRemorque1Pays_ID(), v->GetRemorque2Pays_ID(), v->GetRemorque3Pays_ID(),
+                          v->GetMDExpediteurPays_ID(), v->GetMDChargementPays_ID(), v->GetMDDestinatairePays_ID()};
+    EXPECT_EQ(codes, Textes(7, GetCodePaysSTRParDefaut()));
+    forme->BitBtnAnnulerClick();
+    forme.reset();
+
+    for (const int edition : {0, 1}) {
+        SetNomProgramme(edition == 1 ? "TORVA-B" : "TORVA");
+        TVehicule& vehicule = Vehicule("AB-123-CD");
+        Forme();
+        forme->BitBtnModifierClick();
+        TModelListHandle& liste = forme->ListePays(3);
+        for (int i = 0; i < liste.Count(); ++i)
+            if (dynamic_cast<TPays*>(liste.At(i))->GetCodeAlpha() == "F")
+                liste.SetCurrentIndex(i);
+        forme->PaysChoisi(3);
+        EXPECT_EQ(vehicule.GetRemorque3Pays_ID(), "F") << edition;
+        EXPECT_EQ(vehicule.GetRemorque3Pays(), edition == 0 ? "F - France" : "France") << edition;
+        forme->BitBtnAnnulerClick();
+        forme.reset();
+        vehicule.Delete();
+    }
+}
+
+TEST_F(EditionVehiculeTest, ARoadsideControlWithOneVehicleTakesNoOther) {
+    controle->SetLieuType(2);
+    Vehicule("AB-123-CD");
+    Forme();
+    EXPECT_FALSE(forme->BitBtnCreer().isEnabled());
+    QTest::keyClick(forme.get(), Qt::Key_C, Qt::AltModifier);
+    ProcessEvents();
+    forme->BitBtnCreerClick();
+    EXPECT_EQ(controle->GetrVehicule().Count(), 1u);
+    EXPECT_FALSE(GestionGlobal().GetEnEdition());
+}
+
+TEST_F(EditionVehiculeTest, AVehicleFromADownloadKeepsItsRegistrationReadOnlyWhileEditing) {
+    TVehicule& v = Vehicule("AB-123-CD");
+    v.SetCreationAutomatique(true);
+    Forme();
+    EXPECT_FALSE(Champ("BitBtnSupprimerSource").isEnabled());
+    forme->BitBtnModifierClick();
+    EXPECT_TRUE(Champ<QLineEdit>("BoldEditImmatriculation").isReadOnly());
+    EXPECT_FALSE(Champ<QLineEdit>("BoldEditVIN").isReadOnly());
+    Tape("BoldEditVIN", QStringLiteral("vf1ab"));
+    Quitte();
+    EXPECT_EQ(v.GetVIN(), "VF1AB");
+    EXPECT_FALSE(forme->Grille().isEnabled());
+    forme->BitBtnAnnulerClick();
+    EXPECT_TRUE(Champ<QLineEdit>("BoldEditVIN").isReadOnly());
+    EXPECT_TRUE(forme->Grille().isEnabled());
+}
+
+TEST_F(EditionVehiculeTest, ValiderArchivesTheRemovedReadingsAfterTheyWereDeleted) {
+    Reglages(kSansObligations);
+    controle->SetModeZIP(true);
+    TVehicule& v = Vehicule("AB-123-CD");
+    for (const char* nom : {"VU1.DDD", "VU2.DDD"}) {
+        temp.WriteFile(std::string("vu/") + nom, std::string("octets de ") + nom);
+        TLecture& lecture = v.GetrLecture().AddNew();
+        lecture.SetFileName(temp.File(std::string("vu/") + nom));
+        lecture.SetSourceType("TF");
+    }
+    module->SaveControle();
+    Forme();
+    forme->BitBtnModifierClick();
+    EXPECT_TRUE(Champ("BitBtnSupprimerSource").isEnabled());
+    // As the source deletion does: what archiving needs is kept, the readings go, the control is saved.
+    while (v.GetrLecture().Count() > 0) {
+        TLecture* lecture = *v.GetrLecture().begin();
+        forme->LecturesRetirees().push_back({lecture->GetFileName(), lecture->GetSourceType()});
+        lecture->Delete();
+        module->SaveControle();
+    }
+    Valide();
+    EXPECT_EQ(TakeMessages(), Textes{});
+    EXPECT_TRUE(forme->LecturesRetirees().empty());
+    const TZemArchive archive(module->GetControleZIPFileName(), false);
+    EXPECT_EQ(archive.Extract("VU1.DDD"), std::optional<std::string>("octets de VU1.DDD"));
+    EXPECT_EQ(archive.Extract("VU2.DDD"), std::optional<std::string>("octets de VU2.DDD"));
+}
+
+TEST_F(EditionVehiculeTest, AnnulerForgetsTheRemovedReadingsAndTheUndoBringsThemBack) {
+    TVehicule& v = Vehicule("AB-123-CD");
+    v.GetrLecture().AddNew().SetFileName("VU1.DDD");
+    module->SaveControle();
+    Forme();
+    forme->BitBtnModifierClick();
+    TLecture* lecture = *v.GetrLecture().begin();
+    forme->LecturesRetirees().push_back({lecture->GetFileName(), lecture->GetSourceType()});
+    lecture->Delete();
+    ASSERT_EQ(v.GetrLecture().Count(), 0u);
+    forme->BitBtnAnnulerClick();
+    EXPECT_TRUE(forme->LecturesRetirees().empty());
+    ASSERT_EQ(v.GetrLecture().Count(), 1u);
+    EXPECT_EQ((*v.GetrLecture().begin())->GetFileName(), "VU1.DDD");
+}
+
+TEST_F(EditionVehiculeTest, ANewVehicleWithoutRegistrationIsRefusedAndAnnulerLeavesTheControl) {
+    Reglages(kSansObligations);
+    Vehicule("AB-123-CD");
+    module->SaveControle();
+    const std::size_t avant = controle->GetrVehicule().Count();
+    Forme();
+    forme->BitBtnCreerClick();
+    Valide();
+    EXPECT_EQ(TakeMessages(), Textes{"Immatriculation obligatoire"});
+    EXPECT_EQ(forme->PageControl().currentIndex(), pvIdentite);
+    EXPECT_EQ(NomFocus(), "BoldEditImmatriculation");
+    EXPECT_TRUE(GestionGlobal().GetEnEdition());
+    forme->BitBtnAnnulerClick();
+    EXPECT_EQ(controle->GetrVehicule().Count(), avant);
+    EXPECT_FALSE(GestionGlobal().GetEnEdition());
+}
+
+TEST_F(EditionVehiculeTest, UnderActiveDirectoryTheRecordCommandsFollowRightTwoAndTheReadingOneRightFive) {
+    Reglages("CP_ActiveDirectory=1\n");
+    DroitsUtilisateurGuard garde;
+    Vehicule("AB-123-CD");
+    for (const int niveau : {0, 4}) {
+        AppliqueDroitsUtilisateur(niveau);
+        Forme();
+        forme->UpdateRights();
+        const bool fiches = DroitsUtilisateur()[DroitFiches];
+        EXPECT_EQ(fiches, niveau == 4);
+        EXPECT_EQ(forme->BitBtnModifier().isVisibleTo(forme.get()), fiches) << niveau;
+        EXPECT_EQ(forme->BitBtnCreer().isVisibleTo(forme.get()), fiches) << niveau;
+        EXPECT_EQ(Champ("BitBtnLireVU").isHidden(), !DroitsUtilisateur()[DroitLecture]) << niveau;
+        EXPECT_EQ(Champ("BitBtnKilometrages").isHidden(), !DroitsUtilisateur()[DroitImpression]) << niveau;
+        forme->PageControl().setCurrentIndex(pvActivites);
+        EXPECT_EQ(forme->AvecBoutonsOnglet(), fiches) << niveau;
+        forme.reset();
+    }
+}
+
+TEST_F(EditionVehiculeTest, TheCheckMessagesReadAsWritten) {
+    const std::pair<const char*, const char*> textes[] = {
+        {"LabelSImmatriculationObli", "Immatriculation obligatoire"},
+        {"LabelSCategorieVehiculeO", "Categorie Vehicule obligatoire"},
+        {"LabelSPTACOuNombreDePe", "PTAC ou Nombre de personnes obligatoire"},
+        {"LabelSSilhouetteVehicule", "Silhouette véhicule obligatoire"},
+        {"LabelSVinObligatoire", "VIN obligatoire"},
+    };
+    for (const auto& [label, texte] : textes)
+        EXPECT_EQ(GetTextesFormes().Texte(label), texte) << label;
 }
 
 TEST_F(VehiculeTest, TheRegisteredFormIsTheVehicleForm) {

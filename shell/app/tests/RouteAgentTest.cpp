@@ -726,6 +726,41 @@ protected:
         TInfraction* courante = forme.GetInfractionCourante();
         return courante != nullptr && forme.GetConducteur()->GetrLinkZemBold().LiensInfractions().GetObject(courante) != nullptr;
     }
+
+    // A stored control into which a generated download was imported; the vehicle form embedded.
+    TFormVehicule* VehiculeImporte() {
+        Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
+        EnregistreFormesVehicule();
+        Demarre();
+        if (Charge() == nullptr)
+            return nullptr;
+        GetFenetrePrincipale()->SetControleOuvert(true);
+        VUGenere("camion.DDD");
+        if (!ImporteVU("camion.DDD"))
+            return nullptr;
+        emit BoutonMenu("Véhicules").Clicked();
+        ProcessEvents();
+        return FormeVehicule();
+    }
+    // The control closed and opened again from its file; the vehicle form embedded again.
+    TFormVehicule* RouvreVehicules() {
+        GetFenetrePrincipale()->Execute(TActionMenu::Utilitaires);
+        FermeControleCourant();
+        GestionGlobal().Reinitialise();
+        const std::vector<TControleRef*> entrees = Reference().AllInstances<TControleRef>();
+        if (entrees.size() != 1 || !programme->FormMain().ListeControles().SelectionneFichier(entrees[0]->GetFileName()) ||
+            Charge() == nullptr)
+            return nullptr;
+        GetFenetrePrincipale()->SetControleOuvert(true);
+        emit BoutonMenu("Véhicules").Clicked();
+        ProcessEvents();
+        return FormeVehicule();
+    }
+    // A record button clicked as the officer does (the ancestor's buttons have no object name).
+    static void Clique(QPushButton& bouton) {
+        ASSERT_TRUE(bouton.isEnabled()) << bouton.text().toStdString();
+        QTest::mouseClick(&bouton, Qt::LeftButton);
+    }
 };
 
 TEST_F(RouteAgentTest, F10ShowsTheSeededCountriesInConsultation) {
@@ -2014,16 +2049,7 @@ TEST_F(RouteAgentTest, TheCompanyTypedAndLookedUpInTheRegisterIsKeptInTheControl
 
 // The vehicle form.
 TEST_F(RouteAgentTest, TheVehicleFormShowsTheImportedVehicleWithItsLockAndCalibration) {
-    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
-    EnregistreFormesVehicule();
-    Demarre();
-    ASSERT_NE(Charge(), nullptr);
-    GetFenetrePrincipale()->SetControleOuvert(true);
-    VUGenere("camion.DDD");
-    ASSERT_TRUE(ImporteVU("camion.DDD"));
-    emit BoutonMenu("Véhicules").Clicked();
-    ProcessEvents();
-    TFormVehicule* forme = FormeVehicule();
+    TFormVehicule* forme = VehiculeImporte();
     ASSERT_NE(forme, nullptr);
     ASSERT_EQ(forme->BoldListHandle().Count(), 1);
     TVehicule* vehicule = forme->GetVehicule();
@@ -2046,17 +2072,7 @@ TEST_F(RouteAgentTest, TheVehicleFormShowsTheImportedVehicleWithItsLockAndCalibr
     EXPECT_EQ(FormeVehicule()->GetVehicule(), GestionGlobal().GetVehiculeCourant());
 
     // Closed and opened again from its file: listed again, its reading loads.
-    GetFenetrePrincipale()->Execute(TActionMenu::Utilitaires);
-    FermeControleCourant();
-    GestionGlobal().Reinitialise();
-    const std::vector<TControleRef*> entrees = Reference().AllInstances<TControleRef>();
-    ASSERT_EQ(entrees.size(), 1u);
-    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier(entrees[0]->GetFileName()));
-    ASSERT_NE(Charge(), nullptr);
-    GetFenetrePrincipale()->SetControleOuvert(true);
-    emit BoutonMenu("Véhicules").Clicked();
-    ProcessEvents();
-    ASSERT_NE(FormeVehicule(), nullptr);
+    ASSERT_NE(RouvreVehicules(), nullptr);
     ASSERT_EQ(FormeVehicule()->BoldListHandle().Count(), 1);
     ASSERT_NE(FormeVehicule()->GetVehicule(), nullptr);
     EXPECT_TRUE(FormeVehicule()->GetVehicule()->GetisLoaded());
@@ -2308,6 +2324,79 @@ TEST_F(RouteAgentTest, TheCompanyReportOfTheControlFormListsBothImportedDriversK
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
     EXPECT_EQ(texte.find("INFRACTION ECARTEE"), std::string::npos);
     Clic(forme, "BitBtnCloturer");
+    Ferme();
+}
+
+// The vehicle form: editing.
+TEST_F(RouteAgentTest, TheVehicleEditedInTheFormIsKeptInTheControlFileAndANewOneNeedsARegistration) {
+    ParametresPays("CP_VehiculePaysNonObligatoire=1\nCP_FormVehicule_CategorieObligatoire=0\n"
+                   "CP_FormVehicule_CategoriePoidsObligatoire=0\nCP_FormVehicule_SilhouetteObligatoire=0\n"
+                   "CP_FormVehicule_VINObligatoire=0\nCP_VehiculeTypeActiviteObligatoire=0\n"
+                   "CP_VehiculeTypeTransportObligatoire=0\nCP_NumeroSirenNonBride=0\nCP_AllowTabChangeWhenModification=1\n");
+    TFormVehicule* forme = VehiculeImporte();
+    ASSERT_NE(forme, nullptr);
+    ASSERT_NE(forme->GetVehicule(), nullptr);
+    Clique(forme->BitBtnModifier());
+    ProcessEvents();
+    EXPECT_TRUE(Champ<QLineEdit>(*forme, "BoldEditImmatriculation").isReadOnly());
+    forme->BoutonRadio(1002)->click();  // "Non conforme" on "Dispositif de freinage"
+    Champ<QCheckBox>(*forme, "BoldCheckBoxMarchandiseDangereuse").click();
+    ASSERT_TRUE(forme->PageControl().isTabVisible(pvMarchandise));
+    forme->BoutonRadio(2000)->click();  // "Contrôlé" on row 0 of "Documents de bord"
+    Tape(*forme, "MaskEditNumeroSiren", "732829320");
+    Tape(*forme, "BoldEditRemorque1Immatriculation", "xy-987-zt");
+    TModelListHandle& pays = forme->ListePays(1);
+    int belgique = -1;
+    for (int i = 0; i < pays.Count(); ++i)
+        if (dynamic_cast<TPays*>(pays.At(i))->GetCodeAlpha() == "B")
+            belgique = i;
+    ASSERT_GE(belgique, 0);
+    auto& combo = Champ<QComboBox>(*forme, "BoldComboBoxRemorque1Pays");
+    combo.setCurrentIndex(belgique);
+    emit combo.activated(belgique);
+    ProcessEvents();
+    Clique(forme->BitBtnValider());
+    ProcessEvents();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    EXPECT_FALSE(GestionGlobal().GetEnEdition());
+
+    // Closed and opened again from its file.
+    forme = RouvreVehicules();
+    ASSERT_NE(forme, nullptr);
+    ASSERT_EQ(forme->BoldListHandle().Count(), 1);
+    TVehicule* v = forme->GetVehicule();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->GetCTFreinage(), "NCO");
+    EXPECT_TRUE(v->GetMarchandiseDangereuse());
+    EXPECT_EQ(v->GetMDResuDocuments(), "COK");
+    EXPECT_EQ(v->GetMDDocumentsCertificatConducteur(), "COK");
+    EXPECT_EQ(v->GetProprietaireSIREN(), "732829320");
+    EXPECT_EQ(v->GetRemorque1Immatriculation(), "XY-987-ZT");
+    EXPECT_EQ(v->GetRemorque1Pays_ID(), "B");
+    EXPECT_EQ(v->GetRemorque1Pays(), "B - Belgique");
+    EXPECT_TRUE(v->GetisLoaded());
+    EXPECT_EQ(v->GetrLecture().Count(), 1);
+
+    // An office control: a new vehicle without a registration is refused, "Annuler" leaves the file.
+    ASSERT_LT(Charge()->GetLieuType(), 2);
+    const auto lit = [](const std::string& fichier) {
+        std::ifstream in(fichier, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string fichier = programme->Persistance().GetControleXMLFileName();
+    const std::string avant = lit(fichier);
+    Clique(forme->BitBtnCreer());
+    ProcessEvents();
+    Clique(forme->BitBtnValider());
+    ProcessEvents();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Immatriculation obligatoire"});
+    EXPECT_EQ(forme->PageControl().currentIndex(), pvIdentite);
+    EXPECT_TRUE(GestionGlobal().GetEnEdition());
+    Clique(forme->BitBtnAnnuler());
+    ProcessEvents();
+    EXPECT_EQ(Charge()->GetrVehicule().Count(), 1);
+    EXPECT_EQ(lit(fichier), avant);
+    GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }
 
