@@ -2,6 +2,7 @@
 
 #include "ui_uFormConducteur.h"
 #include "forms/driver/uSuiviListeConducteur.h"
+#include "forms/common/uFormCalqueInfraction.h"
 #include "forms/driver/uOngletGraphiques.h"
 #include "forms/driver/core/uReglesGraphiques.h"
 
@@ -610,6 +611,7 @@ void TFormConducteur::BitBtnValiderOngletClick() { graphiques_->BitBtnValiderGra
 
 void EnregistreFormesConducteur() {
     EnregistreForme(kFormConducteur, [](QWidget* owner) -> TFormAncetre* { return new TFormConducteur(owner); });
+    SetRestaurationListeInfractions(&TFormConducteur::RestaureInfractionsMoteur);
 }
 
 }  // namespace karvelon

@@ -4,6 +4,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
+#include <QtCore/QScopeGuard>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
@@ -21,7 +22,10 @@
 #include "display/controls/zemSpeedDateTimes.h"
 #include "display/core/zemLocalizer.h"
 #include "display/panels/uZemModifActivite.h"
+#include "display/charts/zemCalques.h"
+#include "forms/common/uFormZoomVitesse.h"
 #include "forms/driver/core/uReglesGraphiques.h"
+#include "forms/driver/uFormModifActiviteList.h"
 #include "forms/driver/uFormConducteur.h"
 #include "forms/record/core/uFicheControlable.h"
 #include "model/control/BusinessClassesControle.h"
@@ -33,7 +37,13 @@
 #include "shell/core/uGestionGlobal.h"
 #include "shell/core/uMarqueurVitesse.h"
 #include "shell/forms/uFenetrePrincipale.h"
+#include "shell/forms/uExecuteurModal.h"
 #include "shell/forms/uFormCommentModifications.h"
+#include "tacho/model/zemEventContext.h"
+#include "tacho/model/zemEventList.h"
+#include "tacho/model/zemEvents.h"
+#include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemID1B.h"
 #include "tacho/model/zemEventBases.h"
 #include "tacho/model/zemEventQuerys.h"
 
@@ -152,6 +162,7 @@ TOngletGraphiques::~TOngletGraphiques() {
     delete editDate_;
     delete navigateur_;
     delete redecoupage_;
+    delete modifications_;
     delete mois_;
     delete semaine_;
     delete modifSemaine_;
@@ -297,6 +308,12 @@ void TOngletGraphiques::CreeNavigation() {
     redecoupage_->setText(QString::fromUtf8("Redécoupage"));
     redecoupage_->resize(102, 22);
     QObject::connect(redecoupage_, &QPushButton::clicked, &forme_, [this] { forme_.RecalculeDecoupage(); });
+    modifications_ = MakeChild<QPushButton>(&pages);
+    modifications_->setObjectName("BitBtnListeModifications");
+    modifications_->setText(QStringLiteral("Modifications"));
+    modifications_->resize(102, 22);
+    modifications_->setVisible(ConfigPays().CP_ModificationsList);
+    QObject::connect(modifications_, &QPushButton::clicked, &forme_, [this] { ListeModifications(); });
     filtre_ = std::make_unique<TFiltreTaille>([this] { PlaceNavigation(); });
     pages.installEventFilter(filtre_.get());
     panneauJour_->installEventFilter(filtre_.get());
@@ -308,8 +325,9 @@ void TOngletGraphiques::PlaceNavigation() {
     navigateur_->move(largeur - navigateur_->width() - 2, 1);
     editDate_->move(navigateur_->x() - 30 - kLargeurDate, 1);
     redecoupage_->move(largeur - 218, 0);
+    modifications_->move(redecoupage_->x() - modifications_->width() - 4, 0);
     for (QWidget* widget : {static_cast<QWidget*>(editDate_), static_cast<QWidget*>(navigateur_),
-                            static_cast<QWidget*>(redecoupage_)})
+                            static_cast<QWidget*>(redecoupage_), static_cast<QWidget*>(modifications_)})
         widget->raise();
     params_->setFixedWidth(std::max(0, panneauJour_->width() - kEcartParametres));
 }
@@ -325,7 +343,8 @@ void TOngletGraphiques::CreeGraphes() {
     vehicule.SelectionListe = true;
     vehicule.OnListChange = [this](int index) { ListChangeVehi1(index); };
     AjouteGraphe(graphes, *queryVehiculeSlot2_, tgVehi2, "UEV Pos.2", "Vehicule slot 2");
-    AjouteGraphe(graphes, *queryVehicule_, tgVitesse, "Vitesse", "Vitesse", "TzemParamsGraphPanelVitesse");
+    AjouteGraphe(graphes, *queryVehicule_, tgVitesse, "Vitesse", "Vitesse", "TzemParamsGraphPanelVitesse").OnZoomSpeed =
+        [this](TzemEventQuery* query, TzemPlage*, TDateTime debut, TDateTime fin) { ZoomVitesse(query, debut, fin); };
     AjouteGraphe(graphes, *queryBrutes_, tgCond1, "Brutes", "Donnees brutes");
     params_->SetZemBlockGraph(blockGraph_);
     params_->SetzemPlage(&forme_.PlageZoom());
@@ -526,6 +545,55 @@ void TOngletGraphiques::ListChangeVehi1(int index) {
     baseVehiculeSlot2_->SetlectureManager(manager);
     indexVehicule_ = index;
     params_->RefreshGraphes();
+}
+
+// ---- speed zoom and modification list ----
+
+std::string TOngletGraphiques::ComplementZoom(TzemEventQuery& query, TDateTime debut, TDateTime fin) const {
+    const IZemLocalizer& vocabulaire = GetZemLocalizer();
+    std::string vehicule = vocabulaire.Lang_PasDeVehicule();
+    TControle* controle = Controle();
+    if (controle != nullptr && indexVehicule_ >= 0 && indexVehicule_ < controle->GetrVehicule().Count())
+        vehicule = dynamic_cast<TVehicule&>(*controle->GetrVehicule().At(indexVehicule_)).GetIdentifiantTXT();
+    std::string carte = vocabulaire.Lang_PasDeCarte();
+    TEventList activites(false);
+    SelectEvenements<TEventActivite>(query, activites, debut, fin);
+    for (int i = 0; i < activites.GetCount(); ++i) {
+        const auto* activite = dynamic_cast<const TEventActivite*>(activites.GetItem(i));
+        const TSubContext* sub = activite != nullptr && activite->GetContext() != nullptr
+                                     ? activite->GetContext()->FindSubContext(TID1BClass::Of<TID1BConducteur>(), {})
+                                     : nullptr;
+        if (const auto* identite = sub != nullptr ? dynamic_cast<const TID1BConducteur*>(sub->GetIdentity()) : nullptr) {
+            carte = identite->GetDriverName() + " (" + identite->GetIdentifiant() + ")";
+            break;
+        }
+    }
+    return " - " + vehicule + " - " + carte;
+}
+
+void TOngletGraphiques::ZoomVitesse(TzemEventQuery* query, TDateTime debut, TDateTime fin) {
+    TFormZoomVitesse zoom(&forme_);
+    const auto apres = qScopeGuard([this, &zoom] {
+        if (TControle* controle = Controle())
+            controle->SetMarqueurVitesseControle(zoom.Repere());
+        EcritParametres(InsereVitesseCode(GetDictionnaire().GetValueString(kCleBlockGraph, ""), 90, false));
+    });
+    int repere = 90;
+    try {
+        repere = GetVitesseCode(GetDictionnaire().GetValueString(kCleBlockGraph, ""));
+    } catch (const EConvertError&) {
+        // A damaged marker leaves the default line.
+    }
+    zoom.SetRepere(repere);
+    if (query != nullptr)
+        zoom.InitZoom(query, ComplementZoom(*query, debut, fin), debut, fin);
+    MontreModal(zoom);
+}
+
+void TOngletGraphiques::ListeModifications() {
+    TFormModifActiviteList liste(&forme_);
+    liste.Remplit(forme_.GetConducteur());
+    MontreModal(liste);
 }
 
 // ---- validation ----

@@ -76,6 +76,13 @@ public:
     void ListChangeCond2(int index);
     void ListChangeVehi1(int index);
     void EventFired(int type, int valeur);
+    // The speed zoom over start..end of the query, shown modally; whatever happens, the control's
+    // marker and "BlockGraph_FC" take its reference speed afterwards.
+    void ZoomVitesse(TzemEventQuery* query, TDateTime debut, TDateTime fin);
+    // The title's complement of a speed zoom: " - " + vehicle + " - " + card.
+    std::string ComplementZoom(TzemEventQuery& query, TDateTime debut, TDateTime fin) const;
+    // "Modifications": the list of the driver's stored modifications, modally.
+    void ListeModifications();
 
     // ---- components ----
     TActiviteMois& ActiviteMois() const { return *mois_; }
@@ -89,6 +96,7 @@ public:
     QLineEdit& EditDate() const { return *editDate_; }
     TzemSpeedDateTime& Navigateur() const { return *navigateur_; }
     QPushButton& BoutonRedecoupage() const { return *redecoupage_; }
+    QPushButton& BoutonModifications() const { return *modifications_; }
     TzemEventBase& BaseConvoyeur() const { return *baseConvoyeur_; }
     TzemEventBase& BaseVehicule() const { return *baseVehicule_; }
     TzemEventBase& BaseVehiculeSlot2() const { return *baseVehiculeSlot2_; }
@@ -131,6 +139,7 @@ private:
     QLineEdit* editDate_ = nullptr;
     TzemSpeedDateTime* navigateur_ = nullptr;
     QPushButton* redecoupage_ = nullptr;
+    QPushButton* modifications_ = nullptr;
     QWidget* panneauJour_ = nullptr;
     std::unique_ptr<QObject> filtre_;
     int indexVehicule_ = -1;

@@ -8,6 +8,11 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
+#include <QtTest/QTest>
+#include <QtWidgets/QScrollBar>
+#include <QtGui/QImage>
+
+#include <filesystem>
 
 #include "display/charts/uActiviteJour.h"
 #include "display/charts/uActiviteMois.h"
@@ -16,7 +21,15 @@
 #include "display/controls/zemSpeedDateTimes.h"
 #include "display/panels/uZemModifActivite.h"
 #include "display/panels/zemActivitePanels.h"
+#include "display/charts/zemCalquesEventVitesse.h"
+#include "display/charts/zemConteneurs.h"
+#include "forms/common/uFormCalqueInfraction.h"
+#include "forms/common/uFormZoomVitesse.h"
+#include "forms/common/uFormesCommunes.h"
 #include "forms/driver/core/uReglesGraphiques.h"
+#include "forms/driver/uFormModifActiviteList.h"
+#include "shell/forms/uExecuteurModal.h"
+
 #include "forms/driver/tests/ConducteurFixture.h"
 #include "model/reference/uPosteSession.h"
 #include "forms/driver/uOngletGraphiques.h"
@@ -284,6 +297,165 @@ TEST_F(GraphiquesTest, ValidationAddsTheCommentBlockShowsItAndValidatesTheForm) 
               QString::fromStdString(texte).replace("\r\n", "\n").toStdString());
     EXPECT_TRUE(forme->EstEnConsultation());
     EXPECT_FALSE(validations.ordre.empty());
+}
+
+
+// ---- the speed zoom ----
+
+// Runs each modal form through the test's step instead of an event loop.
+class ExecuteurTest final : public IExecuteurModal {
+public:
+    ExecuteurTest() { SetExecuteurModal(this); }
+    ~ExecuteurTest() override { SetExecuteurModal(nullptr); }
+    TResultatModal Execute(TFormAncetre& forme) override {
+        ++appels;
+        if (etape)
+            etape(forme);
+        return TFormAncetreDetail::Aucun;
+    }
+    std::function<void(TFormAncetre&)> etape;
+    int appels = 0;
+};
+
+TEST_F(GraphiquesTest, ASpeedZoomShowsOneSecondPerPixelAndItsReferenceOutlivesItWhateverTheEnd) {
+    GetDictionnaire().SetValueString(kCleBlockGraph, "@1O@5ONNO100");
+    TOngletGraphiques& graphiques = Graphiques(spJour);
+    ExecuteurTest executeur;
+    const TDateTime debut = EncodeDateTime(2006, 11, 29, 9, 0);
+    const TDateTime fin = EncodeDateTime(2006, 11, 29, 11, 0);
+    const std::string fichier = temp.File("vitesses.csv");
+    executeur.etape = [&](TFormAncetre& forme) {
+        auto& zoom = dynamic_cast<TFormZoomVitesse&>(forme);
+        EXPECT_EQ(zoom.windowTitle().toStdString(), "Zoom des vitesses à la seconde ...");
+        EXPECT_EQ(zoom.Repere(), 100);
+        EXPECT_EQ(zoom.ScrollBar().minimum(), 0);
+        EXPECT_EQ(zoom.ScrollBar().maximum(), 110);
+        const TzemConteneur& conteneur = zoom.Conteneur();
+        EXPECT_NEAR(conteneur.GetAmplitude() * 86400, conteneur.width() - conteneur.Marge().Gauche - conteneur.Marge().Droite, 1e-6);
+        EXPECT_TRUE(zoom.CalqueVitesse().ZoomSeconde);
+        zoom.ChoisitFichier = [&] { return fichier; };
+        zoom.BitBtnExportTotalClick();
+        zoom.SetRepere(120);
+    };
+    graphiques.ZoomVitesse(&graphiques.QueryVehicule(), debut, fin);
+    EXPECT_EQ(executeur.appels, 1);
+    EXPECT_TRUE(std::filesystem::exists(fichier));
+    EXPECT_EQ(controle->GetMarqueurVitesseControle(), 120);
+    EXPECT_EQ(GetDictionnaire().GetValueString(kCleBlockGraph, ""), "@1O@5ONNO120");
+    EXPECT_EQ(graphiques.ComplementZoom(graphiques.QueryVehicule(), debut, fin), " - Pas de véhicule - Pas de carte");
+
+    // A failure in the zoom still keeps its reference.
+    executeur.etape = [](TFormAncetre& forme) {
+        dynamic_cast<TFormZoomVitesse&>(forme).SetRepere(70);
+        throw std::runtime_error("panne");
+    };
+    EXPECT_THROW(graphiques.ZoomVitesse(&graphiques.QueryVehicule(), debut, fin), std::runtime_error);
+    EXPECT_EQ(controle->GetMarqueurVitesseControle(), 70);
+    EXPECT_EQ(GetDictionnaire().GetValueString(kCleBlockGraph, ""), "@1O@5ONNO070");
+}
+
+TEST_F(GraphiquesTest, TheZoomsPrintTitleTellsUTCWhenTheWorkstationShiftsDates) {
+    TFormZoomVitesse zoom;
+    GetPoste(module->Reference()).SetEnableDecalage(1);
+    EXPECT_EQ(zoom.TitreImpression().substr(zoom.TitreImpression().size() - 6), " - UTC");
+    GetPoste(module->Reference()).SetEnableDecalage(0);
+    EXPECT_EQ(zoom.TitreImpression().find("UTC"), std::string::npos);
+}
+
+// ---- the modification list ----
+
+TEST_F(GraphiquesTest, TheModificationListShowsTheNewestFirstWithUTCDates) {
+    Forme();
+    {
+        TFormModifActiviteList liste;
+        liste.Remplit(albert);
+        EXPECT_EQ(liste.Lignes(), (std::vector<std::vector<std::string>>{
+                                      {"Date de modification (Utilisateur)", "Type de modification", "Modification (UTC)"}}));
+    }
+    const char* utilisateurs[] = {"premier", "troisieme", "deuxieme"};
+    const int heures[] = {8, 10, 9};
+    for (int i = 0; i < 3; ++i) {
+        TModifActiviteNew& modif = albert->GetrModifActiviteNew().AddNew();
+        modif.SetUtilisateur(utilisateurs[i]);
+        modif.SetDateModification(EncodeDateTime(2026, 12, 1, heures[i], 0));
+        modif.SetchaineModifTXT(TLinkZemBold::LigneModif(123, tmTypeActivite, "C"));
+        modif.SetEventAvant_TypeActivite("T");
+        modif.SetEventAvant_StartDateGMT(EncodeDateTime(2006, 11, 29, 10, 0));
+        modif.SetEventAvant_EndDateGMT(EncodeDateTime(2006, 11, 29, 11, 0));
+    }
+    GetDateSettings().EnableLocalTime = true;
+    GetDateSettings().OffsetHours = 2;
+    TFormModifActiviteList liste;
+    liste.Remplit(albert);
+    const auto lignes = liste.Lignes();
+    ASSERT_EQ(lignes.size(), 4u);
+    // Modification dates are kept in local time: shown two hours earlier (the tests' hh:nn).
+    EXPECT_EQ(lignes[1][0], "01/12/2026 08:00 (troisieme)");
+    EXPECT_EQ(lignes[2][0], "01/12/2026 07:00 (deuxieme)");
+    EXPECT_EQ(lignes[3][0], "01/12/2026 06:00 (premier)");
+    EXPECT_EQ(lignes[1][1], "Type d'activité");
+    EXPECT_EQ(lignes[1][2], "Travail --> Conduite (29/11/2006 10:00 - 29/11/2006 11:00)");
+    // Escape closes it.
+    liste.show();
+    QTest::keyClick(&liste, Qt::Key_Escape);
+    EXPECT_FALSE(liste.isVisible());
+}
+
+// ---- the infringement picture ----
+
+class ImageInfractionTest : public GraphiquesTest {
+protected:
+    ImageInfractionTest() { EnregistreFormesCommunes(); }
+    ~ImageInfractionTest() override { RetireFormesCommunes(); }
+
+    TInfraction& Infraction(TConducteur& conducteur, int type, TDateTime debut, TDateTime fin) {
+        TInfraction& i = conducteur.GetrInfraction().AddNew();
+        i.SetIntitule("constat");
+        i.SetInfractionTypeCode(type);
+        i.SetDebut(debut);
+        i.SetFin(fin);
+        i.SetDebutLocal(debut);
+        i.SetFinLocal(fin);
+        return i;
+    }
+    static QImage Decode(const TModelBlob& blob) {
+        return QImage::fromData(blob.Bytes.data(), static_cast<int>(blob.Bytes.size()), "BMP");
+    }
+};
+
+TEST_F(ImageInfractionTest, APictureIsABmpOfTheChartOnlyWhileTheReportWantsCharts) {
+    TConducteur& bruno = Avec("BRUNO", Lecture());
+    TInfraction& infraction =
+        Infraction(bruno, 7, EncodeDateTime(2006, 11, 29, 6, 0), EncodeDateTime(2006, 11, 29, 17, 0));
+    Forme();
+    ASSERT_FALSE(bruno.GetisLoaded());
+    EXPECT_TRUE(infraction.GetImageGraph().Bytes.empty());
+    controle->SetRapportAvecGraphique(true);
+    const TModelBlob image = infraction.GetImageGraph();
+    EXPECT_TRUE(bruno.GetisLoaded());
+    const QImage decodee = Decode(image);
+    ASSERT_FALSE(decodee.isNull());
+    EXPECT_EQ(decodee.size(), QSize(686, 80));
+    EXPECT_GT(decodee.convertToFormat(QImage::Format_Indexed8).colorCount(), 2);
+
+    // The zigzag: the same period without a finding (a type-0 infringement) draws another picture,
+    // and the picture made before the driver was ever current equals the one made after.
+    TInfraction& sansType =
+        Infraction(bruno, 0, EncodeDateTime(2006, 11, 29, 6, 0), EncodeDateTime(2006, 11, 29, 17, 0));
+    const std::optional<TModelBlob> avant = CreateBitmapInfraction(infraction);
+    ASSERT_TRUE(avant.has_value());
+    EXPECT_NE(CreateBitmapInfraction(sansType)->Bytes, avant->Bytes);
+    forme->BoldListHandle().SetCurrentElement(&bruno);
+    EXPECT_EQ(CreateBitmapInfraction(infraction)->Bytes, avant->Bytes);
+}
+
+TEST_F(ImageInfractionTest, AnInfringementWithoutEndIsDrawnOverTwoDays) {
+    TInfraction& infraction = Infraction(*albert, 7, EncodeDateTime(2006, 11, 29, 10, 0), 0);
+    Forme();
+    TFormCalqueInfraction calque;
+    calque.Prepare(infraction);
+    EXPECT_EQ(calque.Plage().GetDebut(), EncodeDate(2006, 11, 29));
+    EXPECT_EQ(calque.Plage().GetFin(), EncodeDate(2006, 12, 1));
 }
 
 }  // namespace
