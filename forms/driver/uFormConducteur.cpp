@@ -2,6 +2,9 @@
 
 #include "ui_uFormConducteur.h"
 #include "forms/driver/uSuiviListeConducteur.h"
+#include "forms/common/uFormCalqueInfraction.h"
+#include "forms/driver/uOngletGraphiques.h"
+#include "forms/driver/core/uReglesGraphiques.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtGui/QGuiApplication>
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/charts/uActiviteMois.h"
 #include "display/charts/zemCalquesEchelle.h"
 #include "display/charts/zemCalquesEventActivite.h"
 #include "display/charts/zemCalquesEventInfraction.h"
@@ -79,7 +83,6 @@ TFormConducteur::TFormConducteur(QWidget* owner)
       eventBase_(std::make_unique<TzemEventBase>()),
       eventBaseBrutes_(std::make_unique<TzemEventBase>()),
       eventQuery_(std::make_unique<TzemEventQuery>()),
-      plageMois_(std::make_unique<TzemPlage>()),
       plageSemaine_(std::make_unique<TzemPlage>()),
       plageJour_(std::make_unique<TzemPlage>()),
       plageZoom_(std::make_unique<TzemPlage>()),
@@ -108,7 +111,6 @@ TFormConducteur::TFormConducteur(QWidget* owner)
     LieComportements();
 
     eventBaseBrutes_->DonneesBrutes = true;
-    plageMois_->SetAmplitudeMove(amMois);
     plageSemaine_->SetAmplitude(7);
     plageSemaine_->SetAmplitudeMove(amSemaine);
     plageJour_->SetAmplitude(1);
@@ -116,6 +118,7 @@ TFormConducteur::TFormConducteur(QWidget* owner)
     eventQuery_->SetzemEventBase(eventBase_.get());
 
     AppliqueCreation();
+    graphiques_ = std::make_unique<TOngletGraphiques>(*this);
     CreeOngletInfractions();
     AjouteBoutonsOnglet(PageControl(), 350);
     connect(&PageControl(), &QTabWidget::currentChanged, this, [this](int index) { PageChange(index); });
@@ -130,6 +133,7 @@ TFormConducteur::TFormConducteur(QWidget* owner)
 
 TFormConducteur::~TFormConducteur() {
     DetacheSuivis();
+    graphiques_.reset();
     ui_->zemConteneurInfraction->SetzemPlage(nullptr);
     eventQueryInfraction_->SetFZemSelectionActivite(nullptr);
     eventQueryInfraction_->SetzemEventBase(nullptr);
@@ -139,6 +143,7 @@ TFormConducteur::~TFormConducteur() {
 
 QTabWidget& TFormConducteur::PageControl() const { return *ui_->zemPageControl; }
 QTabWidget& TFormConducteur::PageControlGraphiques() const { return *ui_->PageControlGraphiques; }
+TzemPlage& TFormConducteur::PlageMois() const { return graphiques_->ActiviteMois().Plage(); }
 
 TConducteur* TFormConducteur::GetConducteur() const {
     return dynamic_cast<TConducteur*>(const_cast<TFormConducteur*>(this)->BoldListHandle().CurrentElement());
@@ -274,6 +279,7 @@ void TFormConducteur::showEvent(QShowEvent* event) {
         liste.SetCurrentIndex(0);
     if (global == nullptr)
         GestionGlobal().SetConducteurCourant(GetConducteur());
+    graphiques_->AppliqueParametres();
     affiche_ = true;
     pret_ = true;
     PageChange(PageControl().currentIndex());
@@ -289,6 +295,7 @@ void TFormConducteur::ApresAffichage() {
 void TFormConducteur::closeEvent(QCloseEvent* event) {
     TFormAncetreListeDetail::closeEvent(event);
     DetacheSuivis();
+    graphiques_->EnregistreParametres();
 }
 
 void TFormConducteur::DetacheSuivis() {
@@ -314,12 +321,12 @@ void TFormConducteur::ConducteurChange() {
             images->setEnabled(conducteur->GetidOption7() != 0);
         AfficheConducteurPrincipal();
         if (ConfigPays().CP_CommentDriverModifications) {
-            const std::vector<std::uint8_t> texte = DecodeBase64(conducteur->GetCommentModifications());
-            ui_->MemoModifications->setPlainText(QString::fromUtf8(reinterpret_cast<const char*>(texte.data()),
-                                                                   static_cast<qsizetype>(texte.size())));
+            ui_->MemoModifications->setPlainText(QString::fromStdString(DecodeCommentaires(conducteur->GetCommentModifications())));
         }
         LieConnexionConducteurUnique(*conducteur);
         ChargeLectures(*conducteur);
+        if (pret_)
+            graphiques_->AppliqueParametres();
         AfficheLanguePreferee();
         if (conducteur->GetTypeConducteurOTR2() == 0)
             ui_->RadioButtonRegulier->setChecked(true);
@@ -341,6 +348,7 @@ void TFormConducteur::ConducteurChange() {
     RestaureListeInfractions();
     AfficheInfraction();
     RafraichitOngletActif(true);
+    graphiques_->ConducteurChange();
 }
 
 void TFormConducteur::AfficheConducteurPrincipal() {
@@ -464,21 +472,15 @@ void TFormConducteur::LieEvenements(TConducteur& conducteur) {
 }
 
 void TFormConducteur::FixeFenetres(TConducteur& conducteur) {
-    TDateTime premier = 0;
-    TDateTime dernier = 0;
-    for (TLecture* lecture : conducteur.GetrLecture()) {
-        if (premier == 0 || lecture->GetactivityStartDate() < premier)
-            premier = lecture->GetactivityStartDate();
-        dernier = std::max(dernier, lecture->GetactivityEndDate());
-    }
+    const std::optional<TBornesActivites> bornes = BornesActivites(conducteur);
     TControle* controle = Controle();
-    if (controle != nullptr && controle->GetVisu_DateAffichage() == 0 && dernier > EncodeDate(2000, 1, 1))
-        controle->SetVisu_DateAffichage(dernier);
-    if (premier == 0)
+    if (controle != nullptr && controle->GetVisu_DateAffichage() == 0 && bornes && bornes->Dernier > EncodeDate(2000, 1, 1))
+        controle->SetVisu_DateAffichage(bornes->Dernier);
+    if (!bornes)
         return;
-    const TDateTime jour = std::floor(controle != nullptr ? controle->GetVisu_DateAffichage() : dernier);
-    for (TzemPlage* plage : {plageMois_.get(), plageSemaine_.get(), plageJour_.get()}) {
-        plage->SetPositionMinMax(static_cast<int>(std::floor(premier)), static_cast<int>(std::floor(dernier)) + 1);
+    const TDateTime jour = std::floor(controle != nullptr ? controle->GetVisu_DateAffichage() : bornes->Dernier);
+    for (TzemPlage* plage : {&PlageMois(), plageSemaine_.get(), plageJour_.get()}) {
+        plage->SetPositionMinMax(bornes->JourMin(), bornes->JourMax());
         plage->SetPositionAffectee(jour);
     }
     plageZoom_->SetPositionAffecteeCentre(jour);
@@ -603,8 +605,13 @@ void TFormConducteur::AncetreKeyDown(QObject* sender, int& key, Qt::KeyboardModi
     }
 }
 
+bool TFormConducteur::PageFenetreGraphique(int sens) { return graphiques_->PageFenetre(GetVueGraphiqueActive(), sens); }
+
+void TFormConducteur::BitBtnValiderOngletClick() { graphiques_->BitBtnValiderGraphClick(); }
+
 void EnregistreFormesConducteur() {
     EnregistreForme(kFormConducteur, [](QWidget* owner) -> TFormAncetre* { return new TFormConducteur(owner); });
+    SetRestaurationListeInfractions(&TFormConducteur::RestaureInfractionsMoteur);
 }
 
 }  // namespace karvelon

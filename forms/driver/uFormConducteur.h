@@ -29,6 +29,7 @@ class TControlable;
 class TControle;
 class TInfraction;
 class TLinkZemBold;
+class TOngletGraphiques;
 class TzemCalqueEchelleTemps;
 class TzemCalqueEventActivite;
 class TzemCalqueEventInfractionSimple;
@@ -71,7 +72,7 @@ public:
     TModelListHandle& BoldListHandleLecture() { return lectures_; }
     TzemEventBase& EventBase() const { return *eventBase_; }
     // The charts' windows: month, week (7 days), day and zoom.
-    TzemPlage& PlageMois() const { return *plageMois_; }
+    TzemPlage& PlageMois() const;
     TzemPlage& PlageSemaine() const { return *plageSemaine_; }
     TzemPlage& PlageJour() const { return *plageJour_; }
     TzemPlage& PlageZoom() const { return *plageZoom_; }
@@ -98,9 +99,14 @@ public:
     void BitBtnSupprimerClick() override;
     void SelectionneConducteur(TConducteur& conducteur) override;
     void SelectionneLecture(TConducteur* conducteur) override;
+    bool PageFenetreGraphique(int sens) override;
+    void BitBtnValiderOngletClick() override;
 
     // The driver change (also after a driver is created).
     void ConducteurChange();
+
+    // ---- the "Graphiques" page ----
+    TOngletGraphiques& Graphiques() const { return *graphiques_; }
 
     // ---- the "Infractions" page ----
     TModelListHandle& BoldListHandleInfraction() { return infractions_; }
@@ -135,6 +141,7 @@ protected:
 
 private:
     class TSuiviListe;
+    friend class TOngletGraphiques;
 
     void AppliqueCreation();
     void AppliqueEtatsEdition(bool consultation);
@@ -195,7 +202,6 @@ private:
     std::unique_ptr<TzemEventBase> eventBaseBrutes_;
     std::unique_ptr<TzemEventQuery> eventQuery_;
     TConducteur* conducteurLie_ = nullptr;  // whose link's selection the query holds
-    std::unique_ptr<TzemPlage> plageMois_;
     std::unique_ptr<TzemPlage> plageSemaine_;
     std::unique_ptr<TzemPlage> plageJour_;
     std::unique_ptr<TzemPlage> plageZoom_;
@@ -221,6 +227,8 @@ private:
     int largeurPanneau_ = 92;
     std::vector<TRaccourci> raccourcis_;
     std::map<QWidget*, std::function<void(bool)>> rafraichissements_;
+    // The charts' page, over the query, bases and windows above (freed first).
+    std::unique_ptr<TOngletGraphiques> graphiques_;
 };
 
 // Registers the driver form under its class name.

@@ -17,7 +17,11 @@
 #include "acquisition/disc/uImagesDisque.h"
 #include "display/core/zemLocalizer.h"
 #include "forms/dialogs/uFormConducteurAnnexe.h"
+#include "display/charts/uActiviteJour.h"
+#include "display/charts/uActiviteSemaine.h"
+#include "display/panels/uZemModifActivite.h"
 #include "forms/driver/core/uEtatsConducteur.h"
+#include "forms/driver/core/uReglesGraphiques.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/link/uLienZemBold.h"
 #include "model/reference/BusinessClassesPyx.h"
@@ -45,8 +49,15 @@ TDateTime Maintenant() { return FromQDateTime(QDateTime::currentDateTime()); }
 
 void Montre(const std::string& texte) { ZemShowMessage(ToQString(texte)); }
 
-// The widget's read-only state; pickers, which the toolkit only colours, also stop editing.
+// The widget's read-only state; pickers, which the toolkit only colours, also stop editing; the
+// charts and their editors take it themselves.
 void LectureSeule(QWidget& widget, bool valeur) {
+    if (auto* semaine = dynamic_cast<TActiviteSemaine*>(&widget))
+        return semaine->SetReadOnly(valeur);
+    if (auto* jour = dynamic_cast<TActiviteJour*>(&widget))
+        return jour->SetReadOnly(valeur);
+    if (auto* editeur = dynamic_cast<TzemModifActivite*>(&widget))
+        return editeur->SetReadOnly(valeur);
     SetControlReadOnly(&widget, valeur);
     if (auto* picker = qobject_cast<QAbstractSpinBox*>(&widget))
         picker->setReadOnly(valeur);
@@ -179,8 +190,11 @@ void TFormConducteur::BitBtnValiderClick() {
     lecturesRetirees_.clear();
     TConducteur* c = GetConducteur();
     if (c != nullptr) {
-        if (ConfigPays().CP_CommentDriverModifications)
-            c->SetCommentModifications(EncodeBase64(ui_->MemoModifications->toPlainText().toStdString()));
+        // The memo shows the decoded comments with plain line breaks: only a changed text is written.
+        const QString memo = ui_->MemoModifications->toPlainText();
+        if (ConfigPays().CP_CommentDriverModifications &&
+            memo != QString::fromStdString(DecodeCommentaires(c->GetCommentModifications())).replace("\r\n", "\n"))
+            c->SetCommentModifications(EncodeBase64(memo.toStdString()));
         // The visible pickers' days.
         using TEcrit = std::function<void(TDateTime)>;
         const std::vector<std::pair<TZemDateTimePicker*, TEcrit>> dates = {

@@ -60,9 +60,13 @@ bool TLinkZemBold::HasSousLecture(const TLecture& lecture) const {
 }
 
 void TLinkZemBold::DescribeModif(const TModifActiviteNew& modif, std::string& typeModif, std::string& texte) {
+    DescribeModif(modif, TZoneModif::Locale, typeModif, texte);
+}
+
+void TLinkZemBold::DescribeModif(const TModifActiviteNew& modif, TZoneModif zone, std::string& typeModif, std::string& texte) {
     DescribeModif(modif.GetchaineModifTXT(), modif.GetEventAvant_Equipage(), modif.GetEventAvant_HorsChampsType(),
                   modif.GetEventAvant_TypeActivite(), modif.GetEventAvant_EndDateGMT(),
-                  modif.GetEventAvant_StartDateGMT(), typeModif, texte);
+                  modif.GetEventAvant_StartDateGMT(), typeModif, texte, zone);
 }
 
 bool TLinkZemBold::RecalcActivites() {

@@ -62,6 +62,9 @@ using TLiensLectures = TLinkTBoldElementTObject<TzemLecture, TLecture, true>;
 // Engine findings (owned by the infringement source until its next run) with the infringements.
 using TLiensInfractions = TLinkTBoldElementTObject<TEventInfraction, TInfraction, false>;
 
+// The zone the description of a modification writes its dates in.
+enum class TZoneModif { Locale, UTC };
+
 class TLinkZemBold : public IControlableLink {
 public:
     // Builds the engine objects, wires the source's and the query's events to this link and
@@ -72,7 +75,10 @@ public:
     TLinkZemBold& operator=(const TLinkZemBold&) = delete;
 
     bool HasSousLecture(const TLecture& lecture) const override;
+    // The dates in local time.
     void DescribeModif(const TModifActiviteNew& modif, std::string& typeModif, std::string& texte) override;
+    // The dates in local time or in UTC.
+    void DescribeModif(const TModifActiviteNew& modif, TZoneModif zone, std::string& typeModif, std::string& texte);
     void Remplissage(TzemAnalyse* analyse) override;
 
     // Rebuilds each stored reading's sub-readings from the manager's.
@@ -106,10 +112,11 @@ public:
     // value's text.
     void DescribeModifLine(const std::string& line, std::string& label, TDateTime& debut, TDateTime& fin,
                            std::string& valeur);
-    // A logged change: the kind's label and the text of the values before and after.
+    // A logged change: the kind's label and the text of the values before and after, its dates
+    // in that zone.
     void DescribeModif(const std::string& line, bool equipageAvant, const std::string& horsChampsAvant,
                        const std::string& typeActiviteAvant, TDateTime finAvant, TDateTime debutAvant,
-                       std::string& label, std::string& description);
+                       std::string& label, std::string& description, TZoneModif zone = TZoneModif::Locale);
 
     TControlable& Controlable() const { return controlable_; }
     TzemLectureManager& LectureManager() { return *lectureManager_; }
@@ -169,7 +176,7 @@ private:
     TEventActivite* AjusteRepos(TEventActivite* repos, std::int32_t id, TDateTime debutLocal, TDateTime finLocal);
     void Reordonne();
     void CreeRepos(const TEventActivite& activite, std::int32_t id, TDateTime debutLocal, TDateTime finLocal);
-    std::string TexteValeur(TTypeModif kind, const std::string& valeur) const;
+    std::string TexteValeur(TTypeModif kind, const std::string& valeur, TZoneModif zone = TZoneModif::Locale) const;
 
     TControlable& controlable_;
     std::vector<std::string> lignesModif_;

@@ -416,7 +416,7 @@ void TLinkZemBold::CreeRepos(const TEventActivite& activite, std::int32_t id, TD
 
 // ---- descriptions ----
 
-std::string TLinkZemBold::TexteValeur(TTypeModif kind, const std::string& valeur) const {
+std::string TLinkZemBold::TexteValeur(TTypeModif kind, const std::string& valeur, TZoneModif zone) const {
     const ILienZemBoldShell& shell = GetLienZemBoldShell();
     const auto t = [&shell](TTexteModif texte) { return shell.Texte(texte); };
     switch (kind) {
@@ -447,7 +447,9 @@ std::string TLinkZemBold::TexteValeur(TTypeModif kind, const std::string& valeur
     case tmDHDebut:
     case tmDuree:
         try {
-            return DateTimeText(DateLigne(valeur));
+            // A line holds local dates.
+            const TDateTime date = DateLigne(valeur);
+            return DateTimeText(zone == TZoneModif::UTC ? DateLocalToGMT(date) : date);
         } catch (const std::exception&) {
             return std::string();
         }
@@ -497,19 +499,20 @@ void TLinkZemBold::DescribeModifLine(const std::string& line, std::string& label
 
 void TLinkZemBold::DescribeModif(const std::string& line, bool equipageAvant, const std::string& horsChampsAvant,
                                  const std::string& typeActiviteAvant, TDateTime finAvant, TDateTime debutAvant,
-                                 std::string& label, std::string& description) {
+                                 std::string& label, std::string& description, TZoneModif zone) {
     const ILienZemBoldShell& shell = GetLienZemBoldShell();
     label = shell.Texte(TTexteModif::SInconnu);
     description.clear();
     TLigne ligne;
     ligne.Kind = line.size() > 10 ? Kind(line[10]) : tmInconnu;
     if (ligne.Kind == tmInconnu || ligne.Kind == tmReposModifManuelle || !DecodeSur(line, ligne)) return;
-    const std::string avant = DateTimeText(DateGMTToLocal(debutAvant));
-    const std::string apres = DateTimeText(DateGMTToLocal(finAvant));
+    const auto texte = [zone](TDateTime gmt) { return DateTimeText(zone == TZoneModif::UTC ? gmt : DateGMTToLocal(gmt)); };
+    const std::string avant = texte(debutAvant);
+    const std::string apres = texte(finAvant);
     const std::string periode = " (" + avant + " - " + apres + ")";
     const std::string segment = " (" + shell.Texte(TTexteModif::SSegmentConcerne) + " : " + avant + " - " + apres + ")";
     const std::string fleche = " --> ";
-    const std::string nouveau = TexteValeur(ligne.Kind, ligne.Valeur);
+    const std::string nouveau = TexteValeur(ligne.Kind, ligne.Valeur, zone);
     label = shell.Texte(kLabels[ligne.Kind]);
     switch (ligne.Kind) {
     case tmReposType:

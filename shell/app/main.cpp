@@ -1,6 +1,7 @@
 // The main program Karvelon: the forms libraries register their forms and services before the
 // program runs; the services are removed once it has ended.
 #include "forms/Editions/uEditions.h"
+#include "forms/common/uFormesCommunes.h"
 #include "forms/control/uFormControle.h"
 #include "forms/company/uFormEntreprise.h"
 #include "forms/dialogs/uFormsDialogues.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     karvelon::RegisterModuleInfractionSuisse();
     karvelon::RegisterModuleInfractionSuisse2011();
     karvelon::EnregistreEditions();
+    karvelon::EnregistreFormesCommunes();
     karvelon::EnregistreFormesControle();
     karvelon::EnregistreFormesConducteur();
     karvelon::EnregistreFormesEntreprise();
@@ -39,5 +41,6 @@ int main(int argc, char** argv) {
     karvelon::EnregistreFormesVehicule();
     const int code = karvelon::ProgrammePrincipal(argc, argv);
     karvelon::SetServiceGreco(nullptr);
+    karvelon::RetireFormesCommunes();
     return code;
 }

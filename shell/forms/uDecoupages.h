@@ -16,11 +16,14 @@ struct TOptionsDecoupage {
     TModuleDecoupage Module = TModuleDecoupage::Automatique;
 };
 // What the day-cutting debug options form answers (it comes through the form registry and is run
-// modally; its options count once the run's result is Valide).
+// modally; its options count once the run's result is Valide, after Accepte).
 class IFormeOptionsDecoupage {
 public:
     virtual ~IFormeOptionsDecoupage() = default;
     virtual TOptionsDecoupage OptionsDecoupage() const = 0;
+    // Called once the dialog was accepted, before the options are read: the form keeps its
+    // choices there.
+    virtual void Accepte() {}
 };
 
 // A daily or weekly rest of a driver's slot 0 after the cutting.

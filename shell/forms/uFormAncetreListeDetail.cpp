@@ -69,7 +69,7 @@ TFormAncetreListeDetail::TFormAncetreListeDetail(QWidget* owner, std::string tit
     connect(creer_, &QPushButton::clicked, this, [this] { BitBtnCreerClick(); });
     connect(modifier_, &QPushButton::clicked, this, [this] { BitBtnModifierClick(); });
     connect(supprimer_, &QPushButton::clicked, this, [this] { BitBtnSupprimerClick(); });
-    ConnecteValider(*valider_);
+    ConnecteValider(*valider_, &TFormAncetreListeDetail::BitBtnValiderClick);
     connect(annuler_, &QPushButton::clicked, this, [this] { BitBtnAnnulerClick(); });
     connect(fermer_, &QPushButton::clicked, this, [this] { BitBtnFermerClick(); });
     listHandle_.Attach(this);
@@ -126,19 +126,19 @@ void TFormAncetreListeDetail::AjouteBoutonsOnglet(QTabWidget& onglets, int large
                                  std::pair{ongletAnnuler_, annuler_}})
         copie->setText(bouton->text().remove(QLatin1Char('&')));
     connect(ongletModifier_, &QPushButton::clicked, this, [this] { BitBtnModifierClick(); });
-    ConnecteValider(*ongletValider_);
+    ConnecteValider(*ongletValider_, &TFormAncetreListeDetail::BitBtnValiderOngletClick);
     connect(ongletAnnuler_, &QPushButton::clicked, this, [this] { BitBtnAnnulerClick(); });
     onglets.setCornerWidget(coin, Qt::TopRightCorner);
     Update(nullptr, nullptr);
 }
 
-void TFormAncetreListeDetail::ConnecteValider(QPushButton& bouton) {
+void TFormAncetreListeDetail::ConnecteValider(QPushButton& bouton, void (TFormAncetreListeDetail::*valide)()) {
     // The focus stays in the field being edited: its value is written here, without the message
     // leaving it would show.
     bouton.setFocusPolicy(Qt::NoFocus);
-    connect(&bouton, &QPushButton::clicked, this, [this] {
+    connect(&bouton, &QPushButton::clicked, this, [this, valide] {
         EcritSaisies();
-        BitBtnValiderClick();
+        (this->*valide)();
     });
 }
 

@@ -76,6 +76,8 @@ public:
     virtual void BitBtnAnnulerClick();
     virtual void BitBtnSupprimerClick();
     virtual void BitBtnFermerClick();
+    // The tab-strip Valider (a form whose pages validate otherwise replaces it).
+    virtual void BitBtnValiderOngletClick() { BitBtnValiderClick(); }
 
 protected:
     // The readings of a deleted driver or vehicle go to the control's archive first.
@@ -87,7 +89,7 @@ private:
     void Update(ISubject* subject, TSubjectStatus* status) override;
     void ArchiveLectures(TModelObject& objet) const;
     // Valider's click (also by its Alt key) writes the fields being edited first.
-    void ConnecteValider(QPushButton& bouton);
+    void ConnecteValider(QPushButton& bouton, void (TFormAncetreListeDetail::*valide)());
 
     std::string titre_;
     bool enCreation_ = false;

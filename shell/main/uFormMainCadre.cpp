@@ -130,9 +130,10 @@ void TFormMain::MontreRecherche() {
 
 std::optional<TOptionsDecoupage> TFormMain::DemandeOptionsDecoupage() {
     std::unique_ptr<TFormAncetre> forme(CreeForme("TFormDebugDecoupInfrac", this));
-    const auto* options = dynamic_cast<const IFormeOptionsDecoupage*>(forme.get());
+    auto* options = dynamic_cast<IFormeOptionsDecoupage*>(forme.get());
     if (options == nullptr || karvelon::MontreModal(*forme) != TFormAncetreDetail::Valide)
         return std::nullopt;
+    options->Accepte();
     return options->OptionsDecoupage();
 }
 

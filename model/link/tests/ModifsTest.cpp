@@ -377,6 +377,25 @@ TEST_F(ModifsTest, DescribeLoggedChanges) {
     }
 }
 
+TEST_F(ModifsTest, DescribeLoggedChangesInUTC) {
+    Charge(kJournee);
+    const TDateTime debut = testing::ScriptTime("11:00", base);
+    const TDateTime fin = testing::ScriptTime("14:00", base);
+    const std::string id = Id("11:00");
+    // The line's value is local (one hour ahead here): in UTC every date reads as the activity's.
+    const std::pair<std::string, std::string> cases[] = {
+        {id + "2C", "Travail --> Conduite (15/03/2014 11:00:00 - 15/03/2014 14:00:00)"},
+        {id + "4150320141230", "15/03/2014 11:00:00 --> 15/03/2014 11:30:00"},
+        {id + "5150320141600", "15/03/2014 14:00:00 --> 15/03/2014 15:00:00"},
+    };
+    for (const auto& [line, attendue] : cases) {
+        std::string label;
+        std::string description;
+        Link().DescribeModif(line, false, "HC", "T", fin, debut, label, description, TZoneModif::UTC);
+        EXPECT_EQ(description, attendue) << line;
+    }
+}
+
 TEST(TexteDateModifTest, DateOfALineRoundedToTheMinuteBeforeItIsCut) {
     const std::pair<TDateTime, const char*> cases[] = {
         {EncodeDateTime(2014, 3, 15, 0, 0, 0), "150320140000"},

@@ -74,6 +74,12 @@
 #include "engine/eu/uZemModuleInfraction.h"
 #include "engine/frame/uZemModuleFactory.h"
 #include "infringement-tools/FichierReference.h"
+#include "forms/driver/core/uReglesGraphiques.h"
+#include "forms/driver/uFormModifActiviteList.h"
+#include "forms/driver/uOngletGraphiques.h"
+#include "display/panels/uZemModifActivite.h"
+#include "display/panels/zemActivitePanels.h"
+#include "display/controls/zemSpeedDateTimes.h"
 #include "forms/readings/uFormsLectures.h"
 #include "forms/vehicle/uFormVehicule.h"
 #include "forms/reference/uFormReferenceListe.h"
@@ -760,6 +766,28 @@ protected:
     static void Clique(QPushButton& bouton) {
         ASSERT_TRUE(bouton.isEnabled()) << bouton.text().toStdString();
         QTest::mouseClick(&bouton, Qt::LeftButton);
+    }
+
+    // Starts the program under a rights-controlled command line whose fourth item names the user.
+    void DemarreUtilisateurSET() {
+        TOptionsDemarrage options;
+        options.RepertoireExecutable = temp.File("exe/");
+        options.Arguments = {"SET", "4", "DURAND", "Brigade 12"};
+        options.Appartenance = [](const std::string&) { return true; };
+        programme = std::make_unique<TProgramme>(std::move(options));
+        ShowActive(programme->FormMain());
+        ProcessEvents();
+    }
+    // The shown activities of the form's driver that overlap debut..fin (UTC).
+    static std::vector<TEventActivite*> Activites(TFormConducteur& forme, TDateTime debut, TDateTime fin) {
+        TEventList liste(false);
+        forme.EventQuery().SelectEvents(TEventClass::Of<TEventActivite>(), liste, DateGMTToLocal(debut), DateGMTToLocal(fin), nullptr);
+        std::vector<TEventActivite*> activites;
+        for (int i = 0; i < liste.GetCount(); ++i)
+            if (auto* a = dynamic_cast<TEventActivite*>(liste.GetItem(i));
+                a != nullptr && a->GetstartDateGMT() < fin && a->GetendDateGMT() > debut)
+                activites.push_back(a);
+        return activites;
     }
 };
 
@@ -2396,6 +2424,78 @@ TEST_F(RouteAgentTest, TheVehicleEditedInTheFormIsKeptInTheControlFileAndANewOne
     ProcessEvents();
     EXPECT_EQ(Charge()->GetrVehicule().Count(), 1);
     EXPECT_EQ(lit(fichier), avant);
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+// The driver form's charts (TFormConducteur, "Graphiques").
+TEST_F(RouteAgentTest, AnActivityCorrectedOnTheDayChartIsReplayedWithItsCommentAfterTheControlIsOpenedAgain) {
+    // The rights-controlled country asks for the comment and shows the list of modifications.
+    temp.WriteFile("travail/Karvelon.INI", "[PARAM]\nCountry=SET\n");
+    StockeControleCarte("A.XML", EncodeDate(2006, 11, 1), "UE");
+    EnregistreFormesConducteur();
+    SetDemandeCommentaireModifications([](QWidget*, const std::string&) -> std::optional<std::string> { return "Pause oubliee"; });
+    const TDateTime dix = EncodeDateTime(2006, 11, 29, 10, 0);
+    DemarreUtilisateurSET();
+    ASSERT_NE(Charge(), nullptr);
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    emit BoutonMenu("Conducteurs").Clicked();
+    ProcessEvents();
+    TFormConducteur* forme = FormeConducteur();
+    ASSERT_NE(forme, nullptr);
+    TConducteur& conducteur = *forme->GetConducteur();
+    conducteur.SetPrenom("JEAN");
+    conducteur.SetNationalite("Francaise");
+    forme->PageControl().setCurrentIndex(pgGraphiques);
+    forme->PageControlGraphiques().setCurrentIndex(spJour);
+    TOngletGraphiques& graphiques = forme->Graphiques();
+    emit graphiques.Navigateur().DateChange(EncodeDate(2006, 11, 29));
+    forme->BitBtnModifierClick();  // the tab-strip "Modifier"
+    const std::vector<TEventActivite*> travail = Activites(*forme, dix, dix + 1.0 / 24);
+    ASSERT_EQ(travail.size(), 1u);
+    ASSERT_EQ(travail[0]->GetTypeActivite(), atTravail);
+    conducteur.GetrLinkZemBold().SelectionActivite().Add(travail[0]);
+    ProcessEvents();
+    ASSERT_TRUE(graphiques.ModifActiviteJour().Types().Bouton(atConduite).isEnabled());
+    QTest::mouseClick(&graphiques.ModifActiviteJour().Types().Bouton(atConduite), Qt::LeftButton);
+    ASSERT_EQ(conducteur.GetrLinkZemBold().LignesModif().size(), 1u);
+    const std::string ligne = conducteur.GetrLinkZemBold().LignesModif()[0];
+    EXPECT_EQ(conducteur.GetrModifActiviteNew().Count(), 1);
+    forme->BitBtnValiderOngletClick();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    EXPECT_TRUE(forme->EstEnConsultation());
+
+    // "Modifications" lists it with the command line's user.
+    std::vector<std::vector<std::string>> lignes;
+    executeur.Ensuite([&](TFormAncetre& liste) { lignes = dynamic_cast<TFormModifActiviteList&>(liste).Lignes(); });
+    QTest::mouseClick(&graphiques.BoutonModifications(), Qt::LeftButton);
+    ASSERT_EQ(lignes.size(), 2u);
+    EXPECT_NE(lignes[1][0].find("(Brigade 12)"), std::string::npos) << lignes[1][0];
+
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+    DemarreUtilisateurSET();
+    ASSERT_NE(Charge(), nullptr);
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    emit BoutonMenu("Conducteurs").Clicked();
+    ProcessEvents();
+    ASSERT_NE(FormeConducteur(), nullptr);
+    TConducteur& relu = *FormeConducteur()->GetConducteur();
+    ASSERT_TRUE(relu.GetisLoaded());
+    ASSERT_EQ(relu.GetrLinkZemBold().LignesModif().size(), 1u);
+    EXPECT_EQ(relu.GetrLinkZemBold().LignesModif()[0], ligne);
+    EXPECT_NE(relu.GetrLinkZemBold().LectureManager().GetEventList(0).FindActiviteByID(std::stoi(ligne.substr(0, 10))), nullptr);
+    EXPECT_EQ(relu.GetrLinkZemBold().NbModifsAppliquees, 1);
+    // Driving without a break from 06:00 to 17:00.
+    const TDateTime six = EncodeDateTime(2006, 11, 29, 6, 0);
+    const std::vector<TEventActivite*> journee = Activites(*FormeConducteur(), six, six + 11.0 / 24);
+    ASSERT_FALSE(journee.empty());
+    for (const TEventActivite* a : journee)
+        EXPECT_EQ(a->GetTypeActivite(), atConduite) << a->GetstartDateGMT();
+    const std::string commentaires = DecodeCommentaires(relu.GetCommentModifications());
+    EXPECT_NE(commentaires.find(" - Brigade 12 :\r\nPause oubliee\r\n\r\n"), std::string::npos) << commentaires;
+    EXPECT_EQ(relu.GetrModifActiviteNew().Count(), 1);
+    SetDemandeCommentaireModifications({});
     GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }

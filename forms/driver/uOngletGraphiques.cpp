@@ -1,0 +1,619 @@
+#include "forms/driver/uOngletGraphiques.h"
+
+#include "ui_uFormConducteur.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QEvent>
+#include <QtCore/QScopeGuard>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+#include <cmath>
+
+#include "display/charts/uActiviteJour.h"
+#include "display/charts/uActiviteMois.h"
+#include "display/charts/uActiviteSemaine.h"
+#include "display/charts/zemBlockGraph.h"
+#include "display/charts/zemParamsBlockGraph.h"
+#include "display/charts/zemScrollBars.h"
+#include "display/controls/zemQtSupport.h"
+#include "display/controls/zemSpeedDateTimes.h"
+#include "display/core/zemLocalizer.h"
+#include "display/panels/uZemModifActivite.h"
+#include "display/charts/zemCalques.h"
+#include "forms/common/uFormZoomVitesse.h"
+#include "forms/driver/core/uReglesGraphiques.h"
+#include "forms/driver/uFormModifActiviteList.h"
+#include "forms/driver/uFormConducteur.h"
+#include "forms/record/core/uFicheControlable.h"
+#include "model/control/BusinessClassesControle.h"
+#include "model/link/uLienZemBold.h"
+#include "model/reference/BusinessClassesPyx.h"
+#include "model/reference/uPosteSession.h"
+#include "shell/core/uConfigPays.h"
+#include "shell/core/uEdition.h"
+#include "shell/core/uGestionGlobal.h"
+#include "shell/core/uMarqueurVitesse.h"
+#include "shell/forms/uFenetrePrincipale.h"
+#include "shell/forms/uExecuteurModal.h"
+#include "shell/forms/uFormCommentModifications.h"
+#include "tacho/model/zemEventContext.h"
+#include "tacho/model/zemEventList.h"
+#include "tacho/model/zemEvents.h"
+#include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemID1B.h"
+#include "tacho/model/zemEventBases.h"
+#include "tacho/model/zemEventQuerys.h"
+
+namespace karvelon {
+
+namespace {
+
+constexpr int kMargeReposCoche = 25;
+constexpr int kMargeRepos = 9;
+constexpr int kEcartParametres = 95;
+constexpr int kLargeurDate = 66;
+constexpr int kCouleurDate = 12961221;
+
+TDemandeCommentaire& DemandeCommentaire() {
+    static TDemandeCommentaire demande;
+    return demande;
+}
+
+std::optional<std::string> DemandeParDialogue(QWidget* owner, const std::string& historique) {
+    TFormCommentModifications dialogue(owner);
+    dialogue.SetHistorique(historique);
+    if (dialogue.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialogue.Commentaire();
+}
+
+TDateTime JourDe(TDateTime date) { return std::floor(date); }
+
+std::string UtilisateurSET() {
+    const IFenetrePrincipale* fenetre = GetFenetrePrincipale();
+    return fenetre != nullptr ? fenetre->Utilisateur().Infos : std::string();
+}
+
+TLinkZemBold* LienDe(TConducteur* conducteur) {
+    return conducteur != nullptr ? dynamic_cast<TLinkZemBold*>(&conducteur->GetLink()) : nullptr;
+}
+
+TzemParamsGraph& AjouteGraphe(TzemParamsGraphs& graphes, TzemEventQuery& query, TTypeGraph type, const char* caseACocher,
+                              const char* titre, const char* classe = "TzemParamsGraphPanelStandard") {
+    TzemParamsGraph& graphe = graphes.Add();
+    graphe.zemEventQuery = &query;
+    graphe.TypeGraph = type;
+    graphe.ClassParams = classe;
+    graphe.Hauteur = 100;
+    graphe.SetCaptionCheckbox(caseACocher);
+    graphe.SetCaptionGraph(titre);
+    return graphe;
+}
+
+// Keeps the navigator, the recut button and the settings strip in place when their host resizes.
+class TFiltreTaille final : public QObject {
+public:
+    explicit TFiltreTaille(std::function<void()> place) : place_(std::move(place)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            place_();
+        return false;
+    }
+
+private:
+    std::function<void()> place_;
+};
+
+}  // namespace
+
+void SetDemandeCommentaireModifications(TDemandeCommentaire demande) { DemandeCommentaire() = std::move(demande); }
+
+TOngletGraphiques::TOngletGraphiques(TFormConducteur& forme)
+    : forme_(forme),
+      baseConvoyeur_(std::make_unique<TzemEventBase>()),
+      baseVehicule_(std::make_unique<TzemEventBase>()),
+      baseVehiculeSlot2_(std::make_unique<TzemEventBase>()),
+      queryConvoyeur_(std::make_unique<TzemEventQuery>()),
+      queryVehicule_(std::make_unique<TzemEventQuery>()),
+      queryVehiculeSlot2_(std::make_unique<TzemEventQuery>()),
+      queryBrutes_(std::make_unique<TzemEventQuery>()) {
+    baseVehiculeSlot2_->IndexEventsSelected = 1;
+    queryConvoyeur_->SetzemEventBase(baseConvoyeur_.get());
+    queryVehicule_->SetzemEventBase(baseVehicule_.get());
+    queryVehiculeSlot2_->SetzemEventBase(baseVehiculeSlot2_.get());
+    queryBrutes_->SetzemEventBase(forme_.eventBaseBrutes_.get());
+    const IZemLocalizer& vocabulaire = GetZemLocalizer();
+    forme_.PlageSemaine().zemLocalizer = &vocabulaire;
+    forme_.PlageJour().zemLocalizer = &vocabulaire;
+
+    CreeMois();
+    CreeSemaine();
+    CreeJour();
+    CreeNavigation();
+    CreeGraphes();
+    LieModifications();
+    QTabWidget& pages = forme_.PageControlGraphiques();
+    QObject::connect(&pages, &QTabWidget::currentChanged, &forme_, [this](int index) {
+        if (TControle* controle = Controle(); controle != nullptr && index >= 0)
+            controle->SetVisu_OngletActivite(index);
+        forme_.RafraichitOngletActif(true);
+    });
+    forme_.EnregistreRafraichissement(*forme_.ui_->TabSheetGroha, [this](bool) { Rafraichit(); });
+}
+
+TOngletGraphiques::~TOngletGraphiques() {
+    forme_.EventQuery().OnAddModifString = nullptr;
+    forme_.EventQuery().OnAddModifBoolean = nullptr;
+    forme_.EventQuery().OnAddModifInteger = nullptr;
+    forme_.EventQuery().OnAddModifDateTime = nullptr;
+    for (TzemPlage* plage : {&forme_.PlageSemaine(), &forme_.PlageJour()}) {
+        plage->OnPositionChange = nullptr;
+        plage->OnCalqueClick = nullptr;
+        plage->OnCalqueDoubleClick = nullptr;
+    }
+    // The views leave the queries, bases and windows before these go.
+    QWidget* pages = &forme_.PageControlGraphiques();
+    pages->removeEventFilter(filtre_.get());
+    delete editDate_;
+    delete navigateur_;
+    delete redecoupage_;
+    delete modifications_;
+    delete mois_;
+    delete semaine_;
+    delete modifSemaine_;
+    // The blocks keep links to the strip's items: the graph goes before the strip.
+    delete blockGraph_;
+    delete panneauJour_;
+    for (TzemEventQuery* query : {queryConvoyeur_.get(), queryVehicule_.get(), queryVehiculeSlot2_.get(), queryBrutes_.get()})
+        query->SetzemEventBase(nullptr);
+}
+
+TControle* TOngletGraphiques::Controle() const { return forme_.Controle(); }
+
+// ---- creation ----
+
+void TOngletGraphiques::CreeMois() {
+    QWidget& onglet = *forme_.ui_->TabSheetMois;
+    auto* layout = MakeChild<QVBoxLayout>(&onglet);
+    mois_ = MakeChild<TActiviteMois>(&onglet);
+    mois_->setObjectName("ActiviteMois1");
+    layout->addWidget(mois_);
+    mois_->SetZemLocalizer(&GetZemLocalizer());
+    mois_->SetzemEventQuery(&forme_.EventQuery());
+    mois_->OnPositionChange = [this](TActiviteMois&, TDateTime) { RenommeOnglet(*forme_.ui_->TabSheetMois, mois_->Plage()); };
+    mois_->OnCalqueClick = [this](TActiviteMois&, TDateTime date) { ClicMois(date, false); };
+    mois_->OnCalqueDoubleClick = [this](TActiviteMois&, TDateTime date) { ClicMois(date, true); };
+}
+
+void TOngletGraphiques::CreeSemaine() {
+    QWidget& onglet = *forme_.ui_->TabSheetSemaine;
+    auto* layout = MakeChild<QVBoxLayout>(&onglet);
+    semaine_ = MakeChild<TActiviteSemaine>(&onglet);
+    semaine_->setObjectName("GraphiqueSemaine");
+    semaine_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    semaine_->SetzemPlage(&forme_.PlageSemaine());
+    semaine_->SetzemEventQuery(&forme_.EventQuery());
+    layout->addWidget(semaine_, 1);
+    auto* cases = AddChildLayout<QHBoxLayout>(*layout);
+    repos_ = MakeChild<QCheckBox>(QString::fromUtf8("Repos sur 24 heures"), &onglet);
+    repos_->setObjectName("CheckBoxRepos24H");
+    cases->addWidget(repos_);
+    auto* infraction = MakeChild<QCheckBox>(QString::fromUtf8("Infraction"), &onglet);
+    infraction->setObjectName("CheckBoxInfraction");
+    infraction->hide();
+    cases->addWidget(infraction);
+    cases->addStretch(1);
+    modifSemaine_ = MakeChild<TzemModifActivite>(&onglet);
+    modifSemaine_->setObjectName("ModifActiviteSemaine");
+    layout->addWidget(modifSemaine_);
+    QObject::connect(repos_, &QCheckBox::toggled, &forme_, [this](bool coche) { ReposClick(coche); });
+    ReposClick(false);
+
+    TzemPlage& plage = forme_.PlageSemaine();
+    plage.OnPositionChange = [this](TzemPlage&, TDateTime position) { SemaineDeplacee(position); };
+    plage.OnCalqueClick = [this](TzemPlage&, TDateTime date) { ClicSemaine(date, false); };
+    plage.OnCalqueDoubleClick = [this](TzemPlage&, TDateTime date) { ClicSemaine(date, true); };
+}
+
+void TOngletGraphiques::CreeJour() {
+    QWidget& onglet = *forme_.ui_->TabSheetJour;
+    auto* layoutOnglet = MakeChild<QVBoxLayout>(&onglet);
+    layoutOnglet->setContentsMargins(0, 0, 0, 0);
+    panneauJour_ = MakeChild<QWidget>(&onglet);
+    panneauJour_->setObjectName("ZemPanel641");
+    layoutOnglet->addWidget(panneauJour_);
+    auto* layout = MakeChild<QVBoxLayout>(panneauJour_);
+    params_ = CreateComposite<TzemParamsBlockGraph>(panneauJour_);
+    params_->setObjectName("zemParamsBlockGraph1");
+    params_->setMinimumHeight(30);
+    layout->addWidget(params_, 0, Qt::AlignLeft);
+    auto* graphes = AddChildLayout<QHBoxLayout>(*layout);
+    auto* vue = AddChildLayout<QVBoxLayout>(*graphes);
+    jour_ = MakeChild<TActiviteJour>(panneauJour_);
+    jour_->setObjectName("GraphiqueJour");
+    jour_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    jour_->setMinimumSize(400, 160);
+    jour_->SetzemPlage(&forme_.PlageJour());
+    jour_->SetzemEventQuery(&forme_.EventQuery());
+    jour_->SetzemParamsBlockGraph(params_);
+    jour_->SetTypeProprietaire(tpConducteur);
+    vue->addWidget(jour_, 1);
+    scrollJour_ = MakeChild<TzemNGScrollBar>(panneauJour_);
+    scrollJour_->setObjectName("zemScrollBarJour");
+    scrollJour_->SetzemPlage(&forme_.PlageJour());
+    vue->addWidget(scrollJour_);
+    blockGraph_ = MakeChild<TzemBlockGraph>(panneauJour_);
+    blockGraph_->setObjectName("zemBlockGraph1");
+    blockGraph_->setMinimumSize(300, 160);
+    graphes->addWidget(blockGraph_, 1);
+    auto* bas = AddChildLayout<QHBoxLayout>(*layout);
+    modifJour_ = MakeChild<TzemModifActivite>(panneauJour_);
+    modifJour_->setObjectName("ModifActiviteJour");
+    bas->addWidget(modifJour_, 1);
+    // The charts' own commands, hidden: the tab-strip buttons stand for them.
+    const std::pair<const char*, const char*> commandes[] = {
+        {"BitBtnModifierGraphique", "&Modifier"}, {"BitBtnValiderGraphique", "Valider"}, {"BitBtnAnnulerGraphique", "Annuler"}};
+    for (const auto& [nom, texte] : commandes) {
+        auto* bouton = MakeChild<QPushButton>(QString::fromUtf8(texte), panneauJour_);
+        bouton->setObjectName(nom);
+        bouton->hide();
+        bas->addWidget(bouton);
+    }
+    QObject::connect(panneauJour_->findChild<QPushButton*>("BitBtnModifierGraphique"), &QPushButton::clicked, &forme_,
+                     [this] { forme_.BitBtnModifierClick(); });
+    QObject::connect(panneauJour_->findChild<QPushButton*>("BitBtnValiderGraphique"), &QPushButton::clicked, &forme_,
+                     [this] { BitBtnValiderGraphClick(); });
+    QObject::connect(panneauJour_->findChild<QPushButton*>("BitBtnAnnulerGraphique"), &QPushButton::clicked, &forme_,
+                     [this] { forme_.BitBtnAnnulerClick(); });
+
+    for (TzemModifActivite* editeur : {modifSemaine_, modifJour_}) {
+        editeur->SetTypeProprietaire(tpConducteur);
+        editeur->SetAffichageEstimationKilometrage(false);
+        editeur->SetzemEventQuery(&forme_.EventQuery());
+    }
+    modifSemaine_->SetzemPlage(&forme_.PlageSemaine());
+    modifJour_->SetzemPlage(&forme_.PlageJour());
+
+    TzemPlage& plage = forme_.PlageJour();
+    plage.OnPositionChange = [this](TzemPlage& p, TDateTime) { RenommeOnglet(*forme_.ui_->TabSheetJour, p); };
+    plage.OnCalqueClick = [this](TzemPlage&, TDateTime date) { ClicJour(date); };
+    jour_->OnMouseMove = [this](TzemCalqueEvent&, TDateTime date) {
+        if (!forme_.EventQuery().IsModifying())
+            forme_.PlageZoom().SetPositionAffecteeCentre(date);
+    };
+}
+
+void TOngletGraphiques::CreeNavigation() {
+    QTabWidget& pages = forme_.PageControlGraphiques();
+    editDate_ = MakeChild<QLineEdit>(&pages);
+    editDate_->setObjectName("MaskEditDateNavigation");
+    editDate_->setFixedWidth(kLargeurDate);
+    editDate_->setReadOnly(true);
+    if (GetModeApplication() != 1)
+        editDate_->setInputMask(QStringLiteral("99/99/9999;_"));
+    QPalette couleurs = editDate_->palette();
+    couleurs.setColor(QPalette::Base, ToQColor(kCouleurDate));
+    editDate_->setPalette(couleurs);
+    navigateur_ = MakeChild<TzemSpeedDateTime>(&pages);
+    navigateur_->setObjectName("zemSpeedDateTimeNavigation");
+    navigateur_->SetEditControl(editDate_);
+    QObject::connect(navigateur_, &TzemSpeedDateTime::DateChange, &forme_, [this](double date) { DateChange(date); });
+    redecoupage_ = MakeChild<QPushButton>(&pages);
+    redecoupage_->setObjectName("BitBtnRedecoupage");
+    redecoupage_->setText(QString::fromUtf8("Redécoupage"));
+    redecoupage_->resize(102, 22);
+    QObject::connect(redecoupage_, &QPushButton::clicked, &forme_, [this] { forme_.RecalculeDecoupage(); });
+    modifications_ = MakeChild<QPushButton>(&pages);
+    modifications_->setObjectName("BitBtnListeModifications");
+    modifications_->setText(QStringLiteral("Modifications"));
+    modifications_->resize(102, 22);
+    modifications_->setVisible(ConfigPays().CP_ModificationsList);
+    QObject::connect(modifications_, &QPushButton::clicked, &forme_, [this] { ListeModifications(); });
+    filtre_ = std::make_unique<TFiltreTaille>([this] { PlaceNavigation(); });
+    pages.installEventFilter(filtre_.get());
+    panneauJour_->installEventFilter(filtre_.get());
+    PlaceNavigation();
+}
+
+void TOngletGraphiques::PlaceNavigation() {
+    const int largeur = forme_.PageControlGraphiques().width();
+    navigateur_->move(largeur - navigateur_->width() - 2, 1);
+    editDate_->move(navigateur_->x() - 30 - kLargeurDate, 1);
+    redecoupage_->move(largeur - 218, 0);
+    modifications_->move(redecoupage_->x() - modifications_->width() - 4, 0);
+    for (QWidget* widget : {static_cast<QWidget*>(editDate_), static_cast<QWidget*>(navigateur_),
+                            static_cast<QWidget*>(redecoupage_), static_cast<QWidget*>(modifications_)})
+        widget->raise();
+    params_->setFixedWidth(std::max(0, panneauJour_->width() - kEcartParametres));
+}
+
+void TOngletGraphiques::CreeGraphes() {
+    TzemParamsGraphs& graphes = params_->zemParamsGraphsConducteur;
+    TzemEventQuery& principale = forme_.EventQuery();
+    AjouteGraphe(graphes, principale, tgCond1, "Zoom", "Conducteur");
+    TzemParamsGraph& convoyeur = AjouteGraphe(graphes, *queryConvoyeur_, tgCond2, "2nd Cond.", "Convoyeur");
+    convoyeur.SelectionListe = true;
+    convoyeur.OnListChange = [this](int index) { ListChangeCond2(index); };
+    TzemParamsGraph& vehicule = AjouteGraphe(graphes, *queryVehicule_, tgVehi1, "UEV Pos.1", "Vehicule slot 1");
+    vehicule.SelectionListe = true;
+    vehicule.OnListChange = [this](int index) { ListChangeVehi1(index); };
+    AjouteGraphe(graphes, *queryVehiculeSlot2_, tgVehi2, "UEV Pos.2", "Vehicule slot 2");
+    AjouteGraphe(graphes, *queryVehicule_, tgVitesse, "Vitesse", "Vitesse", "TzemParamsGraphPanelVitesse").OnZoomSpeed =
+        [this](TzemEventQuery* query, TzemPlage*, TDateTime debut, TDateTime fin) { ZoomVitesse(query, debut, fin); };
+    AjouteGraphe(graphes, *queryBrutes_, tgCond1, "Brutes", "Donnees brutes");
+    params_->SetZemBlockGraph(blockGraph_);
+    params_->SetzemPlage(&forme_.PlageZoom());
+    params_->OnNeedList = [this](TTypeGraph type, std::vector<std::string>& liste) {
+        TControle* controle = Controle();
+        if (controle == nullptr)
+            return;
+        if (type == tgCond2)
+            for (TConducteur* conducteur : ConvoyeursPossibles(*controle, forme_.GetConducteur()))
+                liste.push_back(conducteur->GetNom() + " " + conducteur->GetPrenom());
+        if (type == tgVehi1 || type == tgVehi2)
+            for (TVehicule* vehicule : controle->GetrVehicule())
+                liste.push_back(vehicule->GetIdentifiantTXT());
+    };
+    params_->OnEventFired = [this](TzemParamsBlockGraph&, int type, int valeur) { EventFired(type, valeur); };
+    params_->SetTypeProprietaire(tpConducteur);
+}
+
+void TOngletGraphiques::LieModifications() {
+    TzemEventQuery& query = forme_.EventQuery();
+    query.OnAddModifString = [this](TTypeModif type, TEventActivite* activite, const std::string& valeur) {
+        if (TLinkZemBold* lien = LienDe(forme_.GetConducteur()))
+            lien->SetModifString(type, activite, UtilisateurSET(), valeur);
+    };
+    query.OnAddModifBoolean = [this](TTypeModif type, TEventActivite* activite, bool valeur) {
+        if (TLinkZemBold* lien = LienDe(forme_.GetConducteur()))
+            lien->SetModifBoolean(type, activite, UtilisateurSET(), valeur);
+    };
+    query.OnAddModifInteger = [this](TTypeModif type, TEventActivite* activite, std::int32_t valeur) {
+        if (TLinkZemBold* lien = LienDe(forme_.GetConducteur()))
+            lien->SetModifInteger(type, activite, UtilisateurSET(), valeur);
+    };
+    query.OnAddModifDateTime = [this](TTypeModif type, TEventActivite* activite, TDateTime valeur) {
+        if (TLinkZemBold* lien = LienDe(forme_.GetConducteur()))
+            lien->SetModifDate(type, activite, UtilisateurSET(), valeur);
+    };
+}
+
+// ---- settings of the day chart ----
+
+void TOngletGraphiques::EcritParametres(const std::string& texte) {
+    params_->SetParams(texte);
+    GetDictionnaire().SetValueString(kCleBlockGraph, texte);
+}
+
+void TOngletGraphiques::AppliqueParametres() {
+    const std::string texte = GetDictionnaire().GetValueString(kCleBlockGraph, "");
+    TLinkZemBold* lien = LienDe(forme_.GetConducteur());
+    const std::optional<int> vitesse =
+        lien != nullptr ? VitesseDernierEtalonnage(lien->LectureManager().GetEventList(0)) : std::nullopt;
+    EcritParametres(InsereVitesseCode(texte, vitesse.value_or(90), vitesse.has_value()));
+}
+
+void TOngletGraphiques::EnregistreParametres() { GetDictionnaire().SetValueString(kCleBlockGraph, params_->GetParams()); }
+
+void TOngletGraphiques::EventFired(int type, int valeur) {
+    if (type != 1)
+        return;
+    if (TControle* controle = Controle())
+        controle->SetMarqueurVitesseControle(valeur);
+    EcritParametres(InsereVitesseCode(GetDictionnaire().GetValueString(kCleBlockGraph, ""), 90, false));
+}
+
+// ---- driver change and refresh ----
+
+void TOngletGraphiques::ConducteurChange() {
+    if (const TControle* controle = Controle())
+        navigateur_->SetDate(JourDe(controle->GetVisu_DateAffichage()));
+    baseConvoyeur_->SetlectureManager(nullptr);
+    params_->Refresh(tgNone);
+}
+
+void TOngletGraphiques::BornePlage(TzemPlage& plage) {
+    const TConducteur* conducteur = forme_.GetConducteur();
+    const std::optional<TBornesActivites> bornes = conducteur != nullptr ? BornesActivites(*conducteur) : std::nullopt;
+    if (bornes)
+        plage.SetPositionMinMax(bornes->JourMin(), bornes->JourMax());
+}
+
+void TOngletGraphiques::Rafraichit() {
+    switch (forme_.PageControlGraphiques().currentIndex()) {
+        case spMois:
+            BornePlage(mois_->Plage());
+            break;
+        case spSemaine:
+            BornePlage(forme_.PlageSemaine());
+            break;
+        case spJour:
+            BornePlage(forme_.PlageJour());
+            break;
+        default:
+            break;
+    }
+    forme_.EventQuery().NotifyViews(nullptr);
+}
+
+bool TOngletGraphiques::PageFenetre(int vue, int sens) {
+    TzemPlage* plage = vue == 1 ? &mois_->Plage() : vue == 2 ? &forme_.PlageSemaine() : vue == 3 ? &forme_.PlageJour() : nullptr;
+    if (plage == nullptr)
+        return false;
+    if (sens < 0)
+        plage->PagePrecedente();
+    else
+        plage->PageSuivante();
+    return true;
+}
+
+// ---- coupling ----
+
+void TOngletGraphiques::RenommeOnglet(QWidget& onglet, TzemPlage& plage) {
+    QTabWidget& pages = forme_.PageControlGraphiques();
+    pages.setTabText(pages.indexOf(&onglet), ToQString(plage.GetLibellePeriode()));
+}
+
+void TOngletGraphiques::Positionne(TDateTime jour) {
+    navigateur_->SetDate(jour);
+    if (TControle* controle = Controle())
+        controle->SetVisu_DateAffichage(jour);
+}
+
+void TOngletGraphiques::ClicMois(TDateTime date, bool double_) {
+    if (double_)
+        forme_.PageControlGraphiques().setCurrentIndex(spSemaine);
+    const TDateTime jour = JourDe(date);
+    Positionne(jour);
+    TzemPlage& semaine = forme_.PlageSemaine();
+    semaine.SetCorrectionPosition(true);
+    BornePlage(semaine);
+    semaine.SetPositionAffectee(jour);
+    forme_.PlageJour().SetPositionAffectee(jour);
+}
+
+void TOngletGraphiques::ClicSemaine(TDateTime date, bool double_) {
+    if (double_)
+        forme_.PageControlGraphiques().setCurrentIndex(spJour);
+    const TDateTime jour = JourDe(date);
+    Positionne(jour);
+    BornePlage(forme_.PlageJour());
+    forme_.PlageJour().SetPositionAffectee(jour);
+}
+
+void TOngletGraphiques::ClicJour(TDateTime date) { Positionne(JourDe(date)); }
+
+void TOngletGraphiques::DateChange(TDateTime date) {
+    const TDateTime jour = JourDe(date);
+    forme_.PlageSemaine().SetCorrectionPosition(true);
+    forme_.PlageSemaine().SetPositionAffectee(jour);
+    forme_.PlageJour().SetPositionAffectee(jour);
+    forme_.PlageZoom().SetPositionAffecteeCentre(jour);
+    if (TControle* controle = Controle())
+        controle->SetVisu_DateAffichage(jour);
+}
+
+void TOngletGraphiques::SemaineDeplacee(TDateTime position) {
+    RenommeOnglet(*forme_.ui_->TabSheetSemaine, forme_.PlageSemaine());
+    if (MoisIndex(position) != MoisIndex(mois_->GetPosition()))
+        mois_->SetPosition(position);
+}
+
+void TOngletGraphiques::ReposClick(bool coche) {
+    for (int jour = 0; jour < TActiviteSemaine::kJours; ++jour) {
+        semaine_->CalqueReposJ(jour).SetVisible(coche);
+        semaine_->Ligne(jour).SetMarge(&TMarge::Haut, coche ? kMargeReposCoche : kMargeRepos);
+    }
+    if (TConducteur* global = GestionGlobal().GetConducteurCourant())
+        global->SetCaseCocherRepos24H(coche ? 2 : 1);
+    semaine_->RefreshConteneurs();
+}
+
+// ---- comparison graph ----
+
+void TOngletGraphiques::ListChangeCond2(int index) {
+    TConducteur* courant = forme_.GetConducteur();
+    TControle* controle = Controle();
+    if (courant == nullptr || controle == nullptr)
+        return;
+    if (index < 0) {
+        baseConvoyeur_->SetlectureManager(nullptr);
+    } else {
+        const std::vector<TConducteur*> convoyeurs = ConvoyeursPossibles(*controle, courant);
+        if (index >= static_cast<int>(convoyeurs.size()))
+            return;
+        TConducteur& convoyeur = *convoyeurs[static_cast<std::size_t>(index)];
+        RemplitLectures(convoyeur);
+        baseConvoyeur_->SetlectureManager(ManagerLectures(convoyeur));
+    }
+    params_->RefreshGraphes();
+}
+
+void TOngletGraphiques::ListChangeVehi1(int index) {
+    TControle* controle = Controle();
+    if (index < 0 || controle == nullptr || index >= controle->GetrVehicule().Count())
+        return;
+    auto& vehicule = dynamic_cast<TVehicule&>(*controle->GetrVehicule().At(index));
+    RemplitLectures(vehicule);
+    TzemLectureManager* manager = ManagerLectures(vehicule);
+    baseVehicule_->SetlectureManager(manager);
+    baseVehiculeSlot2_->SetlectureManager(manager);
+    indexVehicule_ = index;
+    params_->RefreshGraphes();
+}
+
+// ---- speed zoom and modification list ----
+
+std::string TOngletGraphiques::ComplementZoom(TzemEventQuery& query, TDateTime debut, TDateTime fin) const {
+    const IZemLocalizer& vocabulaire = GetZemLocalizer();
+    std::string vehicule = vocabulaire.Lang_PasDeVehicule();
+    TControle* controle = Controle();
+    if (controle != nullptr && indexVehicule_ >= 0 && indexVehicule_ < controle->GetrVehicule().Count())
+        vehicule = dynamic_cast<TVehicule&>(*controle->GetrVehicule().At(indexVehicule_)).GetIdentifiantTXT();
+    std::string carte = vocabulaire.Lang_PasDeCarte();
+    TEventList activites(false);
+    SelectEvenements<TEventActivite>(query, activites, debut, fin);
+    for (int i = 0; i < activites.GetCount(); ++i) {
+        const auto* activite = dynamic_cast<const TEventActivite*>(activites.GetItem(i));
+        const TSubContext* sub = activite != nullptr && activite->GetContext() != nullptr
+                                     ? activite->GetContext()->FindSubContext(TID1BClass::Of<TID1BConducteur>(), {})
+                                     : nullptr;
+        if (const auto* identite = sub != nullptr ? dynamic_cast<const TID1BConducteur*>(sub->GetIdentity()) : nullptr) {
+            carte = identite->GetDriverName() + " (" + identite->GetIdentifiant() + ")";
+            break;
+        }
+    }
+    return " - " + vehicule + " - " + carte;
+}
+
+void TOngletGraphiques::ZoomVitesse(TzemEventQuery* query, TDateTime debut, TDateTime fin) {
+    TFormZoomVitesse zoom(&forme_);
+    const auto apres = qScopeGuard([this, &zoom] {
+        if (TControle* controle = Controle())
+            controle->SetMarqueurVitesseControle(zoom.Repere());
+        EcritParametres(InsereVitesseCode(GetDictionnaire().GetValueString(kCleBlockGraph, ""), 90, false));
+    });
+    int repere = 90;
+    try {
+        repere = GetVitesseCode(GetDictionnaire().GetValueString(kCleBlockGraph, ""));
+    } catch (const EConvertError&) {
+        // A damaged marker leaves the default line.
+    }
+    zoom.SetRepere(repere);
+    if (query != nullptr)
+        zoom.InitZoom(query, ComplementZoom(*query, debut, fin), debut, fin);
+    MontreModal(zoom);
+}
+
+void TOngletGraphiques::ListeModifications() {
+    TFormModifActiviteList liste(&forme_);
+    liste.Remplit(forme_.GetConducteur());
+    MontreModal(liste);
+}
+
+// ---- validation ----
+
+void TOngletGraphiques::BitBtnValiderGraphClick() {
+    TConducteur* conducteur = forme_.GetConducteur();
+    if (conducteur != nullptr && ConfigPays().CP_CommentDriverModifications) {
+        const std::string precedent = conducteur->GetCommentModifications();
+        const TDemandeCommentaire& demande = DemandeCommentaire();
+        const std::optional<std::string> commentaire =
+            demande ? demande(&forme_, DecodeCommentaires(precedent)) : DemandeParDialogue(&forme_, DecodeCommentaires(precedent));
+        const std::string texte = AjouteCommentaireModifications(precedent, FromQDateTime(QDateTime::currentDateTime()),
+                                                                 UtilisateurSET(), commentaire.value_or(""),
+                                                                 CurrentZemFormatSettings());
+        conducteur->SetCommentModifications(texte);
+        forme_.ui_->MemoModifications->setPlainText(QString::fromStdString(DecodeCommentaires(texte)));
+    }
+    if (TLinkZemBold* lien = LienDe(conducteur))
+        lien->RecalcActivites();
+    forme_.BitBtnValiderClick();
+}
+
+}  // namespace karvelon
