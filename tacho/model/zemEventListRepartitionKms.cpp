@@ -46,7 +46,8 @@ TID1B* IdentitePartagee(TEventList& list, const TID1B* identity) {
 // Gives the context the values of the sub-context: into its vehicle sub-context when it has
 // one, else as a copy of its own (a sub-context belongs to exactly one context).
 void JoindreSousContexte(IEventContext& context, const TSubContextKilometrage& sub) {
-    auto* found = dynamic_cast<TSubContextKilometrage*>(context.FindSubContext(
+    // A sub-context found for its class is of that class.
+    auto* found = static_cast<TSubContextKilometrage*>(context.FindSubContext(
         TID1BClass::Of<TID1BVehicule>(), TSubContextClass::Of<TSubContextKilometrage>()));
     if (found != nullptr) {
         found->AddFrom(sub);
