@@ -105,12 +105,13 @@ void FusionnerSequences(std::vector<T*>& items, std::vector<std::size_t> runs, c
 // never equals a kept entry that followed it: placing it after the kept entries equal to it gives
 // the stable order. A list in order is only read. The entries taken out are sorted by merging
 // their runs in order when they make few (a decoder's output behind one late entry).
-template <class T, class Before>
-void SortMostlyOrdered(std::vector<T*>& items, const Before& before) {
+template <class T, class Before, class InOrderBy>
+void SortMostlyOrdered(std::vector<T*>& items, const Before& before, const InOrderBy& inOrderBy) {
     const std::size_t n = items.size();
     std::size_t first = 1;
     while (first < n && !before(items[first], items[first - 1])) ++first;
     if (first >= n) return;
+    if (inOrderBy.Sort(items, first, before)) return;
     std::vector<T*> out;
     out.reserve(n - first);  // before anything moves: nothing throws once entries move
     std::vector<std::size_t> runs{0};  // where each run of the entries taken out starts, then their count
@@ -140,6 +141,46 @@ bool Avant(const TEventZEM* a, const TEventZEM* b) {
     if (a->GetstartDateGMT() != b->GetstartDateGMT()) return a->GetstartDateGMT() < b->GetstartDateGMT();
     return TEventList::CompareEvents(*a, *b) < 0;
 }
+
+// The list's first sort key, the start: a list in order of start but for entries of equal start
+// (ends changed since it was sorted) is sorted by sorting each run of equal start alone.
+struct TParDebut {
+    // False, and the list unchanged, when the list is not in order of start (nulls first, no
+    // start or end that is not a number). first: the first entry out of order.
+    template <class Before>
+    bool Sort(std::vector<TEventZEM*>& items, std::size_t first, const Before& before) const {
+        const std::size_t n = items.size();
+        std::size_t nuls = 0;
+        while (nuls < n && items[nuls] == nullptr) ++nuls;
+        for (std::size_t i = nuls; i < n; ++i) {
+            const TEventZEM* event = items[i];
+            if (event == nullptr || std::isnan(event->GetendDateGMT())) return false;
+            if (i > nuls && !(items[i - 1]->GetstartDateGMT() <= event->GetstartDateGMT())) return false;
+        }
+        // The run of equal start holding the last entry in order is the first one to sort.
+        std::size_t i = std::max(first - 1, nuls);
+        while (i > nuls && items[i - 1]->GetstartDateGMT() == items[i]->GetstartDateGMT()) --i;
+        while (i < n) {
+            std::size_t end = i + 1;
+            while (end < n && items[end]->GetstartDateGMT() == items[i]->GetstartDateGMT()) ++end;
+            const auto run = items.begin() + static_cast<std::ptrdiff_t>(i);
+            if (end - i > 32) {
+                std::stable_sort(run, items.begin() + static_cast<std::ptrdiff_t>(end), before);
+                i = end;
+                continue;
+            }
+            // A stable insertion sort: the runs are short.
+            for (std::size_t j = i + 1; j < end; ++j) {
+                TEventZEM* event = items[j];
+                std::size_t k = j;
+                for (; k > i && before(event, items[k - 1]); --k) items[k] = items[k - 1];
+                items[k] = event;
+            }
+            i = end;
+        }
+        return true;
+    }
+};
 
 // A copy that keeps the rest end of its source activity, read before the copy leaves it.
 void GarderFinRepos(TEventActivite& copie, bool finRepos) {
@@ -291,7 +332,7 @@ int TEventList::CompareEvents(const TEventZEM& a, const TEventZEM& b) {
 }
 
 void TEventList::Sort() {
-    SortMostlyOrdered(items_, [](const TEventZEM* a, const TEventZEM* b) { return Avant(a, b); });
+    SortMostlyOrdered(items_, [](const TEventZEM* a, const TEventZEM* b) { return Avant(a, b); }, TParDebut());
     sorted_ = true;
 }
 

@@ -297,6 +297,28 @@ TEST(EventListSort, EqualEventsKeepTheirListOrder) {
     }
 }
 
+// A sorted list whose activities then got other ends (their durations filled): in order of start
+// still, out of order within runs of equal start, one run longer than the others.
+TEST(EventListSort, EqualStartsWithChangedEndsTakeTheStableOrder) {
+    TEventList list;
+    std::vector<TEventActivite*> activites;
+    for (int h = 0; h < 10; ++h) {
+        const int count = h == 4 ? 40 : 3;
+        for (int k = 0; k < count; ++k) activites.push_back(list.Add(Activite(atRepos, At(h), At(h), 1, k % 2)));
+        list.Add(std::make_unique<TEventPlaceRecord>(1, At(h), "F", 0, etdBegin));
+    }
+    list.Sort();
+    for (std::size_t k = 0; k < activites.size(); ++k)
+        activites[k]->duration = static_cast<double>((k * 7) % 5) / 1440;  // some of no length
+    std::vector<TEventZEM*> expected;
+    for (int i = 0; i < list.GetCount(); ++i) expected.push_back(list.GetItem(i));
+    std::stable_sort(expected.begin(), expected.end(), [](const TEventZEM* a, const TEventZEM* b) {
+        return TEventList::CompareEvents(*a, *b) < 0;
+    });
+    list.Sort();
+    for (int i = 0; i < list.GetCount(); ++i) EXPECT_EQ(list.GetItem(i), expected[static_cast<std::size_t>(i)]) << i;
+}
+
 // A sorted list of equal pairs (slot 0 and slot 1, same hours) where a few events moved or were
 // inserted: SortMoved told about them gives the order of a stable sort of the whole list, equal
 // events keeping their list order, the moved ones included.
