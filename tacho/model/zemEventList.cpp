@@ -326,7 +326,9 @@ std::unique_ptr<TEventZEM> TEventList::Extract(TEventZEM* event) {
 int TEventList::CompareEvents(const TEventZEM& a, const TEventZEM& b) {
     if (a.GetstartDateGMT() != b.GetstartDateGMT()) return a.GetstartDateGMT() < b.GetstartDateGMT() ? -1 : 1;
     if (a.GetendDateGMT() != b.GetendDateGMT()) return a.GetendDateGMT() < b.GetendDateGMT() ? -1 : 1;
-    if (const int names = a.ClassName().compare(b.ClassName()); names != 0) return names < 0 ? -1 : 1;
+    // Events of one class have one class name.
+    if (typeid(a) != typeid(b))
+        if (const int names = a.ClassName().compare(b.ClassName()); names != 0) return names < 0 ? -1 : 1;
     if (a.GetSortKey() != b.GetSortKey()) return a.GetSortKey() < b.GetSortKey() ? -1 : 1;
     return 0;
 }
