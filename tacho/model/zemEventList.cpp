@@ -103,8 +103,9 @@ void FusionnerSequences(std::vector<T*>& items, std::vector<std::size_t> runs, c
 // are taken out, sorted and placed back. Equal entries keep their list order, so no step depends
 // on how an unstable sort permutes them. An entry taken out is below one kept before it, so it
 // never equals a kept entry that followed it: placing it after the kept entries equal to it gives
-// the stable order. A list in order is only read. The entries taken out are sorted by merging
-// their runs in order when they make few (a decoder's output behind one late entry).
+// the stable order. A list in order is only read. A list in order of its first key already is
+// sorted as InOrderBy does (see TParDebut). The entries taken out are sorted by merging their runs
+// in order when they make few (a decoder's output behind one late entry).
 template <class T, class Before, class InOrderBy>
 void SortMostlyOrdered(std::vector<T*>& items, const Before& before, const InOrderBy& inOrderBy) {
     const std::size_t n = items.size();
@@ -142,6 +143,22 @@ bool Avant(const TEventZEM* a, const TEventZEM* b) {
     return TEventList::CompareEvents(*a, *b) < 0;
 }
 
+// Stable sort of items[begin, end): by insertion when short (no buffer to get).
+template <class T, class Before>
+void TrierSequence(std::vector<T*>& items, std::size_t begin, std::size_t end, const Before& before) {
+    if (end - begin > 32) {
+        std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(begin),
+                         items.begin() + static_cast<std::ptrdiff_t>(end), before);
+        return;
+    }
+    for (std::size_t j = begin + 1; j < end; ++j) {
+        T* entry = items[j];
+        std::size_t k = j;
+        for (; k > begin && before(entry, items[k - 1]); --k) items[k] = items[k - 1];
+        items[k] = entry;
+    }
+}
+
 // The list's first sort key, the start: a list in order of start but for entries of equal start
 // (ends changed since it was sorted) is sorted by sorting each run of equal start alone.
 struct TParDebut {
@@ -163,19 +180,7 @@ struct TParDebut {
         while (i < n) {
             std::size_t end = i + 1;
             while (end < n && items[end]->GetstartDateGMT() == items[i]->GetstartDateGMT()) ++end;
-            const auto run = items.begin() + static_cast<std::ptrdiff_t>(i);
-            if (end - i > 32) {
-                std::stable_sort(run, items.begin() + static_cast<std::ptrdiff_t>(end), before);
-                i = end;
-                continue;
-            }
-            // A stable insertion sort: the runs are short.
-            for (std::size_t j = i + 1; j < end; ++j) {
-                TEventZEM* event = items[j];
-                std::size_t k = j;
-                for (; k > i && before(event, items[k - 1]); --k) items[k] = items[k - 1];
-                items[k] = event;
-            }
+            TrierSequence(items, i, end, before);
             i = end;
         }
         return true;
@@ -406,7 +411,8 @@ void TEventList::AddEventsFrom(TEventList& source, bool Copy, bool KeepFinRepos)
 std::unique_ptr<TEventZEM> TEventList::CopyOf(const TEventZEM* event, bool KeepFinRepos) {
     std::unique_ptr<TEventZEM> copy = event != nullptr ? event->Clone() : nullptr;
     const auto* activite = dynamic_cast<const TEventActivite*>(event);
-    if (KeepFinRepos && activite != nullptr) GarderFinRepos(static_cast<TEventActivite&>(*copy), activite->IsFinRepos());
+    if (KeepFinRepos && activite != nullptr)
+        GarderFinRepos(static_cast<TEventActivite&>(*copy), activite->IsFinRepos());
     return copy;
 }
 
