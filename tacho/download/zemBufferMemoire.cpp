@@ -173,7 +173,7 @@ bool ReadBytes(std::istream& stream, std::vector<std::uint8_t>& bytes, std::size
 
 std::vector<std::uint8_t> ReadToEnd(std::istream& stream, std::size_t maxBytes) {
     std::vector<std::uint8_t> bytes;
-    std::array<char, 65536> chunk{};
+    std::array<char, 65536> chunk;  // only the bytes read are used
     while (stream.read(chunk.data(), chunk.size()) || stream.gcount() > 0) {
         bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + stream.gcount());
         if (bytes.size() > maxBytes)

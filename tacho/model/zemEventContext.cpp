@@ -27,8 +27,12 @@ void TSubContextKilometrage::AddKilometrage(std::int32_t valeur, bool estime, TD
 }
 
 void TSubContextKilometrage::AddFrom(const TSubContextKilometrage& other) {
-    const std::vector<TKilometrage> values = other.values_;  // other may be this
-    for (const TKilometrage& k : values) AddKilometrage(k.Valeur, k.Estime, k.Date);
+    if (&other == this) {
+        const std::vector<TKilometrage> values = values_;  // read while it grows
+        for (const TKilometrage& k : values) AddKilometrage(k.Valeur, k.Estime, k.Date);
+        return;
+    }
+    for (const TKilometrage& k : other.values_) AddKilometrage(k.Valeur, k.Estime, k.Date);
 }
 
 std::unique_ptr<TSubContext> TSubContextKilometrage::Clone() const {
@@ -76,16 +80,22 @@ TPointKilometre::TPointKilometre(std::int32_t valeur, std::string source, bool e
     : Date(RoundToMinute(date)), Valeur(valeur), EstDebut(estDebut), Source(std::move(source)) {}
 
 std::string TPointKilometre::GetKey() const {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-    DecodeDate(Date, y, mo, d);
-    DecodeTime(Date, h, mi, s, ms);
+    const auto [y, mo, d, h, mi, valeur] = GetKeyFields();
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d%02d%02d_%d", y, mo, d, h, mi, Valeur);
+    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d%02d%02d_%d", y, mo, d, h, mi, valeur);
     return buffer;
 }
 
+std::array<std::int32_t, 6> TPointKilometre::GetKeyFields() const {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+    DecodeDate(Date, y, mo, d);
+    DecodeTime(Date, h, mi, s, ms);
+    return {y, mo, d, h, mi, Valeur};
+}
+
 bool TPointKilometrageList::Add(const TPointKilometre& point) {
-    const std::string key = point.GetKey();
+    // Two points have the same key exactly when their key fields are equal.
+    const std::array<std::int32_t, 6> key = point.GetKeyFields();
     const auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
     if (at != keys_.end() && *at == key) return false;
     keys_.insert(at, key);

@@ -114,6 +114,8 @@ struct TPointKilometre {
 
     // "YYYYMMDDHHNN_" + value: two points with the same key are one reading.
     std::string GetKey() const;
+    // The fields of the key: year, month, day, hour, minute, value.
+    std::array<std::int32_t, 6> GetKeyFields() const;
 };
 
 // Kilometre points without two of the same minute and value.
@@ -127,7 +129,7 @@ public:
 
 private:
     std::vector<TPointKilometre> points_;
-    std::vector<std::string> keys_;  // sorted
+    std::vector<std::array<std::int32_t, 6>> keys_;  // the points' key fields, sorted
 };
 
 }  // namespace karvelon

@@ -1,6 +1,7 @@
 #include "tacho/model/zemEventList.h"
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
 #include <cmath>
 #include <stdexcept>
@@ -76,28 +77,60 @@ void PlacerDepuisLaFin(std::vector<T*>& items, std::size_t kept, const std::vect
     }
 }
 
+// Stable merge of the runs in order of the list (runs: the index where each starts, then the
+// size), pairs of neighbouring runs at a time.
+template <class T, class Before>
+void FusionnerSequences(std::vector<T*>& items, std::vector<std::size_t> runs, const Before& before) {
+    std::vector<T*> other(items.size());  // before anything moves: nothing throws once entries move
+    while (runs.size() > 2) {
+        std::vector<std::size_t> merged;
+        merged.reserve(runs.size() / 2 + 2);
+        for (std::size_t k = 0; k + 1 < runs.size(); k += 2) {
+            const auto at = [&](std::size_t i) { return items.begin() + static_cast<std::ptrdiff_t>(runs[i]); };
+            const std::size_t end = std::min(k + 2, runs.size() - 1);
+            std::merge(at(k), at(k + 1), at(k + 1), at(end), other.begin() + static_cast<std::ptrdiff_t>(runs[k]),
+                       before);
+            merged.push_back(runs[k]);
+        }
+        merged.push_back(items.size());
+        items.swap(other);
+        runs = std::move(merged);
+    }
+}
+
 // Stable sort of a list that is mostly in order already (sorted again after a step that moved a
 // few events): from the first entry that breaks the order on, the entries below the last one kept
 // are taken out, sorted and placed back. Equal entries keep their list order, so no step depends
 // on how an unstable sort permutes them. An entry taken out is below one kept before it, so it
 // never equals a kept entry that followed it: placing it after the kept entries equal to it gives
-// the stable order. A list in order is only read.
-template <class T, class Before>
-void SortMostlyOrdered(std::vector<T*>& items, const Before& before) {
+// the stable order. A list in order is only read. A list in order of its first key already is
+// sorted as InOrderBy does (see TParDebut). The entries taken out are sorted by merging their runs
+// in order when they make few (a decoder's output behind one late entry).
+template <class T, class Before, class InOrderBy>
+void SortMostlyOrdered(std::vector<T*>& items, const Before& before, const InOrderBy& inOrderBy) {
     const std::size_t n = items.size();
     std::size_t first = 1;
     while (first < n && !before(items[first], items[first - 1])) ++first;
     if (first >= n) return;
+    if (inOrderBy.Sort(items, first, before)) return;
     std::vector<T*> out;
     out.reserve(n - first);  // before anything moves: nothing throws once entries move
+    std::vector<std::size_t> runs{0};  // where each run of the entries taken out starts, then their count
     std::size_t kept = first;
     for (std::size_t r = first; r < n; ++r) {
-        if (before(items[r], items[kept - 1]))
+        if (before(items[r], items[kept - 1])) {
+            if (!out.empty() && before(items[r], out.back())) runs.push_back(out.size());
             out.push_back(items[r]);
-        else
+        } else {
             items[kept++] = items[r];
+        }
     }
-    std::stable_sort(out.begin(), out.end(), before);
+    runs.push_back(out.size());
+    const auto log2 = [](std::size_t k) { return static_cast<std::size_t>(std::bit_width(k)); };
+    if (log2(runs.size() - 2) < log2(out.size()))
+        FusionnerSequences(out, std::move(runs), before);
+    else
+        std::stable_sort(out.begin(), out.end(), before);
     PlacerDepuisLaFin(
         items, kept, out, [&](T* m, std::size_t j) { return before(m, items[j]); }, [](T* m) { return m; });
 }
@@ -108,6 +141,56 @@ bool Avant(const TEventZEM* a, const TEventZEM* b) {
     // Most neighbours differ by their start: compared here without a call.
     if (a->GetstartDateGMT() != b->GetstartDateGMT()) return a->GetstartDateGMT() < b->GetstartDateGMT();
     return TEventList::CompareEvents(*a, *b) < 0;
+}
+
+// Stable sort of items[begin, end): by insertion when short (no buffer to get).
+template <class T, class Before>
+void TrierSequence(std::vector<T*>& items, std::size_t begin, std::size_t end, const Before& before) {
+    if (end - begin > 32) {
+        std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(begin),
+                         items.begin() + static_cast<std::ptrdiff_t>(end), before);
+        return;
+    }
+    for (std::size_t j = begin + 1; j < end; ++j) {
+        T* entry = items[j];
+        std::size_t k = j;
+        for (; k > begin && before(entry, items[k - 1]); --k) items[k] = items[k - 1];
+        items[k] = entry;
+    }
+}
+
+// The list's first sort key, the start: a list in order of start but for entries of equal start
+// (ends changed since it was sorted) is sorted by sorting each run of equal start alone.
+struct TParDebut {
+    // False, and the list unchanged, when the list is not in order of start (nulls first, no
+    // start or end that is not a number). first: the first entry out of order.
+    template <class Before>
+    bool Sort(std::vector<TEventZEM*>& items, std::size_t first, const Before& before) const {
+        const std::size_t n = items.size();
+        std::size_t nuls = 0;
+        while (nuls < n && items[nuls] == nullptr) ++nuls;
+        for (std::size_t i = nuls; i < n; ++i) {
+            const TEventZEM* event = items[i];
+            if (event == nullptr || std::isnan(event->GetendDateGMT())) return false;
+            if (i > nuls && !(items[i - 1]->GetstartDateGMT() <= event->GetstartDateGMT())) return false;
+        }
+        // The run of equal start holding the last entry in order is the first one to sort.
+        std::size_t i = std::max(first - 1, nuls);
+        while (i > nuls && items[i - 1]->GetstartDateGMT() == items[i]->GetstartDateGMT()) --i;
+        while (i < n) {
+            std::size_t end = i + 1;
+            while (end < n && items[end]->GetstartDateGMT() == items[i]->GetstartDateGMT()) ++end;
+            TrierSequence(items, i, end, before);
+            i = end;
+        }
+        return true;
+    }
+};
+
+// A copy that keeps the rest end of its source activity, read before the copy leaves it.
+void GarderFinRepos(TEventActivite& copie, bool finRepos) {
+    copie.FinReposMemorisee = finRepos;
+    copie.ChaineCalculee = true;
 }
 
 // An entry with its index in the list before sorting: the stable order breaks ties by it.
@@ -248,13 +331,15 @@ std::unique_ptr<TEventZEM> TEventList::Extract(TEventZEM* event) {
 int TEventList::CompareEvents(const TEventZEM& a, const TEventZEM& b) {
     if (a.GetstartDateGMT() != b.GetstartDateGMT()) return a.GetstartDateGMT() < b.GetstartDateGMT() ? -1 : 1;
     if (a.GetendDateGMT() != b.GetendDateGMT()) return a.GetendDateGMT() < b.GetendDateGMT() ? -1 : 1;
-    if (const int names = a.ClassName().compare(b.ClassName()); names != 0) return names < 0 ? -1 : 1;
+    // Events of one class have one class name.
+    if (typeid(a) != typeid(b))
+        if (const int names = a.ClassName().compare(b.ClassName()); names != 0) return names < 0 ? -1 : 1;
     if (a.GetSortKey() != b.GetSortKey()) return a.GetSortKey() < b.GetSortKey() ? -1 : 1;
     return 0;
 }
 
 void TEventList::Sort() {
-    SortMostlyOrdered(items_, [](const TEventZEM* a, const TEventZEM* b) { return Avant(a, b); });
+    SortMostlyOrdered(items_, [](const TEventZEM* a, const TEventZEM* b) { return Avant(a, b); }, TParDebut());
     sorted_ = true;
 }
 
@@ -326,28 +411,31 @@ void TEventList::AddEventsFrom(TEventList& source, bool Copy, bool KeepFinRepos)
 std::unique_ptr<TEventZEM> TEventList::CopyOf(const TEventZEM* event, bool KeepFinRepos) {
     std::unique_ptr<TEventZEM> copy = event != nullptr ? event->Clone() : nullptr;
     const auto* activite = dynamic_cast<const TEventActivite*>(event);
-    if (KeepFinRepos && activite != nullptr) {
-        auto& copie = static_cast<TEventActivite&>(*copy);
-        copie.FinReposMemorisee = activite->IsFinRepos();
-        copie.ChaineCalculee = true;
-    }
+    if (KeepFinRepos && activite != nullptr)
+        GarderFinRepos(static_cast<TEventActivite&>(*copy), activite->IsFinRepos());
     return copy;
 }
 
 void TEventList::HandOverFrom(TEventList& source, bool KeepFinRepos) {
     if (!ownsObjects_ || !source.ownsObjects_ || &source == this)
         throw EListError("Les événements d'une autre liste ne peuvent être repris");
-    // Every copy is made before any event leaves the source: an activity's rest end reads its
-    // neighbours there.
+    // Every copy is made, and every rest end read, before any event leaves the source or starts
+    // again: an activity's rest end reads its neighbours there.
     std::vector<std::unique_ptr<TEventZEM>> events(source.items_.size());
+    std::vector<char> finRepos(KeepFinRepos ? events.size() : 0);
     for (std::size_t i = 0; i < events.size(); ++i) {
         const TEventZEM* event = source.items_[i];
-        if (event == nullptr || !event->IsCloneCopy()) events[i] = CopyOf(event, KeepFinRepos);
+        if (event == nullptr || !event->IsCloneCopy())
+            events[i] = CopyOf(event, KeepFinRepos);
+        else if (KeepFinRepos && event->IsActivite())
+            finRepos[i] = static_cast<const TEventActivite*>(event)->IsFinRepos();
     }
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (events[i] || !source.items_[i]) continue;
         events[i].reset(std::exchange(source.items_[i], nullptr));
         events[i]->StartAsCopy();
+        if (KeepFinRepos && events[i]->IsActivite())
+            GarderFinRepos(static_cast<TEventActivite&>(*events[i]), finRepos[i] != 0);
     }
     source.Clear();
     items_.reserve(items_.size() + events.size());

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "tacho/model/zemEventList.h"
@@ -46,7 +47,8 @@ TID1B* IdentitePartagee(TEventList& list, const TID1B* identity) {
 // Gives the context the values of the sub-context: into its vehicle sub-context when it has
 // one, else as a copy of its own (a sub-context belongs to exactly one context).
 void JoindreSousContexte(IEventContext& context, const TSubContextKilometrage& sub) {
-    auto* found = dynamic_cast<TSubContextKilometrage*>(context.FindSubContext(
+    // A sub-context found for its class is of that class.
+    auto* found = static_cast<TSubContextKilometrage*>(context.FindSubContext(
         TID1BClass::Of<TID1BVehicule>(), TSubContextClass::Of<TSubContextKilometrage>()));
     if (found != nullptr) {
         found->AddFrom(sub);
@@ -198,6 +200,13 @@ public:
         const auto datesFinies = [](const TEventActivite* a) {
             return std::isfinite(a->GetstartDateGMT()) && std::isfinite(a->GetendDateGMT());
         };
+        const auto instant = [](const TEventPlaceRecord* pr) {
+            return std::isfinite(pr->GetstartDateGMT()) && pr->duration == 0;
+        };
+        placesEnOrdre_ = std::all_of(places_.begin(), places_.end(), instant) &&
+                         std::is_sorted(places_.begin(), places_.end(), [](const auto* a, const auto* b) {
+                             return a->GetstartDateGMT() < b->GetstartDateGMT();
+                         });
         if (!std::all_of(activites_.begin(), activites_.end(), datesFinies) ||
             !std::is_sorted(activites_.begin(), activites_.end(), parDebut))
             return;
@@ -229,12 +238,24 @@ public:
         return choisies;
     }
 
-    const std::vector<const TEventPlaceRecord*>& Places() const { return places_; }
+    // The places that may lie within [debut, fin] (all of them, or in start order the run that
+    // does), in list order.
+    std::span<const TEventPlaceRecord* const> PlacesEntre(TDateTime debut, TDateTime fin) const {
+        if (!placesEnOrdre_) return places_;
+        // Instants in start order: those after debut and before fin make one run.
+        const auto premier = std::partition_point(places_.begin(), places_.end(), [debut](const auto* pr) {
+            return CompareDateTime(pr->GetstartDateGMT(), debut) != 1;
+        });
+        auto dernier = premier;
+        while (dernier != places_.end() && CompareDateTime((*dernier)->GetstartDateGMT(), fin) == -1) ++dernier;
+        return {premier, dernier};
+    }
 
 private:
     std::vector<TEventActivite*> activites_;         // in list order
     std::vector<const TEventPlaceRecord*> places_;   // in list order
     std::vector<TDateTime> finMax_;  // latest end of activites_[0 .. i]; empty when not in start order
+    bool placesEnOrdre_ = false;     // places_ are instants in start order
 };
 
 TPointKilometrageList PointsKilometriques(const TEvenementsCarte& evenements, const TEventVehicleUsed& u) {
@@ -242,7 +263,7 @@ TPointKilometrageList PointsKilometriques(const TEvenementsCarte& evenements, co
     points.Add(TPointKilometre(u.odometerBegin, "VU", true, u.GetstartDateGMT()));
     points.Add(TPointKilometre(u.odometerEnd, "VU", false, u.GetendDateGMT()));
     const TZemEventFilterAcceptPeriod periode(true, u.GetstartDateGMT(), u.GetendDateGMT());
-    for (const TEventPlaceRecord* pr : evenements.Places()) {
+    for (const TEventPlaceRecord* pr : evenements.PlacesEntre(u.GetstartDateGMT(), u.GetendDateGMT())) {
         if (periode.accept(*pr) != kFilterAccepte) continue;
         if (pr->entryType != etdBegin && pr->entryType != etdEnd) continue;
         if (pr->OdometerValue < u.odometerBegin || pr->OdometerValue > u.odometerEnd) continue;

@@ -246,6 +246,18 @@ std::unique_ptr<TEventZEM> TEventActivite::Clone() const {
     return copy;
 }
 
+bool TEventActivite::IsCloneCopy() const { return typeid(*this) == typeid(TEventActivite); }
+
+void TEventActivite::StartAsCopy() {
+    const std::int32_t id = ID;
+    TEventZEM::StartAsCopy();
+    ID = id;
+    Precedent = Suivant = PrecedentBrut = SuivantBrut = nullptr;
+    ChaineCalculee = true;
+    FinReposMemorisee = false;
+    if (TypeActiviteOrigine == atInconnu) TypeActiviteOrigine = typeActivite_;
+}
+
 void TEventActivite::SaveToStream(std::ostream& stream) const {
     std::array<char, 18> buffer{};
     PutDouble(buffer, 0, GetstartDateLocal());
@@ -521,6 +533,8 @@ bool TEventPlaceRecord::IsEqual(const TEventZEM& other) const {
 std::unique_ptr<TEventZEM> TEventPlaceRecord::Clone() const {
     return std::make_unique<TEventPlaceRecord>(*this);
 }
+
+bool TEventPlaceRecord::IsCloneCopy() const { return typeid(*this) == typeid(TEventPlaceRecord); }
 
 TEventSpecificCondition::TEventSpecificCondition(std::int32_t specificConditionType, TDateTime start)
     : TEventZEMListe(true, start, 0), specificConditionType(specificConditionType) {}

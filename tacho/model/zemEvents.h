@@ -60,6 +60,7 @@ public:
     // Sets the duration; nothing when the end is more than 1 ms before the start.
     virtual void SetendDateGMT(TDateTime value);
     virtual void SetendDateLocal(TDateTime value);
+    // True for TEventActivite and its descendants only.
     virtual bool IsActivite() const { return false; }
     // A copy when the event meets [start, end] (bounds included); nullptr otherwise.
     virtual std::unique_ptr<TEventZEM> CloneInPeriod(TDateTime start, TDateTime end) const;
@@ -67,11 +68,11 @@ public:
     // Plain events only: Other's class is exactly TEventZEM, same start and duration.
     virtual bool IsEqual(const TEventZEM& other) const;
     virtual std::unique_ptr<TEventZEM> Clone() const;
-    // True when Clone is the copy constructor of the event's own class: the event itself, its
-    // base fields started again (StartAsCopy), stands for its clone.
+    // True when the event itself, its fields started again (StartAsCopy), stands for its Clone.
     virtual bool IsCloneCopy() const { return false; }
-    // The base fields a copy starts with: no shift, no order, no tag, the identifier of the start.
-    void StartAsCopy();
+    // The fields a copy starts with; here the base ones: no shift, no order, no tag, the
+    // identifier of the start.
+    virtual void StartAsCopy();
     virtual bool IsValid() const { return true; }
     virtual void SaveToStream(std::ostream& stream) const;
     virtual void LoadFromStream(std::istream& stream);
@@ -126,6 +127,10 @@ public:
     bool IsDurationKind() const override { return true; }
     bool IsEqual(const TEventZEM& other) const override;
     std::unique_ptr<TEventZEM> Clone() const override;
+    bool IsCloneCopy() const override;
+    // As Clone starts a copy: no shift, order, tag nor chains; the identifier and the other
+    // fields kept.
+    void StartAsCopy() override;
     // Local start and end (little-endian doubles), kind and original kind (one byte each).
     void SaveToStream(std::ostream& stream) const override;
     // Reads the same 18 bytes; EZEMException (event unchanged) when the stream ends before.
@@ -207,6 +212,16 @@ private:
     bool avecKms_ = false;
     std::uint8_t typeHorsChamps_ = kHorsChampsAucun;
 };
+
+// The class test asked most often, answered by the event itself.
+template <>
+inline TEventActivite* ClassCast<TEventActivite, TEventZEM>(TEventZEM* object) {
+    return object != nullptr && object->IsActivite() ? static_cast<TEventActivite*>(object) : nullptr;
+}
+template <>
+inline const TEventActivite* ClassCast<TEventActivite, const TEventZEM>(const TEventZEM* object) {
+    return object != nullptr && object->IsActivite() ? static_cast<const TEventActivite*>(object) : nullptr;
+}
 
 // A place entered at an instant.
 class TEventActiviteLieu : public TEventActiviteCustom {
@@ -328,6 +343,7 @@ public:
     const TPublishedInfo& Published() const override { return PublishedInfo(); }
     bool IsEqual(const TEventZEM& other) const override;
     std::unique_ptr<TEventZEM> Clone() const override;
+    bool IsCloneCopy() const override;
 
     std::int32_t OdometerValue;
     std::int32_t regionCode;

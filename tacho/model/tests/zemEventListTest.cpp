@@ -164,6 +164,12 @@ TEST(EventListAddEventsFrom, CopiesKeepTheEndOfRestMark) {
 // A list of activities and speed records whose base fields a copy starts again.
 void RemplitPourCopie(TEventList& list) {
     AddSuite(list, At(6), {{atRepos, 60}, {atRepos, 60}, {atConduite, 30}});
+    auto* premiere = static_cast<TEventActivite*>(list.GetItem(0));
+    premiere->OriginalOrder = 5;
+    premiere->Tag = 2;
+    premiere->DecalageChevauchement = 1.0 / 1440;
+    premiere->ID = 12;  // an activity's copy keeps its identifier
+    premiere->TypeActiviteOrigine = atInconnu;  // a copy takes the kind as its original kind
     for (const int minute : {0, 1}) {
         TEventVitesse* v = list.Add(Vitesses(At(8, minute), {10, 20, 30}));
         v->OriginalOrder = 7;
@@ -195,8 +201,14 @@ TEST(EventListAddEventsFrom, AHandOverGivesTheCopiesAndEmptiesTheSource) {
         EXPECT_EQ(reprise.Tag, copie.Tag);
         EXPECT_EQ(reprise.DecalageChevauchement, copie.DecalageChevauchement);
         if (const auto* a = dynamic_cast<const TEventActivite*>(&copie)) {
-            EXPECT_EQ(static_cast<const TEventActivite&>(reprise).FinReposMemorisee, a->FinReposMemorisee);
-            EXPECT_TRUE(static_cast<const TEventActivite&>(reprise).ChaineCalculee);
+            const auto& r = static_cast<const TEventActivite&>(reprise);
+            EXPECT_EQ(r.FinReposMemorisee, a->FinReposMemorisee);
+            EXPECT_TRUE(r.ChaineCalculee);
+            EXPECT_EQ(r.TypeActiviteOrigine, a->TypeActiviteOrigine);
+            EXPECT_EQ(r.Precedent, nullptr);
+            EXPECT_EQ(r.Suivant, nullptr);
+            EXPECT_EQ(r.PrecedentBrut, nullptr);
+            EXPECT_EQ(r.SuivantBrut, nullptr);
         } else {
             const auto& v = static_cast<const TEventVitesse&>(copie);
             const auto& w = static_cast<const TEventVitesse&>(reprise);
@@ -260,6 +272,8 @@ TEST(EventListSort, EqualEventsKeepTheirListOrder) {
         {19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},  // reversed
         {0, 1, 2, 12, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 2},  // a few out of place
         {5, 5, 3, 3, 9, -1, 1, 1, 0, 7, 7, 2, 2, 8, -1, 6, 4, 4, 0, 9},         // interleaved, nulls
+        {19, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 1, 3, 5, 7, 9, 11, 13, 15, 17},  // runs after a late one
+        {3, 4, 5, -1, 6, 7, 0, 1, 2, 8, 8, 9, 3, 4, 5, 6, 7, 0, 1, 2},           // runs of equal events
     };
     for (std::size_t n = 0; n < layouts.size(); ++n) {
         TEventList list;
@@ -281,6 +295,28 @@ TEST(EventListSort, EqualEventsKeepTheirListOrder) {
         for (int i = 0; i < list.GetCount(); ++i)
             EXPECT_EQ(list.GetItem(i), expected[static_cast<std::size_t>(i)]) << "layout " << n << " entry " << i;
     }
+}
+
+// A sorted list whose activities then got other ends (their durations filled): in order of start
+// still, out of order within runs of equal start, one run longer than the others.
+TEST(EventListSort, EqualStartsWithChangedEndsTakeTheStableOrder) {
+    TEventList list;
+    std::vector<TEventActivite*> activites;
+    for (int h = 0; h < 10; ++h) {
+        const int count = h == 4 ? 40 : 3;
+        for (int k = 0; k < count; ++k) activites.push_back(list.Add(Activite(atRepos, At(h), At(h), 1, k % 2)));
+        list.Add(std::make_unique<TEventPlaceRecord>(1, At(h), "F", 0, etdBegin));
+    }
+    list.Sort();
+    for (std::size_t k = 0; k < activites.size(); ++k)
+        activites[k]->duration = static_cast<double>((k * 7) % 5) / 1440;  // some of no length
+    std::vector<TEventZEM*> expected;
+    for (int i = 0; i < list.GetCount(); ++i) expected.push_back(list.GetItem(i));
+    std::stable_sort(expected.begin(), expected.end(), [](const TEventZEM* a, const TEventZEM* b) {
+        return TEventList::CompareEvents(*a, *b) < 0;
+    });
+    list.Sort();
+    for (int i = 0; i < list.GetCount(); ++i) EXPECT_EQ(list.GetItem(i), expected[static_cast<std::size_t>(i)]) << i;
 }
 
 // A sorted list of equal pairs (slot 0 and slot 1, same hours) where a few events moved or were
