@@ -114,6 +114,7 @@
 #include "shell/main/tests/DossiersProgramme.h"
 #include "shell/main/uProgrammePrincipal.h"
 #include "tacho/sources/uZemSource1B.h"
+#include "tacho/sources/zemAnalyses.h"
 #include "tacho/model/zemDates.h"
 #include "model/link/uLienZemBold.h"
 #include "shell/core/uImportControle.h"
@@ -2085,6 +2086,86 @@ TEST_F(RouteAgentTest, AManualEntryTypedInTheRealFormIsAReadingOfTheStoredContro
         for (TLecture* l : c->GetrLecture()) trouve = trouve || (c->GetNom() == "DUPONT" && l->GetSourceType() == "MV");
     EXPECT_TRUE(trouve);
     Clic(liste, "BitBtnCloturer");
+    Ferme();
+}
+
+// The manual entry of a driver from the driver form.
+TEST_F(RouteAgentTest, ADriversEntriesFromTheDriverFormAreKeptAndTheLastOnesVehicleComesBackInTheForm) {
+    Stocke({{"A.XML", EncodeDateTime(2024, 3, 8, 10, 0), "B-100", {{"DUPONT", "Jean"}}}});
+    EnregistreFormesConducteur();
+    Demarre();
+    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier("A.XML"));
+    ASSERT_NE(Charge(), nullptr);
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    Charge()->SetDebutPeriodeControle(EncodeDateTime(2024, 3, 4, 6, 0));
+    emit BoutonMenu("Conducteurs").Clicked();
+    ProcessEvents();
+    ASSERT_NE(FormeConducteur(), nullptr);
+    TConducteur* conducteur = GestionGlobal().GetConducteurCourant();
+    ASSERT_NE(conducteur, nullptr);
+
+    struct Vu {
+        TDateTime date;
+        std::string immatriculation;
+        std::int32_t km;
+    };
+    std::vector<Vu> vus;
+    TSaisieManuelleMain& saisie = programme->FormMain().Imports().SaisieManuelle();
+    saisie.AvantAffichage = [&](TFormSaisieManuelle& entree) {
+        entree.Montre = [&](TFormSaisieManuelle& f) {
+            ShowActive(f);
+            ProcessEvents();
+            vus.push_back({f.GetDateSaisie(), f.ContexteVehicule().GetImmatriculation(), f.ContexteVehicule().GetKmDebut()});
+            auto& ligne = f.zemActiviteScrollBox->GetLigne(0);
+            QTest::keyClicks(&ligne.Champ(TChampLigne::Debut), "0800");
+            QTest::keyClicks(&ligne.Champ(TChampLigne::Fin), "0930");
+            QTest::keyClick(&ligne.Champ(TChampLigne::Fin), 'c');
+            TContexteVehicule& contexte = f.zemActiviteScrollBox->Model().GetLigne(0).Contexte;
+            if (vus.size() == 1) {
+                contexte.SetAucuneInfo(false);
+                contexte.SetImmatriculation("AB123CD");
+                contexte.SetPays(17);
+                contexte.SetKmDebut(1000);
+                contexte.SetKmFin(1120);
+                f.MajLecture();
+            }
+            ProcessEvents();
+            EXPECT_TRUE(f.BitBtnValider->isEnabled());
+            f.BitBtnValider->click();
+            return f.ModalResult();
+        };
+    };
+    // As the driver form's "Saisie manuelle" asks: "MV", no image, option off, its entry date.
+    for (int i = 0; i < 2; ++i) {
+        TConducteur* pour = conducteur;
+        TLecture* lecture =
+            GetFenetrePrincipale()->SaisieManuelleConducteur(pour, "MV", nullptr, false, EncodeDate(2024, 3, 4), nullptr);
+        ASSERT_NE(lecture, nullptr);
+        EXPECT_EQ(pour, conducteur);
+        EXPECT_EQ(lecture->GetSourceType(), "MV");
+    }
+    saisie.AvantAffichage = nullptr;
+    ASSERT_EQ(vus.size(), 2u);
+    // Without readings the entry starts on the control period's day; then one day after the date given.
+    EXPECT_DOUBLE_EQ(vus[0].date, EncodeDate(2024, 3, 4));
+    EXPECT_EQ(vus[0].immatriculation, "");
+    EXPECT_DOUBLE_EQ(vus[1].date, EncodeDate(2024, 3, 5));
+    EXPECT_EQ(vus[1].immatriculation, "AB123CD");  // the last manual reading's vehicle
+    EXPECT_EQ(vus[1].km, 1120);
+    EXPECT_EQ(JoursActivites(*conducteur).size(), 2u);
+    ValideModeles();
+    GetFenetrePrincipale()->SetControleOuvert(false);
+
+    Redemarre();
+    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier("A.XML"));
+    ASSERT_NE(Charge(), nullptr);
+    ASSERT_EQ(Charge()->GetrConducteur().Count(), 1);
+    TConducteur& relu = *Charge()->GetrConducteur()[0];
+    ASSERT_EQ(relu.GetrLecture().Count(), 2);
+    for (TLecture* lecture : relu.GetrLecture()) EXPECT_EQ(lecture->GetSourceType(), "MV");
+    TzemAnalyse analyse;
+    relu.Remplissage(&analyse);  // the stored entries read back
+    EXPECT_EQ(JoursActivites(relu).size(), 2u);
     Ferme();
 }
 
