@@ -26,6 +26,7 @@ namespace karvelon {
 class IFenetrePrincipale;
 class IListeControles;
 class TControle;
+class TExportFichiersControle;
 class TZemDateTimePicker;
 
 // Registers "TFormControle" (none without a persistence module).
@@ -74,6 +75,8 @@ public:
     const TEtatControles& Etat() const { return etat_; }
     // The life-cycle and report buttons by name ("Créer", "&Valider", ...); nullptr.
     QPushButton* Bouton(const QString& caption) const;
+    // The export and burning of the control's files ("Utilitaires" page).
+    TExportFichiersControle& ExportFichiers() { return *export_; }
 
     // ---- IControlesDecoupage ----
     int NombreControles() override;
@@ -151,6 +154,7 @@ private:
     bool affichage_ = false;  // the pickers are being filled from the model
     int typeLieu_ = 0;
     int panneauLieu_ = 1;
+    std::unique_ptr<TExportFichiersControle> export_;
 };
 
 }  // namespace karvelon

@@ -113,8 +113,10 @@
 #include "shell/main/uListeControlesMain.h"
 #include "shell/main/tests/DossiersProgramme.h"
 #include "shell/main/uProgrammePrincipal.h"
+#include "tacho/download/zemUnzip1B.h"
 #include "tacho/sources/uZemSource1B.h"
 #include "tacho/sources/zemAnalyses.h"
+#include "tacho/testing/TachoZipWriter.h"
 #include "tacho/model/zemDates.h"
 #include "model/link/uLienZemBold.h"
 #include "shell/core/uImportControle.h"
@@ -2167,6 +2169,71 @@ TEST_F(RouteAgentTest, ADriversEntriesFromTheDriverFormAreKeptAndTheLastOnesVehi
     relu.Remplissage(&analyse);  // the stored entries read back
     EXPECT_EQ(JoursActivites(relu).size(), 2u);
     Ferme();
+}
+
+// The control form's export of the control's files.
+TEST_F(RouteAgentTest, TheFilesExportedFromTheControlFormAreTheImportedFilesUnpacked) {
+    namespace fs = std::filesystem;
+    const std::string phrase = GetZip1BPassPhrase();
+    SetZip1BPassPhrase("phrase");
+    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
+    CarteConducteur("arnaud.C1B", "ARNAUD", "PAUL", "1000000999999900");
+    const std::string arnaud = temp.ReadFile("travail/arnaud.C1B");
+    temp.WriteFile("travail/arnaud.C1Z",
+                   std::span<const std::uint8_t>(karvelon::testing::PackTacho1B(
+                       std::vector<std::uint8_t>(arnaud.begin(), arnaud.end()), "phrase")));
+    VUGenere("M_AB123.DDD");
+    const std::multiset<std::string> attendus = {temp.ReadFile("travail/dupont.C1B"), arnaud,
+                                                 temp.ReadFile("travail/M_AB123.DDD")};
+    const auto importe = [&](const std::string& fichier, bool carte) {
+        TArgumentsImport arguments;
+        arguments.Path = temp.File("travail/" + fichier);
+        arguments.SourceType = carte ? "CF" : "TF";
+        arguments.Automatique = true;
+        arguments.NoWarning = true;
+        return carte ? GetImportControle()->ImportLectureCarte(arguments) : GetImportControle()->ImportLectureVU(arguments);
+    };
+    const auto utilitaires = [&](TFormControle& forme) -> QPushButton& {
+        Champ<QTabWidget>(forme, "zemPageControl").setCurrentWidget(&Champ<QWidget>(forme, "TabSheet2"));
+        return Champ<QPushButton>(forme, "BitBtnExporterFichiers");
+    };
+
+    for (const int lieuType : {1, 3}) {  // an office control is kept in ZIP mode, a road one is not
+        SCOPED_TRACE(lieuType);
+        const std::string dossier = temp.File("export" + std::to_string(lieuType) + "/");
+        fs::create_directories(dossier);
+        TFormControle* forme = &DemarreControle(lieuType);
+        EXPECT_FALSE(utilitaires(*forme).isEnabled());
+        CreeEtValide(*forme);
+        EXPECT_TRUE(utilitaires(*forme).isEnabled());
+        ASSERT_TRUE(importe("dupont.C1B", true));
+        ASSERT_TRUE(importe("arnaud.C1Z", true));
+        ASSERT_TRUE(importe("M_AB123.DDD", false));
+        TakeMessages();
+        ASSERT_NE(Charge(), nullptr);
+        EXPECT_EQ(Charge()->GetModeZIP(), lieuType < 2);
+
+        forme = &BoutonControle();
+        executeur.Ensuite([&](TFormAncetre& choix) {
+            dynamic_cast<TFormChoixChemin&>(choix).SetDossier(dossier);
+            QTest::mouseClick(&Champ<QPushButton>(choix, "BitBtnValider"), Qt::LeftButton);
+        });
+        QTest::mouseClick(&utilitaires(*forme), Qt::LeftButton);
+        EXPECT_TRUE(executeur.Termine());
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{"3 fichier(s) exportés avec succés"});
+        std::multiset<std::string> ecrits;
+        for (const auto& entree : fs::directory_iterator(dossier)) {
+            EXPECT_NE(entree.path().filename().string(), "CtrlEntreprise.DAT");
+            ecrits.insert(temp.ReadFile("export" + std::to_string(lieuType) + "/" + entree.path().filename().string()));
+        }
+        EXPECT_EQ(ecrits, attendus);
+        EXPECT_EQ(GetPoste(Reference()).GetCheminExport(), dossier);
+
+        Clic(*forme, "BitBtnCloturer");
+        EXPECT_FALSE(utilitaires(*forme).isEnabled());
+        Ferme();
+    }
+    SetZip1BPassPhrase(phrase);
 }
 
 }  // namespace
