@@ -11,7 +11,6 @@
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemQtSupport.h"
 #include "forms/burning/gui/uFrmModuleGravure.h"
-#include "forms/burning/uGraveurXorriso.h"
 #include "forms/burning/uTextesGravure.h"
 #include "forms/dialogs/uFormChoixChemin.h"
 #include "shell/core/uEdition.h"
@@ -130,19 +129,10 @@ void TFormSauvegarde::BitBtnParcourirClick() {
 void TFormSauvegarde::BitBtnExecutionClick() { logique_->Execute(); }
 
 bool TFormSauvegarde::Grave(const std::filesystem::path& racine) {
-    std::unique_ptr<IBurner> xorriso;
-    IBurner* graveur = options_.Graveur;
-    if (graveur == nullptr) {
-        xorriso = CreeGraveurXorriso();
-        graveur = xorriso.get();
-    }
-    const TTextesGravureSauvegarde textes;
-    TfrmModuleGravure dialogue(*graveur, textes, this);
-    dialogue.Logique().ModeMiseAuPoint = {};
-    dialogue.FermeParEchap = false;
-    dialogue.SetDossierAGraver(racine);
-    dialogue.ShowModal();
-    return dialogue.DerniereGravureReussie();
+    return GraveDossier(racine, options_.Graveur, TTextesGravureSauvegarde(), this, [](TfrmModuleGravure& dialogue) {
+        dialogue.Logique().ModeMiseAuPoint = {};
+        dialogue.FermeParEchap = false;
+    });
 }
 
 void TFormSauvegarde::showEvent(QShowEvent* event) {

@@ -1,4 +1,5 @@
 #include "forms/control/uFormControle.h"
+#include "forms/control/uExportFichiersControle.h"
 
 #include "ui_uFormControle.h"
 
@@ -130,6 +131,8 @@ TFormControle::TFormControle(QWidget* owner) : TFormAncetre(owner), ui_(std::mak
     LieLieu();
     LieBulletin();
     Connecte();
+    export_ = std::make_unique<TExportFichiersControle>(*this, *ui_->BitBtnExporterFichiers, *ui_->BitBtnGraverFichiers,
+                                                        [this] { return ControleCourant(); });
     Loaded();
     FormCreate();
     if (fenetre != nullptr) fenetre->SetControlesDecoupage(this);
@@ -506,6 +509,7 @@ void TFormControle::FormShow() {
     grille.setGeometry(grille.x(), dangereuses ? 208 : 184, grille.width(), dangereuses ? 190 : 214);
     Dispose(false);
     UpdateRights();
+    export_->MajBoutonsExport();
 }
 
 void TFormControle::resizeEvent(QResizeEvent* event) {
@@ -739,6 +743,7 @@ void TFormControle::PageChange() {
         UpdateVisibiliteChamps();
     }
     UpdateRights();
+    if (ui_->zemPageControl->currentWidget() == ui_->TabSheet2) export_->MajBoutonsExport();
 }
 
 void TFormControle::AfficheLieu(const TControle& controle) {
@@ -940,6 +945,7 @@ void TFormControle::BitBtnOuvrirClick() {
     } catch (const std::exception& erreur) {
         ZemShowMessage(ToQString(std::string(erreur.what()) + " (Context: 0)"));
     }
+    export_->MajBoutonsExport();
 }
 
 void TFormControle::Ouvre() {
@@ -1045,6 +1051,7 @@ void TFormControle::BitBtnCloturerClick() {
     ClotureControle();
     UpdateEtatControles(true, false);
     ui_->zemPageControl->setCurrentIndex(0);
+    export_->MajBoutonsExport();
 }
 
 void TFormControle::BitBtnSupprimerClick() {

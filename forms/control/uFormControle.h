@@ -27,6 +27,7 @@ namespace karvelon {
 class IFenetrePrincipale;
 class IListeControles;
 class TControle;
+class TExportFichiersControle;
 class TLocalizerBoldEdit;
 class TZemDateTimePicker;
 
@@ -76,6 +77,8 @@ public:
     const TEtatControles& Etat() const { return etat_; }
     // The life-cycle and report buttons by name ("Créer", "&Valider", ...); nullptr.
     QPushButton* Bouton(const QString& caption) const;
+    // The export and burning of the control's files ("Utilitaires" page).
+    TExportFichiersControle& ExportFichiers() { return *export_; }
 
     // ---- IControlesDecoupage ----
     int NombreControles() override;
@@ -168,6 +171,7 @@ private:
     bool affichage_ = false;  // the pickers are being filled from the model
     int typeLieu_ = 0;
     int panneauLieu_ = 1;
+    std::unique_ptr<TExportFichiersControle> export_;
 };
 
 }  // namespace karvelon

@@ -9,7 +9,10 @@ namespace karvelon {
 
 class IControlesDecoupage;
 class IListeControles;
+class TConducteur;
+class TLecture;
 class TModelReferenceHandle;
+class TzemDemandeImageDisque;
 
 // The menu actions the main window runs or queues.
 enum class TActionMenu { Aucune, Controle, Entreprise, ConducteurEdition, ConducteurImport, Vehicule, Utilitaires };
@@ -76,6 +79,15 @@ public:
     virtual void SetControlesDecoupage(IControlesDecoupage* controles) { (void)controles; }
     // The list of stored controls; nullptr without a main window.
     virtual IListeControles* ListeControles() { return nullptr; }
+    // A driver's manual or disc entry (mode "MV", "4A", "4S", "DI" or "DI2"): the scanner option kept
+    // for the entry form, then the reading made from the entry, replacing existante when given. A
+    // driver made by the entry comes back in conducteur. nullptr: cancelled, or no main window.
+    virtual TLecture* SaisieManuelleConducteur(TConducteur*& conducteur, const std::string& mode,
+                                               TzemDemandeImageDisque* imageDisque, bool optionScanner,
+                                               double dateSaisie, TLecture* existante) {
+        (void)conducteur, (void)mode, (void)imageDisque, (void)optionScanner, (void)dateSaisie, (void)existante;
+        return nullptr;
+    }
 };
 
 // The installed main window; nullptr when there is none.

@@ -128,6 +128,12 @@ public:
     bool ModeImport() const override { return main_.cadre_->ModeImport(); }
     void SetControlesDecoupage(IControlesDecoupage* controles) override { main_.cadre_->SetControlesDecoupage(controles); }
     IListeControles* ListeControles() override { return main_.listeControles_.get(); }
+    TLecture* SaisieManuelleConducteur(TConducteur*& conducteur, const std::string& mode,
+                                       TzemDemandeImageDisque* imageDisque, bool optionScanner, double dateSaisie,
+                                       TLecture* existante) override {
+        return main_.imports_->SaisieManuelle().SaisieManuelleConducteur(conducteur, mode, imageDisque, optionScanner,
+                                                                         dateSaisie, existante);
+    }
 
     // What the control helpers ask.
     TControleRef* EntreeCourante() const override {

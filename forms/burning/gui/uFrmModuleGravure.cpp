@@ -11,6 +11,7 @@
 
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemQtSupport.h"
+#include "forms/burning/uGraveurXorriso.h"
 #include "shell/core/uGestionGlobal.h"
 #include "ui_uFrmModuleGravure.h"
 
@@ -94,6 +95,20 @@ TfrmModuleGravure::~TfrmModuleGravure() = default;
 TResultatModal TfrmModuleGravure::ShowModal() {
     MontreModal(*this);
     return TFormAncetreDetail::Annule;
+}
+
+bool GraveDossier(const std::filesystem::path& dossier, IBurner* graveur, const ITextesGravure& textes, QWidget* owner,
+                  const std::function<void(TfrmModuleGravure&)>& prepare) {
+    std::unique_ptr<IBurner> xorriso;
+    if (graveur == nullptr) {
+        xorriso = CreeGraveurXorriso();
+        graveur = xorriso.get();
+    }
+    TfrmModuleGravure dialogue(*graveur, textes, owner);
+    dialogue.SetDossierAGraver(dossier);
+    if (prepare) prepare(dialogue);
+    dialogue.ShowModal();
+    return dialogue.DerniereGravureReussie();
 }
 
 void TfrmModuleGravure::ApresAffichage() { logique_.Affiche(); }

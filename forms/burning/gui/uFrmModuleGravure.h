@@ -58,4 +58,9 @@ private:
     QTimer* sonde_;   // the end of a running erase or write
 };
 
+// Burns the folder's content through the dialog, shown modally over owner, on the burner (nullptr:
+// xorriso along PATH); prepare gets the dialog before it shows. Whether the last write succeeded.
+bool GraveDossier(const std::filesystem::path& dossier, IBurner* graveur, const ITextesGravure& textes, QWidget* owner,
+                  const std::function<void(TfrmModuleGravure&)>& prepare = {});
+
 }  // namespace karvelon

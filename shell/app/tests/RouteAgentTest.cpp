@@ -130,7 +130,10 @@
 #include "shell/main/uListeControlesMain.h"
 #include "shell/main/tests/DossiersProgramme.h"
 #include "shell/main/uProgrammePrincipal.h"
+#include "tacho/download/zemUnzip1B.h"
 #include "tacho/sources/uZemSource1B.h"
+#include "tacho/sources/zemAnalyses.h"
+#include "tacho/testing/TachoZipWriter.h"
 #include "tacho/model/zemDates.h"
 #include "model/link/uLienZemBold.h"
 #include "shell/core/uImportControle.h"
@@ -2498,6 +2501,151 @@ TEST_F(RouteAgentTest, AnActivityCorrectedOnTheDayChartIsReplayedWithItsCommentA
     SetDemandeCommentaireModifications({});
     GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
+}
+
+// The manual entry of a driver from the driver form.
+TEST_F(RouteAgentTest, ADriversEntriesFromTheDriverFormAreKeptAndTheLastOnesVehicleComesBackInTheForm) {
+    Stocke({{"A.XML", EncodeDateTime(2024, 3, 8, 10, 0), "B-100", {{"DUPONT", "Jean"}}}});
+    EnregistreFormesConducteur();
+    Demarre();
+    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier("A.XML"));
+    ASSERT_NE(Charge(), nullptr);
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    Charge()->SetDebutPeriodeControle(EncodeDateTime(2024, 3, 4, 6, 0));
+    emit BoutonMenu("Conducteurs").Clicked();
+    ProcessEvents();
+    ASSERT_NE(FormeConducteur(), nullptr);
+    TConducteur* conducteur = GestionGlobal().GetConducteurCourant();
+    ASSERT_NE(conducteur, nullptr);
+
+    struct Vu {
+        TDateTime date;
+        std::string immatriculation;
+        std::int32_t km;
+    };
+    std::vector<Vu> vus;
+    TSaisieManuelleMain& saisie = programme->FormMain().Imports().SaisieManuelle();
+    saisie.AvantAffichage = [&](TFormSaisieManuelle& entree) {
+        entree.Montre = [&](TFormSaisieManuelle& f) {
+            ShowActive(f);
+            ProcessEvents();
+            vus.push_back({f.GetDateSaisie(), f.ContexteVehicule().GetImmatriculation(), f.ContexteVehicule().GetKmDebut()});
+            auto& ligne = f.zemActiviteScrollBox->GetLigne(0);
+            QTest::keyClicks(&ligne.Champ(TChampLigne::Debut), "0800");
+            QTest::keyClicks(&ligne.Champ(TChampLigne::Fin), "0930");
+            QTest::keyClick(&ligne.Champ(TChampLigne::Fin), 'c');
+            TContexteVehicule& contexte = f.zemActiviteScrollBox->Model().GetLigne(0).Contexte;
+            if (vus.size() == 1) {
+                contexte.SetAucuneInfo(false);
+                contexte.SetImmatriculation("AB123CD");
+                contexte.SetPays(17);
+                contexte.SetKmDebut(1000);
+                contexte.SetKmFin(1120);
+                f.MajLecture();
+            }
+            ProcessEvents();
+            EXPECT_TRUE(f.BitBtnValider->isEnabled());
+            f.BitBtnValider->click();
+            return f.ModalResult();
+        };
+    };
+    // As the driver form's "Saisie manuelle" asks: "MV", no image, option off, its entry date.
+    for (int i = 0; i < 2; ++i) {
+        TConducteur* pour = conducteur;
+        TLecture* lecture =
+            GetFenetrePrincipale()->SaisieManuelleConducteur(pour, "MV", nullptr, false, EncodeDate(2024, 3, 4), nullptr);
+        ASSERT_NE(lecture, nullptr);
+        EXPECT_EQ(pour, conducteur);
+        EXPECT_EQ(lecture->GetSourceType(), "MV");
+    }
+    saisie.AvantAffichage = nullptr;
+    ASSERT_EQ(vus.size(), 2u);
+    // Without readings the entry starts on the control period's day; then one day after the date given.
+    EXPECT_DOUBLE_EQ(vus[0].date, EncodeDate(2024, 3, 4));
+    EXPECT_EQ(vus[0].immatriculation, "");
+    EXPECT_DOUBLE_EQ(vus[1].date, EncodeDate(2024, 3, 5));
+    EXPECT_EQ(vus[1].immatriculation, "AB123CD");  // the last manual reading's vehicle
+    EXPECT_EQ(vus[1].km, 1120);
+    EXPECT_EQ(JoursActivites(*conducteur).size(), 2u);
+    ValideModeles();
+    GetFenetrePrincipale()->SetControleOuvert(false);
+
+    Redemarre();
+    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier("A.XML"));
+    ASSERT_NE(Charge(), nullptr);
+    ASSERT_EQ(Charge()->GetrConducteur().Count(), 1);
+    TConducteur& relu = *Charge()->GetrConducteur()[0];
+    ASSERT_EQ(relu.GetrLecture().Count(), 2);
+    for (TLecture* lecture : relu.GetrLecture()) EXPECT_EQ(lecture->GetSourceType(), "MV");
+    TzemAnalyse analyse;
+    relu.Remplissage(&analyse);  // the stored entries read back
+    EXPECT_EQ(JoursActivites(relu).size(), 2u);
+    Ferme();
+}
+
+// The control form's export of the control's files.
+TEST_F(RouteAgentTest, TheFilesExportedFromTheControlFormAreTheImportedFilesUnpacked) {
+    namespace fs = std::filesystem;
+    const std::string phrase = GetZip1BPassPhrase();
+    SetZip1BPassPhrase("phrase");
+    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
+    CarteConducteur("arnaud.C1B", "ARNAUD", "PAUL", "1000000999999900");
+    const std::string arnaud = temp.ReadFile("travail/arnaud.C1B");
+    temp.WriteFile("travail/arnaud.C1Z",
+                   std::span<const std::uint8_t>(karvelon::testing::PackTacho1B(
+                       std::vector<std::uint8_t>(arnaud.begin(), arnaud.end()), "phrase")));
+    VUGenere("M_AB123.DDD");
+    const std::multiset<std::string> attendus = {temp.ReadFile("travail/dupont.C1B"), arnaud,
+                                                 temp.ReadFile("travail/M_AB123.DDD")};
+    const auto importe = [&](const std::string& fichier, bool carte) {
+        TArgumentsImport arguments;
+        arguments.Path = temp.File("travail/" + fichier);
+        arguments.SourceType = carte ? "CF" : "TF";
+        arguments.Automatique = true;
+        arguments.NoWarning = true;
+        return carte ? GetImportControle()->ImportLectureCarte(arguments) : GetImportControle()->ImportLectureVU(arguments);
+    };
+    const auto utilitaires = [&](TFormControle& forme) -> QPushButton& {
+        Champ<QTabWidget>(forme, "zemPageControl").setCurrentWidget(&Champ<QWidget>(forme, "TabSheet2"));
+        return Champ<QPushButton>(forme, "BitBtnExporterFichiers");
+    };
+
+    for (const int lieuType : {1, 3}) {  // an office control is kept in ZIP mode, a road one is not
+        SCOPED_TRACE(lieuType);
+        const std::string dossier = temp.File("export" + std::to_string(lieuType) + "/");
+        fs::create_directories(dossier);
+        TFormControle* forme = &DemarreControle(lieuType);
+        EXPECT_FALSE(utilitaires(*forme).isEnabled());
+        CreeEtValide(*forme);
+        EXPECT_TRUE(utilitaires(*forme).isEnabled());
+        ASSERT_TRUE(importe("dupont.C1B", true));
+        ASSERT_TRUE(importe("arnaud.C1Z", true));
+        ASSERT_TRUE(importe("M_AB123.DDD", false));
+        TakeMessages();
+        ASSERT_NE(Charge(), nullptr);
+        EXPECT_EQ(Charge()->GetModeZIP(), lieuType < 2);
+
+        forme = &BoutonControle();
+        executeur.Ensuite([&](TFormAncetre& choix) {
+            dynamic_cast<TFormChoixChemin&>(choix).SetDossier(dossier);
+            QTest::mouseClick(&Champ<QPushButton>(choix, "BitBtnValider"), Qt::LeftButton);
+        });
+        QTest::mouseClick(&utilitaires(*forme), Qt::LeftButton);
+        EXPECT_TRUE(executeur.Termine());
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{"3 fichier(s) exportés avec succés"});
+        std::multiset<std::string> ecrits;
+        for (const auto& entree : fs::directory_iterator(dossier)) {
+            EXPECT_NE(entree.path().filename().string(), "CtrlEntreprise.DAT");
+            ecrits.insert(temp.ReadFile("export" + std::to_string(lieuType) + "/" + entree.path().filename().string()));
+        }
+        EXPECT_EQ(ecrits, attendus);
+        EXPECT_EQ(GetPoste(Reference()).GetCheminExport(), dossier);
+
+        Clic(*forme, "BitBtnCloturer");
+        EXPECT_FALSE(utilitaires(*forme).isEnabled());
+        Ferme();
+    }
+    SetZip1BPassPhrase(phrase);
 }
 
 }  // namespace
