@@ -119,11 +119,10 @@ TFormSaisieInfraction::TFormSaisieInfraction(QWidget* owner)
     ui_->SpeedDateFin->SetEditControl(ui_->EditDateFin);
     ui_->PanelChoixConducteur->hide();
     LieChamps();
-    RemplitGroupes();
-
     connect(ui_->ComboBoxGroupe, &QComboBox::currentIndexChanged, this, [this] { GroupeChange(); });
     connect(ui_->ComboBoxSousGroupe, &QComboBox::currentIndexChanged, this, [this] { SousGroupeChange(); });
     connect(ui_->ComboBoxType, &QComboBox::currentIndexChanged, this, [this] { TypeChange(); });
+    RemplitGroupes();
     connect(ui_->BitBtnRechercher, &QPushButton::clicked, this, [this] { RechercheParNatinf(); });
     connect(ui_->CheckBoxEntreprise, &QCheckBox::toggled, this, [this] { ChoixEntrepriseChange(); });
     connect(ui_->BitBtnOk, &QPushButton::clicked, this, [this] { BitBtnOkClick(); });

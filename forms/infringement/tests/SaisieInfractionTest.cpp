@@ -141,6 +141,12 @@ TEST_F(SaisieInfractionTest, InitialiseSelectsTheTypeOfTheNatinfOrTheGroupOfTheC
     Forme(false, kGroupeEvenements);
     EXPECT_EQ(forme->GroupeCourant(), evenements);
     EXPECT_EQ(forme->TypeCourant(), nullptr);
+
+    // A type of the group listed first (titles in descending order).
+    const TInfractionType& carte = Type(*evenements, "Carte", "9001", "Carte absente");
+    infraction->SetNATINF("9001");
+    Forme(false, kGroupeEvenements);
+    EXPECT_EQ(forme->TypeCourant(), &carte);
 }
 
 // The type's values go into a new infringement only; edition 1 leaves the gravity.
