@@ -158,7 +158,10 @@ void TFormConducteur::CreeOngletInfractions() {
     connect(ui_->BitBtnRechercheInfractions, &QPushButton::clicked, this, [this] { BitBtnInfractionClick(); });
     connect(ui_->BitBtnSupprimerInfraction, &QPushButton::clicked, this, [this] { SupprimeInfractionCourante(); });
     connect(ui_->BitBtnAjouterInfraction, &QPushButton::clicked, this, [this] { AjouteInfractionManuelle(-1, {}, 0, 0, {}); });
-    connect(&grille, &QAbstractItemView::doubleClicked, this, [this] { ModifieInfractionCourante(); });
+    connect(&grille, &QAbstractItemView::doubleClicked, this, [this, &grille](const QModelIndex& index) {
+        if (grille.Column(index.column()).Expression != "flagOk")  // that one toggles "Ok"
+            ModifieInfractionCourante();
+    });
     connect(ui_->BitBtnTriGravite, &QPushButton::clicked, this, [this] { SetTriInfractions(ModeTriSuivant(modeTriInfraction_)); });
     const bool tri = ConfigPays().CP_InfractionAvecGravite && graviteEU;
     ui_->BitBtnTriGravite->setVisible(tri);

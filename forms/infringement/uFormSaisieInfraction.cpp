@@ -118,6 +118,10 @@ TFormSaisieInfraction::TFormSaisieInfraction(QWidget* owner)
     ui_->SpeedDateDebut->SetEditControl(ui_->EditDateDebut);
     ui_->SpeedDateFin->SetEditControl(ui_->EditDateFin);
     ui_->PanelChoixConducteur->hide();
+    // The statement takes the height the form gains.
+    int ligne = 0, colonne = 0, lignes = 0, colonnes = 0;
+    ui_->LayoutChamps->getItemPosition(ui_->LayoutChamps->indexOf(ui_->MemoConstat), &ligne, &colonne, &lignes, &colonnes);
+    ui_->LayoutChamps->setRowStretch(ligne, 1);
     LieChamps();
     connect(ui_->ComboBoxGroupe, &QComboBox::currentIndexChanged, this, [this] { GroupeChange(); });
     connect(ui_->ComboBoxSousGroupe, &QComboBox::currentIndexChanged, this, [this] { SousGroupeChange(); });
