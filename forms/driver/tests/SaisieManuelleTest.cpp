@@ -2,8 +2,6 @@
 // "Infractions" page and from a reading's events list; the entry form run by a scripted runner.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
 #include <sstream>
 
 #include <QtTest/QTest>
@@ -15,7 +13,7 @@
 #include "forms/infringement/uFormSaisieInfraction.h"
 #include "model/link/uLienZemBoldServices.h"
 #include "shell/core/uDroitsUtilisateur.h"
-#include "shell/forms/uExecuteurModal.h"
+#include "shell/forms/tests/ExecuteurScripte.h"
 #include "tacho/model/zemLecture.h"
 #include "tacho/sources/uZemSource1B.h"
 #include "tacho/sources/zemAnalyses.h"
@@ -24,31 +22,6 @@
 namespace karvelon::test_SaisieManuelle {
 namespace {
 
-// Each modal form runs the next step of the script; an unexpected one fails the test.
-class TExecuteurScripte final : public IExecuteurModal {
-public:
-    using TEtape = std::function<void(TFormSaisieInfraction&)>;
-    TExecuteurScripte() { SetExecuteurModal(this); }
-    ~TExecuteurScripte() override { SetExecuteurModal(nullptr); }
-    void Ensuite(TEtape etape) { etapes_.push_back(std::move(etape)); }
-    bool Termine() const { return etapes_.empty(); }
-    TResultatModal Execute(TFormAncetre& forme) override {
-        auto* saisie = dynamic_cast<TFormSaisieInfraction*>(&forme);
-        if (etapes_.empty() || saisie == nullptr) {
-            ADD_FAILURE() << "unexpected modal form " << forme.NomClasseForme();
-            return ResultatModal(forme);
-        }
-        auto etape = std::move(etapes_.front());
-        etapes_.pop_front();
-        etape(*saisie);
-        forme.close();
-        return ResultatModal(forme);
-    }
-
-private:
-    std::deque<TEtape> etapes_;
-};
-
 // The categories of the events list, the row's title.
 class TVocabulaire final : public IZemLocalizer {
 public:
@@ -56,13 +29,6 @@ public:
 
 private:
     TZemStringList categories_{"0=Evenement", "1=Anomalie"};
-};
-
-class TLienShell : public ILienZemBoldShell {
-public:
-    TModelSpace* Espace = nullptr;
-    TModelSpace* Reference() const override { return Espace; }
-    bool GraviteEUApplicable() const override { return true; }
 };
 
 class SaisieManuelleTest : public testing::ConducteurTest {
@@ -106,12 +72,6 @@ protected:
         i.SetFinLocal(EncodeDateTime(2014, 3, jour, 9, 0));
         return i;
     }
-    int Recap() {
-        for (TModelObject* objet : controle->GetrRecapInfraction())
-            if (auto* ligne = dynamic_cast<TRecapInfraction*>(objet); ligne != nullptr && ligne->GetNATINF() == "1001")
-                return ligne->GetNombre();
-        return 0;
-    }
     const TEventInfraction* Constat(const TInfraction& infraction) {
         return dynamic_cast<TLinkZemBold&>(albert->GetLink()).LiensInfractions().GetObject(&infraction);
     }
@@ -128,8 +88,8 @@ protected:
         emit grille.doubleClicked(grille.model()->index(forme->BoldListHandleInfraction().CurrentIndex(), 1));
     }
 
-    TExecuteurScripte executeur;
-    TLienShell lienShell;
+    testing::TExecuteurScripte executeur;
+    testing::TLienShellTest lienShell;
     DroitsUtilisateurGuard droits;
     TConducteur* albert = nullptr;
 };
@@ -140,7 +100,7 @@ TEST_F(SaisieManuelleTest, AddingKeepsTheInfringementOnlyOnOk) {
     forme->PageControl().setCurrentIndex(pgInfractions);
     for (const bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
-        executeur.Ensuite([&](TFormSaisieInfraction& saisie) {
+        executeur.Ensuite<TFormSaisieInfraction>([&](TFormSaisieInfraction& saisie) {
             EXPECT_EQ(forme->GetInfractionCourante(), saisie.BoldReferenceHandle1().Value());
             saisie.findChild<QLineEdit*>("EditRecherche")->setText("1001");
             saisie.RechercheParNatinf();
@@ -156,7 +116,7 @@ TEST_F(SaisieManuelleTest, AddingKeepsTheInfringementOnlyOnOk) {
     EXPECT_TRUE(ajoutee.GetFlagOk());
     EXPECT_EQ(ajoutee.GetIntitule(), "Repos insuffisant");
     EXPECT_EQ(ajoutee.GetMontant(), 120);
-    EXPECT_EQ(Recap(), 1);
+    EXPECT_EQ(Recap("1001"), 1);
     EXPECT_EQ(forme->GetInfractionCourante(), &ajoutee);
 }
 
@@ -166,7 +126,7 @@ TEST_F(SaisieManuelleTest, EditingByDoubleClickKeepsOnlyWhatOkAccepts) {
     forme->PageControl().setCurrentIndex(pgInfractions);
     for (const bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
-        executeur.Ensuite([&](TFormSaisieInfraction& saisie) {
+        executeur.Ensuite<TFormSaisieInfraction>([&](TFormSaisieInfraction& saisie) {
             EXPECT_EQ(saisie.BoldReferenceHandle1().Value(), &calculee);
             Tape(saisie, "EditDateFin", "11/03/2014");
             Tape(saisie, "EditDateDebut", "11/03/2014");
@@ -180,7 +140,7 @@ TEST_F(SaisieManuelleTest, EditingByDoubleClickKeepsOnlyWhatOkAccepts) {
         ASSERT_NE(Constat(calculee), nullptr);
         EXPECT_DOUBLE_EQ(Constat(calculee)->GetstartDateGMT(), calculee.GetDebut());
     }
-    EXPECT_EQ(Recap(), 1);
+    EXPECT_EQ(Recap("1001"), 1);
 }
 
 TEST_F(SaisieManuelleTest, EditingIsRefusedWithoutTheInfringementsRight) {
@@ -217,7 +177,7 @@ TEST_F(SaisieManuelleTest, AnEventOfTheReadingOpensTheEntryOnItsRow) {
     grille.setCurrentIndex(grille.model()->index(0, 0));
     const std::string titre = panneau.EventFaultField("TXT1").toString().toStdString();
     const std::string constat = panneau.EventFaultField("TXT2").toString().toStdString();
-    executeur.Ensuite([&](TFormSaisieInfraction& saisie) {
+    executeur.Ensuite<TFormSaisieInfraction>([&](TFormSaisieInfraction& saisie) {
         const auto& infraction = dynamic_cast<const TInfraction&>(*saisie.BoldReferenceHandle1().Value());
         EXPECT_EQ(saisie.GroupeCourant()->GetCode(), 9999);
         EXPECT_EQ(infraction.GetIntitule(), titre);

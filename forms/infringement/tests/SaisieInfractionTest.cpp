@@ -2,8 +2,6 @@
 // modal forms run by a scripted runner.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
 
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
@@ -22,33 +20,10 @@
 #include "shell/core/uConfigPays.h"
 #include "shell/core/uEdition.h"
 #include "shell/forms/tests/FormesFixture.h"
-#include "shell/forms/uExecuteurModal.h"
+#include "shell/forms/tests/ExecuteurScripte.h"
 
 namespace karvelon::test_SaisieInfraction {
 namespace {
-
-// Each modal form runs the next step of the script; an unexpected one fails the test.
-class TExecuteurScripte final : public IExecuteurModal {
-public:
-    TExecuteurScripte() { SetExecuteurModal(this); }
-    ~TExecuteurScripte() override { SetExecuteurModal(nullptr); }
-    void Ensuite(std::function<void(TFormAncetre&)> etape) { etapes_.push_back(std::move(etape)); }
-    bool Termine() const { return etapes_.empty(); }
-    TResultatModal Execute(TFormAncetre& forme) override {
-        if (etapes_.empty()) {
-            ADD_FAILURE() << "unexpected modal form " << forme.NomClasseForme();
-            return ResultatModal(forme);
-        }
-        auto etape = std::move(etapes_.front());
-        etapes_.pop_front();
-        etape(forme);
-        forme.close();
-        return ResultatModal(forme);
-    }
-
-private:
-    std::deque<std::function<void(TFormAncetre&)>> etapes_;
-};
 
 class SaisieInfractionTest : public testing::FormesTest {
 protected:
@@ -120,7 +95,7 @@ protected:
     }
 
     ConfigPaysGuard configPays;
-    TExecuteurScripte executeur;
+    testing::TExecuteurScripte executeur;
     TInfractionType* conduite = nullptr;
     TInfractionType* abc = nullptr;
     TInfractionGroupe* evenements = nullptr;
@@ -202,8 +177,7 @@ TEST_F(SaisieInfractionTest, TheSearchFindsTheNatinfInAnyCaseElseAsksTheKeywordS
 
     // Unknown: the keyword search lists the types whose title holds it; "OK" gives its NATINF.
     Champ<QLineEdit>("EditRecherche").setText("SANS CARTE");
-    executeur.Ensuite([&](TFormAncetre& f) {
-        auto& recherche = dynamic_cast<TFormRechecheInfractionType&>(f);
+    executeur.Ensuite<TFormRechecheInfractionType>([&](TFormRechecheInfractionType& recherche) {
         EXPECT_EQ(recherche.Types(), std::vector<TInfractionType*>{abc});
         recherche.BitBtnOkClick();
     });
@@ -217,8 +191,7 @@ TEST_F(SaisieInfractionTest, TheSearchFindsTheNatinfInAnyCaseElseAsksTheKeywordS
     // Nothing found: "OK" without a type acts as Cancel.
     Champ<QLineEdit>("EditRecherche").setText("zzz");
     forme->SelectionneType(*conduite);
-    executeur.Ensuite([&](TFormAncetre& f) {
-        auto& recherche = dynamic_cast<TFormRechecheInfractionType&>(f);
+    executeur.Ensuite<TFormRechecheInfractionType>([&](TFormRechecheInfractionType& recherche) {
         EXPECT_TRUE(recherche.Types().empty());
         recherche.BitBtnOkClick();
         EXPECT_FALSE(recherche.Accepte());
@@ -273,8 +246,7 @@ TEST_F(SaisieInfractionTest, TheManualEntryWithTheDriverChoice) {
     for (const bool accepte : {true, false}) {
         SCOPED_TRACE(accepte);
         TInfraction& nouvelle = martin.GetrInfraction().AddNew();
-        executeur.Ensuite([&](TFormAncetre& f) {
-            auto& saisie = dynamic_cast<TFormSaisieInfraction&>(f);
+        executeur.Ensuite<TFormSaisieInfraction>([&](TFormSaisieInfraction& saisie) {
             auto& entreprise = *saisie.findChild<QCheckBox*>("CheckBoxEntreprise");
             auto& combo = *saisie.findChild<QComboBox*>("ComboBoxConducteur");
             EXPECT_TRUE(saisie.findChild<QWidget*>("PanelChoixConducteur")->isVisibleTo(&saisie));
