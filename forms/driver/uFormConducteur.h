@@ -34,6 +34,7 @@ class TzemCalqueEchelleTemps;
 class TzemCalqueEventActivite;
 class TzemCalqueEventInfractionSimple;
 class TzemLectureManager;
+class TzemListes1B;
 class TzemAnalyse;
 class TzemBoldComboBox;
 class TzemEventBase;
@@ -130,6 +131,14 @@ public:
     static TInfraction* TrouveInfractionParType(TConducteur* conducteur, int code);
     // Deletes the current infringement after the question.
     void SupprimeInfractionCourante();
+    // A new manual infringement through the entry form (kept on "OK" only): with a title, from
+    // those values (groupe 9999 for an events-list row), else a blank one at the current minute.
+    void AjouteInfractionManuelle(int groupe, const std::string& titre, TDateTime fin, TDateTime debut,
+                                  const std::string& constat);
+    // Message 1198: the current row of the panel's events list as a manual infringement.
+    void AjouteInfractionDepuisEvenement(TzemListes1B& panneau);
+    // The current infringement in the entry form, unless the user lacks the infringements right.
+    void ModifieInfractionCourante();
 
 protected:
     void ApresAffichage() override;
@@ -181,6 +190,8 @@ private:
     void AfficheCalqueInfraction();
     void RafraichitInfractions(bool recharge);
     void MajRecaps(TConducteur* conducteur);
+    // After an entry: both recaps, the engine list, the direct save.
+    void ApresSaisieInfraction();
     bool Confirme(const std::string& texte);
     void SupprimeInfractions(TConducteur& conducteur, bool automatiques);
     void MajBoutonTri();

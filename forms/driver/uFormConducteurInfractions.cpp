@@ -18,6 +18,11 @@
 #include "display/core/zemPlages.h"
 #include "forms/common/uPeriodeInfraction.h"
 #include "forms/driver/core/uInfractionsConducteur.h"
+#include "forms/infringement/core/uSaisieInfractionRegles.h"
+#include "forms/infringement/uAjoutInfractionEnModeManuel.h"
+#include "forms/infringement/uFormSaisieInfraction.h"
+#include "display/panels/uZemListes1B.h"
+#include "shell/forms/uExecuteurModal.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/link/uLienZemBold.h"
 #include "model/link/uLienZemBoldServices.h"
@@ -152,6 +157,11 @@ void TFormConducteur::CreeOngletInfractions() {
 
     connect(ui_->BitBtnRechercheInfractions, &QPushButton::clicked, this, [this] { BitBtnInfractionClick(); });
     connect(ui_->BitBtnSupprimerInfraction, &QPushButton::clicked, this, [this] { SupprimeInfractionCourante(); });
+    connect(ui_->BitBtnAjouterInfraction, &QPushButton::clicked, this, [this] { AjouteInfractionManuelle(-1, {}, 0, 0, {}); });
+    connect(&grille, &QAbstractItemView::doubleClicked, this, [this, &grille](const QModelIndex& index) {
+        if (grille.Column(index.column()).Expression != "flagOk")  // that one toggles "Ok"
+            ModifieInfractionCourante();
+    });
     connect(ui_->BitBtnTriGravite, &QPushButton::clicked, this, [this] { SetTriInfractions(ModeTriSuivant(modeTriInfraction_)); });
     const bool tri = ConfigPays().CP_InfractionAvecGravite && graviteEU;
     ui_->BitBtnTriGravite->setVisible(tri);
@@ -363,6 +373,54 @@ void TFormConducteur::SupprimeInfractionCourante() {
     MajRecaps(nullptr);
     RestaureListeInfractions();
     AfficheInfraction();
+}
+
+void TFormConducteur::AjouteInfractionManuelle(int groupe, const std::string& titre, TDateTime fin, TDateTime debut,
+                                               const std::string& constat) {
+    TConducteur* conducteur = GetConducteur();
+    if (conducteur == nullptr)
+        return;
+    auto saisie = std::make_unique<TFormSaisieInfraction>(this);
+    TInfraction& infraction = conducteur->GetrInfraction().AddNew();
+    PrepareInfractionManuelle(infraction, debut, fin, titre, constat, TruncateSeconds(MaintenantGlobal()));
+    infractions_.SetCurrentElement(&infraction);
+    saisie->BoldReferenceHandle1().SetValue(&infraction);
+    saisie->Initialise(false, nullptr, groupe, false);
+    MontreModal(*saisie);
+    const bool accepte = saisie->Accepte();
+    saisie.reset();
+    if (!accepte) {
+        if (TLinkZemBold* lien = Lien())
+            lien->LiensInfractions().Remove(&infraction);
+        infraction.Delete();
+    }
+    ApresSaisieInfraction();
+}
+
+void TFormConducteur::AjouteInfractionDepuisEvenement(TzemListes1B& panneau) {
+    const auto texte = [&panneau](const char* champ) { return ToStdString(panneau.EventFaultField(champ).toString()); };
+    const auto date = [&panneau](const char* champ) { return panneau.EventFaultField(champ).toDouble(); };
+    AjouteInfractionManuelle(kGroupeEvenements, texte("TXT1"), date("DHEnd"), date("DHBegin"), texte("TXT2"));
+}
+
+void TFormConducteur::ModifieInfractionCourante() {
+    TInfraction* courante = GetInfractionCourante();
+    if (GetConducteur() == nullptr || courante == nullptr || (ConfigPays().CP_ActiveDirectory && !DroitsUtilisateur()[3]))
+        return;
+    TFormSaisieInfraction saisie(this);
+    saisie.BoldReferenceHandle1().SetValue(courante);
+    saisie.Initialise(true, nullptr, -1, false);
+    MontreModal(saisie);
+    if (saisie.Accepte())
+        ApresSaisieInfraction();
+}
+
+void TFormConducteur::ApresSaisieInfraction() {
+    MajRecaps(GetConducteur());
+    RestaureListeInfractions();
+    AfficheInfraction();
+    if (ConfigPays().CP_SauvegardeModifsEnDirect)
+        ValideControleSeul();
 }
 
 void TFormConducteur::RecalculeDecoupage() {

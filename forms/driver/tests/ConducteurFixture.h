@@ -11,12 +11,24 @@
 #include "forms/driver/uFormConducteur.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/link/uLienZemBold.h"
+#include "model/link/uLienZemBoldServices.h"
 #include "model/reference/BusinessClassesPyx.h"
 #include "shell/core/uConfigPays.h"
 #include "shell/core/uEdition.h"
 #include "shell/forms/tests/FormesFixture.h"
 
 namespace karvelon::testing {
+
+// The driver link's shell of the tests: the reference space given, the EU gravity applying, the
+// debug mode when asked.
+class TLienShellTest : public ILienZemBoldShell {
+public:
+    TModelSpace* Espace = nullptr;
+    bool MiseAuPoint = false;
+    TModelSpace* Reference() const override { return Espace; }
+    bool IsModeMiseAuPoint() const override { return MiseAuPoint; }
+    bool GraviteEUApplicable() const override { return true; }
+};
 
 class ConducteurTest : public FormesTest {
 protected:
@@ -77,6 +89,13 @@ protected:
         if (widget == nullptr)
             throw std::logic_error(nom);
         return *widget;
+    }
+    // The count of the control's summary line of kept infringements with that NATINF (0 without).
+    int Recap(const std::string& natinf) const {
+        for (TModelObject* objet : controle->GetrRecapInfraction())
+            if (auto* ligne = dynamic_cast<TRecapInfraction*>(objet); ligne != nullptr && ligne->GetNATINF() == natinf)
+                return ligne->GetNombre();
+        return 0;
     }
     std::vector<bool> OngletsVisibles() const {
         std::vector<bool> visibles;

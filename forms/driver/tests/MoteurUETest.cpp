@@ -30,15 +30,6 @@ std::string Jours(int n) {
     return s;
 }
 
-class TLienShell : public ILienZemBoldShell {
-public:
-    TModelSpace* Espace = nullptr;
-    bool MiseAuPoint = false;
-    TModelSpace* Reference() const override { return Espace; }
-    bool IsModeMiseAuPoint() const override { return MiseAuPoint; }
-    bool GraviteEUApplicable() const override { return true; }
-};
-
 class MoteurUETest : public testing::ConducteurTest {
 protected:
     MoteurUETest() {
@@ -98,7 +89,7 @@ protected:
     TzemSource1bFile source1B;
     TzemSourceManager sources;
     TzemAnalyse analyse;
-    TLienShell lienShell;
+    testing::TLienShellTest lienShell;
     TInfractionReglementation* ue = nullptr;
     TConducteur* conducteur = nullptr;
 };

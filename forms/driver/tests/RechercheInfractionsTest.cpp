@@ -27,15 +27,6 @@ protected:
     }
 };
 
-class TLienShell : public ILienZemBoldShell {
-public:
-    TModelSpace* Espace = nullptr;
-    bool MiseAuPoint = false;
-    TModelSpace* Reference() const override { return Espace; }
-    bool IsModeMiseAuPoint() const override { return MiseAuPoint; }
-    bool GraviteEUApplicable() const override { return true; }
-};
-
 class RechercheInfractionsTest : public testing::ConducteurTest {
 protected:
     RechercheInfractionsTest() {
@@ -85,13 +76,6 @@ protected:
         i.SetFin(EncodeDateTime(2014, 3, jour, 9, 0));
         return i;
     }
-    // The count of the control's summary line of kept infringements with NATINF 1001 (0 without).
-    int Recap() {
-        for (TModelObject* objet : controle->GetrRecapInfraction())
-            if (auto* ligne = dynamic_cast<TRecapInfraction*>(objet); ligne != nullptr && ligne->GetNATINF() == "1001")
-                return ligne->GetNombre();
-        return 0;
-    }
     TLinkZemBold& Lien() { return dynamic_cast<TLinkZemBold&>(albert->GetLink()); }
     std::vector<std::string> Intitules() {
         std::vector<std::string> intitules;
@@ -112,7 +96,7 @@ protected:
     }
 
     ModuleInfractionRegistrationGuard garde{0};
-    TLienShell lienShell;
+    testing::TLienShellTest lienShell;
     std::vector<TDonneesInfraction> aEmettre;
     TConducteur* albert = nullptr;
 };
@@ -133,7 +117,7 @@ TEST_F(RechercheInfractionsTest, NoThenYesKeepsTheManualOnesAndReplacesTheComput
     EXPECT_EQ(gExecutions, 1);
     EXPECT_EQ(Intitules(), (std::vector<std::string>{"saisie 1", "saisie 2", "auto", "auto"}));
     EXPECT_TRUE(albert->GetInfractionCalculOk());
-    EXPECT_EQ(Recap(), 4);
+    EXPECT_EQ(Recap("1001"), 4);
     ExpectListeMoteurEnMiroir();
     EXPECT_NE(forme->GetInfractionCourante(), nullptr);
 }
@@ -163,7 +147,7 @@ TEST_F(RechercheInfractionsTest, InformationFindingsAreNotListedInAnyMode) {
         forme->BitBtnInfractionClick();
         TakeMessages();
         EXPECT_EQ(albert->GetrInfraction().Count(), 1);
-        EXPECT_EQ(Recap(), 1);
+        EXPECT_EQ(Recap("1001"), 1);
         ExpectListeMoteurEnMiroir();
     }
 }
@@ -211,7 +195,7 @@ TEST_F(RechercheInfractionsTest, DeletionFollowsTheSettingAndLeavesNoFinding) {
     forme->SupprimeInfractionCourante();
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Etes-vous sur de vouloir supprimer cette infraction ?"});
     EXPECT_EQ(Intitules(), (std::vector<std::string>{"auto"}));
-    EXPECT_EQ(Recap(), 1);
+    EXPECT_EQ(Recap("1001"), 1);
     ExpectListeMoteurEnMiroir();
 }
 
@@ -254,10 +238,10 @@ TEST_F(RechercheInfractionsTest, TheOkBoxRebuildsTheSummaries) {
             ok = c;
     ASSERT_GE(ok, 0);
     UpdateRecapInfraction(controle, albert, module->Reference());
-    ASSERT_EQ(Recap(), 2);
+    ASSERT_EQ(Recap("1001"), 2);
     for (const auto& [texte, attendu] : {std::pair{"False", 1}, std::pair{"True", 2}}) {
         ASSERT_TRUE(grille.model()->setData(grille.model()->index(0, ok), QString::fromUtf8(texte), Qt::EditRole));
-        EXPECT_EQ(Recap(), attendu) << texte;
+        EXPECT_EQ(Recap("1001"), attendu) << texte;
     }
 }
 

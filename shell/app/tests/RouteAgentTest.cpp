@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QtCore/QScopeGuard>
 #include <QtCore/QThread>
 #include <QtTest/QTest>
 #include <QtCore/QTimer>
@@ -34,7 +33,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <vector>
 
 #include "acquisition/disc/gui/uFormSaisieManuelle.h"
@@ -678,19 +676,64 @@ protected:
     }
 
     // ---- the driver form's infringements ----
-    // "UE" infringement types (EU code, NATINF, internal code) in the reference file beside the
-    // program, the EU gravity applying from 2000 on.
-    void TypesInfractionUE(const std::vector<std::tuple<std::string, std::string, int>>& types) {
+    // An infringement type of the "UE" regulation, in the one sub-group of the reference file.
+    struct TTypeUE {
+        std::string CodeEU;
+        std::string Natinf;
+        int Interne = 0;
+        int Montant = 0;
+    };
+    // The types in the reference file beside the program, the EU gravity applying from 2000 on.
+    void TypesInfractionUE(const std::vector<TTypeUE>& types) {
         TEcrivainReference ecrivain;
         ecrivain.Enregistrement('D', "DATEGRAVITEEU;01012000");
-        for (const auto& [codeEU, natinf, interne] : types) {
-            ecrivain.Attribut(natinf, "codereglementation", "UE");
-            ecrivain.Attribut(natinf, "codeeurope", codeEU);
-            ecrivain.Attribut(natinf, "codeinfractioninterne", std::to_string(interne));
-            ecrivain.Attribut(natinf, "nomreduit", "Type " + codeEU);
-            ecrivain.Attribut(natinf, "constat", "Constat " + codeEU);
+        ecrivain.Enregistrement('R', "1;Temps de conduite et de repos");
+        ecrivain.Enregistrement('S', "10;Conduite;1");
+        for (const TTypeUE& type : types) {
+            ecrivain.Attribut(type.Natinf, "codereglementation", "UE");
+            ecrivain.Attribut(type.Natinf, "sousgroupe", "10");
+            ecrivain.Attribut(type.Natinf, "codeeurope", type.CodeEU);
+            ecrivain.Attribut(type.Natinf, "codeinfractioninterne", std::to_string(type.Interne));
+            ecrivain.Attribut(type.Natinf, "nomreduit", "Type " + type.Natinf);
+            ecrivain.Attribut(type.Natinf, "constat", "Constat " + type.Natinf);
+            if (type.Montant > 0)
+                ecrivain.Attribut(type.Natinf, "montant", std::to_string(type.Montant));
         }
         temp.WriteFile("exe/Infraction.REF", ecrivain.Texte());
+    }
+    // The EU module registered, the clock on 1 December 2006, and the program started in the BE
+    // profile with the reference types and an open control of November 2006 into which a card of
+    // DUPONT (JourneeLongue) is imported.
+    struct TRegleUE {
+        TRegleUE() { RegisterModuleInfractionEU(); }
+        ~TRegleUE() { SetHorlogeGlobale({}); }
+        ModuleInfractionRegistrationGuard garde{0};
+    };
+    std::optional<TRegleUE> regleUE;
+    void DemarreAvecCarteImportee(const std::vector<TTypeUE>& types) {
+        temp.WriteFile("travail/Karvelon.INI", "[PARAM]\nCountry=BE\n");
+        ParametresPays("CP_AutoriserSuppressionInfractionsNonManuelles=1\nCP_SauvegardeModifsEnDirect=1\n", "BE");
+        TypesInfractionUE(types);
+        Stocke({{"A.XML", EncodeDateTime(2006, 12, 1, 10, 0), "B-100", {}}});
+        regleUE.emplace();
+        SetHorlogeGlobale([] { return EncodeDateTime(2006, 12, 1, 10, 0); });
+        EnregistreFormesConducteur();
+        Demarre();
+        ASSERT_NE(Charge(), nullptr);
+        Charge()->SetDebutPeriodeControle(EncodeDate(2006, 11, 1));
+        Charge()->SetFinPeriodeControle(EncodeDate(2006, 11, 30));
+        GetFenetrePrincipale()->SetControleOuvert(true);
+        CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700", JourneeLongue());
+        ASSERT_TRUE(ImporteCarte("dupont.C1B"));
+    }
+    // Closed and started again, the driver form embedded on its "Infractions" page.
+    TFormConducteur& RedemarreSurInfractions() {
+        GetFenetrePrincipale()->SetControleOuvert(false);
+        Redemarre();
+        if (Charge() == nullptr)
+            throw std::logic_error("no control after the restart");
+        GetFenetrePrincipale()->SetControleOuvert(true);
+        return OngletInfractions();
     }
     // Days of November 2006: the 28th drives 06:00-11:30 without a break, 12:15-16:15 and
     // 17:00-18:30 (11 h in the day); the others are rest.
@@ -2272,23 +2315,8 @@ TEST_F(RouteAgentTest, TheRoadsideCheckFormOfAnImportedCardPrintsTheOdometerAndT
 
 // The driver form's infringements.
 TEST_F(RouteAgentTest, InfringementsFoundOnAnImportedCardAreListedAndADeletionOutlivesARestart) {
-    temp.WriteFile("travail/Karvelon.INI", "[PARAM]\nCountry=BE\n");
-    ParametresPays("CP_AutoriserSuppressionInfractionsNonManuelles=1\nCP_SauvegardeModifsEnDirect=1\n", "BE");
-    TypesInfractionUE({{"C1", "25001", 1}, {"C2", "25002", 1}, {"C3", "25003", 1}, {"B1", "25011", 2}, {"B2", "25012", 2},
-                       {"B3", "25013", 2}, {"B4", "25014", 2}, {"B5", "25015", 2}, {"B6", "25016", 2}});
-    Stocke({{"A.XML", EncodeDateTime(2006, 12, 1, 10, 0), "B-100", {}}});
-    const ModuleInfractionRegistrationGuard moduleEU(0);
-    RegisterModuleInfractionEU();
-    SetHorlogeGlobale([] { return EncodeDateTime(2006, 12, 1, 10, 0); });
-    const auto horloge = qScopeGuard([] { SetHorlogeGlobale({}); });
-    EnregistreFormesConducteur();
-    Demarre();
-    ASSERT_NE(Charge(), nullptr);
-    Charge()->SetDebutPeriodeControle(EncodeDate(2006, 11, 1));
-    Charge()->SetFinPeriodeControle(EncodeDate(2006, 11, 30));
-    GetFenetrePrincipale()->SetControleOuvert(true);
-    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700", JourneeLongue());
-    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
+    DemarreAvecCarteImportee({{"C1", "25001", 1}, {"C2", "25002", 1}, {"C3", "25003", 1}, {"B1", "25011", 2}, {"B2", "25012", 2},
+                              {"B3", "25013", 2}, {"B4", "25014", 2}, {"B5", "25015", 2}, {"B6", "25016", 2}});
     TFormConducteur* forme = &OngletInfractions();
     ASSERT_NE(forme->GetConducteur(), nullptr);
     Clic(*forme, "BitBtnRechercheInfractions");
@@ -2306,11 +2334,7 @@ TEST_F(RouteAgentTest, InfringementsFoundOnAnImportedCardAreListedAndADeletionOu
     EXPECT_EQ(restantes, std::vector<std::string>{"B4 25014 120 ok"});
     ValideModeles();
 
-    GetFenetrePrincipale()->SetControleOuvert(false);
-    Redemarre();
-    ASSERT_NE(Charge(), nullptr);
-    GetFenetrePrincipale()->SetControleOuvert(true);
-    forme = &OngletInfractions();
+    forme = &RedemarreSurInfractions();
     EXPECT_EQ(LignesInfractions(*forme), restantes);
     EXPECT_TRUE(ConstatCourant(*forme));
     GetFenetrePrincipale()->SetControleOuvert(false);
@@ -2427,6 +2451,41 @@ TEST_F(RouteAgentTest, TheVehicleEditedInTheFormIsKeptInTheControlFileAndANewOne
     ProcessEvents();
     EXPECT_EQ(Charge()->GetrVehicule().Count(), 1);
     EXPECT_EQ(lit(fichier), avant);
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+// A manual infringement typed in the entry form, kept with its type's amount through a restart
+// and a search that keeps the manual ones.
+TEST_F(RouteAgentTest, AManualInfringementTypedInTheEntryFormOutlivesARestartAndASearch) {
+    DemarreAvecCarteImportee({{"C2", "25002", 1}, {"B4", "25014", 2}, {"", "30001", 0, 150}});
+    TFormConducteur* forme = &OngletInfractions();
+    // First in line: the automatic import showed no read result form.
+    executeur.Avant([](TFormAncetre& saisie) {
+        Champ<QLineEdit>(saisie, "EditRecherche").setText("30001");
+        Clic(saisie, "BitBtnRechercher");
+        Tape(saisie, "EditDateDebut", "28/11/2006");
+        Tape(saisie, "EditHeureDebut", "09:00");
+        Tape(saisie, "EditDateFin", "28/11/2006");
+        Tape(saisie, "EditHeureFin", "10:30");
+        Clic(saisie, "BitBtnOk");
+    });
+    Clic(*forme, "BitBtnAjouterInfraction");
+    EXPECT_EQ(executeur.Montrees().back(), "TFormSaisieInfraction");
+    EXPECT_EQ(LignesInfractions(*forme), std::vector<std::string>{" 30001 150 ok"});
+    TInfraction* saisie = forme->GetInfractionCourante();
+    ASSERT_NE(saisie, nullptr);
+    EXPECT_EQ(saisie->GetDuree(), "01:30");
+    EXPECT_EQ(saisie->GetObjet(), "Constat 30001");
+
+    forme = &RedemarreSurInfractions();
+    ASSERT_EQ(LignesInfractions(*forme), std::vector<std::string>{" 30001 150 ok"});
+    EXPECT_FALSE(forme->GetInfractionCourante()->GetAutomatique());
+    EXPECT_DOUBLE_EQ(forme->GetInfractionCourante()->GetDebutLocal(), EncodeDateTime(2006, 11, 28, 9, 0));
+    dialogs.Answer(mrNo);
+    Clic(*forme, "BitBtnRechercheInfractions");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Voulez-vous supprimer les infractions saisies actuelles ?"});
+    EXPECT_EQ(LignesInfractions(*forme), (std::vector<std::string>{" 30001 150 ok", "C2 25002 120 ok", "B4 25014 120 ok"}));
     GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }
