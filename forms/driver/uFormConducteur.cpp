@@ -117,6 +117,7 @@ TFormConducteur::TFormConducteur(QWidget* owner)
 
     AppliqueCreation();
     CreeOngletInfractions();
+    LieRapports();
     AjouteBoutonsOnglet(PageControl(), 350);
     connect(&PageControl(), &QTabWidget::currentChanged, this, [this](int index) { PageChange(index); });
     suiviConducteur_ = std::make_unique<TSuiviListe>(BoldListHandle(), [this](bool courant) {
