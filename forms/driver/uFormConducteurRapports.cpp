@@ -27,19 +27,6 @@ TLibelles Libelles() {
     return [](std::string_view nom) { return GetTextesFormes().Texte(nom); };
 }
 
-TPoste* PosteCourant() {
-    try {
-        return &GetPoste();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
-void Applique(TReportProject& projet, const TParametresRapport& parametres) {
-    for (const auto& [nom, valeur] : parametres.Valeurs)
-        projet.SetParam(nom, valeur);
-}
-
 // A report's failure is shown, never thrown out of a click.
 template <class Action>
 void Signale(Action&& action) {
@@ -61,11 +48,10 @@ TSourceRapportConducteur TFormConducteur::SourceRapport(TConducteur& conducteur)
     TSourceRapportConducteur source;
     source.PaysSet = pays.CP_PaysSet;
     source.TitreApplication = GetTitreApplication(pays.CP_NumeroModuleInf_Titre_OTR);
-    if (const TPoste* poste = PosteCourant()) {
-        source.FDCNom = poste->GetFDCNom();
-        if (const TLieuDepartement* departement = poste->GetrLieuDepartement())
-            source.CodeDepartement = departement->GetCode();
-    }
+    const TPoste& poste = GetPoste();
+    source.FDCNom = poste.GetFDCNom();
+    if (const TLieuDepartement* departement = poste.GetrLieuDepartement())
+        source.CodeDepartement = departement->GetCode();
     source.Service26Semaines = pays.CP_ActiveInfractionService26Semaines;
     source.Reglementation = conducteur.GetReglementation();
     source.DureeInfraction = [&conducteur](int code) -> std::optional<std::string> {
@@ -109,10 +95,9 @@ void TFormConducteur::BitBtn6Click() {
     TPeriodeRapportActivite periode;
     periode.DebutPeriodeControle = controle->GetDebutPeriodeControle();
     periode.FinPeriodeControleCalc = controle->GetFinPeriodeControleCalc();
-    if (const TPoste* poste = PosteCourant()) {
-        periode.NuitDebut = poste->GetHeuresNuitDebut();
-        periode.NuitFin = poste->GetHeuresNuitFin();
-    }
+    const TPoste& poste = GetPoste();
+    periode.NuitDebut = poste.GetHeuresNuitDebut();
+    periode.NuitFin = poste.GetHeuresNuitFin();
     periode.Edition = GetModeApplication();
     std::vector<TActiviteRapport> activites;
     if (TzemLectureManager* manager = Manager(*conducteur))
@@ -124,11 +109,10 @@ void TFormConducteur::BitBtn6Click() {
     const auto libere = qScopeGuard([&jours] { SupprimeLignesJours(jours); });
     TReportProject& projet = services->Projet("RAC_SWI_EUR");
     PrepareRapport(projet, "RvBoldConnectionConducteurs", "DataText47");
-    const TPoste* poste = PosteCourant();
     const TParametresRapport parametres =
-        ParametresRapportActivite(SourceRapport(*conducteur), poste != nullptr && poste->GetEnableDecalage() == 1,
+        ParametresRapportActivite(SourceRapport(*conducteur), poste.GetEnableDecalage() == 1,
                                   GetTextesFormes().Liste("ListBoxColRAC"), Libelles());
-    Applique(projet, parametres);
+    AppliqueParametres(projet, parametres);
     ImprimeRapportConducteur(projet, parametres.Valeur("TitreRapportRAC").value_or(std::string()));
 }
 
