@@ -120,6 +120,7 @@ TFormConducteur::TFormConducteur(QWidget* owner)
     AppliqueCreation();
     graphiques_ = std::make_unique<TOngletGraphiques>(*this);
     CreeOngletInfractions();
+    LieRapports();
     AjouteBoutonsOnglet(PageControl(), 350);
     connect(&PageControl(), &QTabWidget::currentChanged, this, [this](int index) { PageChange(index); });
     suiviConducteur_ = std::make_unique<TSuiviListe>(BoldListHandle(), [this](bool courant) {

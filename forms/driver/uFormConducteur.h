@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display/core/zemListHandle.h"
+#include "forms/driver/core/uParametresRapportsConducteur.h"
 #include "forms/driver/core/uReglesConducteur.h"
 #include "shell/forms/uFormAncetreListeDetail.h"
 #include "shell/forms/uFormeEmbarquee.h"
@@ -41,6 +42,7 @@ class TzemEventBase;
 class TzemEventQuery;
 class TzemPlage;
 class TzemSelectionActiviteEvent;
+class TReportProject;
 
 // What a removed reading leaves for its archiving at the next validation.
 struct TLectureRetiree {
@@ -140,6 +142,10 @@ public:
     // The current infringement in the entry form, unless the user lacks the infringements right.
     void ModifieInfractionCourante();
 
+    // ---- the reports ----
+    // "&Activités": the driver's days and weeks over the control's period.
+    void BitBtn6Click();
+
 protected:
     void ApresAffichage() override;
     void showEvent(QShowEvent* event) override;
@@ -196,6 +202,12 @@ private:
     void SupprimeInfractions(TConducteur& conducteur, bool automatiques);
     void MajBoutonTri();
     TLinkZemBold* Lien() const;
+    // The reports.
+    void LieRapports();
+    TSourceRapportConducteur SourceRapport(TConducteur& conducteur) const;
+    // Before a run: the driver's row in that connection, the vehicle text shown or hidden, the logo.
+    void PrepareRapport(TReportProject& projet, const std::string& connexion, const std::string& texteVehicule);
+    void ImprimeRapportConducteur(TReportProject& projet, const std::string& titre);
 
     std::unique_ptr<Ui::TFormConducteur> ui_;
     // Model lists: the readings of the driver, and the reference lists.

@@ -851,6 +851,28 @@ void TConnexionsRapportMain::LibereConducteurs() {
         liste->Detache();
 }
 
+bool TConnexionsRapportMain::PlaceSur(const std::string& nom, TModelObject& objet) {
+    TListeRapport* liste = Liste(nom);
+    TRvBoldConnection* connexion = ConnexionBold(nom);
+    if (liste == nullptr || connexion == nullptr)
+        return false;
+    connexion->Restore();  // a walk whose run never came
+    liste->Rafraichit();
+    int index = -1;
+    for (int i = 0; i < liste->Count() && index < 0; ++i)
+        if (liste->At(i) == &objet)
+            index = i;
+    if (index < 0)
+        return false;
+    // Current before the opening, the object is also the one a run's end restores.
+    liste->SetCurrentIndex(index);
+    connexion->Open();
+    connexion->First();
+    for (int i = 0; i < index; ++i)
+        connexion->Next();
+    return true;
+}
+
 TRvBoldConnection* TConnexionsRapportMain::ConnexionBold(const std::string& nom) {
     const auto it = elements_.find(nom);
     return it != elements_.end() ? it->second.Connexion.get() : nullptr;

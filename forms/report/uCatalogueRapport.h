@@ -70,6 +70,7 @@ public:
     void ActiveImages(const std::string& connexion, const std::function<bool(const std::string& champ)>& regle) override;
     void FigeConducteurs(std::vector<TModelObject*> conducteurs) override;
     void LibereConducteurs() override;
+    bool PlaceSur(const std::string& connexion, TModelObject& objet) override;
 
     // nullptr for an unknown name.
     TRvBoldConnection* ConnexionBold(const std::string& nom);

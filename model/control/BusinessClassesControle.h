@@ -500,6 +500,10 @@ public:
     ROLE(rRecapInfractionFlagNotOk, TRecapInfractionFlagNotOk, Many, rControle, NotEmbedded)            \
     ROLE(rConducteurPrincipal, TConducteur, Single, rControleFromConducteurPrincipal, None)
 
+// A control in an office or a company (place type 0 or 1), whose period ends the day after its
+// last day.
+bool EstControleEntreprise(std::int32_t lieuType);
+
 class TControle : public TRootControle {
     KARVELON_MODEL_MEMBERS(KARVELON_MODEL_TControle)
 public:
@@ -887,6 +891,9 @@ private:
 };
 
 // ---- report rows (transient) ----
+
+// The week key of a day's rows: the day number of the Monday on or before the date, divided by 7.
+std::int32_t CleSemaine(TDateTime date);
 
 #define KARVELON_MODEL_TRapportActiviteJour(CLASS, ATTR, ROLE)                                          \
     CLASS(TRapportActiviteJour, TRootControle, "RapportActiviteJour", Transient, "")                    \

@@ -12,7 +12,6 @@ namespace {
 
 const std::string kPartieNomVide = "________";
 
-bool EstControleEntreprise(std::int32_t lieuType) { return lieuType == 0 || lieuType == 1; }
 bool EstControleRoute(std::int32_t lieuType) { return lieuType == 2 || lieuType == 3; }
 
 // The first character of a text, "_" for an empty one.
@@ -45,6 +44,8 @@ bool ContientPrenom(std::string_view prenoms, std::string_view prenom) {
 }
 
 }  // namespace
+
+bool EstControleEntreprise(std::int32_t lieuType) { return lieuType == 0 || lieuType == 1; }
 
 // ---- creation and searches ----
 

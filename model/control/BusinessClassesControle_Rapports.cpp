@@ -12,13 +12,6 @@ bool MemeInstant(TDateTime a, TDateTime b) { return CompareDateTime(a, b) == 0; 
 
 std::string TexteKms(std::int64_t kms) { return kms == 0 ? std::string("-") : std::to_string(kms); }
 
-// Days of the same Monday-to-Sunday week share the key: their Monday's day number over 7.
-std::int32_t CleSemaine(TDateTime date) {
-    const TDateTime jour = DateOf(date);
-    const TDateTime lundi = jour - (DayOfWeekIso(jour) - 1);
-    return TruncToInt32(std::floor(lundi / 7));
-}
-
 // The sum over the days of a week row.
 template <class Jour, class Valeur>
 auto Somme(const TModelList<Jour>& jours, Valeur valeur) {
@@ -28,6 +21,13 @@ auto Somme(const TModelList<Jour>& jours, Valeur valeur) {
 }
 
 }  // namespace
+
+// Days of the same Monday-to-Sunday week share the key: their Monday's day number over 7.
+std::int32_t CleSemaine(TDateTime date) {
+    const TDateTime jour = DateOf(date);
+    const TDateTime lundi = jour - (DayOfWeekIso(jour) - 1);
+    return TruncToInt32(std::floor(lundi / 7));
+}
 
 // ---- driver's day ----
 

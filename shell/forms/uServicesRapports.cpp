@@ -26,6 +26,7 @@ IConnexionsRapport::~IConnexionsRapport() = default;
 void IConnexionsRapport::ActiveImages(const std::string&, const std::function<bool(const std::string&)>&) {}
 void IConnexionsRapport::FigeConducteurs(std::vector<TModelObject*>) {}
 void IConnexionsRapport::LibereConducteurs() {}
+bool IConnexionsRapport::PlaceSur(const std::string&, TModelObject&) { return false; }
 
 void SetFabriqueConnexionsRapport(TFabriqueConnexionsRapport fabrique) { Fabrique() = std::move(fabrique); }
 const TFabriqueConnexionsRapport& FabriqueConnexionsRapport() { return Fabrique(); }

@@ -34,6 +34,9 @@ public:
     // it reads the control's drivers again.
     virtual void FigeConducteurs(std::vector<TModelObject*> conducteurs);
     virtual void LibereConducteurs();
+    // Makes the object current in the list of that connection and moves the connection to its row
+    // (first, then next as many times as its index in that list); false when the list lacks it.
+    virtual bool PlaceSur(const std::string& connexion, TModelObject& objet);
 };
 
 // What the main window hands to the making of its connections (links it keeps alive).

@@ -65,13 +65,6 @@ TPoste* PosteCourant() {
     }
 }
 
-void Applique(TReportProject& projet, const TParametresRapport& parametres) {
-    for (const auto& [nom, valeur] : parametres.Valeurs)
-        projet.SetParam(nom, valeur);
-    for (const auto& [element, visible] : parametres.Visibilites)
-        projet.SetVisible(kPageListe, element, visible);
-}
-
 // Unbinds a connection at the end of a list report.
 class TLiaison {
 public:
@@ -356,7 +349,7 @@ void TRapportsMain::RemplitEnteteRapport(TReportProject& projet) {
         source.ControleurPrenom = controle->GetControleur_Prenom();
     }
     source.FDCNom = poste != nullptr ? poste->GetFDCNom() : std::string();
-    Applique(projet, ParametresEnteteRapport(source, Libelles()));
+    AppliqueParametres(projet, ParametresEnteteRapport(source, Libelles()));
 }
 
 void TRapportsMain::EditionListeEvenementsAnomalies(const std::string& idTexte, const TReadingRows& lignes,
@@ -428,7 +421,7 @@ void TRapportsMain::EditionRapportREF(const std::string& idTexte, bool avecEntet
         s.Resume = controle->GetResume();
     }
     TReportProject& projet = Projet("REF_SWI_EUR");
-    Applique(projet, ParametresRapportREF(s, Libelles()));
+    AppliqueParametres(projet, ParametresRapportREF(s, Libelles()));
     ChargeLogoRapport(projet);
     TDemandeRapport demande;
     demande.RepertoireVisionneuse = config_.RepertoireExecutable;
@@ -561,7 +554,7 @@ void TRapportsMain::ImprimeFicheControle(TControle& controle, const std::string&
         }
     }
     TReportProject& projet = Projet(source.SUI2 ? "BDC_SUI2" : "BDC_SUI");
-    Applique(projet, ParametresFicheControle(source, Libelles(), [this](std::string_view nom) { return ListeTextes(nom); }));
+    AppliqueParametres(projet, ParametresFicheControle(source, Libelles(), [this](std::string_view nom) { return ListeTextes(nom); }));
     ChargeLogoRapport(projet);
     if (connexions_ != nullptr)
         connexions_->LibereConducteurs();
@@ -587,7 +580,7 @@ void TRapportsMain::RemplitRapportBulletinControle() {
                 source.CorpsControle = type->GetIntitule();
         }
         TReportProject& projet = Projet("AKT_BGR");
-        Applique(projet, ParametresActeControle(source, Libelles()));
+        AppliqueParametres(projet, ParametresActeControle(source, Libelles()));
         ImprimeBulletin(projet, "Report1", Libelle("LabelSTitre1"));
     } else {
         const std::string lieu = TexteLieu(SourceLieu(*controle, edition, pays.CP_RCF_CommuneAireLieu), Libelles(), listes);
@@ -595,7 +588,7 @@ void TRapportsMain::RemplitRapportBulletinControle() {
             if (connexions_ != nullptr)
                 connexions_->FigeConducteurs(ConducteursBulletin(*controle));
             TReportProject& projet = Projet("BDC_FR2");
-            Applique(projet, ParametresBulletinStandard(controle, lieu, Libelles()));
+            AppliqueParametres(projet, ParametresBulletinStandard(controle, lieu, Libelles()));
             ChargeLogoRapport(projet);
             ImprimeBulletin(projet, "ReportBDC", "BULLETIN DE CONTROLE");
         } else if (edition == 2) {

@@ -68,4 +68,11 @@ IReportConnection* TReportProject::Connexion(const std::string& nom) const {
     return it == connexions_.end() ? nullptr : it->second;
 }
 
+void AppliqueParametres(TReportProject& projet, const TParametresRapport& parametres) {
+    for (const auto& [nom, valeur] : parametres.Valeurs)
+        projet.SetParam(nom, valeur);
+    for (const auto& [element, visible] : parametres.Visibilites)
+        projet.SetVisible("Report1.Page1", element, visible);
+}
+
 }  // namespace karvelon

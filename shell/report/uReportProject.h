@@ -9,6 +9,7 @@
 
 #include <QtGui/QImage>
 
+#include "shell/core/uParametresRapports.h"
 #include "shell/report/uReportLayout.h"
 
 namespace karvelon {
@@ -60,5 +61,8 @@ private:
     std::string rapport_ = "Report1";
     int orientation_ = 0;
 };
+
+// Sets the parameters, then the visibility of the elements of "Report1.Page1", in their order.
+void AppliqueParametres(TReportProject& projet, const TParametresRapport& parametres);
 
 }  // namespace karvelon

@@ -13,10 +13,12 @@
 #include "engine/eu/uZemModuleInfraction.h"
 #include "engine/frame/uZemModuleFactory.h"
 #include "forms/Editions/uEditions.h"
+#include "forms/driver/core/uRapportActiviteConducteur.h"
 #include "forms/report/gui/uFormChoixNomFichierRapport.h"
 #include "forms/report/uCatalogueRapport.h"
 #include "model/company-control/testing/DossierEntreprise.h"
 #include "model/control/BusinessClassesControle.h"
+#include "model/control/uControleFormats.h"
 #include "model/link/uLienZemBold.h"
 #include "model/persistence/uDataModulePersistance.h"
 #include "model/reference/BusinessClassesPyx.h"
@@ -349,6 +351,54 @@ TEST_F(ConnexionsRapportTest, ALayoutPrintsEachDriversInfringementsAndTheRecapTh
         EXPECT_EQ(nombre, std::to_string(ligne->GetNombre())) << natinf;
         position = trouvee;
     }
+}
+
+// A driver's weeks and days under the driver's own row, as the driver form's reports print them.
+const char* const kLayoutSemaines = R"(<?xml version="1.0" encoding="UTF-8"?>
+<project code="SEMAINES">
+  <report name="Report1" orientation="portrait">
+    <page name="Report1.Page1" size="A4" margins="10 10 10 10">
+      <band kind="title" height="7">
+        <field x="0" y="0" w="60" h="6" connection="RvBoldConnectionConducteurs" field="Nom"/>
+      </band>
+      <band kind="master" height="7" connection="RvBoldConnection4">
+        <field x="0" y="0" w="60" h="6" field="TXT_Conduite"/>
+        <band kind="detail" height="6" connection="RvBoldConnection3">
+          <field x="10" y="0" w="60" h="5" size="8" field="TXT_DateDebut"/>
+        </band>
+      </band>
+    </page>
+  </report>
+</project>
+)";
+
+TEST_F(ConnexionsRapportTest, PlacedOnTheSecondDriverTheRunsReadItsRowAndItsWeeks) {
+    TConducteur* bravo = nullptr;
+    for (TConducteur* conducteur : Controle().GetrConducteur())
+        if (conducteur->GetNom() == "BRAVO")
+            bravo = conducteur;
+    ASSERT_NE(bravo, nullptr);
+    TRapportActivite rapport;
+    rapport.Jours.push_back({EncodeDateTime(2024, 1, 9, 6, 0), EncodeDateTime(2024, 1, 9, 16, 0), 7.5 / 24});
+    rapport.Semaines.push_back({CleSemaine(EncodeDate(2024, 1, 9)), {0}, 7.5 / 24, 7.5 / 24});
+    const std::vector<TRapportActiviteJour*> jours = CreeLignesRapportActivite(*bravo, rapport);
+    EXPECT_FALSE(Connexions().PlaceSur("RvBoldConnectionConducteurs", Controle()));
+    ASSERT_TRUE(Connexions().PlaceSur("RvBoldConnectionConducteurs", *bravo));
+    EXPECT_EQ(Connexions().Connexion("RvBoldConnectionConducteurs")->DisplayText("Nom"), "BRAVO");
+    // Both runs of a saved report, the preview's and the file's, read the same driver.
+    TReportProject projet("SEMAINES", temp.WriteFile("SEMAINES.xml", kLayoutSemaines));
+    TDemandeRapport demande;
+    demande.Destination = drPdf;
+    dialogs.Answer(mrNo);
+    dialogs.Answer(mrNo);
+    for (int run = 0; run < 2; ++run) {
+        const std::string texte = karvelon::testing::PdfTexte(programme->FormMain().Rapports().ExecuteRapport(projet, demande));
+        for (const std::string& attendu : {std::string("BRAVO"), DureeText(7.5 / 24), DateText(EncodeDate(2024, 1, 9))})
+            EXPECT_NE(texte.find(attendu), std::string::npos) << run << " " << attendu << "\n" << texte;
+    }
+    TakeMessages();
+    SupprimeLignesJours(jours);
+    EXPECT_TRUE(programme->Persistance().Controle().AllInstances<TRapportActiviteJour>().empty());
 }
 
 }  // namespace

@@ -78,6 +78,11 @@
 #include "display/panels/uZemModifActivite.h"
 #include "display/panels/zemActivitePanels.h"
 #include "display/controls/zemSpeedDateTimes.h"
+#include "forms/Editions/uEditions.h"
+#include "forms/report/gui/uFormChoixNomFichierRapport.h"
+#include "shell/forms/uServicesRapports.h"
+#include "shell/report/testing/PdfOutils.h"
+#include "shell/report/uFormPrevisualisation.h"
 #include "forms/readings/uFormsLectures.h"
 #include "forms/vehicle/uFormVehicule.h"
 #include "forms/reference/uFormReferenceListe.h"
@@ -92,6 +97,7 @@
 #include "forms/storedcontrols/gui/uFormRecherche.h"
 #include "forms/utilities/uFormDiversUtilitaires.h"
 #include "model/control/BusinessClassesControle.h"
+#include "model/control/uControleFormats.h"
 #include "model/persistence/uDataModulePersistance.h"
 #include "model/reference/uPosteSession.h"
 #include "platform/IniFile.h"
@@ -133,6 +139,7 @@
 #include "tacho/sources/zemAnalyses.h"
 #include "tacho/testing/TachoZipWriter.h"
 #include "tacho/model/zemDates.h"
+#include "tacho/model/zemUtils.h"
 #include "model/link/uLienZemBold.h"
 #include "shell/core/uImportControle.h"
 #include "shell/forms/uDialoguesLecture.h"
@@ -649,6 +656,19 @@ protected:
         void Montre(const TRendu&, const TOptionsPrevisualisation&) override {}
     };
     struct TChoixPdf final : IChoixNomFichierRapport {
+    // ---- the driver form's reports ----
+    // The previews shown, without a window.
+    class TApercuRapports final : public IPrevisualisation {
+    public:
+        void Montre(const TRendu& rendu, const TOptionsPrevisualisation& options) override {
+            pages.push_back(static_cast<int>(rendu.Pages.size()));
+            maximisees.push_back(options.Maximisee);
+        }
+        std::vector<int> pages;
+        std::vector<bool> maximisees;
+    };
+    class TChoixPdfRapport final : public IChoixNomFichierRapport {
+    public:
         std::optional<TChoixFichierRapport> Choisit(const std::string&, const std::string&, const std::string&) override {
             return TChoixFichierRapport{chemin, chemin + ".xml", false};
         }
@@ -835,6 +855,26 @@ protected:
                 activites.push_back(a);
         return activites;
     }
+    // Reports saved as PDF files of "export" (the setting CP_RaveReportMode=2 read at the start).
+    struct TRapportsPdf {
+        TRapportsPdf() {
+            EnregistreEditions();
+            EnregistreFormesRapport();
+        }
+        ~TRapportsPdf() {
+            SetChoixNomFichierRapport(nullptr);
+            SetEcrivainMetadonneesRapport(nullptr);
+        }
+        // After the start: the previews and the file name taken over.
+        void Installe(TProgramme& programme, const std::string& pdf) {
+            choix.chemin = pdf;
+            SetChoixNomFichierRapport(&choix);
+            SetEcrivainMetadonneesRapport(nullptr);
+            programme.FormMain().Rapports().SetPrevisualisation(&apercu);
+        }
+        TApercuRapports apercu;
+        TChoixPdfRapport choix;
+    };
 };
 
 TEST_F(RouteAgentTest, F10ShowsTheSeededCountriesInConsultation) {
@@ -2501,6 +2541,24 @@ TEST_F(RouteAgentTest, AnActivityCorrectedOnTheDayChartIsReplayedWithItsCommentA
     DemarreUtilisateurSET();
     ASSERT_NE(Charge(), nullptr);
     GetFenetrePrincipale()->SetControleOuvert(true);
+// The driver form's reports (TFormConducteur)
+TEST_F(RouteAgentTest, TheActivityReportOfAnImportedCardPrintsItsDaysAndItsWeekToAPdf) {
+    ParametresPays("CP_RaveReportMode=2\n");
+    TRapportsPdf rapports;
+    Stocke({{"A.XML", EncodeDateTime(2006, 12, 1, 10, 0), "B-300", {}}});
+    EnregistreFormesConducteur();
+    Demarre();
+    std::filesystem::create_directories(temp.File("export"));
+    GetPoste(Reference()).SetCheminExport(temp.File("export"));
+    rapports.Installe(*programme, temp.File("export/activites.pdf"));
+    ASSERT_NE(Charge(), nullptr);
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
+    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
+    // A roadside control from Monday 27 November 2006 to its date.
+    Charge()->SetLieuType(3);
+    Charge()->SetDebutPeriodeControle(EncodeDate(2006, 11, 27));
+    Charge()->SetControleDate(EncodeDateTime(2006, 12, 1, 10, 0));
     emit BoutonMenu("Conducteurs").Clicked();
     ProcessEvents();
     TFormConducteur* forme = FormeConducteur();
@@ -2558,6 +2616,49 @@ TEST_F(RouteAgentTest, AnActivityCorrectedOnTheDayChartIsReplayedWithItsCommentA
     EXPECT_NE(commentaires.find(" - Brigade 12 :\r\nPause oubliee\r\n\r\n"), std::string::npos) << commentaires;
     EXPECT_EQ(relu.GetrModifActiviteNew().Count(), 1);
     SetDemandeCommentaireModifications({});
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+    ASSERT_EQ(NomsConducteurs(*forme), std::vector<std::string>{"DUPONT"});
+
+    dialogs.Answer(mrYes);  // the report saved
+    Clic(*forme, "BitBtnRapportActivites");
+    EXPECT_EQ(TakeMessages().size(), 1u);
+    EXPECT_EQ(rapports.apercu.maximisees, std::vector<bool>{true});
+    const std::string pdf = temp.File("export/activites.pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(karvelon::testing::PdfPages(pdf), 1);
+    const std::string texte = karvelon::testing::PdfTexte(pdf);
+    for (const char* attendu : {"Rapport d'activités conducteur", "DUPONT", "JEAN", "B-300", "Date Début", "Date Fin",
+                                "Conduite", "Travail", "Amplitude", "Rep./24", "Conduite sur 2 semaines"})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+    // One line a day: the 29th from 06:00 to 17:00 (UTC, in the workstation's local time) with
+    // 10 h of driving and 1 h of work; the first and last days of the period empty.
+    const auto ligne = [&texte](const std::string& debut) {
+        std::istringstream flux(texte);
+        for (std::string l; std::getline(flux, l);)
+            if (const auto position = l.find_first_not_of(' '); position != std::string::npos && l.compare(position, debut.size(), debut) == 0)
+                return l;
+        return std::string();
+    };
+    const std::string jour = DateText(EncodeDate(2006, 11, 29));
+    const auto heure = [](int h) { return ZemTimeToStr(DateGMTToLocal(EncodeDateTime(2006, 11, 29, h, 0))); };
+    EXPECT_THAT(ligne(jour), ::testing::MatchesRegex(" *" + jour + " +" + heure(6) + " +" + jour + " +" + heure(17) + " +" +
+                                                     DureeText(10.0 / 24) + " +" + DureeText(1.0 / 24) + " .*"))
+        << texte;
+    for (const int vide : {27, 31})
+        EXPECT_THAT(ligne(DateText(EncodeDate(2006, 11, 27) + (vide - 27))),
+                    ::testing::MatchesRegex(" *[^ ]+( +-){12}.*")) << vide;
+    EXPECT_NE(texte.find(DureeText(30.0 / 24)), std::string::npos);  // the week's driving
+    std::size_t semaines = 0;
+    for (std::size_t p = texte.find("Conduite sur 2 semaines"); p != std::string::npos;
+         p = texte.find("Conduite sur 2 semaines", p + 1))
+        ++semaines;
+    EXPECT_EQ(semaines, 1u);
+    // The day rows are gone after the run; the week stays until the next report.
+    EXPECT_TRUE(programme->Persistance().Controle().AllInstances<TRapportActiviteJour>().empty());
+    EXPECT_EQ(forme->GetConducteur()->GetrRapportActiviteSemaine().Count(), 1);
     GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }
