@@ -11,12 +11,14 @@
 #include <QtGui/QTextBlock>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QVBoxLayout>
 
 #include "acquisition/disc/uImagesDisque.h"
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemControlState.h"
 #include "display/controls/zemQtSupport.h"
 #include "display/core/zemModelLookups.h"
+#include "forms/control/uFormControleEntreprise.h"
 #include "model/link/uLienZemBold.h"
 #include "model/link/uLienZemBoldServices.h"
 #include "model/persistence/uDataModulePersistance.h"
@@ -129,6 +131,7 @@ TFormControle::TFormControle(QWidget* owner) : TFormAncetre(owner), ui_(std::mak
     Lie();
     LieLieu();
     LieBulletin();
+    CreePageEntreprise();
     Connecte();
     Loaded();
     FormCreate();
@@ -424,6 +427,22 @@ void TFormControle::Connecte() {
     connect(ui_->zemPageControl, &QTabWidget::currentChanged, this, [this] { PageChange(); });
 }
 
+// ---- the company-control preparation page ----
+
+void TFormControle::CreePageEntreprise() {
+    entreprise_ = MakeChild<TFormControleEntreprise>(handle_, ui_->TabSheet7);
+    auto* disposition = new QVBoxLayout(ui_->TabSheet7);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addWidget(entreprise_);
+    entreprise_->OnOuvreControle = [this](TControle& controle) {
+        IFenetrePrincipale* fenetre = GetFenetrePrincipale();
+        const bool ouvert = fenetre != nullptr ? fenetre->ControleOuvert() : Module().GetControleOuvert() != nullptr;
+        if (ouvert) return;
+        UpdateEtatControles(true, true);
+        CompleteNouveauControle(controle);
+    };
+}
+
 void TFormControle::OuvreListe(const char* classe, QWidget* owner) { karvelon::MontreModal(classe, owner); }
 
 void TFormControle::Loaded() {
@@ -619,6 +638,7 @@ void TFormControle::UpdateRights() {
     for (QPushButton* bouton : {ui_->BitBtnMDCT, ui_->BitBtnResume, ui_->BitBtnBulletin, ui_->BitBtnTableauResume})
         bouton->setVisible(v.Rapports);
     ui_->BitBtnImages->setVisible(v.Images);
+    entreprise_->SetDroitSources(v.Lecture);
     if (v.LargeurResume) ui_->BitBtnResume->setFixedWidth(*v.LargeurResume);
 }
 
@@ -665,6 +685,7 @@ void TFormControle::UpdateVisibiliteChamps() {
     AfficheControleurs(*controle);
     AfficheCompteurs(*controle);
     AfficheDates();
+    if (Module().ControleEntreprise() != nullptr) entreprise_->Rafraichit();
 }
 
 void TFormControle::MontreImmatriculation(bool route) {
@@ -1045,6 +1066,7 @@ void TFormControle::OublieNouveauControle() {
 
 void TFormControle::BitBtnCloturerClick() {
     ClotureControle();
+    entreprise_->Vide();
     UpdateEtatControles(true, false);
     ui_->zemPageControl->setCurrentIndex(0);
 }

@@ -27,6 +27,7 @@ namespace karvelon {
 class IFenetrePrincipale;
 class IListeControles;
 class TControle;
+class TFormControleEntreprise;
 class TLocalizerBoldEdit;
 class TZemDateTimePicker;
 
@@ -76,6 +77,8 @@ public:
     const TEtatControles& Etat() const { return etat_; }
     // The life-cycle and report buttons by name ("Créer", "&Valider", ...); nullptr.
     QPushButton* Bouton(const QString& caption) const;
+    // The company-control preparation page.
+    TFormControleEntreprise& PageEntreprise() const { return *entreprise_; }
 
     // ---- IControlesDecoupage ----
     int NombreControles() override;
@@ -158,6 +161,8 @@ private:
     bool affichage_ = false;  // the pickers are being filled from the model
     int typeLieu_ = 0;
     int panneauLieu_ = 1;
+    TFormControleEntreprise* entreprise_ = nullptr;  // in its page
+    void CreePageEntreprise();
 };
 
 }  // namespace karvelon
