@@ -18,6 +18,7 @@
 #include "display/controls/zemControlState.h"
 #include "display/controls/zemQtSupport.h"
 #include "display/core/zemModelLookups.h"
+#include "forms/control/core/uComposantsAnalyse.h"
 #include "forms/control/uFormControleEntreprise.h"
 #include "model/link/uLienZemBold.h"
 #include "model/link/uLienZemBoldServices.h"
@@ -103,19 +104,7 @@ protected:
 }  // namespace
 
 // What reads the stored card and vehicle-unit files of the drivers.
-struct TFormControle::TAnalyse {
-    TAnalyse() {
-        manager.AddLien().Setsource(&source);
-        analyse.SetzemSourceManager(&manager);
-    }
-    ~TAnalyse() { analyse.SetzemSourceManager(nullptr); }
-    TAnalyse(const TAnalyse&) = delete;
-    TAnalyse& operator=(const TAnalyse&) = delete;
-
-    TzemSource1bFile source;
-    TzemSourceManager manager;
-    TzemAnalyse analyse;
-};
+struct TFormControle::TAnalyse : TComposantsAnalyse {};
 
 void EnregistreFormesControle() {
     EnregistreForme(kFormControle, [](QWidget* owner) -> TFormAncetre* {

@@ -14,6 +14,7 @@
 #include "acquisition/disc/uGestionImagesDisque.h"
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemQtSupport.h"
+#include "forms/control/core/uComposantsAnalyse.h"
 #include "forms/control/core/uPreparationEntreprise.h"
 #include "forms/control/uModeleArbreEntreprise.h"
 #include "model/company-control/uClassesEntreprise.h"
@@ -30,9 +31,6 @@
 #include "shell/forms/uRegistreFormes.h"
 #include "shell/texts/uFormLocalisationConst.h"
 #include "shell/texts/uListesTextes.h"
-#include "tacho/sources/uZemSource1B.h"
-#include "tacho/sources/zemAnalyses.h"
-#include "tacho/sources/zemSources.h"
 
 namespace karvelon {
 
@@ -59,19 +57,7 @@ std::string RepertoireExecutable() {
 }  // namespace
 
 // The page's own analyser and file source, given to the company-control space.
-struct TFormControleEntreprise::TComposants {
-    TComposants() {
-        manager.AddLien().Setsource(&source);
-        analyse.SetzemSourceManager(&manager);
-    }
-    ~TComposants() { analyse.SetzemSourceManager(nullptr); }
-    TComposants(const TComposants&) = delete;
-    TComposants& operator=(const TComposants&) = delete;
-
-    TzemSource1bFile source;
-    TzemSourceManager manager;
-    TzemAnalyse analyse;
-};
+struct TFormControleEntreprise::TComposants : TComposantsAnalyse {};
 
 TFormControleEntreprise::TFormControleEntreprise(TModelReferenceHandle* handle, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TFormControleEntreprise>()), handle_(handle),
@@ -176,8 +162,7 @@ void TFormControleEntreprise::Rafraichit() {
 
 void TFormControleEntreprise::Vide() {
     preparation_->VideArbres();
-    ui_->BitBtnAnalyse->setEnabled(true);
-    ui_->BitBtnImportation->setEnabled(true);
+    Boutons(true);
     ui_->LabelProgression->clear();
 }
 
@@ -194,12 +179,24 @@ void TFormControleEntreprise::AfficheProgression(const std::string& texte) {
 
 // ---- analysis and import ----
 
-void TFormControleEntreprise::BitBtnAnalyseClick() {
+void TFormControleEntreprise::Boutons(bool actifs) {
+    ui_->BitBtnAnalyse->setEnabled(actifs);
+    ui_->BitBtnImportation->setEnabled(actifs);
+}
+
+// The control a run starts on, with both buttons disabled; nullptr when none may start (no
+// control, no company-control space, or a run going on).
+TControle* TFormControleEntreprise::DebutTraitement() {
     TControle* controle = Controle();
-    if (occupe_ || controle == nullptr || preparation_->Espace() == nullptr) return;
-    ui_->BitBtnAnalyse->setEnabled(false);
-    ui_->BitBtnImportation->setEnabled(false);
+    if (occupe_ || controle == nullptr || preparation_->Espace() == nullptr) return nullptr;
+    Boutons(false);
     occupe_ = true;
+    return controle;
+}
+
+void TFormControleEntreprise::BitBtnAnalyseClick() {
+    TControle* controle = DebutTraitement();
+    if (controle == nullptr) return;
     try {
         const TSablier sablier;
         preparation_->Analyse(*controle);
@@ -210,17 +207,13 @@ void TFormControleEntreprise::BitBtnAnalyseClick() {
         return;  // both buttons stay disabled
     }
     occupe_ = false;
-    ui_->BitBtnAnalyse->setEnabled(true);
-    ui_->BitBtnImportation->setEnabled(true);
+    Boutons(true);
     ui_->LabelProgression->setText(ToQString(GetTextesFormes().GetSTermine()));
 }
 
 void TFormControleEntreprise::BitBtnImportationClick() {
-    TControle* controle = Controle();
-    if (occupe_ || controle == nullptr || preparation_->Espace() == nullptr) return;
-    ui_->BitBtnAnalyse->setEnabled(false);
-    ui_->BitBtnImportation->setEnabled(false);
-    occupe_ = true;
+    TControle* controle = DebutTraitement();
+    if (controle == nullptr) return;
     try {
         if (OnOuvreControle) OnOuvreControle(*controle);
         ui_->ProgressBarImport->setValue(0);
@@ -233,8 +226,7 @@ void TFormControleEntreprise::BitBtnImportationClick() {
     occupe_ = false;
     ui_->ProgressBarImport->hide();
     ui_->ProgressBarImport->setValue(0);
-    ui_->BitBtnAnalyse->setEnabled(true);
-    ui_->BitBtnImportation->setEnabled(true);
+    Boutons(true);
 }
 
 // ---- the trees ----

@@ -67,6 +67,8 @@ protected:
 
 private:
     TControle* Controle() const;
+    void Boutons(bool actifs);
+    TControle* DebutTraitement();
     TImportControle& Import();
     void PrepareArbre(QTreeView& arbre, TModeleArbreEntreprise& modele);
     void Coche(TModeleArbreEntreprise& modele, ITreeSink::TNode noeud, bool coche);

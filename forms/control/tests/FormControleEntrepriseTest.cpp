@@ -11,6 +11,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -126,6 +127,41 @@ TEST_F(FormControleEntrepriseTest, AnalysisFillsTheTreesWithTicksImagesAndHints)
     // "Cloturer" empties the trees.
     page.Vide();
     EXPECT_EQ(arbre.rowCount(), 0);
+}
+
+TEST_F(FormControleEntrepriseTest, APeriodWithoutItsVehicleSaysSoAndChangerLEtatTogglesIt) {
+    kt::TempFolder dossier;
+    dossier.WriteFile("A/dupont.ddd", kt::CarteConducteur({}, kt::JoursTypiques(kJour, 3),
+                                                          {{"AB-123-CD", 0x11, kJour + 0.25, kJour + 2.7}}));
+    Espace();
+    Source(dossier.Path());
+    auto forme = Forme();
+    TFormControleEntreprise& page = forme->PageEntreprise();
+    W<QPushButton>(page, "BitBtnAnalyse").click();
+    TModeleArbreEntreprise& arbre = page.Conducteurs();
+    QModelIndex periode;
+    const std::function<void(const QModelIndex&)> cherche = [&](const QModelIndex& parent) {
+        for (int i = 0; i < arbre.rowCount(parent); ++i) {
+            const QModelIndex index = arbre.index(i, 0, parent);
+            if (std::holds_alternative<TPeriodeAutreControlable*>(arbre.ObjectOf(arbre.NodeOf(index)))) periode = index;
+            cherche(index);
+        }
+    };
+    cherche(QModelIndex());
+    ASSERT_TRUE(periode.isValid());
+    auto* objet = std::get<TPeriodeAutreControlable*>(arbre.ObjectOf(arbre.NodeOf(periode)));
+    QTreeView& vue = W<QTreeView>(page, "VirtualStringTreeConducteur");
+    page.DoubleClic(vue, periode);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Véhicule inexistant"});
+
+    W<QTabWidget>(page, "PageControlEntreprise").setCurrentWidget(vue.parentWidget());
+    vue.setCurrentIndex(periode);
+    const TEtatAutreControlable avant = objet->GetEtatAutreControlable();
+    ASSERT_NE(avant, eacIgnore);
+    page.ChangeEtat();
+    EXPECT_EQ(objet->GetEtatAutreControlable(), eacIgnore);
+    page.ChangeEtat();
+    EXPECT_EQ(objet->GetEtatAutreControlable(), avant);
 }
 
 TEST_F(FormControleEntrepriseTest, AFailedAnalysisSaysTermineAndKeepsBothButtonsDisabled) {
