@@ -100,12 +100,16 @@ std::string NomDossierControle(const TControle& controle) { return NettoieNomFic
 
 }  // namespace
 
+fs::path RepertoireDisquesControle(const fs::path& racine, const TControle& controle) {
+    return racine / "OPTION7" / NomDossierControle(controle) / "";
+}
+
 fs::path RepertoireImagesConducteur(const fs::path& racine, const TControle& controle, std::int32_t idOption7) {
-    return racine / "OPTION7" / NomDossierControle(controle) / "DRIVER" / std::to_string(idOption7);
+    return RepertoireDisquesControle(racine, controle) / "DRIVER" / std::to_string(idOption7);
 }
 
 fs::path RepertoireQueueImages(const fs::path& racine, const TControle& controle) {
-    return racine / "OPTION7" / NomDossierControle(controle) / "QUEUE";
+    return RepertoireDisquesControle(racine, controle) / "QUEUE";
 }
 
 std::vector<fs::path> TDossiersImages::ALire() const {

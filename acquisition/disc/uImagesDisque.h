@@ -22,6 +22,9 @@ class TControle;
 // A name made usable as a folder name: blanks, "/", "\", "?", "*" and NUL become "_"; an empty or
 // dots-only name becomes underscores, so it never names the folder itself or its parent.
 std::string NettoieNomFichier(const std::string& name);
+// The control's root of the disc folders, "<racine>/OPTION7/<cleaned control number>/" (with
+// its trailing separator); the company control's source of the discs in the SET profile.
+std::filesystem::path RepertoireDisquesControle(const std::filesystem::path& racine, const TControle& controle);
 std::filesystem::path RepertoireImagesConducteur(const std::filesystem::path& racine, const TControle& controle,
                                                  std::int32_t idOption7);
 std::filesystem::path RepertoireQueueImages(const std::filesystem::path& racine, const TControle& controle);

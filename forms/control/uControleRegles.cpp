@@ -48,6 +48,7 @@ TVisibiliteDroits VisibiliteDroits(const TEntreeDroits& e) {
         v.Supprimer = e.Droits[DroitSupprimerControle];
         v.Modifier = e.Droits[DroitFiches];
         v.Rapports = e.Droits[DroitImpression];
+        v.Lecture = e.Droits[DroitLecture];
     }
     v.Images = v.Rapports;
     if (e.LangueBGR || e.Edition2) {

@@ -88,6 +88,7 @@ struct TVisibiliteDroits {
     bool Modifier = true;
     bool Rapports = true;  // "MD-CT", "Résumé", the images report, "Bulletin", "Tableau Résumé"
     bool Images = true;
+    bool Lecture = true;  // the company page's analysis, import and sources
     std::optional<int> LargeurResume;  // 90 when the images button goes
 };
 TVisibiliteDroits VisibiliteDroits(const TEntreeDroits& entree);

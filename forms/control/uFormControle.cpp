@@ -12,12 +12,15 @@
 #include <QtGui/QTextBlock>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QVBoxLayout>
 
 #include "acquisition/disc/uImagesDisque.h"
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemControlState.h"
 #include "display/controls/zemQtSupport.h"
 #include "display/core/zemModelLookups.h"
+#include "forms/control/core/uComposantsAnalyse.h"
+#include "forms/control/uFormControleEntreprise.h"
 #include "model/link/uLienZemBold.h"
 #include "model/link/uLienZemBoldServices.h"
 #include "model/persistence/uDataModulePersistance.h"
@@ -102,19 +105,7 @@ protected:
 }  // namespace
 
 // What reads the stored card and vehicle-unit files of the drivers.
-struct TFormControle::TAnalyse {
-    TAnalyse() {
-        manager.AddLien().Setsource(&source);
-        analyse.SetzemSourceManager(&manager);
-    }
-    ~TAnalyse() { analyse.SetzemSourceManager(nullptr); }
-    TAnalyse(const TAnalyse&) = delete;
-    TAnalyse& operator=(const TAnalyse&) = delete;
-
-    TzemSource1bFile source;
-    TzemSourceManager manager;
-    TzemAnalyse analyse;
-};
+struct TFormControle::TAnalyse : TComposantsAnalyse {};
 
 void EnregistreFormesControle() {
     EnregistreForme(kFormControle, [](QWidget* owner) -> TFormAncetre* {
@@ -130,6 +121,7 @@ TFormControle::TFormControle(QWidget* owner) : TFormAncetre(owner), ui_(std::mak
     Lie();
     LieLieu();
     LieBulletin();
+    CreePageEntreprise();
     Connecte();
     export_ = std::make_unique<TExportFichiersControle>(*this, *ui_->BitBtnExporterFichiers, *ui_->BitBtnGraverFichiers,
                                                         [this] { return ControleCourant(); });
@@ -428,6 +420,22 @@ void TFormControle::Connecte() {
     ConnecteRapports();
 }
 
+// ---- the company-control preparation page ----
+
+void TFormControle::CreePageEntreprise() {
+    entreprise_ = MakeChild<TFormControleEntreprise>(handle_, ui_->TabSheet7);
+    auto* disposition = new QVBoxLayout(ui_->TabSheet7);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addWidget(entreprise_);
+    entreprise_->OnOuvreControle = [this](TControle& controle) {
+        IFenetrePrincipale* fenetre = GetFenetrePrincipale();
+        const bool ouvert = fenetre != nullptr ? fenetre->ControleOuvert() : Module().GetControleOuvert() != nullptr;
+        if (ouvert) return;
+        UpdateEtatControles(true, true);
+        CompleteNouveauControle(controle);
+    };
+}
+
 void TFormControle::OuvreListe(const char* classe, QWidget* owner) { karvelon::MontreModal(classe, owner); }
 
 void TFormControle::Loaded() {
@@ -622,6 +630,7 @@ void TFormControle::UpdateRights() {
     ui_->BitBtnSupprimer->setVisible(v.Supprimer);
     ui_->BitBtnModifier->setVisible(v.Modifier);
     AppliqueBoutonsRapports(e.ModeDroits, e.Droits[DroitImpression]);
+    entreprise_->SetDroitSources(v.Lecture);
 }
 
 void TFormControle::EffaceTriGrille() { ui_->zemBoldSortingGridControleRef->SetValueOrderCol(-1); }
@@ -667,6 +676,7 @@ void TFormControle::UpdateVisibiliteChamps() {
     AfficheControleurs(*controle);
     AfficheCompteurs(*controle);
     AfficheDates();
+    if (Module().ControleEntreprise() != nullptr) entreprise_->Rafraichit();
 }
 
 void TFormControle::MontreImmatriculation(bool route) {
@@ -1049,6 +1059,7 @@ void TFormControle::OublieNouveauControle() {
 
 void TFormControle::BitBtnCloturerClick() {
     ClotureControle();
+    entreprise_->Vide();
     UpdateEtatControles(true, false);
     ui_->zemPageControl->setCurrentIndex(0);
     export_->MajBoutonsExport();

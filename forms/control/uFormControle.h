@@ -28,6 +28,7 @@ class IFenetrePrincipale;
 class IListeControles;
 class TControle;
 class TExportFichiersControle;
+class TFormControleEntreprise;
 class TLocalizerBoldEdit;
 class TZemDateTimePicker;
 
@@ -79,6 +80,8 @@ public:
     QPushButton* Bouton(const QString& caption) const;
     // The export and burning of the control's files ("Utilitaires" page).
     TExportFichiersControle& ExportFichiers() { return *export_; }
+    // The company-control preparation page.
+    TFormControleEntreprise& PageEntreprise() const { return *entreprise_; }
 
     // ---- IControlesDecoupage ----
     int NombreControles() override;
@@ -172,6 +175,8 @@ private:
     int typeLieu_ = 0;
     int panneauLieu_ = 1;
     std::unique_ptr<TExportFichiersControle> export_;
+    TFormControleEntreprise* entreprise_ = nullptr;  // in its page
+    void CreePageEntreprise();
 };
 
 }  // namespace karvelon

@@ -86,6 +86,10 @@ void TControleEntreprise::SetPeriodeControle(TDateTime debut, TDateTime fin) {
     FinPeriode = fin;
 }
 
+void TControleEntreprise::RetireInaccessibles() {
+    if (donnees_ != nullptr) RemoveUnreachable(*donnees_);
+}
+
 TDataControleEntreprise& TControleEntreprise::AssureDonneesControle() {
     if (donnees_ == nullptr) donnees_ = Create<TDataControleEntreprise>();
     return *donnees_;

@@ -111,6 +111,9 @@ public:
     TDataControleEntreprise* DonneesControle() const { return donnees_; }
     // The data object, created when missing.
     TDataControleEntreprise& AssureDonneesControle();
+    // Drops the objects the data object no longer reaches (periods replaced by a recomputation),
+    // so that the saved space does not grow with each one.
+    void RetireInaccessibles();
 
     TDateTime GetFinPeriode() const { return FinPeriode; }
     // FinPeriode + 23:59.

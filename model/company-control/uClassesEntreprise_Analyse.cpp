@@ -215,6 +215,7 @@ void TDataControleEntreprise::AnalyseFichiers() {
     SelectionneFichiers();
     CalculePeriodes();
     for (TFichier1B* fichier : Fichiers) fichier->Nouveau = fichier->Modifie = false;
+    controle->RetireInaccessibles();
 }
 
 void TDataControleEntreprise::RetireFichiersDisparus() {
@@ -397,9 +398,10 @@ bool TDataControleEntreprise::CocheFichier(TFichier1B& fichier, bool selected) {
         const TControleEntreprise& controle = *Controle();
         controlable->LoadLectures(controle.Analyseur, controle.SourceFichier);
         RecalculeAutres(*controlable);
+        controlable->RecalculeSansActivite();
     }
-    // Modifie stays until the next analysis, which then redoes the periods without activity.
     CheckPeriodesAutreControlable();
+    Controle()->RetireInaccessibles();  // the periods replaced, and their identities
     return true;
 }
 

@@ -583,6 +583,26 @@ bool TObjectSerializableSpace::IsInSpace(const TObjectSerializable* object) cons
     return std::any_of(objects_.begin(), objects_.end(), [&](const auto& item) { return item.get() == object; });
 }
 
+int TObjectSerializableSpace::RemoveUnreachable(const TObjectSerializable& root) {
+    std::unordered_set<const TObjectSerializable*> reached;
+    std::vector<const TObjectSerializable*> todo{&root};
+    for (const TObjectSerializableList* list : lists_)
+        if (list->OwnerObject() == nullptr) todo.insert(todo.end(), list->items_.begin(), list->items_.end());
+    while (!todo.empty()) {
+        const TObjectSerializable* object = todo.back();
+        todo.pop_back();
+        if (object == nullptr || !reached.insert(object).second) continue;
+        for (const TObjectSerializableList* list : object->linkLists_)
+            todo.insert(todo.end(), list->items_.begin(), list->items_.end());
+    }
+    // Moved out first: an object's lists leave the space's lists while it is destroyed.
+    std::vector<std::unique_ptr<TObjectSerializable>> removed;
+    for (auto& object : objects_)
+        if (reached.count(object.get()) == 0) removed.push_back(std::move(object));
+    std::erase(objects_, nullptr);
+    return static_cast<int>(removed.size());
+}
+
 void TObjectSerializableSpace::SaveToStream(std::ostream& stream) const {
     WriteLE(stream, std::int32_t{0});
     WriteTag(stream, std::string());

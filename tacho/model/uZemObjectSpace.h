@@ -148,6 +148,9 @@ public:
     // Every link list of the space, in creation order.
     const std::vector<TObjectSerializableList*>& Lists() const { return lists_; }
     std::uint8_t LoadState() const { return loadState_; }
+    // Destroys the objects that root does not reach through the link lists of the objects it
+    // reaches (the items of lists without owner are kept too). Returns how many went.
+    int RemoveUnreachable(const TObjectSerializable& root);
 
     // Master record (owner 0, four zero tag bytes, count, component records), then one record
     // per link list of the space. Lists of objects that are not in the space are left out.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <sstream>
 
 #include "model/company-control/testing/DossierEntreprise.h"
 #include "model/company-control/uClassesEntreprise.h"
@@ -191,6 +192,54 @@ TEST_F(AnalyseTest, TickingAFileReloadsItsControlable) {
     EXPECT_TRUE(vu.Modifie);
     ASSERT_TRUE(data.CocheFichier(vu, true));
     EXPECT_EQ(camion.PeriodesAutreControlable.GetCount(), 3);
+}
+
+TEST_F(AnalyseTest, UntickingACardRebuildsTheDriversRestsAtOnce) {
+    const std::vector<JourActivite> jours = {{kJour, {{3, 0}, {0, 240}}, false}, {kJour + 1, {{3, 0}, {2, 60}}, false}};
+    Ecrit("R/repos.ddd", CarteConducteur(Dupont(), jours, {}));
+    data.AddSupport(folder.File("R"), false);
+    data.AnalyseFichiers();
+    ASSERT_EQ(data.Controlables.GetCount(), 1);
+    TControlableEntreprise& dupont = *data.Controlables.GetItem(0);
+    const auto repos = [&] {
+        std::vector<std::pair<double, double>> periodes;
+        for (const TPeriodeSansActivite* periode : dupont.PeriodesSansActivite)
+            periodes.emplace_back(std::round((periode->StartPeriode - kJour) * 1440),
+                                  std::round((periode->EndPeriode - kJour) * 1440));
+        return periodes;
+    };
+    const auto apresAnalyse = repos();
+    ASSERT_FALSE(apresAnalyse.empty());
+    ASSERT_TRUE(data.CocheFichier(*dupont.Fichiers.GetItem(0), false));
+    EXPECT_NE(repos(), apresAnalyse);
+    ASSERT_TRUE(data.CocheFichier(*dupont.Fichiers.GetItem(0), true));
+    EXPECT_EQ(repos(), apresAnalyse);
+}
+
+TEST_F(AnalyseTest, TicksBackAndForthLeaveTheSavedSpaceAsLargeAsAfterTheFirst) {
+    DossierComplet();
+    data.AnalyseFichiers();
+    TFichier1B& vu = *ParLibelle().at("F___AB-123-CD")->Fichiers.GetItem(0);
+    const auto enregistre = [&] {
+        std::ostringstream flux;
+        controle.SaveToStream(flux);
+        return flux.str().size();
+    };
+    ASSERT_TRUE(data.CocheFichier(vu, false));
+    ASSERT_TRUE(data.CocheFichier(vu, true));
+    const int objets = controle.GetCount();
+    const std::size_t taille = enregistre();
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(data.CocheFichier(vu, i % 2 != 0));
+    EXPECT_EQ(controle.GetCount(), objets);
+    EXPECT_EQ(enregistre(), taille);
+    TControleEntreprise relu;
+    std::istringstream flux([&] {
+        std::ostringstream sortie;
+        controle.SaveToStream(sortie);
+        return sortie.str();
+    }());
+    ASSERT_TRUE(relu.LoadFromStream(flux));
+    EXPECT_EQ(relu.GetCount(), objets);
 }
 
 TEST_F(AnalyseTest, AFileGoneBeforeItIsReadGivesNoReading) {

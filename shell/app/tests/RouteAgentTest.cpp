@@ -59,6 +59,10 @@
 #include "display/controls/zemBoldSortingGrid.h"
 #include "display/controls/zemQtSupport.h"
 #include "forms/control/uFormControle.h"
+#include "forms/control/uFormControleEntreprise.h"
+#include "forms/control/uModeleArbreEntreprise.h"
+#include "model/company-control/testing/DossierEntreprise.h"
+#include "model/persistence/zemArchive.h"
 #include "model/link/uLienZemBold.h"
 #include "model/link/uLienZemBoldServices.h"
 #include "display/controls/zemBoldComboBox.h"
@@ -875,6 +879,28 @@ protected:
         TApercuRapports apercu;
         TChoixPdfRapport choix;
     };
+    // The company control's folder: two cards of one driver, one of another, a vehicle-unit
+    // transfer, and a disc of a third driver with its metadata and pictures.
+    void DossierEntreprise(const std::string& dossier, TDateTime jour) {
+        namespace kt = karvelon::testing;
+        const auto carte = [&](const std::string& nom, const kt::TitulaireCarte& titulaire, TDateTime debut) {
+            temp.WriteFile(dossier + nom, kt::CarteConducteur(titulaire, kt::JoursTypiques(debut, 3),
+                                                              {{"AB-123-CD", 0x11, debut + 0.25, debut + 2 + 17.0 / 24}}));
+        };
+        const kt::TitulaireCarte dupont;
+        const kt::TitulaireCarte martin{"MARTIN", "PAUL", "1000000000000B01", 0x11, {1980, 1, 2}};
+        carte("A/dupont.ddd", dupont, jour);
+        carte("A/dupont_2.ddd", dupont, jour + 3);
+        carte("B/martin.ddd", martin, jour + 1);
+        temp.WriteFile(dossier + "V/vu.ddd",
+                       kt::TransfertVehicule("AB-123-CD", jour + 5.5, kt::JoursTypiques(jour, 5),
+                                             {{dupont, 0, jour + 0.25, jour + 17.0 / 24}}));
+        const kt::TitulaireCarte durand{"DURAND", "LUC", "1000000000000C01", 0x11, {1975, 3, 4}};
+        temp.WriteFile(dossier + "D/driver_metadata.ini", kt::DriverMetadata(durand, 5));
+        temp.WriteFile(dossier + "D/Disk_5_metadata.ini", kt::DiskMetadata("06/03/2024", {{"AB-123-CD", "06:00"}}));
+        temp.WriteFile(dossier + "D/Disk_5_front.jpg", "JPEG");
+        temp.WriteFile(dossier + "D/Disk_5_back.jpg", "JPEG");
+    }
 };
 
 TEST_F(RouteAgentTest, F10ShowsTheSeededCountriesInConsultation) {
@@ -2418,6 +2444,83 @@ TEST_F(RouteAgentTest, TheCompanyReportOfTheControlFormListsBothImportedDriversK
                                 "Repos journalier reduit"})
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
     EXPECT_EQ(texte.find("INFRACTION ECARTEE"), std::string::npos);
+    Clic(forme, "BitBtnCloturer");
+    Ferme();
+}
+
+// The control form's company-control preparation page.
+TEST_F(RouteAgentTest, ACompanyControlPreparedFromAFolderKeepsItsTicksItsHoldersAndItsArchive) {
+    const TDateTime jour = EncodeDate(2024, 3, 4);
+    DossierEntreprise("societe/", jour);
+    TFormControle& forme = DemarreControle(1);
+    CreeEtValide(forme);
+    TControle* controle = Charge();
+    ASSERT_NE(controle, nullptr);
+    ASSERT_TRUE(controle->GetModeZIP());
+    controle->SetDebutPeriodeControle(jour);
+    controle->SetFinPeriodeControle(jour + 6);
+    Champ<QTabWidget>(forme, "zemPageControl").setCurrentWidget(&Champ<QWidget>(forme, "TabSheet7"));
+    TFormControleEntreprise& page = forme.PageEntreprise();
+
+    // The folder through the chooser, then a source of it.
+    executeur.Ensuite([&](TFormAncetre& f) {
+        auto& choix = dynamic_cast<TFormChoixChemin&>(f);
+        choix.SetDossier(temp.File("societe"));
+        choix.BitBtnValiderClick();
+    });
+    Champ<QToolButton>(page, "BitBtnRepertoire").click();
+    EXPECT_TRUE(executeur.Termine());
+    EXPECT_EQ(Champ<QLineEdit>(page, "EditRepertoire").text().toStdString(), temp.File("societe/"));
+    Champ<QToolButton>(page, "BitBtnInserer").click();
+    ASSERT_EQ(controle->GetrSourceControleEntreprise().Count(), 1);
+    Champ<QPushButton>(page, "BitBtnAnalyse").click();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    TModeleArbreEntreprise& arbre = page.Conducteurs();
+    ASSERT_EQ(arbre.rowCount(), 3);  // Dupont, Durand, Martin
+    EXPECT_EQ(page.Vehicules().rowCount(), 1);
+
+    // One card of Dupont unticked.
+    const auto noeudFichier = [&](const std::string& nom) {
+        for (int i = 0; i < arbre.rowCount(); ++i)
+            for (int j = 0; j < arbre.rowCount(arbre.index(i, 0)); ++j) {
+                const QModelIndex index = arbre.index(j, 0, arbre.index(i, 0));
+                if (arbre.data(index, Qt::DisplayRole).toString().toStdString() == nom) return index;
+            }
+        return QModelIndex();
+    };
+    ASSERT_TRUE(noeudFichier("dupont_2.ddd").isValid());
+    ASSERT_TRUE(arbre.setData(noeudFichier("dupont_2.ddd"), Qt::Unchecked, Qt::CheckStateRole));
+    Champ<QPushButton>(page, "BitBtnImportation").click();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    EXPECT_TRUE(controle->GetExportCTRLEntrepriseDejaFait());
+    const auto verifie = [&](const TControle& lu) {
+        std::set<std::string> noms;
+        for (const TConducteur* c : lu.GetrConducteur())
+            if (!c->GetisEntreprise()) noms.insert(c->GetNom());
+        EXPECT_EQ(noms, (std::set<std::string>{"DUPONT", "DURAND", "MARTIN"}));
+        ASSERT_EQ(lu.GetrVehicule().Count(), 1);
+        EXPECT_EQ(lu.GetrVehicule()[0]->GetrLecture().Count(), 1);
+    };
+    verifie(*controle);
+    const std::string base = std::filesystem::path(EntreeCourante()->GetFileName()).stem().string();
+    Clic(forme, "BitBtnCloturer");
+    EXPECT_EQ(arbre.rowCount(), 0);  // emptied
+
+    // Opened again: the same ticks, the holders, and the archive with the imported files.
+    auto& grille = Champ<TzemBoldSortingGrid>(forme, "zemBoldSortingGridControleRef");
+    ASSERT_EQ(grille.model()->rowCount(), 1);
+    grille.setCurrentIndex(grille.model()->index(0, 1));
+    Clic(forme, "BitBtnOuvrir");
+    ASSERT_NE(Charge(), nullptr);
+    verifie(*Charge());
+    ASSERT_EQ(arbre.rowCount(), 3);
+    EXPECT_EQ(arbre.data(noeudFichier("dupont_2.ddd"), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(arbre.data(noeudFichier("dupont.ddd"), Qt::CheckStateRole).toInt(), Qt::Checked);
+    const std::string nouveauBase = std::filesystem::path(EntreeCourante()->GetFileName()).stem().string();
+    TZemArchive archive(programme->Persistance().RepertoireControle() / (nouveauBase + ".ZIP"), false);
+    for (const char* entree : {"CtrlEntreprise.DAT", "dupont.ddd", "martin.ddd", "vu.ddd"})
+        EXPECT_TRUE(archive.Contains(entree)) << entree << " in " << nouveauBase << " (was " << base << ")";
+    EXPECT_FALSE(archive.Contains("dupont_2.ddd"));
     Clic(forme, "BitBtnCloturer");
     Ferme();
 }
