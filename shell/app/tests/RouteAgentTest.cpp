@@ -54,7 +54,6 @@
 #include "display/controls/LocalizerBoldEdit.h"
 #include "display/controls/ZemBtnMenu.h"
 #include "display/controls/LocalizerGroupBox.h"
-#include "display/controls/ZemBtnMenu.h"
 #include "display/controls/ZemDateTimePicker.h"
 #include "display/controls/zemBoldSortingGrid.h"
 #include "display/controls/zemQtSupport.h"
@@ -111,11 +110,6 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestChild.h"
 #include "tacho/testing/Tacho1BWriter.h"
-#include "forms/Editions/uEditions.h"
-#include "forms/report/gui/uFormChoixNomFichierRapport.h"
-#include "shell/report/testing/PdfOutils.h"
-#include "shell/report/uFormPrevisualisation.h"
-#include "shell/forms/uServicesRapports.h"
 #include "tacho/model/uZemFormatSettings.h"
 #include "shell/core/uClotureControle.h"
 #include "shell/core/uConfigPays.h"
@@ -144,12 +138,9 @@
 #include "tacho/testing/TachoZipWriter.h"
 #include "tacho/model/zemDates.h"
 #include "tacho/model/zemUtils.h"
-#include "model/link/uLienZemBold.h"
 #include "shell/core/uImportControle.h"
-#include "shell/forms/uDialoguesLecture.h"
 #include "tacho/download/testing/TestCertificates.h"
 #include "tacho/sources/zemBase64.h"
-#include "tacho/testing/Tacho1BWriter.h"
 
 namespace karvelon::test_RouteAgentTest {
 namespace {
@@ -654,51 +645,6 @@ protected:
         module.Controle().Deactivate();
     }
 
-    // ---- the control bulletin ----
-    // The reports' preview shows nothing; the saved PDF goes to one file.
-    struct TApercuMuet final : IPrevisualisation {
-        void Montre(const TRendu&, const TOptionsPrevisualisation&) override {}
-    };
-    struct TChoixPdf final : IChoixNomFichierRapport {
-    // ---- the driver form's reports ----
-    // The previews shown, without a window.
-    class TApercuRapports final : public IPrevisualisation {
-    public:
-        void Montre(const TRendu& rendu, const TOptionsPrevisualisation& options) override {
-            pages.push_back(static_cast<int>(rendu.Pages.size()));
-            maximisees.push_back(options.Maximisee);
-        }
-        std::vector<int> pages;
-        std::vector<bool> maximisees;
-    };
-    class TChoixPdfRapport final : public IChoixNomFichierRapport {
-    public:
-        std::optional<TChoixFichierRapport> Choisit(const std::string&, const std::string&, const std::string&) override {
-            return TChoixFichierRapport{chemin, chemin + ".xml", false};
-        }
-        std::string chemin;
-    };
-    // The bulletin of the open control printed to a PDF (destination 2, saved on Yes); its text.
-    std::string ImprimeBulletin() {
-        return ImprimePdf([this] { programme->FormMain().Rapports().RemplitRapportBulletinControle(); });
-    }
-    // What a report action printed to a PDF (destination 2, saved on Yes); its text.
-    std::string ImprimePdf(const std::function<void()>& action) {
-        TApercuMuet apercu;
-        TChoixPdf choix;
-        choix.chemin = temp.File("travail/bulletin.pdf");
-        SetChoixNomFichierRapport(&choix);
-        SetEcrivainMetadonneesRapport(nullptr);
-        programme->FormMain().Rapports().SetPrevisualisation(&apercu);
-        dialogs.Answer(mrYes);
-        action();
-        TakeMessages();
-        programme->FormMain().Rapports().SetPrevisualisation(nullptr);
-        SetChoixNomFichierRapport(nullptr);
-        EXPECT_TRUE(std::filesystem::exists(choix.chemin));
-        return karvelon::testing::PdfTexte(choix.chemin);
-    }
-
     // ---- the driver form's infringements ----
     // An infringement type of the "UE" regulation, in the one sub-group of the reference file.
     struct TTypeUE {
@@ -803,6 +749,37 @@ protected:
         return courante != nullptr && forme.GetConducteur()->GetrLinkZemBold().LiensInfractions().GetObject(courante) != nullptr;
     }
 
+    // ---- the control bulletin ----
+    // The reports' preview shows nothing; the saved PDF goes to one file.
+    struct TApercuMuet final : IPrevisualisation {
+        void Montre(const TRendu&, const TOptionsPrevisualisation&) override {}
+    };
+    struct TChoixPdf final : IChoixNomFichierRapport {
+        std::optional<TChoixFichierRapport> Choisit(const std::string&, const std::string&, const std::string&) override {
+            return TChoixFichierRapport{chemin, chemin + ".xml", false};
+        }
+        std::string chemin;
+    };
+    // The bulletin of the open control printed to a PDF (destination 2, saved on Yes); its text.
+    std::string ImprimeBulletin() {
+        return ImprimePdf([this] { programme->FormMain().Rapports().RemplitRapportBulletinControle(); });
+    }
+    // What a report action printed to a PDF (destination 2, saved on Yes); its text.
+    std::string ImprimePdf(const std::function<void()>& action) {
+        TApercuMuet apercu;
+        TChoixPdf choix;
+        choix.chemin = temp.File("travail/bulletin.pdf");
+        SetChoixNomFichierRapport(&choix);
+        SetEcrivainMetadonneesRapport(nullptr);
+        programme->FormMain().Rapports().SetPrevisualisation(&apercu);
+        dialogs.Answer(mrYes);
+        action();
+        TakeMessages();
+        programme->FormMain().Rapports().SetPrevisualisation(nullptr);
+        SetChoixNomFichierRapport(nullptr);
+        EXPECT_TRUE(std::filesystem::exists(choix.chemin));
+        return karvelon::testing::PdfTexte(choix.chemin);
+    }
     // A stored control into which a generated download was imported; the vehicle form embedded.
     TFormVehicule* VehiculeImporte() {
         Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
@@ -837,7 +814,6 @@ protected:
         ASSERT_TRUE(bouton.isEnabled()) << bouton.text().toStdString();
         QTest::mouseClick(&bouton, Qt::LeftButton);
     }
-
     // Starts the program under a rights-controlled command line whose fourth item names the user.
     void DemarreUtilisateurSET() {
         TOptionsDemarrage options;
@@ -859,6 +835,25 @@ protected:
                 activites.push_back(a);
         return activites;
     }
+
+    // ---- the driver form's reports ----
+    // The previews shown, without a window.
+    class TApercuRapports final : public IPrevisualisation {
+    public:
+        void Montre(const TRendu& rendu, const TOptionsPrevisualisation& options) override {
+            pages.push_back(static_cast<int>(rendu.Pages.size()));
+            maximisees.push_back(options.Maximisee);
+        }
+        std::vector<int> pages;
+        std::vector<bool> maximisees;
+    };
+    class TChoixPdfRapport final : public IChoixNomFichierRapport {
+    public:
+        std::optional<TChoixFichierRapport> Choisit(const std::string&, const std::string&, const std::string&) override {
+            return TChoixFichierRapport{chemin, chemin + ".xml", false};
+        }
+        std::string chemin;
+    };
     // Reports saved as PDF files of "export" (the setting CP_RaveReportMode=2 read at the start).
     struct TRapportsPdf {
         TRapportsPdf() {
@@ -2350,181 +2345,6 @@ TEST_F(RouteAgentTest, AManualEntryTypedInTheRealFormIsAReadingOfTheStoredContro
     Ferme();
 }
 
-// The control bulletin
-TEST_F(RouteAgentTest, TheRoadsideCheckFormOfAnImportedCardPrintsTheOdometerAndTheLastDownloads) {
-    ParametresPays("CP_RaveReportMode=2\nCP_BDC_SUI2=1\n");
-    Stocke({{"A.XML", EncodeDateTime(2006, 11, 30, 12, 0), "B-100", {}}});
-    EnregistreEditions();
-    EnregistreFormesRapport();
-    Demarre();
-    ASSERT_NE(Charge(), nullptr);
-    GetFenetrePrincipale()->SetControleOuvert(true);
-    const auto carte = CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
-    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
-    VUGenere("camion.DDD");
-    ASSERT_TRUE(ImporteVU("camion.DDD"));
-    Charge()->SetDebutPeriodeControle(EncodeDate(2006, 11, 28));
-    {
-        platform::SettingsStore store(platform::SettingsScope::User);
-        store.OpenKey("Software\\Zem\\TORVA\\LANG", true);
-        store.WriteInteger("ModeApplication", 2);
-    }
-    const std::string texte = ImprimeBulletin();
-    const auto date = [](TDateTime d) { return FormatDateTimeZem("ddddd tt", d, CurrentZemFormatSettings()); };
-    // The card's first vehicle use starts at 100000 km.
-    for (const std::string& attendu : {std::string("Roadside Check Form"), std::string("DUPONT"), std::string("100000"),
-                                       date(carte.lastCardDownload), date(EncodeDateTime(2024, 3, 12, 16, 0))})
-        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
-    GetFenetrePrincipale()->SetControleOuvert(false);
-    Ferme();
-}
-
-// The driver form's infringements.
-TEST_F(RouteAgentTest, InfringementsFoundOnAnImportedCardAreListedAndADeletionOutlivesARestart) {
-    DemarreAvecCarteImportee({{"C1", "25001", 1}, {"C2", "25002", 1}, {"C3", "25003", 1}, {"B1", "25011", 2}, {"B2", "25012", 2},
-                              {"B3", "25013", 2}, {"B4", "25014", 2}, {"B5", "25015", 2}, {"B6", "25016", 2}});
-    TFormConducteur* forme = &OngletInfractions();
-    ASSERT_NE(forme->GetConducteur(), nullptr);
-    Clic(*forme, "BitBtnRechercheInfractions");
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
-    // 5 h 30 without a break: 1 h over 4 h 30, no rest in it; 11 h in the day: 1 h over 10 h.
-    EXPECT_EQ(LignesInfractions(*forme), (std::vector<std::string>{"C2 25002 120 ok", "B4 25014 120 ok"}));
-    EXPECT_TRUE(ConstatCourant(*forme));
-
-    // The current one deleted after the question, and the control validated.
-    forme->BoldListHandleInfraction().SetCurrentIndex(0);
-    dialogs.Answer(mrYes);
-    Clic(*forme, "BitBtnSupprimerInfraction");
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Etes-vous sur de vouloir supprimer cette infraction ?"});
-    const std::vector<std::string> restantes = LignesInfractions(*forme);
-    EXPECT_EQ(restantes, std::vector<std::string>{"B4 25014 120 ok"});
-    ValideModeles();
-
-    forme = &RedemarreSurInfractions();
-    EXPECT_EQ(LignesInfractions(*forme), restantes);
-    EXPECT_TRUE(ConstatCourant(*forme));
-    GetFenetrePrincipale()->SetControleOuvert(false);
-    Ferme();
-}
-
-// The control form's reports
-TEST_F(RouteAgentTest, TheCompanyReportOfTheControlFormListsBothImportedDriversKeptInfringements) {
-    ParametresPays("CP_RaveReportMode=2\n");
-    EnregistreEditions();
-    EnregistreFormesRapport();
-    TFormControle& forme = DemarreControle(3);
-    CreeEtValide(forme);
-    ASSERT_TRUE(Ouvert());
-    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
-    CarteConducteur("arnaud.C1B", "ARNAUD", "PAUL", "1000000999999900");
-    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
-    ASSERT_TRUE(ImporteCarte("arnaud.C1B"));
-    VUGenere("camion.DDD");
-    ASSERT_TRUE(ImporteVU("camion.DDD"));
-    TControle& controle = *Charge();
-    controle.SetDebutPeriodeControle(EncodeDate(2006, 11, 27));
-    // Each imported driver's infringements, one of DUPONT's not kept.
-    const std::tuple<const char*, const char*, int, bool> infractions[] = {
-        {"DUPONT", "Conduite continue depassee", 28, true}, {"DUPONT", "INFRACTION ECARTEE", 29, false},
-        {"ARNAUD", "Repos journalier reduit", 29, true}};
-    for (const auto& [nom, intitule, jour, retenue] : infractions)
-        for (TConducteur* conducteur : controle.GetrConducteur())
-            if (conducteur->GetNom() == nom) {
-                TInfraction& infraction = conducteur->GetrInfraction().AddNew();
-                infraction.SetIntitule(intitule);
-                infraction.SetDebut(EncodeDateTime(2006, 11, jour, 11, 0));
-                infraction.SetFlagOk(retenue);
-            }
-    auto& pages = Champ<QTabWidget>(forme, "zemPageControl");
-    pages.setCurrentWidget(forme.findChild<QWidget*>("TabSheet1"));
-    ProcessEvents();
-    ASSERT_TRUE(Champ<QPushButton>(forme, "BitBtnResume").isVisible());
-    const std::string texte = ImprimePdf([&] { Clic(forme, "BitBtnResume"); });
-    for (const char* attendu : {"Rapport d'infractions entreprise", "DUPONT", "ARNAUD", "Conduite continue depassee",
-                                "Repos journalier reduit"})
-        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
-    EXPECT_EQ(texte.find("INFRACTION ECARTEE"), std::string::npos);
-    Clic(forme, "BitBtnCloturer");
-    Ferme();
-}
-
-// The control form's company-control preparation page.
-TEST_F(RouteAgentTest, ACompanyControlPreparedFromAFolderKeepsItsTicksItsHoldersAndItsArchive) {
-    const TDateTime jour = EncodeDate(2024, 3, 4);
-    DossierEntreprise("societe/", jour);
-    TFormControle& forme = DemarreControle(1);
-    CreeEtValide(forme);
-    TControle* controle = Charge();
-    ASSERT_NE(controle, nullptr);
-    ASSERT_TRUE(controle->GetModeZIP());
-    controle->SetDebutPeriodeControle(jour);
-    controle->SetFinPeriodeControle(jour + 6);
-    Champ<QTabWidget>(forme, "zemPageControl").setCurrentWidget(&Champ<QWidget>(forme, "TabSheet7"));
-    TFormControleEntreprise& page = forme.PageEntreprise();
-
-    // The folder through the chooser, then a source of it.
-    executeur.Ensuite([&](TFormAncetre& f) {
-        auto& choix = dynamic_cast<TFormChoixChemin&>(f);
-        choix.SetDossier(temp.File("societe"));
-        choix.BitBtnValiderClick();
-    });
-    Champ<QToolButton>(page, "BitBtnRepertoire").click();
-    EXPECT_TRUE(executeur.Termine());
-    EXPECT_EQ(Champ<QLineEdit>(page, "EditRepertoire").text().toStdString(), temp.File("societe/"));
-    Champ<QToolButton>(page, "BitBtnInserer").click();
-    ASSERT_EQ(controle->GetrSourceControleEntreprise().Count(), 1);
-    Champ<QPushButton>(page, "BitBtnAnalyse").click();
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
-    TModeleArbreEntreprise& arbre = page.Conducteurs();
-    ASSERT_EQ(arbre.rowCount(), 3);  // Dupont, Durand, Martin
-    EXPECT_EQ(page.Vehicules().rowCount(), 1);
-
-    // One card of Dupont unticked.
-    const auto noeudFichier = [&](const std::string& nom) {
-        for (int i = 0; i < arbre.rowCount(); ++i)
-            for (int j = 0; j < arbre.rowCount(arbre.index(i, 0)); ++j) {
-                const QModelIndex index = arbre.index(j, 0, arbre.index(i, 0));
-                if (arbre.data(index, Qt::DisplayRole).toString().toStdString() == nom) return index;
-            }
-        return QModelIndex();
-    };
-    ASSERT_TRUE(noeudFichier("dupont_2.ddd").isValid());
-    ASSERT_TRUE(arbre.setData(noeudFichier("dupont_2.ddd"), Qt::Unchecked, Qt::CheckStateRole));
-    Champ<QPushButton>(page, "BitBtnImportation").click();
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
-    EXPECT_TRUE(controle->GetExportCTRLEntrepriseDejaFait());
-    const auto verifie = [&](const TControle& lu) {
-        std::set<std::string> noms;
-        for (const TConducteur* c : lu.GetrConducteur())
-            if (!c->GetisEntreprise()) noms.insert(c->GetNom());
-        EXPECT_EQ(noms, (std::set<std::string>{"DUPONT", "DURAND", "MARTIN"}));
-        ASSERT_EQ(lu.GetrVehicule().Count(), 1);
-        EXPECT_EQ(lu.GetrVehicule()[0]->GetrLecture().Count(), 1);
-    };
-    verifie(*controle);
-    const std::string base = std::filesystem::path(EntreeCourante()->GetFileName()).stem().string();
-    Clic(forme, "BitBtnCloturer");
-    EXPECT_EQ(arbre.rowCount(), 0);  // emptied
-
-    // Opened again: the same ticks, the holders, and the archive with the imported files.
-    auto& grille = Champ<TzemBoldSortingGrid>(forme, "zemBoldSortingGridControleRef");
-    ASSERT_EQ(grille.model()->rowCount(), 1);
-    grille.setCurrentIndex(grille.model()->index(0, 1));
-    Clic(forme, "BitBtnOuvrir");
-    ASSERT_NE(Charge(), nullptr);
-    verifie(*Charge());
-    ASSERT_EQ(arbre.rowCount(), 3);
-    EXPECT_EQ(arbre.data(noeudFichier("dupont_2.ddd"), Qt::CheckStateRole).toInt(), Qt::Unchecked);
-    EXPECT_EQ(arbre.data(noeudFichier("dupont.ddd"), Qt::CheckStateRole).toInt(), Qt::Checked);
-    const std::string nouveauBase = std::filesystem::path(EntreeCourante()->GetFileName()).stem().string();
-    TZemArchive archive(programme->Persistance().RepertoireControle() / (nouveauBase + ".ZIP"), false);
-    for (const char* entree : {"CtrlEntreprise.DAT", "dupont.ddd", "martin.ddd", "vu.ddd"})
-        EXPECT_TRUE(archive.Contains(entree)) << entree << " in " << nouveauBase << " (was " << base << ")";
-    EXPECT_FALSE(archive.Contains("dupont_2.ddd"));
-    Clic(forme, "BitBtnCloturer");
-    Ferme();
-}
-
 // The vehicle form: editing.
 TEST_F(RouteAgentTest, TheVehicleEditedInTheFormIsKeptInTheControlFileAndANewOneNeedsARegistration) {
     ParametresPays("CP_VehiculePaysNonObligatoire=1\nCP_FormVehicule_CategorieObligatoire=0\n"
@@ -2598,6 +2418,34 @@ TEST_F(RouteAgentTest, TheVehicleEditedInTheFormIsKeptInTheControlFileAndANewOne
     Ferme();
 }
 
+// The driver form's infringements.
+TEST_F(RouteAgentTest, InfringementsFoundOnAnImportedCardAreListedAndADeletionOutlivesARestart) {
+    DemarreAvecCarteImportee({{"C1", "25001", 1}, {"C2", "25002", 1}, {"C3", "25003", 1}, {"B1", "25011", 2}, {"B2", "25012", 2},
+                              {"B3", "25013", 2}, {"B4", "25014", 2}, {"B5", "25015", 2}, {"B6", "25016", 2}});
+    TFormConducteur* forme = &OngletInfractions();
+    ASSERT_NE(forme->GetConducteur(), nullptr);
+    Clic(*forme, "BitBtnRechercheInfractions");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    // 5 h 30 without a break: 1 h over 4 h 30, no rest in it; 11 h in the day: 1 h over 10 h.
+    EXPECT_EQ(LignesInfractions(*forme), (std::vector<std::string>{"C2 25002 120 ok", "B4 25014 120 ok"}));
+    EXPECT_TRUE(ConstatCourant(*forme));
+
+    // The current one deleted after the question, and the control validated.
+    forme->BoldListHandleInfraction().SetCurrentIndex(0);
+    dialogs.Answer(mrYes);
+    Clic(*forme, "BitBtnSupprimerInfraction");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Etes-vous sur de vouloir supprimer cette infraction ?"});
+    const std::vector<std::string> restantes = LignesInfractions(*forme);
+    EXPECT_EQ(restantes, std::vector<std::string>{"B4 25014 120 ok"});
+    ValideModeles();
+
+    forme = &RedemarreSurInfractions();
+    EXPECT_EQ(LignesInfractions(*forme), restantes);
+    EXPECT_TRUE(ConstatCourant(*forme));
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
 // A manual infringement typed in the entry form, kept with its type's amount through a restart
 // and a search that keeps the manual ones.
 TEST_F(RouteAgentTest, AManualInfringementTypedInTheEntryFormOutlivesARestartAndASearch) {
@@ -2633,6 +2481,76 @@ TEST_F(RouteAgentTest, AManualInfringementTypedInTheEntryFormOutlivesARestartAnd
     Ferme();
 }
 
+// The control bulletin
+TEST_F(RouteAgentTest, TheRoadsideCheckFormOfAnImportedCardPrintsTheOdometerAndTheLastDownloads) {
+    ParametresPays("CP_RaveReportMode=2\nCP_BDC_SUI2=1\n");
+    Stocke({{"A.XML", EncodeDateTime(2006, 11, 30, 12, 0), "B-100", {}}});
+    EnregistreEditions();
+    EnregistreFormesRapport();
+    Demarre();
+    ASSERT_NE(Charge(), nullptr);
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    const auto carte = CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
+    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
+    VUGenere("camion.DDD");
+    ASSERT_TRUE(ImporteVU("camion.DDD"));
+    Charge()->SetDebutPeriodeControle(EncodeDate(2006, 11, 28));
+    {
+        platform::SettingsStore store(platform::SettingsScope::User);
+        store.OpenKey("Software\\Zem\\TORVA\\LANG", true);
+        store.WriteInteger("ModeApplication", 2);
+    }
+    const std::string texte = ImprimeBulletin();
+    const auto date = [](TDateTime d) { return FormatDateTimeZem("ddddd tt", d, CurrentZemFormatSettings()); };
+    // The card's first vehicle use starts at 100000 km.
+    for (const std::string& attendu : {std::string("Roadside Check Form"), std::string("DUPONT"), std::string("100000"),
+                                       date(carte.lastCardDownload), date(EncodeDateTime(2024, 3, 12, 16, 0))})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+// The control form's reports
+TEST_F(RouteAgentTest, TheCompanyReportOfTheControlFormListsBothImportedDriversKeptInfringements) {
+    ParametresPays("CP_RaveReportMode=2\n");
+    EnregistreEditions();
+    EnregistreFormesRapport();
+    TFormControle& forme = DemarreControle(3);
+    CreeEtValide(forme);
+    ASSERT_TRUE(Ouvert());
+    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
+    CarteConducteur("arnaud.C1B", "ARNAUD", "PAUL", "1000000999999900");
+    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
+    ASSERT_TRUE(ImporteCarte("arnaud.C1B"));
+    VUGenere("camion.DDD");
+    ASSERT_TRUE(ImporteVU("camion.DDD"));
+    TControle& controle = *Charge();
+    controle.SetDebutPeriodeControle(EncodeDate(2006, 11, 27));
+    // Each imported driver's infringements, one of DUPONT's not kept.
+    const std::tuple<const char*, const char*, int, bool> infractions[] = {
+        {"DUPONT", "Conduite continue depassee", 28, true}, {"DUPONT", "INFRACTION ECARTEE", 29, false},
+        {"ARNAUD", "Repos journalier reduit", 29, true}};
+    for (const auto& [nom, intitule, jour, retenue] : infractions)
+        for (TConducteur* conducteur : controle.GetrConducteur())
+            if (conducteur->GetNom() == nom) {
+                TInfraction& infraction = conducteur->GetrInfraction().AddNew();
+                infraction.SetIntitule(intitule);
+                infraction.SetDebut(EncodeDateTime(2006, 11, jour, 11, 0));
+                infraction.SetFlagOk(retenue);
+            }
+    auto& pages = Champ<QTabWidget>(forme, "zemPageControl");
+    pages.setCurrentWidget(forme.findChild<QWidget*>("TabSheet1"));
+    ProcessEvents();
+    ASSERT_TRUE(Champ<QPushButton>(forme, "BitBtnResume").isVisible());
+    const std::string texte = ImprimePdf([&] { Clic(forme, "BitBtnResume"); });
+    for (const char* attendu : {"Rapport d'infractions entreprise", "DUPONT", "ARNAUD", "Conduite continue depassee",
+                                "Repos journalier reduit"})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+    EXPECT_EQ(texte.find("INFRACTION ECARTEE"), std::string::npos);
+    Clic(forme, "BitBtnCloturer");
+    Ferme();
+}
+
 // The driver form's charts (TFormConducteur, "Graphiques").
 TEST_F(RouteAgentTest, AnActivityCorrectedOnTheDayChartIsReplayedWithItsCommentAfterTheControlIsOpenedAgain) {
     // The rights-controlled country asks for the comment and shows the list of modifications.
@@ -2644,24 +2562,6 @@ TEST_F(RouteAgentTest, AnActivityCorrectedOnTheDayChartIsReplayedWithItsCommentA
     DemarreUtilisateurSET();
     ASSERT_NE(Charge(), nullptr);
     GetFenetrePrincipale()->SetControleOuvert(true);
-// The driver form's reports (TFormConducteur)
-TEST_F(RouteAgentTest, TheActivityReportOfAnImportedCardPrintsItsDaysAndItsWeekToAPdf) {
-    ParametresPays("CP_RaveReportMode=2\n");
-    TRapportsPdf rapports;
-    Stocke({{"A.XML", EncodeDateTime(2006, 12, 1, 10, 0), "B-300", {}}});
-    EnregistreFormesConducteur();
-    Demarre();
-    std::filesystem::create_directories(temp.File("export"));
-    GetPoste(Reference()).SetCheminExport(temp.File("export"));
-    rapports.Installe(*programme, temp.File("export/activites.pdf"));
-    ASSERT_NE(Charge(), nullptr);
-    GetFenetrePrincipale()->SetControleOuvert(true);
-    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
-    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
-    // A roadside control from Monday 27 November 2006 to its date.
-    Charge()->SetLieuType(3);
-    Charge()->SetDebutPeriodeControle(EncodeDate(2006, 11, 27));
-    Charge()->SetControleDate(EncodeDateTime(2006, 12, 1, 10, 0));
     emit BoutonMenu("Conducteurs").Clicked();
     ProcessEvents();
     TFormConducteur* forme = FormeConducteur();
@@ -2719,49 +2619,6 @@ TEST_F(RouteAgentTest, TheActivityReportOfAnImportedCardPrintsItsDaysAndItsWeekT
     EXPECT_NE(commentaires.find(" - Brigade 12 :\r\nPause oubliee\r\n\r\n"), std::string::npos) << commentaires;
     EXPECT_EQ(relu.GetrModifActiviteNew().Count(), 1);
     SetDemandeCommentaireModifications({});
-    GetFenetrePrincipale()->SetControleOuvert(false);
-    Ferme();
-}
-
-    ASSERT_EQ(NomsConducteurs(*forme), std::vector<std::string>{"DUPONT"});
-
-    dialogs.Answer(mrYes);  // the report saved
-    Clic(*forme, "BitBtnRapportActivites");
-    EXPECT_EQ(TakeMessages().size(), 1u);
-    EXPECT_EQ(rapports.apercu.maximisees, std::vector<bool>{true});
-    const std::string pdf = temp.File("export/activites.pdf");
-    ASSERT_TRUE(std::filesystem::exists(pdf));
-    EXPECT_EQ(karvelon::testing::PdfPages(pdf), 1);
-    const std::string texte = karvelon::testing::PdfTexte(pdf);
-    for (const char* attendu : {"Rapport d'activités conducteur", "DUPONT", "JEAN", "B-300", "Date Début", "Date Fin",
-                                "Conduite", "Travail", "Amplitude", "Rep./24", "Conduite sur 2 semaines"})
-        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
-    // One line a day: the 29th from 06:00 to 17:00 (UTC, in the workstation's local time) with
-    // 10 h of driving and 1 h of work; the first and last days of the period empty.
-    const auto ligne = [&texte](const std::string& debut) {
-        std::istringstream flux(texte);
-        for (std::string l; std::getline(flux, l);)
-            if (const auto position = l.find_first_not_of(' '); position != std::string::npos && l.compare(position, debut.size(), debut) == 0)
-                return l;
-        return std::string();
-    };
-    const std::string jour = DateText(EncodeDate(2006, 11, 29));
-    const auto heure = [](int h) { return ZemTimeToStr(DateGMTToLocal(EncodeDateTime(2006, 11, 29, h, 0))); };
-    EXPECT_THAT(ligne(jour), ::testing::MatchesRegex(" *" + jour + " +" + heure(6) + " +" + jour + " +" + heure(17) + " +" +
-                                                     DureeText(10.0 / 24) + " +" + DureeText(1.0 / 24) + " .*"))
-        << texte;
-    for (const int vide : {27, 31})
-        EXPECT_THAT(ligne(DateText(EncodeDate(2006, 11, 27) + (vide - 27))),
-                    ::testing::MatchesRegex(" *[^ ]+( +-){12}.*")) << vide;
-    EXPECT_NE(texte.find(DureeText(30.0 / 24)), std::string::npos);  // the week's driving
-    std::size_t semaines = 0;
-    for (std::size_t p = texte.find("Conduite sur 2 semaines"); p != std::string::npos;
-         p = texte.find("Conduite sur 2 semaines", p + 1))
-        ++semaines;
-    EXPECT_EQ(semaines, 1u);
-    // The day rows are gone after the run; the week stays until the next report.
-    EXPECT_TRUE(programme->Persistance().Controle().AllInstances<TRapportActiviteJour>().empty());
-    EXPECT_EQ(forme->GetConducteur()->GetrRapportActiviteSemaine().Count(), 1);
     GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }
@@ -2909,6 +2766,148 @@ TEST_F(RouteAgentTest, TheFilesExportedFromTheControlFormAreTheImportedFilesUnpa
         Ferme();
     }
     SetZip1BPassPhrase(phrase);
+}
+
+// The driver form's reports (TFormConducteur)
+TEST_F(RouteAgentTest, TheActivityReportOfAnImportedCardPrintsItsDaysAndItsWeekToAPdf) {
+    ParametresPays("CP_RaveReportMode=2\n");
+    TRapportsPdf rapports;
+    Stocke({{"A.XML", EncodeDateTime(2006, 12, 1, 10, 0), "B-300", {}}});
+    EnregistreFormesConducteur();
+    Demarre();
+    std::filesystem::create_directories(temp.File("export"));
+    GetPoste(Reference()).SetCheminExport(temp.File("export"));
+    rapports.Installe(*programme, temp.File("export/activites.pdf"));
+    ASSERT_NE(Charge(), nullptr);
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
+    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
+    // A roadside control from Monday 27 November 2006 to its date.
+    Charge()->SetLieuType(3);
+    Charge()->SetDebutPeriodeControle(EncodeDate(2006, 11, 27));
+    Charge()->SetControleDate(EncodeDateTime(2006, 12, 1, 10, 0));
+    emit BoutonMenu("Conducteurs").Clicked();
+    ProcessEvents();
+    TFormConducteur* forme = FormeConducteur();
+    ASSERT_NE(forme, nullptr);
+    ASSERT_EQ(NomsConducteurs(*forme), std::vector<std::string>{"DUPONT"});
+
+    dialogs.Answer(mrYes);  // the report saved
+    Clic(*forme, "BitBtnRapportActivites");
+    EXPECT_EQ(TakeMessages().size(), 1u);
+    EXPECT_EQ(rapports.apercu.maximisees, std::vector<bool>{true});
+    const std::string pdf = temp.File("export/activites.pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(karvelon::testing::PdfPages(pdf), 1);
+    const std::string texte = karvelon::testing::PdfTexte(pdf);
+    for (const char* attendu : {"Rapport d'activités conducteur", "DUPONT", "JEAN", "B-300", "Date Début", "Date Fin",
+                                "Conduite", "Travail", "Amplitude", "Rep./24", "Conduite sur 2 semaines"})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+    // One line a day: the 29th from 06:00 to 17:00 (UTC, in the workstation's local time) with
+    // 10 h of driving and 1 h of work; the first and last days of the period empty.
+    const auto ligne = [&texte](const std::string& debut) {
+        std::istringstream flux(texte);
+        for (std::string l; std::getline(flux, l);)
+            if (const auto position = l.find_first_not_of(' '); position != std::string::npos && l.compare(position, debut.size(), debut) == 0)
+                return l;
+        return std::string();
+    };
+    const std::string jour = DateText(EncodeDate(2006, 11, 29));
+    const auto heure = [](int h) { return ZemTimeToStr(DateGMTToLocal(EncodeDateTime(2006, 11, 29, h, 0))); };
+    EXPECT_THAT(ligne(jour), ::testing::MatchesRegex(" *" + jour + " +" + heure(6) + " +" + jour + " +" + heure(17) + " +" +
+                                                     DureeText(10.0 / 24) + " +" + DureeText(1.0 / 24) + " .*"))
+        << texte;
+    for (const int vide : {27, 31})
+        EXPECT_THAT(ligne(DateText(EncodeDate(2006, 11, 27) + (vide - 27))),
+                    ::testing::MatchesRegex(" *[^ ]+( +-){12}.*")) << vide;
+    EXPECT_NE(texte.find(DureeText(30.0 / 24)), std::string::npos);  // the week's driving
+    std::size_t semaines = 0;
+    for (std::size_t p = texte.find("Conduite sur 2 semaines"); p != std::string::npos;
+         p = texte.find("Conduite sur 2 semaines", p + 1))
+        ++semaines;
+    EXPECT_EQ(semaines, 1u);
+    // The day rows are gone after the run; the week stays until the next report.
+    EXPECT_TRUE(programme->Persistance().Controle().AllInstances<TRapportActiviteJour>().empty());
+    EXPECT_EQ(forme->GetConducteur()->GetrRapportActiviteSemaine().Count(), 1);
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+// The control form's company-control preparation page.
+TEST_F(RouteAgentTest, ACompanyControlPreparedFromAFolderKeepsItsTicksItsHoldersAndItsArchive) {
+    const TDateTime jour = EncodeDate(2024, 3, 4);
+    DossierEntreprise("societe/", jour);
+    TFormControle& forme = DemarreControle(1);
+    CreeEtValide(forme);
+    TControle* controle = Charge();
+    ASSERT_NE(controle, nullptr);
+    ASSERT_TRUE(controle->GetModeZIP());
+    controle->SetDebutPeriodeControle(jour);
+    controle->SetFinPeriodeControle(jour + 6);
+    Champ<QTabWidget>(forme, "zemPageControl").setCurrentWidget(&Champ<QWidget>(forme, "TabSheet7"));
+    TFormControleEntreprise& page = forme.PageEntreprise();
+
+    // The folder through the chooser, then a source of it.
+    executeur.Ensuite([&](TFormAncetre& f) {
+        auto& choix = dynamic_cast<TFormChoixChemin&>(f);
+        choix.SetDossier(temp.File("societe"));
+        choix.BitBtnValiderClick();
+    });
+    Champ<QToolButton>(page, "BitBtnRepertoire").click();
+    EXPECT_TRUE(executeur.Termine());
+    EXPECT_EQ(Champ<QLineEdit>(page, "EditRepertoire").text().toStdString(), temp.File("societe/"));
+    Champ<QToolButton>(page, "BitBtnInserer").click();
+    ASSERT_EQ(controle->GetrSourceControleEntreprise().Count(), 1);
+    Champ<QPushButton>(page, "BitBtnAnalyse").click();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    TModeleArbreEntreprise& arbre = page.Conducteurs();
+    ASSERT_EQ(arbre.rowCount(), 3);  // Dupont, Durand, Martin
+    EXPECT_EQ(page.Vehicules().rowCount(), 1);
+
+    // One card of Dupont unticked.
+    const auto noeudFichier = [&](const std::string& nom) {
+        for (int i = 0; i < arbre.rowCount(); ++i)
+            for (int j = 0; j < arbre.rowCount(arbre.index(i, 0)); ++j) {
+                const QModelIndex index = arbre.index(j, 0, arbre.index(i, 0));
+                if (arbre.data(index, Qt::DisplayRole).toString().toStdString() == nom) return index;
+            }
+        return QModelIndex();
+    };
+    ASSERT_TRUE(noeudFichier("dupont_2.ddd").isValid());
+    ASSERT_TRUE(arbre.setData(noeudFichier("dupont_2.ddd"), Qt::Unchecked, Qt::CheckStateRole));
+    Champ<QPushButton>(page, "BitBtnImportation").click();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    EXPECT_TRUE(controle->GetExportCTRLEntrepriseDejaFait());
+    const auto verifie = [&](const TControle& lu) {
+        std::set<std::string> noms;
+        for (const TConducteur* c : lu.GetrConducteur())
+            if (!c->GetisEntreprise()) noms.insert(c->GetNom());
+        EXPECT_EQ(noms, (std::set<std::string>{"DUPONT", "DURAND", "MARTIN"}));
+        ASSERT_EQ(lu.GetrVehicule().Count(), 1);
+        EXPECT_EQ(lu.GetrVehicule()[0]->GetrLecture().Count(), 1);
+    };
+    verifie(*controle);
+    const std::string base = std::filesystem::path(EntreeCourante()->GetFileName()).stem().string();
+    Clic(forme, "BitBtnCloturer");
+    EXPECT_EQ(arbre.rowCount(), 0);  // emptied
+
+    // Opened again: the same ticks, the holders, and the archive with the imported files.
+    auto& grille = Champ<TzemBoldSortingGrid>(forme, "zemBoldSortingGridControleRef");
+    ASSERT_EQ(grille.model()->rowCount(), 1);
+    grille.setCurrentIndex(grille.model()->index(0, 1));
+    Clic(forme, "BitBtnOuvrir");
+    ASSERT_NE(Charge(), nullptr);
+    verifie(*Charge());
+    ASSERT_EQ(arbre.rowCount(), 3);
+    EXPECT_EQ(arbre.data(noeudFichier("dupont_2.ddd"), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(arbre.data(noeudFichier("dupont.ddd"), Qt::CheckStateRole).toInt(), Qt::Checked);
+    const std::string nouveauBase = std::filesystem::path(EntreeCourante()->GetFileName()).stem().string();
+    TZemArchive archive(programme->Persistance().RepertoireControle() / (nouveauBase + ".ZIP"), false);
+    for (const char* entree : {"CtrlEntreprise.DAT", "dupont.ddd", "martin.ddd", "vu.ddd"})
+        EXPECT_TRUE(archive.Contains(entree)) << entree << " in " << nouveauBase << " (was " << base << ")";
+    EXPECT_FALSE(archive.Contains("dupont_2.ddd"));
+    Clic(forme, "BitBtnCloturer");
+    Ferme();
 }
 
 }  // namespace
