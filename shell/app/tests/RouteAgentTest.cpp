@@ -7,6 +7,7 @@
 #include <QtCore/QThread>
 #include <QtTest/QTest>
 #include <QtCore/QTimer>
+#include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -78,6 +79,7 @@
 #include "forms/driver/core/uReglesGraphiques.h"
 #include "forms/driver/uFormModifActiviteList.h"
 #include "forms/driver/uOngletGraphiques.h"
+#include "forms/common/uFormesCommunes.h"
 #include "display/panels/uZemModifActivite.h"
 #include "display/panels/zemActivitePanels.h"
 #include "display/controls/zemSpeedDateTimes.h"
@@ -896,6 +898,83 @@ protected:
         temp.WriteFile(dossier + "D/Disk_5_front.jpg", "JPEG");
         temp.WriteFile(dossier + "D/Disk_5_back.jpg", "JPEG");
     }
+
+    // ---- the driver form's infringement pictures and modifications ----
+    // The EU types of continuous driving (internal 1) and daily driving (internal 2).
+    static std::vector<TTypeUE> TypesConduiteUE() {
+        return {{"C1", "25001", 1}, {"C2", "25002", 1}, {"C3", "25003", 1}, {"B1", "25011", 2}, {"B2", "25012", 2},
+                {"B3", "25013", 2}, {"B4", "25014", 2}, {"B5", "25015", 2}, {"B6", "25016", 2}};
+    }
+    // The current driver's infringement search from the "Infractions" page (those found before
+    // replaced); each finding's EU code, start and duration, the form back on its page.
+    std::vector<std::string> RechercheInfractions(TFormConducteur& forme) {
+        const int page = forme.PageControl().currentIndex();
+        forme.PageControl().setCurrentIndex(pgInfractions);
+        ProcessEvents();
+        if (forme.GetConducteur()->GetrInfraction().Count() > 0)
+            dialogs.Answer(mrYes);
+        Clic(forme, "BitBtnRechercheInfractions");
+        TakeMessages();
+        std::vector<std::string> lignes;
+        for (TModelObject* objet : forme.BoldListHandleInfraction().Objects()) {
+            const auto& i = dynamic_cast<const TInfraction&>(*objet);
+            lignes.push_back(i.GetCodeInf_EU() + " " + FormatDateTimeZem("dd/mm/yyyy hh:nn", i.GetDebut(), CurrentZemFormatSettings()) +
+                             " " + i.GetDuree());
+        }
+        forme.PageControl().setCurrentIndex(page);
+        ProcessEvents();
+        return lignes;
+    }
+    // On "Graphiques", "Jour": "Modifier" (tab strip), the one activity over debut..fin (UTC) made
+    // driving with the day editor's button, "Valider"; the modification's line.
+    std::string ModifieEnConduite(TFormConducteur& forme, TDateTime debut, TDateTime fin) {
+        forme.PageControl().setCurrentIndex(pgGraphiques);
+        forme.PageControlGraphiques().setCurrentIndex(spJour);
+        TOngletGraphiques& graphiques = forme.Graphiques();
+        emit graphiques.Navigateur().DateChange(DateOf(debut));
+        forme.BitBtnModifierClick();
+        const std::vector<TEventActivite*> activites = Activites(forme, debut, fin);
+        if (activites.size() != 1)
+            throw std::logic_error("not one activity to modify");
+        TLinkZemBold& lien = forme.GetConducteur()->GetrLinkZemBold();
+        lien.SelectionActivite().Add(activites[0]);
+        ProcessEvents();
+        QToolButton& conduite = graphiques.ModifActiviteJour().Types().Bouton(atConduite);
+        if (!conduite.isEnabled())
+            throw std::logic_error("driving button disabled");
+        QTest::mouseClick(&conduite, Qt::LeftButton);
+        if (lien.LignesModif().empty())
+            throw std::logic_error("no modification line");
+        const std::string ligne = lien.LignesModif().back();
+        forme.BitBtnValiderOngletClick();
+        return ligne;
+    }
+    // The rows of the list the "Modifications" button shows (the next modal form, whatever the
+    // script holds after it).
+    std::vector<std::vector<std::string>> ListeModifications(TFormConducteur& forme) {
+        std::vector<std::vector<std::string>> lignes;
+        executeur.Avant([&](TFormAncetre& liste) { lignes = dynamic_cast<TFormModifActiviteList&>(liste).Lignes(); });
+        QTest::mouseClick(&forme.Graphiques().BoutonModifications(), Qt::LeftButton);
+        return lignes;
+    }
+    // The control closed, the program started again under the SET command line, the stored
+    // control opened and the driver form embedded by "Conducteurs" (none without a control).
+    TFormConducteur* RouvreConducteursSET() {
+        GetFenetrePrincipale()->SetControleOuvert(false);
+        Ferme();
+        DemarreUtilisateurSET();
+        if (Charge() == nullptr)
+            return nullptr;
+        GetFenetrePrincipale()->SetControleOuvert(true);
+        emit BoutonMenu("Conducteurs").Clicked();
+        ProcessEvents();
+        return FormeConducteur();
+    }
+    // The infringement pictures drawn by the common forms while it lives.
+    struct TFormesCommunes {
+        TFormesCommunes() { EnregistreFormesCommunes(); }
+        ~TFormesCommunes() { RetireFormesCommunes(); }
+    };
 };
 
 TEST_F(RouteAgentTest, F10ShowsTheSeededCountriesInConsultation) {
@@ -2559,6 +2638,8 @@ TEST_F(RouteAgentTest, AnActivityCorrectedOnTheDayChartIsReplayedWithItsCommentA
     EnregistreFormesConducteur();
     SetDemandeCommentaireModifications([](QWidget*, const std::string&) -> std::optional<std::string> { return "Pause oubliee"; });
     const TDateTime dix = EncodeDateTime(2006, 11, 29, 10, 0);
+    TypesInfractionUE(TypesConduiteUE());
+    regleUE.emplace();
     DemarreUtilisateurSET();
     ASSERT_NE(Charge(), nullptr);
     GetFenetrePrincipale()->SetControleOuvert(true);
@@ -2569,6 +2650,7 @@ TEST_F(RouteAgentTest, AnActivityCorrectedOnTheDayChartIsReplayedWithItsCommentA
     TConducteur& conducteur = *forme->GetConducteur();
     conducteur.SetPrenom("JEAN");
     conducteur.SetNationalite("Francaise");
+    const std::vector<std::string> brutes = RechercheInfractions(*forme);
     forme->PageControl().setCurrentIndex(pgGraphiques);
     forme->PageControlGraphiques().setCurrentIndex(spJour);
     TOngletGraphiques& graphiques = forme->Graphiques();
@@ -2594,15 +2676,10 @@ TEST_F(RouteAgentTest, AnActivityCorrectedOnTheDayChartIsReplayedWithItsCommentA
     QTest::mouseClick(&graphiques.BoutonModifications(), Qt::LeftButton);
     ASSERT_EQ(lignes.size(), 2u);
     EXPECT_NE(lignes[1][0].find("(Brigade 12)"), std::string::npos) << lignes[1][0];
+    // The findings of the card with the modification made directly.
+    const std::vector<std::string> directes = RechercheInfractions(*forme);
 
-    GetFenetrePrincipale()->SetControleOuvert(false);
-    Ferme();
-    DemarreUtilisateurSET();
-    ASSERT_NE(Charge(), nullptr);
-    GetFenetrePrincipale()->SetControleOuvert(true);
-    emit BoutonMenu("Conducteurs").Clicked();
-    ProcessEvents();
-    ASSERT_NE(FormeConducteur(), nullptr);
+    ASSERT_NE(RouvreConducteursSET(), nullptr);
     TConducteur& relu = *FormeConducteur()->GetConducteur();
     ASSERT_TRUE(relu.GetisLoaded());
     ASSERT_EQ(relu.GetrLinkZemBold().LignesModif().size(), 1u);
@@ -2618,6 +2695,12 @@ TEST_F(RouteAgentTest, AnActivityCorrectedOnTheDayChartIsReplayedWithItsCommentA
     const std::string commentaires = DecodeCommentaires(relu.GetCommentModifications());
     EXPECT_NE(commentaires.find(" - Brigade 12 :\r\nPause oubliee\r\n\r\n"), std::string::npos) << commentaires;
     EXPECT_EQ(relu.GetrModifActiviteNew().Count(), 1);
+    // The replayed modification gives the same findings, not those of the card as read.
+    const std::vector<std::string> rejouees = RechercheInfractions(*FormeConducteur());
+    EXPECT_FALSE(rejouees.empty());
+    EXPECT_FALSE(brutes.empty());
+    EXPECT_EQ(rejouees, directes);
+    EXPECT_NE(rejouees, brutes);
     SetDemandeCommentaireModifications({});
     GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
@@ -2907,6 +2990,68 @@ TEST_F(RouteAgentTest, ACompanyControlPreparedFromAFolderKeepsItsTicksItsHolders
         EXPECT_TRUE(archive.Contains(entree)) << entree << " in " << nouveauBase << " (was " << base << ")";
     EXPECT_FALSE(archive.Contains("dupont_2.ddd"));
     Clic(forme, "BitBtnCloturer");
+    Ferme();
+}
+
+// The driver form's infringement pictures and modification list (TFormConducteur).
+TEST_F(RouteAgentTest, EveryInfringementOfBothDriversOfAReopenedControlHasItsPictureAndAModificationIsListed) {
+    temp.WriteFile("travail/Karvelon.INI", "[PARAM]\nCountry=SET\n");
+    TypesInfractionUE(TypesConduiteUE());
+    Stocke({{"A.XML", EncodeDateTime(2006, 12, 1, 10, 0), "B-100", {}}});
+    regleUE.emplace();
+    SetHorlogeGlobale([] { return EncodeDateTime(2006, 12, 1, 10, 0); });
+    EnregistreFormesConducteur();
+    const TFormesCommunes communes;
+    SetDemandeCommentaireModifications([](QWidget*, const std::string&) -> std::optional<std::string> { return "Pause oubliee"; });
+    DemarreUtilisateurSET();
+    ASSERT_NE(Charge(), nullptr);
+    Charge()->SetDebutPeriodeControle(EncodeDate(2006, 11, 1));
+    Charge()->SetFinPeriodeControle(EncodeDate(2006, 11, 30));
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700", JourneeLongue());
+    CarteConducteur("arnaud.C1B", "ARNAUD", "PAUL", "1000000999999900", JourneeLongue());
+    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
+    dialogs.Answer(mrYes);
+    ASSERT_TRUE(ImporteCarte("arnaud.C1B"));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Le contrôle contient déja un ou plusieurs conducteur(s). Voulez vous continuer ?"});
+    TFormConducteur* forme = &OngletInfractions();
+    for (TConducteur* conducteur : Charge()->GetrConducteur()) {
+        forme->BoldListHandle().SetCurrentElement(conducteur);
+        ProcessEvents();
+        EXPECT_FALSE(RechercheInfractions(*forme).empty()) << conducteur->GetNom();
+    }
+    ValideModeles();
+
+    forme = RouvreConducteursSET();
+    ASSERT_NE(forme, nullptr);
+    TConducteur* premier = forme->GetConducteur();
+    ASSERT_NE(premier, nullptr);
+    ASSERT_EQ(Charge()->GetrConducteur().Count(), 2);
+    for (TConducteur* conducteur : Charge()->GetrConducteur())
+        EXPECT_EQ(conducteur->GetisLoaded(), conducteur == premier) << conducteur->GetNom();
+    Charge()->SetRapportAvecGraphique(true);
+    for (TConducteur* conducteur : Charge()->GetrConducteur()) {
+        ASSERT_GT(conducteur->GetrInfraction().Count(), 0) << conducteur->GetNom();
+        for (TInfraction* infraction : conducteur->GetrInfraction()) {
+            const std::vector<std::uint8_t> octets = infraction->GetImageGraph().Bytes;
+            QImage image;
+            ASSERT_TRUE(image.loadFromData(octets.data(), static_cast<int>(octets.size()))) << conducteur->GetNom();
+            EXPECT_EQ(image.size(), QSize(686, 80)) << conducteur->GetNom();
+            // The zigzag and the activities draw more than the background and one colour.
+            EXPECT_GT(image.convertToFormat(QImage::Format_Indexed8).colorCount(), 2) << conducteur->GetNom();
+        }
+    }
+    Charge()->SetRapportAvecGraphique(false);
+
+    // The rest of 11:30-12:15 on the 28th made driving is listed with the command line's user.
+    premier->SetNationalite("Francaise");
+    ModifieEnConduite(*forme, EncodeDateTime(2006, 11, 28, 11, 35), EncodeDateTime(2006, 11, 28, 12, 10));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    const std::vector<std::vector<std::string>> lignes = ListeModifications(*forme);
+    ASSERT_EQ(lignes.size(), 2u);
+    EXPECT_NE(lignes[1][0].find("(Brigade 12)"), std::string::npos) << lignes[1][0];
+    SetDemandeCommentaireModifications({});
+    GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }
 
