@@ -2499,8 +2499,7 @@ TEST_F(RouteAgentTest, TheVehicleEditedInTheFormIsKeptInTheControlFileAndANewOne
 
 // The driver form's infringements.
 TEST_F(RouteAgentTest, InfringementsFoundOnAnImportedCardAreListedAndADeletionOutlivesARestart) {
-    DemarreAvecCarteImportee({{"C1", "25001", 1}, {"C2", "25002", 1}, {"C3", "25003", 1}, {"B1", "25011", 2}, {"B2", "25012", 2},
-                              {"B3", "25013", 2}, {"B4", "25014", 2}, {"B5", "25015", 2}, {"B6", "25016", 2}});
+    DemarreAvecCarteImportee(TypesConduiteUE());
     TFormConducteur* forme = &OngletInfractions();
     ASSERT_NE(forme->GetConducteur(), nullptr);
     Clic(*forme, "BitBtnRechercheInfractions");
