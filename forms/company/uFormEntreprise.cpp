@@ -15,6 +15,8 @@
 #include "display/controls/zemControlState.h"
 #include "display/controls/zemQtSupport.h"
 #include "display/core/zemModelLookups.h"
+#include "forms/company/core/uCartesInfractionsEntreprise.h"
+#include "forms/record/core/uFicheControlable.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/persistence/uDataModulePersistance.h"
 #include "model/reference/BusinessClassesPyx.h"
@@ -80,12 +82,17 @@ TFormEntreprise::TFormEntreprise(QWidget* owner)
     LieChamps();
     LieComportements();
     AppliqueCreation();
+    LieCartes();
+    LieInfractions();
     suivi_ = std::make_unique<TSuiviListe>(BoldListHandle(), [this] { EntrepriseChange(); });
     EntrepriseChange();
     AppliqueLectureSeule(EstEnConsultation());
 }
 
-TFormEntreprise::~TFormEntreprise() { suivi_.reset(); }
+TFormEntreprise::~TFormEntreprise() {
+    suiviInfractions_.reset();
+    suivi_.reset();
+}
 
 QTabWidget& TFormEntreprise::PageControl() const { return *ui_->zemPageControl; }
 
@@ -272,6 +279,7 @@ void TFormEntreprise::RetientSiren() {
 }
 
 void TFormEntreprise::EntrepriseChange() {
+    MajRacines();
     TEntreprise* e = GetEntreprise();
     if (e == nullptr)
         return;
@@ -464,6 +472,9 @@ bool TFormEntreprise::eventFilter(QObject* objet, QEvent* event) {
         // After the bound edit has written its own value.
         const std::map<QObject*, std::function<void()>> sorties = {
             {ui_->BoldEditRaisonSociale, [this] { RaisonSocialeQuittee(); }},
+            {ui_->BoldEditNomCarte, [this] { RaisonSocialeQuittee(); }},
+            {ui_->BoldEditNumeroCarte, [this] { RaisonSocialeQuittee(); }},
+            {ui_->BoldEditNumeroSerie, [this] { RaisonSocialeQuittee(); }},
             {ui_->MaskEditNumeroSiren, [this] { SirenQuitte(); }},
             {ui_->MaskEditNumeroNic, [this] { NicQuitte(); }},
             {ui_->MaskEditLicenceIntNumero, [this] { LicenceQuittee(true); }},
@@ -484,7 +495,7 @@ bool TFormEntreprise::SetModeConsultation(bool consultation) {
         return true;
     AppliqueLectureSeule(consultation);
     BitBtnCreer().setEnabled(false);
-    BitBtnSupprimer().setEnabled(false);
+    MajBoutonsPage();
     return true;
 }
 
@@ -499,6 +510,12 @@ void TFormEntreprise::AppliqueLectureSeule(bool consultation) {
         SetControlReadOnly(combo, consultation);
     for (QWidget* groupe : {ui_->RadioGroupTypeActivite, ui_->RadioGroupModeFonctionnement})
         groupe->setEnabled(!consultation);
+    // What the card reading gave and the infringement's details are never typed here.
+    for (QLineEdit* edit : {ui_->BoldEditNumeroSerie, ui_->BoldEditDateArchivage, ui_->EditDebutInfraction,
+                            ui_->EditFinInfraction, ui_->EditDureeInfraction, ui_->EditNormeInfraction,
+                            ui_->EditGraviteInfraction, ui_->EditNATINF})
+        SetControlReadOnly(edit, true);
+    SetControlReadOnly(ui_->MemoObjet, true);
 }
 
 void TFormEntreprise::Focalise(int page, QWidget* champ) {
@@ -518,6 +535,8 @@ void TFormEntreprise::BitBtnModifierClick() {
         case peContacts:
             return Focalise(peContacts, creation_.Civilite ? static_cast<QWidget*>(ui_->BoldComboBoxDirigeantTitre)
                                                            : ui_->BoldEditDirigeantPrenom);
+        case peCartesLues:
+            return Focalise(peCartesLues, GetCarteCourante() != nullptr ? ui_->BoldEditNomCarte : nullptr);
         default:
             return;
     }
@@ -531,7 +550,14 @@ void TFormEntreprise::BitBtnCreerClick() {
 
 void TFormEntreprise::BitBtnValiderClick() {
     TEntreprise* e = GetEntreprise();
-    if (e != nullptr && PageControl().currentIndex() != peCartesLues) {
+    const TCarteEntreprise* carte = GetCarteCourante();
+    if (PageControl().currentIndex() == peCartesLues && carte != nullptr) {
+        if (const auto erreur = VerifieCarte(carte->GetNom(), carte->GetNumeroCarte())) {
+            Montre(Texte(erreur->Message));
+            Focalise(peCartesLues, Detail().findChild<QWidget*>(QString::fromStdString(erreur->Champ)));
+            return;
+        }
+    } else if (e != nullptr && PageControl().currentIndex() != peCartesLues) {
         if (const auto erreur = PremiereErreur(*e, ConfigPays(), Edition())) {
             Montre(Texte(erreur->Message));
             sirenSignale_ = sirenSignale_ || erreur->Numero == 7;
@@ -567,7 +593,8 @@ void TFormEntreprise::UpdateRights() {
                                                               DroitsUtilisateur()[DroitFiches]);
     if (!visible)
         return;
-    for (QPushButton* bouton : {&BitBtnModifier(), &BitBtnCreer(), &BitBtnSupprimer()})
+    for (QPushButton* bouton : {&BitBtnModifier(), &BitBtnCreer(), &BitBtnSupprimer(), ui_->BitBtnAjoutInfraction,
+                                ui_->SpeedButtonSupprimerInfraction})
         bouton->setVisible(*visible);
 }
 

@@ -10,6 +10,7 @@ namespace karvelon {
 class IControlesDecoupage;
 class IListeControles;
 class TConducteur;
+class TControlable;
 class TLecture;
 class TModelReferenceHandle;
 class TzemDemandeImageDisque;
@@ -82,6 +83,11 @@ public:
     // A driver's manual or disc entry (mode "MV", "4A", "4S", "DI" or "DI2"): the scanner option kept
     // for the entry form, then the reading made from the entry, replacing existante when given. A
     // driver made by the entry comes back in conducteur. nullptr: cancelled, or no main window.
+    // The main window's title.
+    virtual void SetTitre(const std::string& titre) { (void)titre; }
+    // The current reading of a stored company card, shown from the event loop without being taken
+    // from the card's link: looked up again then, nothing when the card or its reading is gone.
+    virtual void PosteAfficheLectureStockee(TControlable& carte) { (void)carte; }
     virtual TLecture* SaisieManuelleConducteur(TConducteur*& conducteur, const std::string& mode,
                                                TzemDemandeImageDisque* imageDisque, bool optionScanner,
                                                double dateSaisie, TLecture* existante) {

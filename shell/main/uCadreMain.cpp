@@ -15,7 +15,10 @@
 #include "display/controls/ZemBtnMenu.h"
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemQtSupport.h"
+#include "model/control/BusinessClassesControle.h"
 #include "model/framework/zemModel.h"
+#include "model/framework/zemModelHandles.h"
+#include "model/link/uLienZemBold.h"
 #include "platform/FileNames.h"
 #include "shell/core/uConfigPays.h"
 #include "shell/core/uDroitsUtilisateur.h"
@@ -211,6 +214,43 @@ void TCadreMain::AfficheActivitesLecture(std::unique_ptr<TzemLecture> lecture) {
     }
     if (ConfigPays().CP_ArchivageCarteEntreprise && config_.ArchiveLecture)
         config_.ArchiveLecture(std::move(lecture));
+}
+
+namespace {
+
+// The engine reading of the controllable's current stored reading (its first one when none is
+// current); nullptr when it has none or its link holds none.
+TzemLecture* LectureCourante(TControlable& titulaire) {
+    auto& lectures = titulaire.GetrLecture();
+    if (lectures.Count() == 0 || !titulaire.HasLink())
+        return nullptr;
+    TLecture* courante = titulaire.GetrLectureCourante();
+    if (courante == nullptr || !lectures.Includes(courante))
+        courante = static_cast<TLecture*>(lectures.At(0));
+    auto* lien = dynamic_cast<TLinkZemBold*>(&titulaire.GetLink());
+    return lien != nullptr ? lien->LiensLectures().GetObject(courante) : nullptr;
+}
+
+}  // namespace
+
+void TCadreMain::PosteAfficheLectureStockee(TControlable& carte) {
+    // The handle empties itself when the card is deleted or freed before the call runs.
+    auto suivi = std::make_shared<TModelReferenceHandle>();
+    suivi->SetValue(&carte);
+    QMetaObject::invokeMethod(
+        this,
+        [this, suivi] {
+            auto* titulaire = dynamic_cast<TControlable*>(suivi->Value());
+            TzemLecture* lecture = titulaire != nullptr ? LectureCourante(*titulaire) : nullptr;
+            if (lecture == nullptr || !config_.AfficheLectureEntreprise)
+                return;
+            try {
+                config_.AfficheLectureEntreprise(*lecture, config_.ControleOuvert && config_.ControleOuvert());
+            } catch (const std::exception& error) {
+                ZemShowException(error);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TCadreMain::ClicUtilitaires() {

@@ -25,6 +25,7 @@ class QWidget;
 
 namespace karvelon {
 
+class TControlable;
 class TFormAncetre;
 class TzemLecture;
 class TFormLocalisationConst;
@@ -133,6 +134,9 @@ public:
     }
     void SetArchiveLecture(decltype(TConfigCadre::ArchiveLecture) archive) { config_.ArchiveLecture = std::move(archive); }
     void AfficheActivitesLecture(std::unique_ptr<TzemLecture> lecture);
+    // The same showing of a stored card's current reading, which stays its link's: looked up again
+    // from the event loop, nothing when the card or its reading is gone by then.
+    void PosteAfficheLectureStockee(TControlable& carte);
 
     void ClicUtilitaires();
     void Quitter();

@@ -128,6 +128,8 @@ public:
     bool ModeImport() const override { return main_.cadre_->ModeImport(); }
     void SetControlesDecoupage(IControlesDecoupage* controles) override { main_.cadre_->SetControlesDecoupage(controles); }
     IListeControles* ListeControles() override { return main_.listeControles_.get(); }
+    void SetTitre(const std::string& titre) override { main_.setWindowTitle(ToQString(titre)); }
+    void PosteAfficheLectureStockee(TControlable& carte) override { main_.cadre_->PosteAfficheLectureStockee(carte); }
     TLecture* SaisieManuelleConducteur(TConducteur*& conducteur, const std::string& mode,
                                        TzemDemandeImageDisque* imageDisque, bool optionScanner, double dateSaisie,
                                        TLecture* existante) override {

@@ -20,6 +20,10 @@
 #include "shell/main/tests/DossiersProgramme.h"
 #include "shell/main/uProgrammePrincipal.h"
 #include "shell/main/uServicesShell.h"
+#include "shell/main/uCadreMain.h"
+#include "shell/core/uImportControle.h"
+#include "model/link/uLienZemBold.h"
+#include "tacho/model/zemLecture.h"
 #include "tacho/sources/uZemSource1B.h"
 #include "tacho/testing/Tacho1BWriter.h"
 
@@ -130,6 +134,42 @@ TEST_F(ImportMainTest, TheSinkImportsWhatTheTrayHandsOver) {
     Imports().Sink().ImportLectureCarte("", {carte.begin(), carte.end()}, 0, "CC");
     EXPECT_EQ(Conducteurs(), 1);
     EXPECT_EQ(Persistance().Controle().AllInstances<TLecture>().at(0)->GetSourceType(), "CC");
+}
+
+// A stored company card's reading is shown from the event loop and stays its link's; a card
+// deleted before the loop runs shows nothing.
+TEST_F(ImportMainTest, AStoredCompanyCardsReadingIsShownLaterAndStaysItsLinks) {
+    Parametres("CP_ArchivageCarteEntreprise=1");
+    const kt::ByteVector octets = kt::MakeCardFile(kt::TypicalCardContent(kt::CardKind::Company)).Build();
+    chooser.Fichier = temp.WriteFile("cartes/E_MARTIN.E1B", std::string(octets.begin(), octets.end()));
+    TArgumentsImport arguments;
+    arguments.SourceType = "EF";
+    arguments.Automatique = true;
+    ASSERT_TRUE(Imports().Import().ImportLectureCarteEntreprise(arguments));
+    const std::vector<TCarteEntreprise*> cartes = Persistance().Controle().AllInstances<TCarteEntreprise>();
+    ASSERT_EQ(cartes.size(), 1u);
+    TCarteEntreprise& carte = *cartes[0];
+    ASSERT_EQ(carte.GetrLecture().Count(), 1);
+    const auto* lecture = static_cast<const TLecture*>(carte.GetrLecture().At(0));
+    const TzemLecture* tenue = carte.GetrLinkZemBold().LiensLectures().GetObject(lecture);
+    ASSERT_NE(tenue, nullptr);
+    std::vector<const TzemLecture*> montrees;
+    programme->FormMain().Cadre().SetAfficheLecture([&](TzemLecture& lecture, bool) {
+        montrees.push_back(&lecture);
+        EXPECT_EQ(lecture.GetTypeProprietaire(), tpEntreprise);
+    });
+    programme->FormMain().Cadre().PosteAfficheLectureStockee(carte);
+    EXPECT_TRUE(montrees.empty());  // posted, not sent
+    ProcessEvents();
+    EXPECT_EQ(montrees, std::vector<const TzemLecture*>{tenue});
+    EXPECT_EQ(carte.GetrLinkZemBold().LiensLectures().GetObject(lecture), tenue);
+    EXPECT_EQ(tenue->GetTypeProprietaire(), tpEntreprise);
+
+    montrees.clear();
+    programme->FormMain().Cadre().PosteAfficheLectureStockee(carte);
+    carte.Delete();
+    ProcessEvents();
+    EXPECT_TRUE(montrees.empty());
 }
 
 TEST(FiltreQtSansCasse, EachPatternLetterMatchesBothCases) {
