@@ -975,6 +975,24 @@ protected:
         TFormesCommunes() { EnregistreFormesCommunes(); }
         ~TFormesCommunes() { RetireFormesCommunes(); }
     };
+
+    // ---- the company form's cards, infringements and sheet ----
+    // The file chooser of the imports: that file, and the folders asked.
+    struct TChoixFichier final : IZemFileChooser {
+        bool ChooseFile(const TzemOpenDialogRequest& request, std::string& fileName) override {
+            dossiers.push_back(request.InitialDir);
+            fileName = fichier;
+            return !fichier.empty();
+        }
+        std::string fichier;
+        std::vector<std::string> dossiers;
+    };
+    // The company form embedded by the main window's menu action.
+    TFormEntreprise* FormeEntreprise() {
+        programme->FormMain().Cadre().Execute(TActionMenu::Entreprise);
+        ProcessEvents();
+        return dynamic_cast<TFormEntreprise*>(programme->FormMain().Cadre().FormeCourante());
+    }
 };
 
 TEST_F(RouteAgentTest, F10ShowsTheSeededCountriesInConsultation) {
@@ -3050,6 +3068,108 @@ TEST_F(RouteAgentTest, EveryInfringementOfBothDriversOfAReopenedControlHasItsPic
     ASSERT_EQ(lignes.size(), 2u);
     EXPECT_NE(lignes[1][0].find("(Brigade 12)"), std::string::npos) << lignes[1][0];
     SetDemandeCommentaireModifications({});
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+// The company form's cards, infringements and sheet (TFormEntreprise)
+TEST_F(RouteAgentTest, ACompanyCardReadOnTheCompanyFormAndACompanyInfringementOutliveAReopeningAndArePrinted) {
+    ParametresPays("CP_ArchivageCarteEntreprise=1\nCP_EntrepriseTabInfractionVisible=1\nCP_ConducteurEntreprise=1\n"
+                   "CP_RaveReportMode=2\n");
+    TypesInfractionUE({{"", "30001", 0, 150}});
+    TRapportsPdf rapports;
+    const FormesLectures formes;
+    StockeEntreprise("E.XML");
+    EnregistreFormesEntreprise();
+    Demarre();
+    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier("E.XML"));
+    ASSERT_NE(Charge(), nullptr);
+    Charge()->GetrEntreprise()->SetRaisonSociale("TRANSPORTS MARTIN");
+    Charge()->GetrEntreprise()->SetTypeActivite(0);
+    Charge()->SetModeZIP(true);
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    namespace kt = karvelon::testing;
+    const kt::ByteVector octets = kt::MakeCardFile(kt::TypicalCardContent(kt::CardKind::Company)).Build();
+    TChoixFichier choix;
+    choix.fichier = temp.WriteFile("travail/cartes/E_MARTIN.E1B", std::string(octets.begin(), octets.end()));
+    programme->FormMain().Imports().Import().SetFileChooser(&choix);
+    TFormEntreprise* forme = FormeEntreprise();
+    ASSERT_NE(forme, nullptr);
+
+    // "Lecture fichier carte": the import shows the card's display, the card is listed.
+    forme->PageControl().setCurrentIndex(peCartesLues);
+    int affichages = 0;
+    const auto affichage = [&](TFormAncetre& display) {
+        EXPECT_EQ(display.NomClasseForme(), kFormAffichageCTRLEntreprise);
+        ++affichages;
+    };
+    executeur.Ensuite(affichage);
+    Clic(*forme, "BitBtnLectureFichierCarteEntreprise");
+    EXPECT_EQ(choix.dossiers, std::vector<std::string>{GetPoste(Reference()).GetCheminImportFichierCarteComplet()});
+    programme->FormMain().Cadre().MetEnAttente(TActionMenu::Aucune);
+    ASSERT_EQ(forme->ListeCartes().Count(), 1);
+    EXPECT_EQ(affichages, 1);
+    // "Contenu Archive": the main window takes the card's name and shows its reading later.
+    forme->ListeCartes().SetCurrentIndex(0);
+    executeur.Ensuite(affichage);
+    Clic(*forme, "BitBtn3");
+    EXPECT_EQ(affichages, 1);
+    ASSERT_TRUE(PompeJusque([&] { return affichages == 2; }));
+    EXPECT_EQ(programme->FormMain().windowTitle().toStdString(), forme->GetCarteCourante()->GetNom());
+
+    // A company infringement typed in the entry form, listed with its recap.
+    forme->PageControl().setCurrentIndex(peInfractions);
+    executeur.Ensuite([](TFormAncetre& saisie) {
+        Champ<QLineEdit>(saisie, "EditRecherche").setText("30001");
+        Clic(saisie, "BitBtnRechercher");
+        // The start moved back first, so that it never passes the end.
+        Tape(saisie, "EditHeureDebut", "00:00");
+        Tape(saisie, "EditDateDebut", "04/03/2009");
+        Tape(saisie, "EditDateFin", "04/03/2009");
+        Tape(saisie, "EditHeureFin", "10:30");
+        Tape(saisie, "EditHeureDebut", "09:00");
+        Clic(saisie, "BitBtnOk");
+    });
+    Clic(*forme, "BitBtnAjoutInfraction");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    ASSERT_EQ(forme->ListeInfractions().Count(), 1);
+    EXPECT_EQ(forme->GetInfractionCourante()->GetNATINF(), "30001");
+    ASSERT_EQ(Charge()->GetrRecapInfraction().Count(), 1);
+    EXPECT_EQ(static_cast<TRecapInfraction*>(Charge()->GetrRecapInfraction().At(0))->GetNATINF(), "30001");
+    ValideModeles();
+    EXPECT_TRUE(executeur.Termine());
+
+    // Closed and opened again: the card, its file in the archive, and the infringement.
+    GetFenetrePrincipale()->Execute(TActionMenu::Utilitaires);
+    FermeControleCourant();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    GestionGlobal().Reinitialise();
+    const std::vector<TControleRef*> entrees = Reference().AllInstances<TControleRef>();
+    ASSERT_EQ(entrees.size(), 1u);
+    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier(entrees[0]->GetFileName()));
+    ASSERT_NE(Charge(), nullptr);
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    forme = FormeEntreprise();
+    ASSERT_NE(forme, nullptr);
+    ASSERT_EQ(forme->ListeCartes().Count(), 1);
+    const auto* carte = static_cast<TCarteEntreprise*>(forme->ListeCartes().Objects()[0]);
+    ASSERT_EQ(carte->GetrLecture().Count(), 1);
+    const TZemArchive archive(programme->Persistance().GetControleZIPFileName(), false);
+    EXPECT_TRUE(archive.Contains("E_MARTIN.E1B"));
+    ASSERT_EQ(forme->ListeInfractions().Count(), 1);
+    EXPECT_EQ(forme->GetInfractionCourante()->GetNATINF(), "30001");
+    ASSERT_EQ(Charge()->GetrRecapInfraction().Count(), 1);
+
+    // "&Imprimer": the company sheet through the runner, saved as a PDF.
+    rapports.Installe(*programme, temp.File("travail/fiche.pdf"));
+    dialogs.Answer(mrYes);
+    Clic(*forme, "BitBtnImprimerFEntreprise");
+    EXPECT_EQ(TakeMessages().size(), 1u);
+    EXPECT_EQ(rapports.apercu.maximisees, std::vector<bool>{true});
+    const std::string texte = karvelon::testing::PdfTexte(temp.File("travail/fiche.pdf"));
+    for (const char* attendu : {"Fiche Entreprise", "B-400", "Identité", "Raison sociale", "TRANSPORTS MARTIN", "NIC",
+                                "Type d'activité", "Marchandises", "Licence intérieure", "Responsable légal", "Attestataire"})
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
     GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }
