@@ -64,6 +64,14 @@ private:
     TTexte texte_;
 };
 
+// A read-only grid over the list whose first column's text the function gives.
+void LieGrille(TzemBoldGrid& grille, TModelListHandle& liste, TDelegueTexte::TTexte texte) {
+    grille.setItemDelegateForColumn(1, MakeChild<TDelegueTexte>(&grille, liste, std::move(texte)));
+    grille.SetBoldHandle(&liste);
+    grille.SetReadOnly(true);
+    grille.SetAllowDelete(false);
+}
+
 void Lie(TLocalizerBoldEdit* edit, TModelReferenceHandle& courant, const char* membre) {
     edit->SetBoldHandle(&courant);
     edit->SetExpression(membre);
@@ -86,14 +94,10 @@ void TFormEntreprise::LieCartes() {
     cartes_.SetRoot(&controle_, "rCarteEntreprise");
     TzemBoldGrid& grille = *ui_->zemBoldGridCartes;
     grille.AddColumn(QString::fromUtf8("Date d'archivage - Nom de l'entreprise"), "nom", 100);
-    grille.setItemDelegateForColumn(1, MakeChild<TDelegueTexte>(&grille, cartes_, [](const TModelObject& objet) {
-                                        const auto& carte = static_cast<const TCarteEntreprise&>(objet);
-                                        return TexteCarteEntreprise(carte.GetDateArchivage(), carte.GetNom(),
-                                                                    CurrentZemFormatSettings());
-                                    }));
-    grille.SetBoldHandle(&cartes_);
-    grille.SetReadOnly(true);
-    grille.SetAllowDelete(false);
+    LieGrille(grille, cartes_, [](const TModelObject& objet) {
+        const auto& carte = static_cast<const TCarteEntreprise&>(objet);
+        return TexteCarteEntreprise(carte.GetDateArchivage(), carte.GetNom(), CurrentZemFormatSettings());
+    });
     TModelReferenceHandle& courante = cartes_.CurrentHandle();
     Lie(ui_->BoldEditNomCarte, courante, "Nom");
     Lie(ui_->BoldEditNumeroCarte, courante, "NumeroCarte");
@@ -115,14 +119,10 @@ void TFormEntreprise::LieInfractions() {
     TzemBoldGrid& grille = *ui_->zemBoldGridInfractions;
     for (const TColonneInfractionEntreprise& colonne : ColonnesInfractionsEntreprise(creation_.CodeNatinf))
         grille.AddColumn(ToQString(colonne.Titre), colonne.Expression, colonne.Largeur);
-    grille.setItemDelegateForColumn(1, MakeChild<TDelegueTexte>(&grille, infractions_, [](const TModelObject& objet) {
-                                        const auto& i = static_cast<const TInfraction&>(objet);
-                                        return DescriptionInfraction(i.GetDebutLocal(), i.GetFinLocal(), i.GetIntitule(),
-                                                                     CurrentZemFormatSettings());
-                                    }));
-    grille.SetBoldHandle(&infractions_);
-    grille.SetReadOnly(true);
-    grille.SetAllowDelete(false);
+    LieGrille(grille, infractions_, [](const TModelObject& objet) {
+        const auto& i = static_cast<const TInfraction&>(objet);
+        return DescriptionInfraction(i.GetDebutLocal(), i.GetFinLocal(), i.GetIntitule(), CurrentZemFormatSettings());
+    });
     TModelReferenceHandle& courante = infractions_.CurrentHandle();
     Lie(ui_->EditDebutInfraction, courante, "debutLocal");
     Lie(ui_->EditFinInfraction, courante, "finLocal");
