@@ -46,6 +46,8 @@ void WriteReport(int argc, char** argv) {
     std::ofstream arguments("ARGS.TXT", std::ios::binary);
     for (int i = 1; i < argc; ++i)
         arguments << argv[i] << '\0';
+    // Written whole before the report that tells the caller the arguments are there.
+    arguments.close();
     errno = 0;
     const int nice = ::getpriority(PRIO_PROCESS, 0);
     std::ofstream report("REPORT.TXT", std::ios::binary);
