@@ -62,25 +62,6 @@ bool AvecActivite(const TJourVehicule& j) {
            !Nulle(j.DispoEquipier) || j.Kms != 0;
 }
 
-// One week for each number from the first to the last, with its days and its driving.
-std::vector<TSemaineVehicule> Semaines(const std::vector<TJourVehicule>& jours, std::int32_t premiere,
-                                       std::int32_t derniere) {
-    std::vector<TSemaineVehicule> semaines;
-    for (std::int32_t numero = premiere; numero <= derniere; ++numero)
-        semaines.push_back({numero, {}, 0, 0});
-    for (std::size_t i = 0; i < jours.size(); ++i) {
-        TSemaineVehicule& semaine = semaines[static_cast<std::size_t>(CleSemaine(jours[i].DateJour) - premiere)];
-        semaine.Jours.push_back(i);
-        semaine.Conduite += jours[i].Conduite;
-    }
-    TDateTime precedente = 0;
-    for (TSemaineVehicule& semaine : semaines) {
-        semaine.ConduiteSur2Semaines = semaine.Conduite + precedente;
-        precedente = semaine.Conduite;
-    }
-    return semaines;
-}
-
 }  // namespace
 
 std::vector<TActiviteVehicule> ActivitesVehicule(const TEventList& evenements) {
@@ -130,7 +111,10 @@ std::optional<TRapportActiviteVehicule> ConstruitRapportActiviteVehicule(const s
     const bool actif = std::any_of(rapport.Jours.begin(), rapport.Jours.end(), AvecActivite);
     const std::int32_t premiere = CleSemaine(premier) - (actif ? 1 : 0);
     const std::int32_t derniere = CleSemaine(dernier) + (DayOfWeekIso(dernier) == 1 ? 0 : 1);
-    rapport.Semaines = Semaines(rapport.Jours, premiere, derniere);
+    std::vector<std::pair<std::int32_t, TDateTime>> cles;
+    for (const TJourVehicule& jour : rapport.Jours)
+        cles.emplace_back(CleSemaine(jour.DateJour), jour.Conduite);
+    rapport.Semaines = SemainesRapport(cles, premiere, derniere);
     return rapport;
 }
 

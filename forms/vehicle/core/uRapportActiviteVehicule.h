@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "forms/driver/core/uRapportActiviteConducteur.h"
 #include "tacho/model/zemActivites.h"
 #include "tacho/model/zemDates.h"
 
@@ -36,12 +37,8 @@ struct TJourVehicule {
     std::int32_t Kms = 0;
 };
 
-struct TSemaineVehicule {
-    std::int32_t NumeroSemaine = 0;
-    std::vector<std::size_t> Jours;  // indexes of its days
-    TDateTime Conduite = 0;
-    TDateTime ConduiteSur2Semaines = 0;
-};
+// A week as the driver report's: its number, the indexes of its days, its driving and two-week driving.
+using TSemaineVehicule = TSemaineRapport;
 
 struct TRapportActiviteVehicule {
     std::vector<TJourVehicule> Jours;  // one a day, in order
