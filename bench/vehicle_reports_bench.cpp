@@ -56,6 +56,7 @@ void BM_RapportActiviteVehicule365Jours(benchmark::State& state) {
         auto rapport = ConstruitRapportActiviteVehicule(ActivitesVehicule(annee.slots[0]), ActivitesVehicule(annee.slots[1]),
                                                         kPremierJour, kDernierJour);
         benchmark::DoNotOptimize(rapport);
+        state.counters["semaines"] = static_cast<double>(rapport->Semaines.size());
     }
 }
 BENCHMARK(BM_RapportActiviteVehicule365Jours)->Unit(benchmark::kMillisecond);
@@ -67,6 +68,8 @@ void BM_RapportKilometrageVehicule365Jours(benchmark::State& state) {
         auto rapport = KilometrageSessions(SessionsCarte(annee.slots[0], kPremierJour, kDernierJour + 1),
                                            ActivitesVehicule(annee.slots[0]), anomalies);
         benchmark::DoNotOptimize(rapport);
+        state.counters["usages"] = static_cast<double>(rapport.Usages.size());
+        state.counters["ecarts"] = static_cast<double>(rapport.Ecarts.size());
     }
 }
 BENCHMARK(BM_RapportKilometrageVehicule365Jours)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
