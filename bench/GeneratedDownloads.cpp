@@ -55,13 +55,17 @@ t::ByteVector MakeDriverCard28Days() {
     return t::MakeCardFile(contenu).Build();
 }
 
-t::ByteVector MakeVuDownload30Days() {
-    const TDateTime download = kFirstDay + 30 + 0.4;
+t::VuTransferContent SignedVuContent(TDateTime download) {
     t::VuTransferContent contenu = t::TypicalVuContent(download);
     contenu.overview.memberStateCertificate = Chain().CACertificate();
     contenu.overview.vuCertificate = Chain().VUCertificate();
     contenu.signer = Chain().VUSigner();
     contenu.days.clear();
+    return contenu;
+}
+
+t::ByteVector MakeVuDownload30Days() {
+    t::VuTransferContent contenu = SignedVuContent(kFirstDay + 30 + 0.4);
     for (int d = 0; d < 30; ++d) {
         t::VuActivityDay day;
         day.date = kFirstDay + d;
@@ -91,6 +95,34 @@ t::ByteVector MakeVuDownload30Days() {
     return t::MakeVuTransfer(contenu).Build();
 }
 
+// A card session of a day from one hour to another, its odometers.
+t::VuCardIWRecord Session(TDateTime day, double from, double to, std::uint32_t odometerIn, std::uint32_t odometerOut) {
+    t::VuCardIWRecord card;
+    card.insertion = day + from / 24;
+    card.withdrawal = day + to / 24;
+    card.odometerAtInsertion = odometerIn;
+    card.odometerAtWithdrawal = odometerOut;
+    return card;
+}
+
+t::ByteVector MakeVuDownload365Days() {
+    t::VuTransferContent contenu = SignedVuContent(kFirstDay + 365 + 0.4);
+    contenu.speed->clear();
+    for (int d = 0; d < 365; ++d) {
+        t::VuActivityDay day;
+        day.date = kFirstDay + d;
+        day.odometerAtMidnight = static_cast<std::uint32_t>(100000 + 500 * d);
+        const std::uint32_t jump = d % 7 == 0 ? 20 : 0;
+        day.cardRecords = {Session(day.date, 6, 11, day.odometerAtMidnight, day.odometerAtMidnight + 200),
+                           Session(day.date, 12, 18, day.odometerAtMidnight + 200 + jump, day.odometerAtMidnight + 450)};
+        day.changes = WorkingDay(0, false);
+        const auto coDriver = WorkingDay(1, true);
+        day.changes.insert(day.changes.end(), coDriver.begin(), coDriver.end());
+        contenu.days.push_back(day);
+    }
+    return t::MakeVuTransfer(contenu).Build();
+}
+
 }  // namespace
 
 const testing::ByteVector& DriverCard28Days() {
@@ -100,6 +132,11 @@ const testing::ByteVector& DriverCard28Days() {
 
 const testing::ByteVector& VuDownload30Days() {
     static const t::ByteVector bytes = MakeVuDownload30Days();
+    return bytes;
+}
+
+const testing::ByteVector& VuDownload365Days() {
+    static const t::ByteVector bytes = MakeVuDownload365Days();
     return bytes;
 }
 

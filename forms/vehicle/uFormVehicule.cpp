@@ -66,6 +66,7 @@ TFormVehicule::TFormVehicule(QWidget* owner)
     LieControles();
     ConstruitRadios();
     LieEdition();
+    LieRapports();
     AppliqueDisposition();
     // The dangerous-goods page starts hidden.
     PageControl().setTabVisible(pvMarchandise, false);

@@ -74,6 +74,9 @@ public:
     void EcritTexteDates();
     // The annex dialog on the current vehicle.
     void OuvreAnnexe();
+    // "&Activités": the activity report of the current vehicle; "&Kilométrages": its mileage dialog.
+    void BitBtnActivitesClick();
+    void BitBtnKilometragesClick();
 
     // The vehicle change (also after a vehicle is created).
     void VehiculeChange();
@@ -107,6 +110,7 @@ private:
     void DetacheSuivis();
     // ---- editing ----
     void LieEdition();
+    void LieRapports();
     void AppliqueEtatsEdition(bool consultation);
     void AllerPage(int page);
     void FocaliseSaisie();

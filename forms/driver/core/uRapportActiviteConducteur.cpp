@@ -96,19 +96,30 @@ void CadreSurPeriode(std::vector<TJourRapport>& jours, TDateTime premier, TDateT
     std::stable_sort(jours.begin(), jours.end(), [](const TJourRapport& a, const TJourRapport& b) { return a.DD < b.DD; });
 }
 
-// One week for each key from the first day's to the last day's, with its days and its driving.
+// One week for each key from the first day's to the last day's.
 std::vector<TSemaineRapport> Semaines(const std::vector<TJourRapport>& jours) {
-    std::vector<TSemaineRapport> semaines;
     if (jours.empty())
-        return semaines;
-    const std::int32_t premiere = CleSemaine(jours.front().DD);
-    const std::int32_t derniere = CleSemaine(jours.back().DD);
+        return {};
+    std::vector<std::pair<std::int32_t, TDateTime>> cles;
+    for (const TJourRapport& jour : jours)
+        cles.emplace_back(CleSemaine(jour.DD), jour.Conduite);
+    return SemainesRapport(cles, cles.front().first, cles.back().first);
+}
+
+}  // namespace
+
+std::vector<TSemaineRapport> SemainesRapport(const std::vector<std::pair<std::int32_t, TDateTime>>& jours,
+                                             std::int32_t premiere, std::int32_t derniere) {
+    std::vector<TSemaineRapport> semaines;
     for (std::int32_t numero = premiere; numero <= derniere; ++numero)
         semaines.push_back({numero, {}, 0, 0});
     for (std::size_t i = 0; i < jours.size(); ++i) {
-        TSemaineRapport& semaine = semaines[static_cast<std::size_t>(CleSemaine(jours[i].DD) - premiere)];
+        const auto [numero, conduite] = jours[i];
+        if (numero < premiere || numero > derniere)
+            continue;
+        TSemaineRapport& semaine = semaines[static_cast<std::size_t>(numero - premiere)];
         semaine.Jours.push_back(i);
-        semaine.Conduite += jours[i].Conduite;
+        semaine.Conduite += conduite;
     }
     TDateTime precedente = 0;
     for (TSemaineRapport& semaine : semaines) {
@@ -117,8 +128,6 @@ std::vector<TSemaineRapport> Semaines(const std::vector<TJourRapport>& jours) {
     }
     return semaines;
 }
-
-}  // namespace
 
 std::vector<TActiviteRapport> ActivitesRapport(const TEventList& evenements) {
     std::vector<TActiviteRapport> activites;

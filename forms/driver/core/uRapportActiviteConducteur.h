@@ -3,6 +3,7 @@
 // activities over the control's period, and the report rows of the model made from them.
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "tacho/model/zemActivites.h"
@@ -46,6 +47,12 @@ struct TSemaineRapport {
     TDateTime Conduite = 0;
     TDateTime ConduiteSur2Semaines = 0;
 };
+
+// One week for each number from the first to the last; each day (its week number and its driving)
+// joins the week of its number, a day outside them none. The two-week driving of a week is its own
+// plus the driving of the week before it in the list.
+std::vector<TSemaineRapport> SemainesRapport(const std::vector<std::pair<std::int32_t, TDateTime>>& jours,
+                                             std::int32_t premiere, std::int32_t derniere);
 
 struct TRapportActivite {
     std::vector<TJourRapport> Jours;  // by start

@@ -16,6 +16,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QSpinBox>
@@ -89,6 +90,7 @@
 #include "shell/report/testing/PdfOutils.h"
 #include "shell/report/uFormPrevisualisation.h"
 #include "forms/readings/uFormsLectures.h"
+#include "forms/vehicle/uFormRapportKilometrageVehicule.h"
 #include "forms/vehicle/uFormVehicule.h"
 #include "forms/reference/uFormReferenceListe.h"
 #include "shell/forms/uDecoupages.h"
@@ -992,6 +994,148 @@ protected:
         programme->FormMain().Cadre().Execute(TActionMenu::Entreprise);
         ProcessEvents();
         return dynamic_cast<TFormEntreprise*>(programme->FormMain().Cadre().FormeCourante());
+    }
+
+    // ---- the vehicle form's reports ----
+    // A signed download of the 10th and 11th of March 2024 (both slots, detailed speed): on the
+    // 10th DUPONT from 06:00 to 11:00 (100000 to 100200 km), a driving without card from 11:15 to
+    // 11:40, MARTIN from 12:00 to 17:00 (100250 to 100400 km); on the 11th DURAND from 06:00 to
+    // 17:00 (100400 to 100750 km), his co-driver's work and availability without card; 40 km of
+    // detailed speed on the 10th, 20 km on the 11th.
+    void VUTroisSessions(const std::string& fichier) {
+        namespace kt = karvelon::testing;
+        const auto& chaine = kt::TTestCertificateChain::Get();
+        chaine.InstallAsTestRoot();
+        kt::VuTransferContent contenu = kt::TypicalVuContent(EncodeDateTime(2024, 3, 12, 16, 0));
+        contenu.overview.memberStateCertificate = chaine.CACertificate();
+        contenu.overview.vuCertificate = chaine.VUCertificate();
+        contenu.signer = chaine.VUSigner();
+        const auto session = [](const char* nom, const char* prenom, const char* carte, TDateTime debut, TDateTime fin,
+                                std::uint32_t kmsDebut, std::uint32_t kmsFin) {
+            kt::VuCardIWRecord r;
+            r.surname = nom;
+            r.firstNames = prenom;
+            r.card.number = carte;
+            r.insertion = debut;
+            r.withdrawal = fin;
+            r.odometerAtInsertion = kmsDebut;
+            r.odometerAtWithdrawal = kmsFin;
+            return r;
+        };
+        const auto change = [](int slot, bool sansCarte, int activite, int heure, int minute = 0) {
+            return kt::ActivityChange(slot, false, sansCarte, activite, heure * 60 + minute);
+        };
+        const TDateTime dix = EncodeDate(2024, 3, 10);
+        kt::VuActivityDay& premier = contenu.days[0];
+        premier.odometerAtMidnight = 100000;
+        premier.cardRecords = {session("DUPONT", "JEAN", "1000000000000A01", dix + 6.0 / 24, dix + 11.0 / 24, 100000, 100200),
+                               session("MARTIN", "PAUL", "1000000000000B01", dix + 0.5, dix + 17.0 / 24, 100250, 100400)};
+        premier.changes = {change(0, false, 0, 0),  change(0, false, 3, 6),      change(0, false, 2, 9),
+                           change(0, false, 0, 10), change(0, true, 3, 11, 15), change(0, true, 0, 11, 40),
+                           change(0, false, 3, 12), change(0, false, 0, 15),     change(1, true, 0, 0)};
+        premier.places.clear();
+        kt::VuActivityDay& second = contenu.days[1];
+        second.odometerAtMidnight = 100400;
+        second.cardRecords = {session("DURAND", "LUC", "1000000000000C01", dix + 1 + 6.0 / 24, dix + 1 + 17.0 / 24, 100400, 100750)};
+        second.changes = {change(0, false, 0, 0), change(0, false, 3, 6), change(0, false, 2, 10), change(0, false, 0, 17),
+                          change(1, true, 0, 0),  change(1, true, 2, 7),  change(1, true, 1, 8),   change(1, true, 0, 9)};
+        second.places.clear();
+        // Detailed speed at 80 km/h from 06:00 for 30 minutes on the 10th and 15 minutes on the 11th.
+        contenu.speed->clear();
+        for (auto [debut, minutes] : {std::pair{dix + 6.0 / 24, 30}, std::pair{dix + 1 + 6.0 / 24, 15}})
+            for (int m = 0; m < minutes; ++m) {
+                kt::VuSpeedBlock bloc;
+                bloc.begin = debut + m / 1440.0;
+                bloc.speeds.fill(80);
+                contenu.speed->push_back(bloc);
+            }
+        const std::vector<std::uint8_t> octets = kt::MakeVuTransfer(contenu).Build();
+        temp.WriteFile("travail/" + fichier, std::string(octets.begin(), octets.end()));
+    }
+    // A manual entry of the driver on the first day of the period: driving from 08:00 to 09:30 in
+    // the vehicle AB123CD from 1000 to 1120 km.
+    void SaisieManuelleVehicule(TConducteur& conducteur) {
+        TSaisieManuelleMain& saisie = programme->FormMain().Imports().SaisieManuelle();
+        saisie.AvantAffichage = [](TFormSaisieManuelle& entree) {
+            entree.Montre = [](TFormSaisieManuelle& f) {
+                auto& ligne = f.zemActiviteScrollBox->GetLigne(0);
+                QTest::keyClicks(&ligne.Champ(TChampLigne::Debut), "0800");
+                QTest::keyClicks(&ligne.Champ(TChampLigne::Fin), "0930");
+                QTest::keyClick(&ligne.Champ(TChampLigne::Fin), 'c');
+                TContexteVehicule& contexte = f.zemActiviteScrollBox->Model().GetLigne(0).Contexte;
+                contexte.SetAucuneInfo(false);
+                contexte.SetImmatriculation("AB123CD");
+                contexte.SetPays(17);
+                contexte.SetKmDebut(1000);
+                contexte.SetKmFin(1120);
+                f.MajLecture();
+                f.BitBtnValider->click();
+                return f.ModalResult();
+            };
+        };
+        TConducteur* pour = &conducteur;
+        EXPECT_NE(GetFenetrePrincipale()->SaisieManuelleConducteur(pour, "MV", nullptr, false, EncodeDate(2024, 3, 10), nullptr),
+                  nullptr);
+        saisie.AvantAffichage = nullptr;
+    }
+    // What the vehicle form's reports print, saved to PDF files: "&Activités", then in the
+    // "&Kilométrages" dialog "&Edition" and "Edition Anomalies" of the current vehicle, and
+    // "&Edition" of the first vehicle entered by hand (the manual vehicles listed first).
+    struct TRapportsVehicule {
+        std::string Activites;
+        std::string Kilometrages;
+        std::string Anomalies;
+        std::string Manuels;
+        std::vector<std::string> VehiculesManuels;
+    };
+    TRapportsVehicule ImprimeRapportsVehicule(TFormVehicule& forme, TRapportsPdf& rapports) {
+        TRapportsVehicule textes;
+        const auto imprime = [&](const std::string& nom, const std::function<void()>& action) {
+            rapports.choix.chemin = temp.File("export/" + nom + ".pdf");
+            dialogs.Answer(mrYes);  // the report saved
+            action();
+            EXPECT_EQ(TakeMessages().size(), 1u) << nom;
+            return std::filesystem::exists(rapports.choix.chemin) ? karvelon::testing::PdfTexte(rapports.choix.chemin)
+                                                                   : std::string();
+        };
+        forme.PageControl().setCurrentIndex(pvActivites);
+        ProcessEvents();
+        textes.Activites = imprime("activites", [&] { Clic(forme, "BitBtnActivites"); });
+        executeur.Ensuite([&](TFormAncetre& dialogue) {
+            textes.Kilometrages = imprime("kilometrages", [&] { Clic(dialogue, "BitBtnEdition"); });
+            textes.Anomalies = imprime("anomalies", [&] { Clic(dialogue, "BitBtnEditionAnomalies"); });
+            auto& kilometrage = dynamic_cast<TFormRapportKilometrageVehicule&>(dialogue);
+            kilometrage.SetSource(TFormRapportKilometrageVehicule::SaisieManuelle);
+            kilometrage.SetSource(TFormRapportKilometrageVehicule::SaisieManuelle);
+            textes.VehiculesManuels = kilometrage.VehiculesManuels();
+            auto& liste = Champ<QListWidget>(dialogue, "ListBoxVehicules");
+            if (liste.count() == 0)
+                return;
+            liste.setCurrentRow(0);
+            textes.Manuels = imprime("manuels", [&] { Clic(dialogue, "BitBtnEdition"); });
+        });
+        Clic(forme, "BitBtnKilometrages");
+        EXPECT_TRUE(executeur.Termine());
+        return textes;
+    }
+    // The line of a text that holds every word, in this order; empty when none does.
+    static std::string LigneAvec(const std::string& texte, const std::vector<std::string>& mots) {
+        std::istringstream flux(texte);
+        for (std::string ligne; std::getline(flux, ligne);) {
+            std::size_t position = 0;
+            bool toutes = true;
+            for (const std::string& mot : mots) {
+                position = ligne.find(mot, position);
+                if (position == std::string::npos) {
+                    toutes = false;
+                    break;
+                }
+                position += mot.size();
+            }
+            if (toutes)
+                return ligne;
+        }
+        return {};
     }
 };
 
@@ -3170,6 +3314,93 @@ TEST_F(RouteAgentTest, ACompanyCardReadOnTheCompanyFormAndACompanyInfringementOu
     for (const char* attendu : {"Fiche Entreprise", "B-400", "Identité", "Raison sociale", "TRANSPORTS MARTIN", "NIC",
                                 "Type d'activité", "Marchandises", "Licence intérieure", "Responsable légal", "Attestataire"})
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+// The vehicle form's reports (TFormVehicule, TFormRapportKilometrageVehicule)
+TEST_F(RouteAgentTest, TheActivityAndMileageReportsOfAnImportedVehiclePrintItsDaysSessionsAndJumpsAgainWhenReopened) {
+    ParametresPays("CP_RaveReportMode=2\n");
+    TRapportsPdf rapports;
+    Stocke({{"A.XML", EncodeDateTime(2024, 3, 12, 8, 0), "B-400", {{"DUPONT", "Jean"}}}});
+    EnregistreFormesVehicule();
+    Demarre();
+    std::filesystem::create_directories(temp.File("export"));
+    GetPoste(Reference()).SetCheminExport(temp.File("export"));
+    rapports.Installe(*programme, temp.File("export/rapport.pdf"));
+    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier("A.XML"));
+    ASSERT_NE(Charge(), nullptr);
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    // A roadside control from Sunday 10 March 2024 to its date, Tuesday the 12th.
+    Charge()->SetLieuType(3);
+    Charge()->SetDebutPeriodeControle(EncodeDate(2024, 3, 10));
+    VUTroisSessions("camion.DDD");
+    ASSERT_TRUE(ImporteVU("camion.DDD"));
+    SaisieManuelleVehicule(*Charge()->GetrConducteur()[0]);
+    ValideModeles();
+    emit BoutonMenu("Véhicules").Clicked();
+    ProcessEvents();
+    TFormVehicule* forme = FormeVehicule();
+    ASSERT_NE(forme, nullptr);
+    ASSERT_EQ(forme->BoldListHandle().Count(), 1);
+
+    const TRapportsVehicule textes = ImprimeRapportsVehicule(*forme, rapports);
+    EXPECT_EQ(rapports.apercu.maximisees, std::vector<bool>(4, true));
+    // The activity report: its titles, each day with its durations and distance, the weeks.
+    const std::string& activites = textes.Activites;
+    for (const char* attendu : {"Rapport d'activités véhicules", "AB-123-CD", "B-400", "Date", "Conduite", "Travail",
+                                "Dispo", "Travail Equip.", "Dispo Equip.", "Km", "Conduite sur 2 semaines"})
+        EXPECT_NE(activites.find(attendu), std::string::npos) << attendu << "\n" << activites;
+    const auto jour = [](int j) { return DateText(EncodeDate(2024, 3, j)); };
+    EXPECT_NE(LigneAvec(activites, {jour(10), "6:25", "1:00", "-", "-", "-", "40"}), "") << activites;
+    EXPECT_NE(LigneAvec(activites, {jour(11), "4:00", "7:00", "-", "1:00", "1:00", "20"}), "") << activites;
+    EXPECT_NE(LigneAvec(activites, {jour(12), "-", "-", "-", "-", "-", "-"}), "") << activites;
+    // The weeks of Sunday the 10th and of Monday the 11th, with the week before and the week after.
+    EXPECT_NE(LigneAvec(activites, {"Conduite sur 2 semaines", "6:25", "6:25", "1:00", "40"}), "") << activites;
+    EXPECT_NE(LigneAvec(activites, {"Conduite sur 2 semaines", "10:25", "4:00", "7:00", "-", "1:00", "1:00", "20"}), "")
+        << activites;
+    std::size_t semaines = 0;
+    for (std::size_t p = activites.find("Conduite sur 2 semaines"); p != std::string::npos;
+         p = activites.find("Conduite sur 2 semaines", p + 1))
+        ++semaines;
+    EXPECT_EQ(semaines, 4u);
+    // The mileage report: the three sessions by holder, surname first, the jump closing the first
+    // group with the driving without card of its gap, the total.
+    const std::string& kilometrages = textes.Kilometrages;
+    for (const char* attendu : {"Rapport kilomètrages véhicules", "Date début", "Km début", "Conducteur"})
+        EXPECT_NE(kilometrages.find(attendu), std::string::npos) << attendu << "\n" << kilometrages;
+    EXPECT_NE(LigneAvec(kilometrages, {"100000", "100200", "DUPONT JEAN"}), "") << kilometrages;
+    EXPECT_NE(LigneAvec(kilometrages, {"100250", "100400", "MARTIN PAUL"}), "") << kilometrages;
+    EXPECT_NE(LigneAvec(kilometrages, {"100400", "100750", "DURAND LUC"}), "") << kilometrages;
+    EXPECT_NE(LigneAvec(kilometrages, {"Ecart kilométrage :", "50", "Conduite sans carte :", "0:25", "Nombre", "1"}), "")
+        << kilometrages;
+    EXPECT_NE(LigneAvec(kilometrages, {"Total", "Ecart kilométrage :", "50", "0:25"}), "") << kilometrages;
+    // The anomaly report: the jump between its dates, the totals.
+    const std::string& anomalies = textes.Anomalies;
+    EXPECT_NE(anomalies.find("Rapport anomalies kilomètrages véhicules"), std::string::npos) << anomalies;
+    EXPECT_NE(LigneAvec(anomalies, {"Ecart kilométrage", "Conduite sans carte", "Nombre"}), "") << anomalies;
+    const auto heure = [](int h) { return ZemTimeToStr(DateGMTToLocal(EncodeDateTime(2024, 3, 10, h, 0))); };
+    EXPECT_NE(LigneAvec(anomalies, {jour(10), heure(11), jour(10), heure(12), "50", "0:25", "1"}), "") << anomalies;
+    EXPECT_EQ(LigneAvec(anomalies, {"DUPONT"}), "") << anomalies;
+    // The manual source: the vehicle entered by hand, once, and its use, first name first.
+    ASSERT_EQ(textes.VehiculesManuels.size(), 1u);
+    EXPECT_NE(textes.VehiculesManuels[0].find("AB123CD"), std::string::npos) << textes.VehiculesManuels[0];
+    EXPECT_NE(LigneAvec(textes.Manuels, {"1000", "1120", "Jean DUPONT"}), "") << textes.Manuels;
+
+    // Saved, closed and opened again: no report row in the file, the reading loads again, the
+    // same reports print the same texts.
+    ValideModeles();
+    ASSERT_NE(RouvreVehicules(), nullptr);
+    const std::string fichier = temp.ReadFile("travail/Controle/A.XML");
+    for (const char* classe : {"RapportActiviteVehicule", "RapportKilometrage"})
+        EXPECT_EQ(fichier.find(classe), std::string::npos) << classe;
+    ASSERT_NE(FormeVehicule()->GetVehicule(), nullptr);
+    EXPECT_TRUE(FormeVehicule()->GetVehicule()->GetisLoaded());
+    const TRapportsVehicule relus = ImprimeRapportsVehicule(*FormeVehicule(), rapports);
+    EXPECT_EQ(relus.Activites, textes.Activites);
+    EXPECT_EQ(relus.Kilometrages, textes.Kilometrages);
+    EXPECT_EQ(relus.Anomalies, textes.Anomalies);
+    EXPECT_EQ(relus.Manuels, textes.Manuels);
     GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }
