@@ -6,15 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "forms/driver/tests/ConducteurFixture.h"
-#include "forms/report/uCatalogueRapport.h"
+#include "forms/report/testing/ServicesRapportsEnregistres.h"
 #include "shell/core/uGestionGlobal.h"
 #include "shell/core/uRegistreTorva.h"
 #include "shell/forms/uFenetrePrincipale.h"
@@ -23,55 +20,6 @@
 
 namespace karvelon::test_RapportsInfractionsConducteurTest {
 namespace {
-
-// Keeps the projects, records each run with the parameters its project holds then; may raise.
-class TServicesFactices final : public IServicesRapports {
-public:
-    explicit TServicesFactices(TModelReferenceHandle& controle) {
-        TSourcesConnexionsRapport sources;
-        sources.Controle = &controle;
-        connexions = std::make_unique<TConnexionsRapportMain>(sources);
-    }
-    struct TRun {
-        std::string Projet, Type, Conducteur;
-        std::map<std::string, std::string> Parametres;
-        std::map<std::string, bool> Masques;
-    };
-    TReportProject& Projet(const std::string& code) override {
-        auto& projet = projets[code];
-        if (!projet) projet = std::make_unique<TReportProject>(code);
-        return *projet;
-    }
-    void ImprimeRapport(TReportProject& projet, const TDemandeRapport& demande) override {
-        TRun run{projet.Code(), demande.TypeRapport, demande.Conducteur, {}, masques};
-        for (const char* nom : {"TitreRapportRIC", "TitreRapportRMC", "DebutLocal", "FinLocal", "Modif", "CorpsControle"})
-            run.Parametres[nom] = projet.Param(nom);
-        runs.push_back(run);
-        masques.clear();
-        if (pendant) pendant();
-        if (leve) throw std::runtime_error("impression");
-    }
-    std::string ExecuteRapport(TReportProject&, const TDemandeRapport&) override { return {}; }
-    void ChargeLogoRapport(TReportProject&) override {}
-    void AfficheTexteRapport(TReportProject&, const std::string& texte, bool visible) override { masques[texte] = !visible; }
-    void RemplitEnteteRapport(TReportProject&) override {}
-    void EditionListeEvenementsAnomalies(const std::string&, const TReadingRows&, bool, int) override {}
-    void EditionListeInformations(const std::string&, const TReadingRows&, bool, int) override {}
-    void EditionRapportREF(const std::string&, bool, const std::string&, int) override {}
-    std::string TitreRapportEnAttente() const override { return {}; }
-    void SetTitreRapportEnAttente(const std::string&) override {}
-    void SetPrevisualisation(IPrevisualisation*) override {}
-    IConnexionsRapport* ConnexionsRapport() override { return connexions.get(); }
-    void RemplitRapportBulletinControle() override { ++bulletins; }
-
-    std::map<std::string, std::unique_ptr<TReportProject>> projets;
-    std::unique_ptr<TConnexionsRapportMain> connexions;
-    std::vector<TRun> runs;
-    std::map<std::string, bool> masques;  // of the next run
-    std::function<void()> pendant;        // during each run
-    bool leve = false;
-    int bulletins = 0;
-};
 
 class TFenetreFactice final : public IFenetrePrincipale {
 public:
@@ -118,7 +66,8 @@ protected:
     }
 
     TFenetreFactice fenetre;
-    TServicesFactices services{racine};
+    karvelon::testing::TServicesRapportsEnregistres services{
+        racine, {"TitreRapportRIC", "TitreRapportRMC", "DebutLocal", "FinLocal", "Modif", "CorpsControle"}};
 };
 
 TEST_F(RapportsInfractionsConducteurTest, TheReportReadsTheDriversInfringementsNewestFirstWithPicturesOnlyDuringTheRun) {
