@@ -59,42 +59,13 @@ void Execute(IServicesRapports& services, TReportProject& projet, const std::str
     services.ImprimeRapport(projet, demande);
 }
 
-// The control prints its infringement pictures while it lives.
-class TAvecGraphique {
-public:
-    TAvecGraphique(TControle& controle, bool avec) : controle_(controle) { controle_.SetRapportAvecGraphique(avec); }
-    ~TAvecGraphique() { controle_.SetRapportAvecGraphique(false); }
-    TAvecGraphique(const TAvecGraphique&) = delete;
-    TAvecGraphique& operator=(const TAvecGraphique&) = delete;
-
-private:
-    TControle& controle_;
-};
-
-// The report list of infringements by start, kept ones only, while it lives; then as it was.
-class TInfractionsRetenues {
-public:
-    explicit TInfractionsRetenues(TListeRapport* liste) : liste_(liste) {
-        if (liste_ == nullptr)
-            return;
-        avant_ = liste_->TriFiltre();
-        liste_->SetTriFiltre({[](const TModelObject& a, const TModelObject& b) {
-                                  return static_cast<const TInfraction&>(a).GetDebut() <
-                                         static_cast<const TInfraction&>(b).GetDebut();
-                              },
-                              [](const TModelObject& o) { return static_cast<const TInfraction&>(o).GetFlagOk(); }});
-    }
-    ~TInfractionsRetenues() {
-        if (liste_ != nullptr)
-            liste_->SetTriFiltre(std::move(avant_));
-    }
-    TInfractionsRetenues(const TInfractionsRetenues&) = delete;
-    TInfractionsRetenues& operator=(const TInfractionsRetenues&) = delete;
-
-private:
-    TListeRapport* liste_;
-    TListeRapport::TTriFiltre avant_;
-};
+// The report list of infringements by start, kept ones only.
+TListeRapport::TTriFiltre InfractionsRetenues() {
+    return {[](const TModelObject& a, const TModelObject& b) {
+                return static_cast<const TInfraction&>(a).GetDebut() < static_cast<const TInfraction&>(b).GetDebut();
+            },
+            [](const TModelObject& o) { return static_cast<const TInfraction&>(o).GetFlagOk(); }};
+}
 
 }  // namespace
 
@@ -145,7 +116,8 @@ void TFormControle::ImprimeResumeInfractions(bool avecImages) {
     Applique(projet, ParametresResumeInfractions(SourceRapports(), Libelles()));
     services->ChargeLogoRapport(projet);
     TConnexionsRapportMain* connexions = ConnexionsRapportMain();
-    const TInfractionsRetenues retenues(connexions != nullptr ? connexions->Liste("RvBoldConnectionInfraction") : nullptr);
+    const TTriFiltreTemporaire retenues(connexions != nullptr ? connexions->Liste("RvBoldConnectionInfraction") : nullptr,
+                                        InfractionsRetenues());
     Execute(*services, projet, GetTextesFormes().Texte("LabelRapport_TitreRapportRIE"));
 }
 

@@ -360,11 +360,6 @@ void TFormConducteur::AfficheConducteurPrincipal() {
     majPrincipal_ = false;
 }
 
-void TFormConducteur::LieConnexionConducteurUnique(TConducteur& conducteur) {
-    // The single-driver report connection follows the driver once the driver reports exist.
-    (void)conducteur;
-}
-
 void TFormConducteur::ChargeLectures(TConducteur& conducteur) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto curseur = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });

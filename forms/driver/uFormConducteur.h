@@ -145,6 +145,13 @@ public:
     // ---- the reports ----
     // "&Activités": the driver's days and weeks over the control's period.
     void BitBtn6Click();
+    // "&Infraction" (false) and the graphics button (true): the driver's infringements, with one
+    // chart picture each in the second.
+    void ImprimeRapportInfractions(bool avecGraphique);
+    // "Modifications": the driver's activity modifications, newest first.
+    void BitBtnReportModificationsClick();
+    // "Bulletin": the control bulletin, then its second page when the settings ask.
+    void BitBtn7Click();
 
 protected:
     void ApresAffichage() override;

@@ -5,13 +5,20 @@
 
 #include "display/controls/ZemMessageDlg.h"
 #include "forms/driver/core/uRapportActiviteConducteur.h"
+#include "forms/driver/core/uRapportsInfractionsConducteur.h"
+#include "forms/driver/core/uReglesConducteur.h"
 #include "forms/driver/uFormConducteur.h"
+#include "forms/report/uCatalogueRapport.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/link/uLienZemBold.h"
+#include "model/persistence/uDataModulePersistance.h"
 #include "model/reference/BusinessClassesPyx.h"
+#include "model/results/uRecapInfraction.h"
 #include "shell/core/uConfigPays.h"
+#include "shell/core/uDatesReglementation.h"
 #include "shell/core/uEdition.h"
 #include "shell/core/uGestionGlobal.h"
+#include "shell/core/uRegistreTorva.h"
 #include "shell/forms/uFenetrePrincipale.h"
 #include "shell/forms/uServicesRapports.h"
 #include "shell/report/uReportProject.h"
@@ -41,6 +48,23 @@ void Signale(Action&& action) {
 
 void TFormConducteur::LieRapports() {
     connect(ui_->BitBtnRapportActivites, &QPushButton::clicked, this, [this] { Signale([this] { BitBtn6Click(); }); });
+    connect(ui_->BitBtnRapportInfraction, &QPushButton::clicked, this,
+            [this] { Signale([this] { ImprimeRapportInfractions(false); }); });
+    connect(ui_->BitBtnRapportGraphique, &QPushButton::clicked, this,
+            [this] { Signale([this] { ImprimeRapportInfractions(true); }); });
+    connect(ui_->BitBtnReportModifications, &QPushButton::clicked, this,
+            [this] { Signale([this] { BitBtnReportModificationsClick(); }); });
+    connect(ui_->BitBtnBulletin, &QPushButton::clicked, this, [this] { Signale([this] { BitBtn7Click(); }); });
+    // "&Infraction" leaves room for the graphics button beside it.
+    const TControle* controle = Controle();
+    const TContexteCreation contexte{ConfigPays(), GetModeApplication(), controle != nullptr ? controle->GetLieuType() : 0};
+    ui_->BitBtnRapportInfraction->setFixedWidth(EtatCreation(contexte, "BitBtnRapportGraphique").Visible ? 100 : 126);
+}
+
+void TFormConducteur::LieConnexionConducteurUnique(TConducteur& conducteur) {
+    if (IServicesRapports* services = GetServicesRapports())
+        if (IConnexionsRapport* connexions = services->ConnexionsRapport())
+            connexions->RacineConducteurUnique(ConfigPays().CP_BulletinSurConducteurCourant ? &conducteur : nullptr);
 }
 
 TSourceRapportConducteur TFormConducteur::SourceRapport(TConducteur& conducteur) const {
@@ -114,6 +138,67 @@ void TFormConducteur::BitBtn6Click() {
                                   GetTextesFormes().Liste("ListBoxColRAC"), Libelles());
     AppliqueParametres(projet, parametres);
     ImprimeRapportConducteur(projet, parametres.Valeur("TitreRapportRAC").value_or(std::string()));
+}
+
+void TFormConducteur::ImprimeRapportInfractions(bool avecGraphique) {
+    TConducteur* conducteur = GetConducteur();
+    TControle* controle = Controle();
+    IServicesRapports* services = GetServicesRapports();
+    if (conducteur == nullptr || controle == nullptr || services == nullptr)
+        return;
+    const TAvecGraphique graphique(*controle, avecGraphique);
+    const TConfigPays& pays = ConfigPays();
+    if (TDataModulePersistance* module = GetDataModulePersistanceGlobal())
+        UpdateRecapInfractionConducteur(conducteur, pays.CP_RecapInfractionConducteurToutesInfractions, module->Reference());
+    const int edition = GetModeApplication();
+    TReportProject& projet = services->Projet(ProjetRapportInfractions(
+        {GetLocalizerExt(), edition, GraviteEUApplicable(), avecGraphique, pays.CP_MontantInfractionsBelges}));
+    PrepareRapport(projet, "RvBoldConnectionConducteurs", "DataText14");
+    const TParametresRapport parametres =
+        ParametresRapportInfractions(SourceRapport(*conducteur), GetPoste().GetEnableDecalage() == 1, Libelles());
+    AppliqueParametres(projet, parametres);
+    // The grid of the page is not sorted by its titles: it has no sort column.
+    TEntreeOrdreRapport entree;
+    entree.BoutonTriVisible = !ui_->BitBtnTriGravite->isHidden();
+    entree.ModeTri = modeTriInfraction_;
+    entree.Edition = edition;
+    TOrdreRapport ordre = OrdreRapportInfractions(entree);
+    TConnexionsRapportMain* connexions = ConnexionsRapportMain();
+    const TTriFiltreTemporaire tri(connexions != nullptr ? connexions->Liste("RvBoldConnectionInfraction") : nullptr,
+                                   {std::move(ordre.Avant), std::move(ordre.Filtre)});
+    ImprimeRapportConducteur(projet, parametres.Valeur("TitreRapportRIC").value_or(std::string()));
+}
+
+void TFormConducteur::BitBtnReportModificationsClick() {
+    TConducteur* conducteur = GetConducteur();
+    IServicesRapports* services = GetServicesRapports();
+    if (conducteur == nullptr || services == nullptr)
+        return;
+    TReportProject& projet = services->Projet("RMC_ALL");
+    PrepareRapport(projet, "RvBoldConnectionConducteursIsEntrepriseFalse", "DataText14");
+    // Its infringements follow the drivers connection.
+    if (IConnexionsRapport* connexions = services->ConnexionsRapport())
+        connexions->PlaceSur("RvBoldConnectionConducteurs", *conducteur);
+    const TParametresRapport parametres =
+        ParametresListeModifications(SourceRapport(*conducteur), GetPoste().GetEnableDecalage() == 1, Libelles());
+    AppliqueParametres(projet, parametres);
+    ImprimeRapportConducteur(projet, parametres.Valeur("TitreRapportRMC").value_or(std::string()));
+}
+
+void TFormConducteur::BitBtn7Click() {
+    IServicesRapports* services = GetServicesRapports();
+    if (services == nullptr)
+        return;
+    services->RemplitRapportBulletinControle();
+    if (!ConfigPays().CP_RSF_DeuxiemePage || !Confirme(GetTextesFormes().GetSRSFAfficherDeuxiemePage()))
+        return;
+    IFenetrePrincipale* fenetre = GetFenetrePrincipale();
+    if (fenetre == nullptr)
+        return;
+    const TConducteur* conducteur = GetConducteur();
+    const std::string langue =
+        LangueDeuxiemePage(conducteur != nullptr ? conducteur->GetDCPreferredLanguage() : std::string(), GetLocalizerExt());
+    fenetre->OuvreDocument(DocumentRSF2(fenetre->RepertoireExecutable(), langue));
 }
 
 }  // namespace karvelon

@@ -800,6 +800,13 @@ TConnexionsRapportMain::TConnexionsRapportMain(const TSourcesConnexionsRapport& 
             element.Liste = std::make_unique<TListeRapport>(sources_.Reference, [expression](TModelSpace& espace) {
                 return ObjetsExpression(expression->Evalue(nullptr, {}, &espace));
             });
+        } else if (catalogue.Nom == "RvBoldConnectionConducteurUnique") {
+            element.Liste = std::make_unique<TListeRapport>(
+                Racine(catalogue.Racine), [this, premier = liste(catalogue.Liste)](TModelObject& racine) {
+                    if (TModelObject* conducteur = conducteurUnique_.Value())
+                        return std::vector<TModelObject*>{conducteur};
+                    return premier(racine);
+                });
         } else {
             element.Liste = std::make_unique<TListeRapport>(Racine(catalogue.Racine), liste(catalogue.Liste));
         }
@@ -851,17 +858,33 @@ void TConnexionsRapportMain::LibereConducteurs() {
         liste->Detache();
 }
 
+namespace {
+
+// The object's index in the list read again; -1 when it lacks it.
+int IndexRafraichi(TListeRapport& liste, const TModelObject& objet) {
+    liste.Rafraichit();
+    for (int i = 0; i < liste.Count(); ++i)
+        if (liste.At(i) == &objet)
+            return i;
+    return -1;
+}
+
+}  // namespace
+
 bool TConnexionsRapportMain::PlaceSur(const std::string& nom, TModelObject& objet) {
     TListeRapport* liste = Liste(nom);
     TRvBoldConnection* connexion = ConnexionBold(nom);
     if (liste == nullptr || connexion == nullptr)
         return false;
     connexion->Restore();  // a walk whose run never came
-    liste->Rafraichit();
-    int index = -1;
-    for (int i = 0; i < liste->Count() && index < 0; ++i)
-        if (liste->At(i) == &objet)
-            index = i;
+    const TConnexionCatalogue* catalogue = TrouveConnexionCatalogue(nom);
+    if (catalogue != nullptr && catalogue->Racine == rcConducteurNonEntreprise) {
+        const int parmi = IndexRafraichi(*nonEntreprise_, objet);
+        if (parmi < 0)
+            return false;
+        nonEntreprise_->SetCurrentIndex(parmi);
+    }
+    const int index = IndexRafraichi(*liste, objet);
     if (index < 0)
         return false;
     // Current before the opening, the object is also the one a run's end restores.
@@ -882,6 +905,24 @@ TListeRapport* TConnexionsRapportMain::Liste(const std::string& nom) {
     const auto it = elements_.find(nom);
     return it != elements_.end() ? it->second.Liste.get() : nullptr;
 }
+
+TTriFiltreTemporaire::TTriFiltreTemporaire(TListeRapport* liste, TListeRapport::TTriFiltre triFiltre) : liste_(liste) {
+    if (liste_ == nullptr)
+        return;
+    avant_ = liste_->TriFiltre();
+    liste_->SetTriFiltre(std::move(triFiltre));
+}
+
+TTriFiltreTemporaire::~TTriFiltreTemporaire() {
+    if (liste_ != nullptr)
+        liste_->SetTriFiltre(std::move(avant_));
+}
+
+TAvecGraphique::TAvecGraphique(TControle& controle, bool avec) : controle_(controle) {
+    controle_.SetRapportAvecGraphique(avec);
+}
+
+TAvecGraphique::~TAvecGraphique() { controle_.SetRapportAvecGraphique(false); }
 
 TConnexionsRapportMain* ConnexionsRapportMain() {
     IServicesRapports* services = GetServicesRapports();

@@ -15,6 +15,7 @@
 namespace karvelon {
 
 class TModel;
+class TControle;
 
 // The variables an image or text field reads.
 enum TJeuVariables { jvImage, jvCases, jvTexte };
@@ -70,7 +71,10 @@ public:
     void ActiveImages(const std::string& connexion, const std::function<bool(const std::string& champ)>& regle) override;
     void FigeConducteurs(std::vector<TModelObject*> conducteurs) override;
     void LibereConducteurs() override;
+    // A connection rooted on the drivers that are not company drivers first makes the object
+    // current there.
     bool PlaceSur(const std::string& connexion, TModelObject& objet) override;
+    void RacineConducteurUnique(TModelObject* conducteur) override { conducteurUnique_.SetValue(conducteur); }
 
     // nullptr for an unknown name.
     TRvBoldConnection* ConnexionBold(const std::string& nom);
@@ -90,9 +94,36 @@ private:
     };
     TSourcesConnexionsRapport sources_;
     TModelReferenceHandle vehicule_;
+    TModelReferenceHandle conducteurUnique_;  // empty: the control's first driver
     std::unique_ptr<TListeRapport> nonEntreprise_;
     std::map<std::string, TElement> elements_;
     std::vector<std::string> noms_;
+};
+
+// While it lives, the report list of a connection reads in that order and through that filter;
+// then as it was (nothing without a list).
+class TTriFiltreTemporaire {
+public:
+    TTriFiltreTemporaire(TListeRapport* liste, TListeRapport::TTriFiltre triFiltre);
+    ~TTriFiltreTemporaire();
+    TTriFiltreTemporaire(const TTriFiltreTemporaire&) = delete;
+    TTriFiltreTemporaire& operator=(const TTriFiltreTemporaire&) = delete;
+
+private:
+    TListeRapport* liste_;
+    TListeRapport::TTriFiltre avant_;
+};
+
+// While it lives, the control's infringements give their chart picture (ImageGraph) when asked.
+class TAvecGraphique {
+public:
+    TAvecGraphique(TControle& controle, bool avec);
+    ~TAvecGraphique();
+    TAvecGraphique(const TAvecGraphique&) = delete;
+    TAvecGraphique& operator=(const TAvecGraphique&) = delete;
+
+private:
+    TControle& controle_;
 };
 
 // The main window's set through the report services; nullptr when there is none.

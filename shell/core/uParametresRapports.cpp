@@ -1,6 +1,9 @@
 #include "shell/core/uParametresRapports.h"
 
 #include <algorithm>
+#include <cctype>
+
+#include "platform/FileNames.h"
 
 namespace karvelon {
 
@@ -122,6 +125,16 @@ TParametresRapport ParametresRapportREF(const TSourceListe& s, const TLibelles& 
     p.Set("Col5", libelles("LabelSDuree"));
     p.Set("TitreRapportREF", s.Titre);
     return p;
+}
+
+std::filesystem::path DocumentRSF2(const std::filesystem::path& repertoire, const std::string& code) {
+    const bool lettres = code.size() == 2 && std::all_of(code.begin(), code.end(), [](char c) {
+                             return std::isalpha(static_cast<unsigned char>(c)) != 0 && static_cast<unsigned char>(c) < 0x80;
+                         });
+    if (lettres)
+        if (const auto trouve = platform::FindNoCase(repertoire, "RSF2_" + code + ".pdf"))
+            return *trouve;
+    return repertoire / "RSF2_EN.pdf";
 }
 
 }  // namespace karvelon

@@ -2,6 +2,7 @@
 // The parameters the program gives its report projects, as plain maps from the values they are
 // made of: the common header of the company and control reports, and the list reports of events,
 // faults and information. The runner fills them into a project.
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -80,5 +81,10 @@ struct TSourceListe {
     bool Decalage = false;          // the workstation's EnableDecalage is 1
 };
 TParametresRapport ParametresRapportREF(const TSourceListe& source, const TLibelles& libelles);
+
+// ---- the bulletin's second page ----
+// "RSF2_" + code + ".pdf" of the folder found without regard to case, for a code of two ASCII
+// letters only; else "RSF2_EN.pdf" there (which may be missing).
+std::filesystem::path DocumentRSF2(const std::filesystem::path& repertoire, const std::string& code);
 
 }  // namespace karvelon

@@ -27,6 +27,7 @@ void IConnexionsRapport::ActiveImages(const std::string&, const std::function<bo
 void IConnexionsRapport::FigeConducteurs(std::vector<TModelObject*>) {}
 void IConnexionsRapport::LibereConducteurs() {}
 bool IConnexionsRapport::PlaceSur(const std::string&, TModelObject&) { return false; }
+void IConnexionsRapport::RacineConducteurUnique(TModelObject*) {}
 
 void SetFabriqueConnexionsRapport(TFabriqueConnexionsRapport fabrique) { Fabrique() = std::move(fabrique); }
 const TFabriqueConnexionsRapport& FabriqueConnexionsRapport() { return Fabrique(); }

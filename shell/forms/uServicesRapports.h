@@ -37,6 +37,8 @@ public:
     // Makes the object current in the list of that connection and moves the connection to its row
     // (first, then next as many times as its index in that list); false when the list lacks it.
     virtual bool PlaceSur(const std::string& connexion, TModelObject& objet);
+    // The single-driver connection reads that driver; nullptr: the control's first driver.
+    virtual void RacineConducteurUnique(TModelObject* conducteur);
 };
 
 // What the main window hands to the making of its connections (links it keeps alive).

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/FileNames.h"
 
 namespace karvelon {
 
@@ -155,10 +154,7 @@ TParametresRapport ParametresMDCT(const TSourceMDCT& s) {
 }
 
 std::filesystem::path DocumentDeuxiemePage(const std::filesystem::path& repertoire, const std::string& langue) {
-    const std::string code = Trim(langue.substr(0, 2));
-    if (const auto trouve = platform::FindNoCase(repertoire, "RSF2_" + code + ".pdf"))
-        return *trouve;
-    return repertoire / "RSF2_EN.pdf";
+    return DocumentRSF2(repertoire, Trim(langue.substr(0, 2)));
 }
 
 }  // namespace karvelon

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "forms/control/uFormControle.h"
-#include "forms/report/uCatalogueRapport.h"
+#include "forms/report/testing/ServicesRapportsEnregistres.h"
 #include "forms/reference/tests/ReferenceFixture.h"
 #include "shell/core/uOutilsControle.h"
 #include "shell/core/uRegistreTorva.h"
@@ -25,53 +25,6 @@
 
 namespace karvelon::test_FormControleRapportsTest {
 namespace {
-
-// Keeps the projects, records each run with the parameters its project holds then; may raise.
-class TServicesFactices final : public IServicesRapports {
-public:
-    explicit TServicesFactices(TModelReferenceHandle& controle) {
-        TSourcesConnexionsRapport sources;
-        sources.Controle = &controle;
-        connexions = std::make_unique<TConnexionsRapportMain>(sources);
-    }
-    struct TRun {
-        std::string Projet, Type;
-        std::map<std::string, std::string> Parametres;
-    };
-    TReportProject& Projet(const std::string& code) override {
-        auto& projet = projets[code];
-        if (!projet) projet = std::make_unique<TReportProject>(code);
-        return *projet;
-    }
-    void ImprimeRapport(TReportProject& projet, const TDemandeRapport& demande) override {
-        TRun run{projet.Code(), demande.TypeRapport, {}};
-        for (const char* nom : {"TitreRapportRIE", "DebutLocal", "Ligne0", "DataTextAutre", "DataTextTotal",
-                                "TitreRapportREntreprise", "NS1", "NP", "Titre1", "BGR_CTRL22", "CorpsControle"})
-            run.Parametres[nom] = projet.Param(nom);
-        runs.push_back(run);
-        if (pendant) pendant();
-        if (leve) throw std::runtime_error("impression");
-    }
-    std::string ExecuteRapport(TReportProject&, const TDemandeRapport&) override { return {}; }
-    void ChargeLogoRapport(TReportProject&) override {}
-    void AfficheTexteRapport(TReportProject&, const std::string&, bool) override {}
-    void RemplitEnteteRapport(TReportProject&) override {}
-    void EditionListeEvenementsAnomalies(const std::string&, const TReadingRows&, bool, int) override {}
-    void EditionListeInformations(const std::string&, const TReadingRows&, bool, int) override {}
-    void EditionRapportREF(const std::string&, bool, const std::string&, int) override {}
-    std::string TitreRapportEnAttente() const override { return {}; }
-    void SetTitreRapportEnAttente(const std::string&) override {}
-    void SetPrevisualisation(IPrevisualisation*) override {}
-    IConnexionsRapport* ConnexionsRapport() override { return connexions.get(); }
-    void RemplitRapportBulletinControle() override { ++bulletins; }
-
-    std::map<std::string, std::unique_ptr<TReportProject>> projets;
-    std::unique_ptr<TConnexionsRapportMain> connexions;
-    std::vector<TRun> runs;
-    std::function<void()> pendant;  // during each run
-    bool leve = false;
-    int bulletins = 0;
-};
 
 class TFenetreFactice final : public IFenetrePrincipale {
 public:
@@ -107,7 +60,9 @@ protected:
     }
 
     TFenetreFactice fenetre;
-    TServicesFactices services{fenetre.controle};
+    karvelon::testing::TServicesRapportsEnregistres services{
+        fenetre.controle, {"TitreRapportRIE", "DebutLocal", "Ligne0", "DataTextAutre", "DataTextTotal",
+                           "TitreRapportREntreprise", "NS1", "NP", "Titre1", "BGR_CTRL22", "CorpsControle"}};
 };
 
 TEST_F(FormControleRapportsTest, TheCompanyReportReadsTheKeptInfringementsByStartThenGivesTheListBack) {

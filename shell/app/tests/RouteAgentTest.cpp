@@ -7,6 +7,7 @@
 #include <QtCore/QThread>
 #include <QtTest/QTest>
 #include <QtCore/QTimer>
+#include <QtGui/QDesktopServices>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
@@ -1136,6 +1137,31 @@ protected:
                 return ligne;
         }
         return {};
+    }
+
+    // ---- the driver form's infringement reports, modification list and bulletin ----
+    // What a report action printed to a PDF (as ImprimePdf): its text, pages and the number of its
+    // pictures at least 600 pixels wide (the infringement charts); the file removed afterwards.
+    struct TPdfRapport {
+        std::string Texte;
+        int Pages = 0;
+        int Graphiques = 0;
+    };
+    TPdfRapport ImprimePdfRapport(const std::function<void()>& action) {
+        TPdfRapport pdf;
+        pdf.Texte = ImprimePdf(action);
+        const std::string chemin = temp.File("travail/bulletin.pdf");
+        pdf.Pages = karvelon::testing::PdfPages(chemin);
+        std::istringstream lignes(karvelon::testing::PdfImages(chemin));
+        for (std::string ligne; std::getline(lignes, ligne);) {
+            std::istringstream colonnes(ligne);
+            std::string page, numero, type;
+            int largeur = 0;
+            if (colonnes >> page >> numero >> type >> largeur && type == "image" && largeur >= 600)
+                ++pdf.Graphiques;
+        }
+        std::filesystem::remove(chemin);
+        return pdf;
     }
 };
 
@@ -3401,6 +3427,89 @@ TEST_F(RouteAgentTest, TheActivityAndMileageReportsOfAnImportedVehiclePrintItsDa
     EXPECT_EQ(relus.Kilometrages, textes.Kilometrages);
     EXPECT_EQ(relus.Anomalies, textes.Anomalies);
     EXPECT_EQ(relus.Manuels, textes.Manuels);
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+// The driver form's infringement reports, modification list and bulletin (TFormConducteur).
+// The documents the desktop opener receives.
+class TOuvreurDocuments final : public QObject {
+    Q_OBJECT
+public:
+    TOuvreurDocuments() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Ouvre"); }
+    ~TOuvreurDocuments() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    std::vector<std::string> ouverts;
+public slots:
+    void Ouvre(const QUrl& url) { ouverts.push_back(url.toLocalFile().toStdString()); }
+};
+
+TEST_F(RouteAgentTest, TheDriversInfringementReportsTheModificationListAndTheBulletinsSecondPageAfterASearch) {
+    temp.WriteFile("travail/Karvelon.INI", "[PARAM]\nCountry=SET\n");
+    ParametresPays("CP_RapportsAvecGraphique=1\nCP_RSF_DeuxiemePage=1\n", "SET");
+    TypesInfractionUE(TypesConduiteUE());
+    Stocke({{"A.XML", EncodeDateTime(2006, 12, 1, 10, 0), "B-100", {}}});
+    regleUE.emplace();
+    SetHorlogeGlobale([] { return EncodeDateTime(2006, 12, 1, 10, 0); });
+    EnregistreFormesConducteur();
+    EnregistreEditions();
+    EnregistreFormesRapport();
+    const TFormesCommunes communes;
+    const TOuvreurDocuments ouvreur;
+    SetDemandeCommentaireModifications([](QWidget*, const std::string&) -> std::optional<std::string> { return "Pause oubliee"; });
+    DemarreUtilisateurSET();
+    ASSERT_NE(Charge(), nullptr);
+    TControle& controle = *Charge();
+    controle.SetLieuType(3);
+    controle.SetDebutPeriodeControle(EncodeDate(2006, 11, 1));
+    controle.SetFinPeriodeControle(EncodeDate(2006, 11, 30));
+    controle.SetHeureFinControle(11.0 / 24);
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700", JourneeLongue());
+    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
+    TFormConducteur& forme = OngletInfractions();
+    TConducteur& dupont = *forme.GetConducteur();
+    ASSERT_FALSE(RechercheInfractions(forme).empty());
+    // The kept infringements, newest first.
+    std::vector<TInfraction*> retenues;
+    for (TInfraction* infraction : dupont.GetrInfraction())
+        if (infraction->GetFlagOk())
+            retenues.push_back(infraction);
+    std::stable_sort(retenues.begin(), retenues.end(),
+                     [](const TInfraction* a, const TInfraction* b) { return a->GetDebut() > b->GetDebut(); });
+    ASSERT_FALSE(retenues.empty());
+
+    const TPdfRapport graphiques = ImprimePdfRapport([&] { Clic(forme, "BitBtnRapportGraphique"); });
+    for (const std::string attendu : {std::string("Rapport d'infractions conducteur"), std::string("DUPONT")})
+        EXPECT_NE(graphiques.Texte.find(attendu), std::string::npos) << attendu << "\n" << graphiques.Texte;
+    EXPECT_EQ(graphiques.Graphiques, static_cast<int>(retenues.size())) << karvelon::testing::PdfImages(temp.File("travail/bulletin.pdf"));
+    std::size_t position = 0;
+    for (const TInfraction* infraction : retenues) {
+        const std::size_t trouve = graphiques.Texte.find(infraction->GetIntitule(), position);
+        ASSERT_NE(trouve, std::string::npos) << infraction->GetIntitule() << "\n" << graphiques.Texte;
+        position = trouve + 1;
+    }
+    EXPECT_FALSE(controle.GetRapportAvecGraphique());
+    const TPdfRapport simple = ImprimePdfRapport([&] { Clic(forme, "BitBtnRapportInfraction"); });
+    EXPECT_NE(simple.Texte.find("Rapport d'infractions conducteur"), std::string::npos) << simple.Texte;
+    EXPECT_EQ(simple.Graphiques, 0);
+
+    // The rest of 11:30-12:15 on the 28th made driving, then the list of modifications.
+    dupont.SetNationalite("Francaise");
+    ModifieEnConduite(forme, EncodeDateTime(2006, 11, 28, 11, 35), EncodeDateTime(2006, 11, 28, 12, 10));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    ASSERT_EQ(dupont.GetrModifActiviteNew().Count(), 1);
+    const TPdfRapport modifications = ImprimePdfRapport([&] { Clic(forme, "BitBtnReportModifications"); });
+    EXPECT_EQ(modifications.Pages, 1);
+    // ("fi" prints as one ligature.)
+    for (const char* attendu : {"Liste des modi", "DUPONT", "(UTC)", "Brigade 12", "Type d'activité"})
+        EXPECT_NE(modifications.Texte.find(attendu), std::string::npos) << attendu << "\n" << modifications.Texte;
+
+    // The bulletin, then its second page: no "RSF2_" file beside the program, the English one.
+    dialogs.Answer(mrYes);
+    const TPdfRapport bulletin = ImprimePdfRapport([&] { Clic(forme, "BitBtnBulletin"); });
+    EXPECT_FALSE(bulletin.Texte.empty());
+    EXPECT_EQ(ouvreur.ouverts, std::vector<std::string>{(std::filesystem::path(temp.File("exe/")) / "RSF2_EN.pdf").string()});
+    SetDemandeCommentaireModifications({});
     GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }
