@@ -19,6 +19,12 @@ constexpr int kMargeBas = 20;
 
 }  // namespace
 
+void LacheSelection(TzemEventQuery& query) {
+    if (TzemSelectionActiviteEvent* selection = query.GetSelectionActivite(); selection != nullptr && selection->GetQuery() == &query)
+        selection->SetQuery(nullptr);
+    query.ClearSelectionActivite();
+}
+
 TGraphiqueEvenements::TGraphiqueEvenements(QWidget* parent)
     : TzemConteneur(parent),
       plage_(std::make_unique<TzemPlage>()),
@@ -46,7 +52,7 @@ TGraphiqueEvenements::~TGraphiqueEvenements() {
     for (TzemCalque* calque : {static_cast<TzemCalque*>(echelle_.get()), static_cast<TzemCalque*>(activites_.get()),
                                static_cast<TzemCalque*>(evenements_.get()), static_cast<TzemCalque*>(periode_.get())})
         calque->SetParent(nullptr);
-    query_->SetFZemSelectionActivite(nullptr);
+    LacheSelection(*query_);
     query_->SetzemEventBase(nullptr);
     SetzemPlage(nullptr);
 }

@@ -15,6 +15,9 @@ class TzemEventBase;
 class TzemEventQuery;
 class TzemSelectionActiviteEvent;
 
+// The query lets its selection go (which forgets the query when it still names it).
+void LacheSelection(TzemEventQuery& query);
+
 class TGraphiqueEvenements final : public TzemConteneur {
 public:
     explicit TGraphiqueEvenements(QWidget* parent = nullptr);

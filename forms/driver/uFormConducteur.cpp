@@ -3,6 +3,7 @@
 #include "ui_uFormConducteur.h"
 #include "forms/driver/uSuiviListeConducteur.h"
 #include "forms/common/uFormCalqueInfraction.h"
+#include "forms/driver/uOngletActivites.h"
 #include "forms/driver/uOngletGraphiques.h"
 #include "forms/driver/core/uReglesGraphiques.h"
 
@@ -117,6 +118,7 @@ TFormConducteur::TFormConducteur(QWidget* owner)
     plageJour_->SetAmplitudeMove(amJour);
     eventQuery_->SetzemEventBase(eventBase_.get());
 
+    activites_ = std::make_unique<TOngletActivites>(*this);
     AppliqueCreation();
     graphiques_ = std::make_unique<TOngletGraphiques>(*this);
     CreeOngletInfractions();
@@ -134,6 +136,7 @@ TFormConducteur::TFormConducteur(QWidget* owner)
 
 TFormConducteur::~TFormConducteur() {
     DetacheSuivis();
+    activites_.reset();
     graphiques_.reset();
     ui_->zemConteneurInfraction->SetzemPlage(nullptr);
     eventQueryInfraction_->SetFZemSelectionActivite(nullptr);
