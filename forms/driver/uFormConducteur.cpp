@@ -136,6 +136,7 @@ TFormConducteur::TFormConducteur(QWidget* owner)
 
 TFormConducteur::~TFormConducteur() {
     DetacheSuivis();
+    eventQuery_->OnActiviteExport = nullptr;
     activites_.reset();
     graphiques_.reset();
     ui_->zemConteneurInfraction->SetzemPlage(nullptr);
@@ -284,6 +285,9 @@ void TFormConducteur::showEvent(QShowEvent* event) {
     if (global == nullptr)
         GestionGlobal().SetConducteurCourant(GetConducteur());
     graphiques_->AppliqueParametres();
+    // The activity layer's export, in debug mode.
+    if (IsModeMiseAuPoint())
+        eventQuery_->OnActiviteExport = [this](TzemEventQuery&, TEventList& activites) { activites_->ExporteActivites(activites); };
     affiche_ = true;
     pret_ = true;
     PageChange(PageControl().currentIndex());

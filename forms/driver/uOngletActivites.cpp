@@ -106,6 +106,7 @@ TOngletActivites::TOngletActivites(TFormConducteur& forme)
     CreePanneaux();
     CreeGraphiqueSM();
     LieMessages();
+    LieCommandes();
     AppliqueAlarmes();
     ui_->PanelCarteDC->hide();
     ui_->PanelSaisieManuelle->hide();
@@ -228,8 +229,10 @@ void TOngletActivites::LieMessages() {
         if (identificationVue_ || (page != ui_->TabSheetCarteDetail && page != ui_->TabSheetCarteCaracteristique))
             return;
         identificationVue_ = true;
-        ui_->zemIdentCaract1B1->RefreshAffichage();
-        ui_->zemIdentCaract1B2->RefreshAffichage();
+        if (TzemLecture* moteur = LectureMoteur(LectureCourante())) {
+            ui_->zemIdentCaract1B1->SetLecture(moteur);
+            ui_->zemIdentCaract1B2->SetLecture(moteur);
+        }
     });
     auto* filtre = MakeChild<TFiltreDoubleClic>([this](QObject* objet) {
         if (objet == ui_->BoldMaskEditDateTime1 || objet == ui_->BoldMaskEditDateTime2)
@@ -348,6 +351,8 @@ void TOngletActivites::PlaceCommentaires() {
 }
 
 void TOngletActivites::LectureChange() {
+    if (suppressionEnCours_)
+        return;
     forme_.AppliqueEtatsEdition(forme_.EstEnConsultation());
     if (forme_.GetConducteur() == nullptr || LectureCourante() == nullptr)
         return;

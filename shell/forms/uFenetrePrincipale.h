@@ -10,6 +10,7 @@ namespace karvelon {
 class IControlesDecoupage;
 class IListeControles;
 class TConducteur;
+class TEventList;
 class TLecture;
 class TModelReferenceHandle;
 class TzemDemandeImageDisque;
@@ -88,6 +89,8 @@ public:
         (void)conducteur, (void)mode, (void)imageDisque, (void)optionScanner, (void)dateSaisie, (void)existante;
         return nullptr;
     }
+    // The events the next manual entry opens with (a reading edited again; not owned, nullptr: none).
+    virtual void SetEvenementsAEditer(const TEventList* evenements) { (void)evenements; }
 };
 
 // The installed main window; nullptr when there is none.

@@ -19,38 +19,12 @@ namespace {
 
 class GraphiqueEvenementsTest : public testing::GuiTest {};
 
-TEST_F(GraphiqueEvenementsTest, TheStateColumnIsRedGreenOrGreyByState) {
-    struct Cas {
-        const char* etat;
-        QColor couleur;  // invalid: no fill
-    };
-    for (const Cas& cas : {Cas{"0", Qt::red}, Cas{"1", Qt::green}, Cas{"2", Qt::gray}, Cas{"3", QColor()},
-                           Cas{"", QColor()}}) {
-        SCOPED_TRACE(cas.etat);
-        QStandardItemModel modele(1, 1);
-        modele.setItem(0, 0, new QStandardItem(QString::fromUtf8(cas.etat)));
-        TDelegueEtatLecture delegue;
-        QImage image(40, 20, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QStyleOptionViewItem option;
-        option.rect = image.rect();
-        option.palette.setColor(QPalette::Text, Qt::black);
-        {
-            QPainter painter(&image);
-            delegue.paint(&painter, option, modele.index(0, 0));
-        }
-        const QColor attendue = cas.couleur.isValid() ? cas.couleur : QColor(Qt::white);
-        // The corner away from the text shows the fill.
-        EXPECT_EQ(image.pixelColor(38, 18), attendue);
-        EXPECT_EQ(image.pixelColor(0, 0), attendue);
-    }
-}
-
-TEST_F(GraphiqueEvenementsTest, TheStateTextIsDrawnTwoPixelsIn) {
+// The state cell of that text painted by the delegate over a white image of that size.
+QImage PeintEtat(const char* texte, QSize taille) {
     QStandardItemModel modele(1, 1);
-    modele.setItem(0, 0, new QStandardItem(QStringLiteral("1")));
+    modele.setItem(0, 0, new QStandardItem(QString::fromUtf8(texte)));
     TDelegueEtatLecture delegue;
-    QImage image(40, 30, QImage::Format_RGB32);
+    QImage image(taille, QImage::Format_RGB32);
     image.fill(Qt::white);
     QStyleOptionViewItem option;
     option.rect = image.rect();
@@ -59,6 +33,27 @@ TEST_F(GraphiqueEvenementsTest, TheStateTextIsDrawnTwoPixelsIn) {
         QPainter painter(&image);
         delegue.paint(&painter, option, modele.index(0, 0));
     }
+    return image;
+}
+
+TEST_F(GraphiqueEvenementsTest, TheStateColumnIsRedGreenOrGreyByState) {
+    struct Cas {
+        const char* etat;
+        QColor couleur;  // invalid: no fill
+    };
+    for (const Cas& cas : {Cas{"0", Qt::red}, Cas{"1", Qt::green}, Cas{"2", Qt::gray}, Cas{"3", QColor()},
+                           Cas{"", QColor()}}) {
+        SCOPED_TRACE(cas.etat);
+        const QImage image = PeintEtat(cas.etat, QSize(40, 20));
+        const QColor attendue = cas.couleur.isValid() ? cas.couleur : QColor(Qt::white);
+        // The corner away from the text shows the fill.
+        EXPECT_EQ(image.pixelColor(38, 18), attendue);
+        EXPECT_EQ(image.pixelColor(0, 0), attendue);
+    }
+}
+
+TEST_F(GraphiqueEvenementsTest, TheStateTextIsDrawnTwoPixelsIn) {
+    const QImage image = PeintEtat("1", QSize(40, 30));
     const QColor vert(Qt::green);
     EXPECT_EQ(testing::CountPixels(image, QRect(0, 0, 40, 2), vert), 80);
     EXPECT_EQ(testing::CountPixels(image, QRect(0, 0, 2, 30), vert), 60);

@@ -4,7 +4,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "acquisition/disc/EnregistreDisque.h"
+#include "tacho/model/zemActivites.h"
 #include "tacho/model/zemDates.h"
 
 namespace karvelon {
@@ -29,5 +32,20 @@ bool EstFichierCarte(std::string_view sourceType);
 
 // The disc-count warning: on, and more than 49 readings already.
 bool AlerteNombreDisques(bool alerte, int nombreLectures);
+
+// ---- the activity export (debug mode) ----
+
+struct TActiviteAExporter {
+    TActiviteType Type = atInconnu;
+    TDateTime DebutLocal = 0;
+    TDateTime FinLocal = 0;
+    std::int32_t Km = 0;
+};
+// One disc-table period per activity: "C" driving, "T" work, "D" availability, "4" rest, "X"
+// anything else; the local start and end in minutes of their day (seconds dropped); the distance.
+std::vector<TPeriodeExport> PeriodesExport(const std::vector<TActiviteAExporter>& activites);
+// "HH-NN a HH-NN - C=HH-NN S=HH-NN.DBF": the first start, the last end, the driving total and the
+// total of driving, work and availability (hours past 24 kept); empty without activities.
+std::string NomFichierExport(const std::vector<TActiviteAExporter>& activites);
 
 }  // namespace karvelon

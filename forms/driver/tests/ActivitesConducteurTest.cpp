@@ -16,6 +16,14 @@
 #include "forms/common/uGraphiqueEvenements.h"
 #include "forms/driver/tests/ConducteurFixture.h"
 #include "forms/driver/uOngletActivites.h"
+#include "acquisition/disc/EnregistreDisque.h"
+#include "acquisition/disc/gui/uDemandeImageDisque.h"
+#include "model/reference/uPosteSession.h"
+#include "shell/forms/uFormPreModify.h"
+#include "tacho/model/zemEventList.h"
+#include "tacho/model/zemEvents.h"
+#include "tacho/model/zemSelectionActivite2.h"
+#include <QtWidgets/QMenu>
 #include "forms/infringement/uFormSaisieInfraction.h"
 #include "forms/readings/tests/ServicesRapportsFake.h"
 #include "model/persistence/zemArchive.h"
@@ -31,8 +39,35 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// One manual entry asked of the main window.
+struct TSaisieDemandee {
+    std::string mode;
+    TzemDemandeImageDisque* image = nullptr;
+    bool option = false;
+    double date = 0;
+    TLecture* existante = nullptr;
+    bool avecEvenements = false;
+    std::size_t messagesAvant = 0;  // the dialogs shown before it
+};
+
 class FenetreTest : public IFenetrePrincipale {
 public:
+    std::vector<TSaisieDemandee> saisies;
+    std::function<std::size_t()> messages;
+    // What an entry adds to the driver: a reading of that mode's source type ("" none).
+    bool creeLecture = false;
+    const TEventList* evenements = nullptr;
+    TLecture* SaisieManuelleConducteur(TConducteur*& conducteur, const std::string& mode, TzemDemandeImageDisque* image,
+                                       bool option, double date, TLecture* existante) override {
+        saisies.push_back({mode, image, option, date, existante, evenements != nullptr, messages ? messages() : 0});
+        if (!creeLecture || conducteur == nullptr)
+            return nullptr;
+        TLecture& lecture = conducteur->GetrLecture().AddNew();
+        lecture.SetSourceType(mode.substr(0, 2));
+        conducteur->SetrLectureCourante(&lecture);
+        return &lecture;
+    }
+    void SetEvenementsAEditer(const TEventList* liste) override { evenements = liste; }
     std::string alarme;
     std::string repertoire;
     std::vector<std::string> fichiers;
@@ -60,12 +95,14 @@ class ActivitesTest : public testing::ConducteurTest {
 protected:
     ActivitesTest() {
         fenetre.repertoire = temp.Path() + "exe/";
+        fenetre.messages = [this] { return dialogs.Messages().size(); };
         SetFenetrePrincipale(&fenetre);
         SetImportControle(&import);  // its analyser loads the readings
         GetDateSettings().EnableLocalTime = false;
         albert = &Conducteur("ALBERT");
     }
     ~ActivitesTest() override {
+        SetMontreDialogueActivites({});
         forme.reset();
         SetImportControle(nullptr);
         SetFenetrePrincipale(nullptr);
@@ -89,6 +126,17 @@ protected:
     void Choisit(TLecture& lecture) {
         forme->BoldListHandleLecture().SetCurrentElement(&lecture);
         ProcessEvents();
+    }
+
+    TLinkZemBold& Lien() { return dynamic_cast<TLinkZemBold&>(albert->GetLink()); }
+    // The activities of the driver's merged slot 0.
+    std::vector<TEventActivite*> Activites() {
+        std::vector<TEventActivite*> activites;
+        TEventList& liste = Lien().LectureManager().GetEventList(0);
+        for (int i = 0; i < liste.GetCount(); ++i)
+            if (auto* activite = dynamic_cast<TEventActivite*>(liste.GetItem(i)))
+                activites.push_back(activite);
+        return activites;
     }
 
     DateSettingsGuard dates;
@@ -218,6 +266,29 @@ TEST_F(ActivitesTest, ListsPrintWithTheDriversTitle) {
     EXPECT_FALSE(services.listes[1].evenements);
 }
 
+// Alt+H and Alt+O press the print button of the list on its page only.
+TEST_F(ActivitesTest, AltHAndAltOPrintTheListOfTheirPage) {
+    Reglages("CP_ShortcutsSET=1\n");
+    testing::TServicesRapportsFake services;
+    TLecture& carte = Lecture("CF", true);
+    Onglet();
+    Choisit(carte);
+    auto& pages = Champ<QTabWidget>("PageControlCarte");
+    const auto touche = [&](int lettre) {
+        int key = lettre;
+        forme->AncetreKeyDown(nullptr, key, Qt::AltModifier);
+    };
+    pages.setCurrentWidget(&Champ<QWidget>("TabSheet1"));
+    touche(Qt::Key_H);
+    EXPECT_TRUE(services.listes.empty());
+    touche(Qt::Key_O);
+    pages.setCurrentWidget(&Champ<QWidget>("TabSheet5"));
+    touche(Qt::Key_H);
+    ASSERT_EQ(services.listes.size(), 2u);
+    EXPECT_FALSE(services.listes[0].evenements);
+    EXPECT_TRUE(services.listes[1].evenements);
+}
+
 TEST_F(ActivitesTest, TheArchiveButtonHandsTheCardFileToTheViewer) {
     Reglages("CP_AfficherArchiveDansVardex=1\n");
     const std::string script = temp.WriteFile(
@@ -241,6 +312,188 @@ TEST_F(ActivitesTest, TheArchiveButtonHandsTheCardFileToTheViewer) {
     EXPECT_EQ(temp.ReadFile("arguments"), chemin + "\n");
     EXPECT_EQ(temp.ReadFile("travail/Temp/C_ALBERT.C1B"), std::string(Carte().begin(), Carte().end()));
     EXPECT_EQ(fenetre.fichiers, std::vector<std::string>{chemin});
+}
+
+// ---- commands ----
+
+TEST_F(ActivitesTest, TheDiscCountWarningComesBeforeTheEntryFrom50Readings) {
+    Reglages("CP_AlerteNombreDisquesConducteur50=1\n");
+    for (int i = 0; i < 49; ++i)
+        Lecture("MV");
+    Onglet();
+    Champ<QPushButton>("BitBtnSaisieManuelle").click();
+    ASSERT_EQ(fenetre.saisies.size(), 1u);
+    EXPECT_EQ(fenetre.saisies[0].mode, "MV");
+    EXPECT_FALSE(fenetre.saisies[0].option);
+    EXPECT_EQ(fenetre.saisies[0].date, EncodeDate(1980, 1, 1));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+
+    Lecture("MV");
+    Champ<QPushButton>("BitBtnSaisieAuto").click();
+    ASSERT_EQ(fenetre.saisies.size(), 2u);
+    EXPECT_EQ(fenetre.saisies[1].mode, "4A");
+    EXPECT_EQ(fenetre.saisies[1].messagesAvant, 1u);
+    EXPECT_EQ(TakeMessages(),
+              std::vector<std::string>{"Attention, le nombre de disques pour ce conducteur est déjà de : 50"});
+}
+
+TEST_F(ActivitesTest, ADiscReadingIsEditedAgainAsDI2FromTheDayBefore) {
+    TLecture& disque = Lecture("di");
+    Onglet();
+    Choisit(disque);
+    forme->Activites().LectureDoubleClic();
+    ASSERT_EQ(fenetre.saisies.size(), 1u);
+    const TSaisieDemandee& saisie = fenetre.saisies[0];
+    EXPECT_EQ(saisie.mode, "DI2");
+    EXPECT_EQ(saisie.image, nullptr);
+    EXPECT_TRUE(saisie.option);
+    EXPECT_EQ(saisie.date, disque.GetactivityStartDate() - 1);
+    EXPECT_EQ(saisie.existante, &disque);
+    EXPECT_TRUE(saisie.avecEvenements);
+    EXPECT_EQ(fenetre.evenements, nullptr);  // emptied afterwards
+}
+
+TEST_F(ActivitesTest, OtherReadingsOpenTheShiftFormInTheSwissEditionOnly) {
+    TLecture& vu = Lecture("TF");
+    std::vector<TLecture*> montrees;
+    SetMontreDialogueActivites([&](QDialog& dialogue) {
+        if (auto* premodify = dynamic_cast<TFormPreModify*>(&dialogue))
+            montrees.push_back(premodify->Lecture());
+        return 0;
+    });
+    for (int edition : {0, 1, 2}) {
+        SCOPED_TRACE(edition);
+        Edition(edition);
+        Onglet();
+        Choisit(vu);
+        forme->Activites().LectureDoubleClic();
+        EXPECT_EQ(montrees.size(), edition == 2 ? 1u : 0u);
+        EXPECT_TRUE(fenetre.saisies.empty());
+        EXPECT_EQ(forme->Activites().MenuLecture(), nullptr);
+    }
+    EXPECT_EQ(montrees, std::vector<TLecture*>{&vu});
+}
+
+TEST_F(ActivitesTest, ShiftingTheSelectionAddsOnePendingShiftOverIt) {
+    Edition(2);
+    TLecture& carte = Lecture("CF", true);
+    Onglet();
+    Choisit(carte);
+    std::unique_ptr<QMenu> menu = forme->Activites().MenuLecture();
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> entrees;
+    for (QAction* action : menu->actions())
+        entrees.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    EXPECT_EQ(entrees, (std::vector<std::string>{"&Décaler la sélection", "&Modifier un décalage", "-", "&Supprimer la source"}));
+
+    const std::vector<TEventActivite*> activites = Activites();
+    ASSERT_GE(activites.size(), 3u);
+    for (int i : {1, 2})
+        forme->GetSelectionSource().Add(activites[i]);
+    int ajouts = -1;
+    SetMontreDialogueActivites([&](QDialog& dialogue) {
+        auto& premodify = dynamic_cast<TFormPreModify&>(dialogue);
+        ajouts = premodify.BoldListHandle1().Count();
+        EXPECT_EQ(premodify.Lecture(), &carte);
+        EXPECT_DOUBLE_EQ(premodify.DernierAjout()->GetStartDateGMT(), activites[1]->GetstartDateGMT());
+        EXPECT_DOUBLE_EQ(premodify.DernierAjout()->GetEndDateGMT(), activites[2]->GetendDateGMT());
+        return 0;
+    });
+    menu->actions().front()->trigger();
+    EXPECT_EQ(ajouts, 1);
+    EXPECT_EQ(carte.GetrPreModifyActivity().Count(), 1);
+}
+
+TEST_F(ActivitesTest, DeletingASourceAsksThenMergesWhatIsLeft) {
+    TLecture& carte = Lecture("CF", true);
+    carte.SetFileName("C_ALBERT.C1B");
+    TLecture& vu = Lecture("TF");
+    Onglet();
+    forme->BitBtnModifierClick();
+    Choisit(carte);
+    ASSERT_FALSE(Activites().empty());
+    ASSERT_TRUE(Champ<QPushButton>("BitBtnSupprimerSource").isEnabled());
+
+    dialogs.Answer(mrNo);
+    Champ<QPushButton>("BitBtnSupprimerSource").click();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Etes-vous sur de vouloir supprimer cette source ?"});
+    EXPECT_EQ(albert->GetrLecture().Count(), 2);
+    EXPECT_TRUE(forme->LecturesRetirees().empty());
+
+    dialogs.Answer(mrYes);
+    Champ<QPushButton>("BitBtnSupprimerSource").click();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Etes-vous sur de vouloir supprimer cette source ?"});
+    ASSERT_EQ(albert->GetrLecture().Count(), 1);
+    EXPECT_EQ(albert->GetrLecture().First(), &vu);
+    EXPECT_EQ(forme->BoldListHandleLecture().Count(), 1);
+    ASSERT_EQ(forme->LecturesRetirees().size(), 1u);
+    EXPECT_EQ(forme->LecturesRetirees()[0].FileName, "C_ALBERT.C1B");
+    EXPECT_EQ(forme->LecturesRetirees()[0].SourceType, "CF");
+    EXPECT_TRUE(Activites().empty());  // merged again without the card
+    EXPECT_EQ(Lien().LiensLectures().GetObject(&vu) != nullptr, true);
+}
+
+TEST_F(ActivitesTest, ADiscImageIsReadAsADIEntryAndTheDiscStateRecomputed) {
+    Reglages("CP_EtatLectureImagesDisque=1\n");
+    fenetre.creeLecture = true;
+    Onglet();
+    TImageDiskData image("", 0, 0, "", "");
+    forme->Activites().SaisieDepuisImageDisque(image);
+    ASSERT_EQ(fenetre.saisies.size(), 1u);
+    EXPECT_EQ(fenetre.saisies[0].mode, "DI");
+    ASSERT_NE(fenetre.saisies[0].image, nullptr);
+    EXPECT_EQ(forme->BoldListHandleLecture().Count(), 1);
+    auto* lue = dynamic_cast<TLecture*>(forme->BoldListHandleLecture().CurrentElement());
+    ASSERT_NE(lue, nullptr);
+    EXPECT_EQ(lue->GetSourceType(), "DI");
+
+    // The manager closed, the state follows the disc reading.
+    SetMontreDialogueActivites([](QDialog&) { return 0; });
+    albert->SetidOption7(1);
+    albert->SetEtatLectureImagesDisque(0);
+    forme->Activites().BitBtnImagesDisqueClick();
+    EXPECT_EQ(albert->GetEtatLectureImagesDisque(), 1);
+}
+
+TEST_F(ActivitesTest, TheActivityExportWritesADiscTableNamedAfterItsTimes) {
+    TLecture& carte = Lecture("CF", true);
+    Onglet();
+    Choisit(carte);
+    const std::vector<TEventActivite*> activites = Activites();
+    ASSERT_GE(activites.size(), 4u);
+    TEventList liste(false);
+    for (int i : {1, 2, 3})
+        liste.Add(activites[i]);
+    forme->Activites().ExporteActivites(liste);
+    std::vector<fs::path> tables;
+    for (const fs::directory_entry& entree : fs::directory_iterator(GetRepertoireTravail()))
+        if (entree.path().extension() == ".DBF")
+            tables.push_back(entree.path());
+    ASSERT_EQ(tables.size(), 1u);
+    const auto hhnn = [](TDateTime date) {
+        const int minutes = static_cast<int>(std::floor((date - std::floor(date + 0.5 / 86400)) * 1440 + 0.5 / 60));
+        char texte[8];
+        std::snprintf(texte, sizeof texte, "%02d-%02d", minutes / 60, minutes % 60);
+        return std::string(texte);
+    };
+    const std::string nom = tables[0].filename().string();
+    EXPECT_EQ(nom.substr(0, 13), hhnn(activites[1]->GetstartDateLocal()) + " a " + hhnn(activites[3]->GetendDateLocal()));
+    EXPECT_NE(nom.find(" - C="), std::string::npos) << nom;
+    std::vector<TPeriodeDisque> periodes = LoadActivitesDBF(tables[0].string());
+    // The reader adds the gaps and the time outside the disc.
+    std::erase_if(periodes, [](const TPeriodeDisque& p) { return p.TypeActivite == '-' || p.TypeActivite == '_'; });
+    ASSERT_EQ(periodes.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const TEventActivite& activite = *activites[i + 1];
+        const char attendue = activite.GetTypeActivite() == atConduite ? 'C'
+                              : activite.GetTypeActivite() == atRepos  ? '4'
+                              : activite.GetTypeActivite() == atTravail ? 'T'
+                              : activite.GetTypeActivite() == atDispo   ? 'D'
+                                                                         : 'X';
+        EXPECT_EQ(periodes[i].TypeActivite, attendue) << i;
+        EXPECT_EQ(hhnn(periodes[i].Debut / 1440.0), hhnn(activite.GetstartDateLocal())) << i;
+        EXPECT_EQ(periodes[i].Km, activite.GetKms()) << i;
+    }
 }
 
 }  // namespace

@@ -981,6 +981,28 @@ protected:
         TFormesCommunes() { EnregistreFormesCommunes(); }
         ~TFormesCommunes() { RetireFormesCommunes(); }
     };
+    // The driver form's readings tab: a stored control in ZIP mode into which DUPONT's card is
+    // imported, the driver form embedded on "Activités"; nullptr when a step failed.
+    TFormConducteur* ActivitesCarteImportee() {
+        Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
+        EnregistreFormesConducteur();
+        Demarre();
+        if (Charge() == nullptr)
+            return nullptr;
+        Charge()->SetModeZIP(true);
+        GetFenetrePrincipale()->SetControleOuvert(true);
+        CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
+        if (!ImporteCarte("dupont.C1B"))
+            return nullptr;
+        emit BoutonMenu("Conducteurs").Clicked();
+        ProcessEvents();
+        TFormConducteur* forme = FormeConducteur();
+        if (forme == nullptr)
+            return nullptr;
+        forme->PageControl().setCurrentIndex(pgActivites);
+        ProcessEvents();
+        return forme;
+    }
 };
 
 TEST_F(RouteAgentTest, F10ShowsTheSeededCountriesInConsultation) {
@@ -3067,20 +3089,8 @@ TEST_F(RouteAgentTest, AnImportedCardIsShownInTheReadingsTabAndItsArchivedFileIn
         "exe/DumpLens", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + temp.File("arguments.part") + "\"\nmv \"" +
                             temp.File("arguments.part") + "\" \"" + temp.File("arguments") + "\"\n");
     std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
-    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
-    EnregistreFormesConducteur();
-    Demarre();
-    ASSERT_NE(Charge(), nullptr);
-    Charge()->SetModeZIP(true);
-    GetFenetrePrincipale()->SetControleOuvert(true);
-    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
-    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
-    emit BoutonMenu("Conducteurs").Clicked();
-    ProcessEvents();
-    TFormConducteur* forme = FormeConducteur();
+    TFormConducteur* forme = ActivitesCarteImportee();
     ASSERT_NE(forme, nullptr);
-    forme->PageControl().setCurrentIndex(pgActivites);
-    ProcessEvents();
 
     ASSERT_EQ(forme->BoldListHandleLecture().Count(), 1);
     auto* lecture = dynamic_cast<TLecture*>(forme->BoldListHandleLecture().CurrentElement());
@@ -3110,6 +3120,34 @@ TEST_F(RouteAgentTest, AnImportedCardIsShownInTheReadingsTabAndItsArchivedFileIn
     GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
     EXPECT_FALSE(std::filesystem::exists(chemin));
+}
+
+TEST_F(RouteAgentTest, ADeletedCardReadingIsGoneAfterValiderAndItsFileStaysInTheArchive) {
+    TFormConducteur* forme = ActivitesCarteImportee();
+    ASSERT_NE(forme, nullptr);
+    forme->GetConducteur()->SetNationalite("Francaise");  // a card has none
+    ASSERT_EQ(forme->BoldListHandleLecture().Count(), 1);
+    const std::string fichier = dynamic_cast<TLecture&>(*forme->BoldListHandleLecture().At(0)).GetFileName();
+    ASSERT_FALSE(fichier.empty());
+
+    forme->BitBtnModifierClick();
+    dialogs.Answer(mrYes);
+    Champ<QPushButton>(*forme, "BitBtnSupprimerSource").click();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Etes-vous sur de vouloir supprimer cette source ?"});
+    EXPECT_EQ(forme->BoldListHandleLecture().Count(), 0);
+    forme->BitBtnValiderClick();
+    ProcessEvents();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Redemarre();
+    ASSERT_NE(Charge(), nullptr);
+    ASSERT_EQ(Charge()->GetrConducteur().Count(), 1);
+    EXPECT_EQ(Charge()->GetrConducteur().First()->GetrLecture().Count(), 0);
+    TZemArchive archive(programme->Persistance().GetControleZIPFileName(), false);
+    EXPECT_TRUE(archive.Contains(std::filesystem::path(fichier).filename().string()));
+    archive.Close();
+    Ferme();
 }
 
 }  // namespace
