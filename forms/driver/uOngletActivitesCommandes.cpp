@@ -236,6 +236,7 @@ void TOngletActivites::SupprimeSource(TConducteur& conducteur, TLecture& lecture
     }
     MajEtatImagesDisque(conducteur);
     forme_.RecalculeDecoupage();
+    forme_.AppliqueEtatsEdition(forme_.EstEnConsultation());
     forme_.RafraichitOngletActif(true);
 }
 
