@@ -3,6 +3,7 @@
 #include "ui_uFormConducteur.h"
 #include "forms/driver/uSuiviListeConducteur.h"
 #include "forms/common/uFormCalqueInfraction.h"
+#include "forms/driver/uOngletActivites.h"
 #include "forms/driver/uOngletGraphiques.h"
 #include "forms/driver/core/uReglesGraphiques.h"
 
@@ -117,6 +118,7 @@ TFormConducteur::TFormConducteur(QWidget* owner)
     plageJour_->SetAmplitudeMove(amJour);
     eventQuery_->SetzemEventBase(eventBase_.get());
 
+    activites_ = std::make_unique<TOngletActivites>(*this);
     AppliqueCreation();
     graphiques_ = std::make_unique<TOngletGraphiques>(*this);
     CreeOngletInfractions();
@@ -134,6 +136,8 @@ TFormConducteur::TFormConducteur(QWidget* owner)
 
 TFormConducteur::~TFormConducteur() {
     DetacheSuivis();
+    eventQuery_->OnActiviteExport = nullptr;
+    activites_.reset();
     graphiques_.reset();
     ui_->zemConteneurInfraction->SetzemPlage(nullptr);
     eventQueryInfraction_->SetFZemSelectionActivite(nullptr);
@@ -281,6 +285,9 @@ void TFormConducteur::showEvent(QShowEvent* event) {
     if (global == nullptr)
         GestionGlobal().SetConducteurCourant(GetConducteur());
     graphiques_->AppliqueParametres();
+    // The activity layer's export, in debug mode.
+    if (IsModeMiseAuPoint())
+        eventQuery_->OnActiviteExport = [this](TzemEventQuery&, TEventList& activites) { activites_->ExporteActivites(activites); };
     affiche_ = true;
     pret_ = true;
     PageChange(PageControl().currentIndex());

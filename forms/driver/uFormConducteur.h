@@ -30,6 +30,7 @@ class TControlable;
 class TControle;
 class TInfraction;
 class TLinkZemBold;
+class TOngletActivites;
 class TOngletGraphiques;
 class TzemCalqueEchelleTemps;
 class TzemCalqueEventActivite;
@@ -108,6 +109,9 @@ public:
     // The driver change (also after a driver is created).
     void ConducteurChange();
 
+    // ---- the "Activités" page ----
+    TOngletActivites& Activites() const { return *activites_; }
+
     // ---- the "Graphiques" page ----
     TOngletGraphiques& Graphiques() const { return *graphiques_; }
 
@@ -163,6 +167,7 @@ protected:
 
 private:
     class TSuiviListe;
+    friend class TOngletActivites;
     friend class TOngletGraphiques;
 
     void AppliqueCreation();
@@ -259,6 +264,8 @@ private:
     std::map<QWidget*, std::function<void(bool)>> rafraichissements_;
     // The charts' page, over the query, bases and windows above (freed first).
     std::unique_ptr<TOngletGraphiques> graphiques_;
+    // The readings' page, over the readings list and the selections above (freed first).
+    std::unique_ptr<TOngletActivites> activites_;
 };
 
 // Registers the driver form under its class name.

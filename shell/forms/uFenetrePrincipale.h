@@ -11,6 +11,7 @@ class IControlesDecoupage;
 class IListeControles;
 class TConducteur;
 class TControlable;
+class TEventList;
 class TLecture;
 class TModelReferenceHandle;
 class TzemDemandeImageDisque;
@@ -94,6 +95,8 @@ public:
         (void)conducteur, (void)mode, (void)imageDisque, (void)optionScanner, (void)dateSaisie, (void)existante;
         return nullptr;
     }
+    // The events the next manual entry opens with (a reading edited again; not owned, nullptr: none).
+    virtual void SetEvenementsAEditer(const TEventList* evenements) { (void)evenements; }
 };
 
 // The installed main window; nullptr when there is none.

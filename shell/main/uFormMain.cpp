@@ -136,6 +136,9 @@ public:
         return main_.imports_->SaisieManuelle().SaisieManuelleConducteur(conducteur, mode, imageDisque, optionScanner,
                                                                          dateSaisie, existante);
     }
+    void SetEvenementsAEditer(const TEventList* evenements) override {
+        main_.imports_->SaisieManuelle().SetEvenementsAEditer(evenements);
+    }
 
     // What the control helpers ask.
     TControleRef* EntreeCourante() const override {

@@ -55,6 +55,12 @@ const std::vector<TLigneCreation>& LignesCreation() {
          [](C c) { return c.Edition == 2; }},
         {{kChronoservicesDecale}, E::Drapeau, [](C c) { return c.Edition == 2; }},
         {{kCasesRemontees}, E::Drapeau, CasesRemontees},
+        // The "Activités" tab.
+        {{"btnContenuArchiveDriver"}, E::Visible, [](C c) { return c.Config.CP_AfficherArchiveDansVardex; }},
+        {{"LabelDernierDechargement", "EditDernierDechargement"}, E::Visible,
+         [](C c) { return !c.Config.CP_HideLastCardDownload; }},
+        {{"BitBtnImagesDisque"}, E::Visible, [](C c) { return c.Config.CP_ImportImagesDisque; }},
+        {{"BitBtnSaisieAuto"}, E::Visible, [](C c) { return !c.Config.CP_ImportImagesDisque; }},
     };
     return lignes;
 }

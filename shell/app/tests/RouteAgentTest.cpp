@@ -75,6 +75,12 @@
 #include "forms/dialogs/uFormChoixChemin.h"
 #include "forms/dialogs/uFormsDialogues.h"
 #include "forms/driver/uFormConducteur.h"
+#include "forms/driver/uOngletActivites.h"
+#include "display/panels/uZemIdentCaract1B.h"
+#include "display/panels/uZemListes1B.h"
+#include "display/core/zemPlages.h"
+#include "tacho/model/zemEventBases.h"
+#include "tacho/model/zemEventQuerys.h"
 #include "engine/eu/uZemModuleInfraction.h"
 #include "engine/frame/uZemModuleFactory.h"
 #include "infringement-tools/FichierReference.h"
@@ -1162,6 +1168,29 @@ protected:
         }
         std::filesystem::remove(chemin);
         return pdf;
+    }
+
+    // The driver form's readings tab: a stored control in ZIP mode into which DUPONT's card is
+    // imported, the driver form embedded on "Activités"; nullptr when a step failed.
+    TFormConducteur* ActivitesCarteImportee() {
+        Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
+        EnregistreFormesConducteur();
+        Demarre();
+        if (Charge() == nullptr)
+            return nullptr;
+        Charge()->SetModeZIP(true);
+        GetFenetrePrincipale()->SetControleOuvert(true);
+        CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
+        if (!ImporteCarte("dupont.C1B"))
+            return nullptr;
+        emit BoutonMenu("Conducteurs").Clicked();
+        ProcessEvents();
+        TFormConducteur* forme = FormeConducteur();
+        if (forme == nullptr)
+            return nullptr;
+        forme->PageControl().setCurrentIndex(pgActivites);
+        ProcessEvents();
+        return forme;
     }
 };
 
@@ -3511,6 +3540,74 @@ TEST_F(RouteAgentTest, TheDriversInfringementReportsTheModificationListAndTheBul
     EXPECT_EQ(ouvreur.ouverts, std::vector<std::string>{(std::filesystem::path(temp.File("exe/")) / "RSF2_EN.pdf").string()});
     SetDemandeCommentaireModifications({});
     GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+// The driver form's readings tab.
+TEST_F(RouteAgentTest, AnImportedCardIsShownInTheReadingsTabAndItsArchivedFileInTheViewer) {
+    ParametresPays("CP_AfficherArchiveDansVardex=1\n");
+    const std::string viewer = temp.WriteFile(
+        "exe/DumpLens", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + temp.File("arguments.part") + "\"\nmv \"" +
+                            temp.File("arguments.part") + "\" \"" + temp.File("arguments") + "\"\n");
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    TFormConducteur* forme = ActivitesCarteImportee();
+    ASSERT_NE(forme, nullptr);
+
+    ASSERT_EQ(forme->BoldListHandleLecture().Count(), 1);
+    auto* lecture = dynamic_cast<TLecture*>(forme->BoldListHandleLecture().CurrentElement());
+    ASSERT_NE(lecture, nullptr);
+    EXPECT_TRUE(Champ<QWidget>(*forme, "PanelCarteDC").isVisible());
+    auto& identification = Champ<TzemIdentCaract1B>(*forme, "zemIdentCaract1B1");
+    EXPECT_EQ(identification.Field("Numero").toStdString().substr(0, 16), "1000000123456700");
+    EXPECT_GT(Champ<TzemListes1B>(*forme, "zemListes1BEventFault").EventFaultGrid().RowCount(), 0);
+    const TzemPlage& semaine = forme->Activites().PlageSource();
+    EXPECT_LE(semaine.GetDebut(), std::floor(lecture->GetactivityEndDateLocal()));
+    EXPECT_EQ(forme->Activites().QuerySource().GetzemEventBase()->Getlecture(),
+              dynamic_cast<TLinkZemBold&>(lecture->GetrConducteur()->GetLink()).LiensLectures().GetObject(lecture));
+
+    // The archive button: the card extracted from the control's archive to the viewer.
+    ASSERT_TRUE(identification.btnContenuArchiveDriver().isVisibleTo(&identification));
+    identification.btnContenuArchiveDriver().click();
+    ASSERT_TRUE(PompeJusque([&] { return std::filesystem::exists(temp.File("arguments")); }));
+    std::string chemin = temp.ReadFile("arguments");
+    ASSERT_FALSE(chemin.empty());
+    chemin.pop_back();
+    EXPECT_EQ(std::filesystem::path(chemin).parent_path(), std::filesystem::path(temp.File("travail/Temp")));
+    std::ifstream extrait(chemin, std::ios::binary);
+    const std::string octets((std::istreambuf_iterator<char>(extrait)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(octets, temp.ReadFile("travail/dupont.C1B"));
+
+    // The main window deletes the extracted file when it closes.
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+    EXPECT_FALSE(std::filesystem::exists(chemin));
+}
+
+TEST_F(RouteAgentTest, ADeletedCardReadingIsGoneAfterValiderAndItsFileStaysInTheArchive) {
+    TFormConducteur* forme = ActivitesCarteImportee();
+    ASSERT_NE(forme, nullptr);
+    forme->GetConducteur()->SetNationalite("Francaise");  // a card has none
+    ASSERT_EQ(forme->BoldListHandleLecture().Count(), 1);
+    const std::string fichier = dynamic_cast<TLecture&>(*forme->BoldListHandleLecture().At(0)).GetFileName();
+    ASSERT_FALSE(fichier.empty());
+
+    forme->BitBtnModifierClick();
+    dialogs.Answer(mrYes);
+    Champ<QPushButton>(*forme, "BitBtnSupprimerSource").click();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Etes-vous sur de vouloir supprimer cette source ?"});
+    EXPECT_EQ(forme->BoldListHandleLecture().Count(), 0);
+    forme->BitBtnValiderClick();
+    ProcessEvents();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Redemarre();
+    ASSERT_NE(Charge(), nullptr);
+    ASSERT_EQ(Charge()->GetrConducteur().Count(), 1);
+    EXPECT_EQ(Charge()->GetrConducteur().First()->GetrLecture().Count(), 0);
+    TZemArchive archive(programme->Persistance().GetControleZIPFileName(), false);
+    EXPECT_TRUE(archive.Contains(std::filesystem::path(fichier).filename().string()));
+    archive.Close();
     Ferme();
 }
 

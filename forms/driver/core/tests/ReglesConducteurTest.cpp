@@ -103,6 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
         CasCreation{"RemonteesSuisse", kDefaut, 2, 0, kCasesRemontees, false, true},
         CasCreation{"RemonteesMemo", [](TConfigPays& c) { c.CP_CommentDriverModifications = true; }, 1, 0,
                     kCasesRemontees, false, true},
+        CasCreation{"ArchiveCachee", kDefaut, 0, 0, "btnContenuArchiveDriver", false, true},
+        CasCreation{"Archive", [](TConfigPays& c) { c.CP_AfficherArchiveDansVardex = true; }, 0, 0,
+                    "btnContenuArchiveDriver", true, true},
+        CasCreation{"DernierDechargementCache", [](TConfigPays& c) { c.CP_HideLastCardDownload = true; }, 0, 0,
+                    "LabelDernierDechargement", false, true},
+        CasCreation{"ImagesDisqueBouton", [](TConfigPays& c) { c.CP_ImportImagesDisque = true; }, 0, 0,
+                    "BitBtnImagesDisque", true, true},
+        CasCreation{"Lumo7SansImages", [](TConfigPays& c) { c.CP_ImportImagesDisque = true; }, 0, 0,
+                    "BitBtnSaisieAuto", false, true},
+        CasCreation{"Lumo7", kDefaut, 0, 0, "BitBtnSaisieAuto", true, true},
         CasCreation{"SansLigne", kDefaut, 0, 0, "EditNom", true, true}),
     [](const ::testing::TestParamInfo<CasCreation>& info) { return std::string(info.param.Nom); });
 
