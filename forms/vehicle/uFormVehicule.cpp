@@ -17,6 +17,9 @@
 #include "forms/driver/core/uReglesConducteur.h"
 #include "forms/record/core/uFicheControlable.h"
 #include "forms/vehicle/core/uEditionVehicule.h"
+#include "forms/vehicle/uEvenementsVehicule.h"
+#include "forms/vehicle/uExportActivites.h"
+#include "forms/vehicle/uOngletLectures.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/link/uLienZemBold.h"
 #include "model/persistence/uDataModulePersistance.h"
@@ -66,6 +69,12 @@ TFormVehicule::TFormVehicule(QWidget* owner)
     LieControles();
     ConstruitRadios();
     LieEdition();
+    evenements_ = std::make_unique<TEvenementsVehicule>();
+    evenements_->Query.OnActiviteExport = [this](TzemEventQuery&, TEventList& selection) {
+        if (const TVehicule* vehicule = GetVehicule())
+            ExporteActivitesConducteur(this, *vehicule, selection);
+    };
+    ongletLectures_ = std::make_unique<TOngletLecturesVehicule>(*this, *evenements_);
     AppliqueDisposition();
     // The dangerous-goods page starts hidden.
     PageControl().setTabVisible(pvMarchandise, false);
@@ -83,6 +92,9 @@ TFormVehicule::TFormVehicule(QWidget* owner)
 
 TFormVehicule::~TFormVehicule() {
     DetacheSuivis();
+    // The views leave the sources before these go.
+    ongletLectures_.reset();
+    evenements_.reset();
     // The ancestor's handles, freed after this part, still notify the bound controls.
     for (QObject* enfant : findChildren<QObject*>())
         enfant->disconnect(this);
@@ -337,9 +349,12 @@ void TFormVehicule::AppliqueListePTAC() {
 void TFormVehicule::VehiculeChange() {
     TVehicule* vehicule = GetVehicule();
     VisibiliteOnglets();
-    if (vehicule == nullptr)
+    if (vehicule == nullptr) {
+        evenements_->Delie();
         return;
+    }
     ChargeLectures(*vehicule);
+    evenements_->Lie(*vehicule);
     ui_->RadioGroupTypeActivite->SetItemIndex(vehicule->GetTypeActivite() - 1);
     ui_->RadioGroupModeFonctionnement->SetItemIndex(vehicule->GetModeFonctionnement() - 1);
     RepareEtAffichePays(*vehicule);

@@ -17,6 +17,7 @@
 #include "display/controls/zemQtSupport.h"
 #include "forms/dialogs/uFormVehiculeAnnexe.h"
 #include "forms/vehicle/core/uEditionVehicule.h"
+#include "forms/vehicle/uOngletLectures.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/reference/BusinessClassesPyx.h"
 #include "shell/core/uArchiveControle.h"
@@ -266,7 +267,16 @@ void TFormVehicule::UpdateRights() {
     for (const TEtatControle& visible : droits.Visibles)
         if (QWidget* widget = Commande(visible.Controle))
             widget->setVisible(visible.Valeur);
+    ongletLectures_->AppliqueDroits();
     SetAvecBoutonsOnglet(PageControl().currentIndex() != pvIdentite);
+}
+
+void TFormVehicule::AncetreKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift) {
+    TFormAncetreListeDetail::AncetreKeyDown(sender, key, shift);
+    if (PageControl().currentIndex() == pvActivites &&
+        ongletLectures_->Raccourci(key, shift.testFlag(Qt::ControlModifier), shift.testFlag(Qt::AltModifier),
+                                   shift.testFlag(Qt::ShiftModifier)))
+        key = 0;
 }
 
 // ---- commands ----
