@@ -22,25 +22,22 @@ TEvenementsVehicule::TEvenementsVehicule() {
     QueryConvoyeur.SetzemEventBase(&BaseConvoyeur);
     QueryConducteur.SetzemEventBase(&BaseConducteur);
     QuerySource.SetzemEventBase(&BaseSource);
-    QueryListes.SetzemEventBase(&Base);
-    QueryEvenementAnomalie.SetzemEventBase(&Base);
     for (TzemPlage* plage : {&PlageSemaine, &PlageSource}) {
         plage->SetAmplitude(7);
         plage->SetAmplitudeMove(amSemaine);
     }
-    for (TzemPlage* plage : {&PlageJour, &PlageVitesseTemps, &PlageVitesseDistance, &PlageListes, &PlageEvenementAnomalie}) {
+    for (TzemPlage* plage : {&PlageJour, &PlageVitesseTemps, &PlageVitesseDistance}) {
         plage->SetAmplitude(1);
         plage->SetAmplitudeMove(amJour);
     }
     const IZemLocalizer& vocabulaire = GetZemLocalizer();
-    for (TzemPlage* plage : {&PlageSemaine, &PlageJour, &PlageZoom, &PlageSource, &PlageVitesseTemps, &PlageVitesseDistance,
-                             &PlageListes, &PlageEvenementAnomalie})
+    for (TzemPlage* plage : {&PlageSemaine, &PlageJour, &PlageZoom, &PlageSource, &PlageVitesseTemps, &PlageVitesseDistance})
         plage->zemLocalizer = &vocabulaire;
 }
 
 TEvenementsVehicule::~TEvenementsVehicule() {
     Delie();
-    for (TzemEventQuery* query : {&Query, &QueryConvoyeur, &QueryConducteur, &QuerySource, &QueryListes, &QueryEvenementAnomalie})
+    for (TzemEventQuery* query : {&Query, &QueryConvoyeur, &QueryConducteur, &QuerySource})
         query->SetzemEventBase(nullptr);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The event sources and time windows of the vehicle form: the vehicle's slot 0 and slot 1, the
-// driver chosen in the "Conducteur" graph, the selected reading alone and the queries of the
-// small charts under the reading lists; the charts', the readings' and the speed windows.
+// driver chosen in the "Conducteur" graph and the selected reading alone; the charts', the
+// readings' and the speed windows.
 #include "display/core/zemPlages.h"
 #include "tacho/model/zemEventBases.h"
 #include "tacho/model/zemEventQuerys.h"
@@ -30,8 +30,6 @@ public:
     TzemEventQuery QueryConvoyeur;
     TzemEventQuery QueryConducteur;
     TzemEventQuery QuerySource;
-    TzemEventQuery QueryListes;             // on Base
-    TzemEventQuery QueryEvenementAnomalie;  // on Base
 
     TzemPlage PlageSemaine;  // 7 days, by week
     TzemPlage PlageJour;     // by day
@@ -39,8 +37,6 @@ public:
     TzemPlage PlageSource;   // 7 days, by week
     TzemPlage PlageVitesseTemps;
     TzemPlage PlageVitesseDistance;
-    TzemPlage PlageListes;             // 1 day
-    TzemPlage PlageEvenementAnomalie;  // 1 day
 
 private:
     TVehicule* vehicule_ = nullptr;  // whose link's selection the query holds

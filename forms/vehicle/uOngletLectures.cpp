@@ -26,6 +26,10 @@
 #include "display/panels/uZemIdentCaract1B.h"
 #include "display/panels/uZemListes1B.h"
 #include "display/panels/uZemListesAnomaliesDetectees.h"
+#include "forms/common/core/uFichierSource.h"
+#include "forms/common/uDelegueEtatLecture.h"
+#include "forms/common/uGraphiqueEvenements.h"
+#include "forms/common/uVisionneuse.h"
 #include "forms/infringement/uAjoutInfractionEnModeManuel.h"
 #include "forms/record/core/uFicheControlable.h"
 #include "forms/vehicle/core/uEditionVehicule.h"
@@ -44,6 +48,7 @@
 #include "shell/forms/uServicesRapports.h"
 #include "shell/texts/uFormLocalisationConst.h"
 #include "tacho/model/zemLecture.h"
+#include "tacho/model/zemSelectionActivite2.h"
 
 namespace karvelon {
 
@@ -115,6 +120,11 @@ TOngletLecturesVehicule::~TOngletLecturesVehicule() {
     semaine_->SetzemEventQuery(nullptr);
     semaine_->SetzemPlage(nullptr);
     VideLecture();
+    // The charts' queries leave the selections and the base before these go.
+    for (TGraphiqueEvenements* graphique : {graphiqueEvenements_, graphiqueListes_}) {
+        graphique->Query().ClearSelectionActivite();
+        graphique->SetzemEventBase(nullptr);
+    }
 }
 
 // ---- creation ----
@@ -127,6 +137,7 @@ void TOngletLecturesVehicule::CreeGrille(QWidget& hote) {
     grille_->AddColumn(QString::fromUtf8("Période enregistrée"), "", 200);
     grille_->AddColumn(QStringLiteral("Source de données"), "TypeTXT", 120);
     grille_->AddColumn(QString(), "EtatLecture", 5);
+    grille_->setItemDelegateForColumn(3, MakeChild<TDelegueEtatLecture>(grille_));
     menu_ = MakeChild<QMenu>(grille_);
     menu_->setObjectName("PopupMenuAfficherVardex");
     donneesBrutes_ = menu_->addAction(QString::fromUtf8("Afficher les données brutes"));
@@ -170,8 +181,9 @@ void TOngletLecturesVehicule::CreePanneau(QWidget& hote) {
     listes_ = liste("zemListes1BListes", alList);
     listeEvenements_->UpperPart().PrintButton().setObjectName(kCommandesImpression[2]);
     listes_->LowerPart().PrintButton().setObjectName(kCommandesImpression[3]);
-    pages_->addTab(listeEvenements_, QString::fromUtf8("Evénements - Anomalies"));
-    pages_->addTab(listes_, QStringLiteral("Listes"));
+    pages_->addTab(&AvecGraphique(*listeEvenements_, graphiqueEvenements_, "GraphiqueEvenementAnomalie"),
+                   QString::fromUtf8("Evénements - Anomalies"));
+    pages_->addTab(&AvecGraphique(*listes_, graphiqueListes_, "GraphiqueListes"), QStringLiteral("Listes"));
     anomalies_ = MakeChild<TzemListesAnomaliesDetectees>(pages_);
     anomalies_->setObjectName("zemListesAnomaliesDetectees");
     anomalies_->SetZemLocalizer(&vocabulaire);
@@ -179,6 +191,19 @@ void TOngletLecturesVehicule::CreePanneau(QWidget& hote) {
     pages_->addTab(anomalies_, QString::fromUtf8("Anomalies détectées"));
     pages_->addTab(&CreeDetail(), QString::fromUtf8("Détail des activités"));
     panneau_->hide();
+}
+
+QWidget& TOngletLecturesVehicule::AvecGraphique(QWidget& liste, TGraphiqueEvenements*& graphique, const char* nom) {
+    auto* page = MakeChild<QSplitter>(Qt::Vertical, pages_);
+    page->addWidget(&liste);
+    graphique = MakeChild<TGraphiqueEvenements>(page);
+    graphique->setObjectName(QString::fromUtf8(nom));
+    graphique->SetzemEventBase(&sources_.Base);
+    graphique->setMinimumHeight(80);
+    page->addWidget(graphique);
+    page->setStretchFactor(0, 3);
+    page->setStretchFactor(1, 1);
+    return *page;
 }
 
 QWidget& TOngletLecturesVehicule::CreeDetail() {
@@ -391,8 +416,27 @@ bool TOngletLecturesVehicule::Raccourci(int key, bool ctrl, bool alt, bool shift
     return true;
 }
 
-void TOngletLecturesVehicule::AfficheDonneesBrutes() {}
+void TOngletLecturesVehicule::AfficheDonneesBrutes() {
+    const TLecture* lecture = LectureCourante();
+    const TVehicule* vehicule = forme_.GetVehicule();
+    const TControle* controle = forme_.Controle();
+    if (!ConfigPays().CP_AfficherArchiveDansVardex || lecture == nullptr || vehicule == nullptr || controle == nullptr)
+        return;
+    const std::string immatriculation = vehicule->GetImmatriculation();
+    AfficheFichierSource(*lecture, *controle,
+                         [immatriculation] { return NomFichierSourceVehicule(immatriculation, NombreAleatoireFichier()); });
+}
 
-void TOngletLecturesVehicule::LigneTouchee(int liste) { (void)liste; }
+void TOngletLecturesVehicule::LigneTouchee(int liste) {
+    if (liste != 1 && liste != 2)
+        return;
+    std::unique_ptr<TzemSelectionActiviteEvent>& selection = liste == 1 ? selectionEvenements_ : selectionListes_;
+    if (!selection)
+        selection = std::make_unique<TzemSelectionActiviteEvent>();
+    const auto champ = [this, liste](const char* nom) {
+        return (liste == 1 ? listeEvenements_->EventFaultField(nom) : listes_->ListField(nom)).toDouble();
+    };
+    GraphiqueListe(liste).AfficheEvenement(champ("DHBegin"), champ("DHEnd"), *selection);
+}
 
 }  // namespace karvelon

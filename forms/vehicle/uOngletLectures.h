@@ -19,6 +19,7 @@ namespace karvelon {
 
 class TActiviteSemaine;
 class TEvenementsVehicule;
+class TGraphiqueEvenements;
 class TFormVehicule;
 class TLecture;
 class TSuiviListeCourante;
@@ -27,6 +28,7 @@ class TzemIdentCaract1B;
 class TzemLecture;
 class TzemListes1B;
 class TzemListesAnomaliesDetectees;
+class TzemSelectionActiviteEvent;
 
 class TOngletLecturesVehicule {
 public:
@@ -84,11 +86,14 @@ public:
     QRadioButton& SlotConducteur() const { return *slotConducteur_; }
     QRadioButton& SlotConvoyeur() const { return *slotConvoyeur_; }
     QAction& ActionDonneesBrutes() const { return *donneesBrutes_; }
+    // The small charts under the events list (1) and the information list (2).
+    TGraphiqueEvenements& GraphiqueListe(int liste) const { return liste == 1 ? *graphiqueEvenements_ : *graphiqueListes_; }
 
 private:
     void CreeGrille(QWidget& hote);
     void CreePanneau(QWidget& hote);
     QWidget& CreeDetail();
+    QWidget& AvecGraphique(QWidget& liste, TGraphiqueEvenements*& graphique, const char* nom);
     void LieSignaux();
     void AfficheDetail(const TLecture& lecture);
     void VideLecture();
@@ -110,6 +115,8 @@ private:
     TzemListes1B* listeEvenements_ = nullptr;
     TzemListes1B* listes_ = nullptr;
     TzemListesAnomaliesDetectees* anomalies_ = nullptr;
+    TGraphiqueEvenements* graphiqueEvenements_ = nullptr;
+    TGraphiqueEvenements* graphiqueListes_ = nullptr;
     TActiviteSemaine* semaine_ = nullptr;
     QLineEdit* debut_ = nullptr;
     QLineEdit* fin_ = nullptr;
@@ -117,6 +124,9 @@ private:
     QRadioButton* slotConducteur_ = nullptr;
     QRadioButton* slotConvoyeur_ = nullptr;
     std::unique_ptr<QObject> filtre_;
+    // The small charts' selections, made on first use.
+    std::unique_ptr<TzemSelectionActiviteEvent> selectionEvenements_;
+    std::unique_ptr<TzemSelectionActiviteEvent> selectionListes_;
 };
 
 }  // namespace karvelon

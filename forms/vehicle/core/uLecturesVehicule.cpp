@@ -24,8 +24,8 @@ std::string BoutonRaccourciLecture(int page, char lettre, bool ctrl, bool alt, b
     return {};
 }
 
-std::string NomFichierSourceVehicule(const std::string& immatriculation, int alea) {
-    return FormateChampFixe(immatriculation, 16) + std::to_string(alea) + ".V1B";
+std::string NomFichierSourceVehicule(const std::string& immatriculation, const std::string& nombre) {
+    return FormateChampFixe(immatriculation, 16) + nombre + ".V1B";
 }
 
 TPeriodeDecoupage PeriodeDecoupageExport(TDateTime debutActivite, TDateTime finActivite) {

@@ -36,10 +36,8 @@ std::string BoutonRaccourciLecture(int page, char lettre, bool ctrl, bool alt, b
 // ---- source file ----
 
 // The name a reading without file name is written under: the registration cut or padded with "_"
-// to 16 characters (blanks made "_"), the number, ".V1B".
-std::string NomFichierSourceVehicule(const std::string& immatriculation, int alea);
-// The exclusive upper bound of that number.
-inline constexpr int kAleaNomFichier = 99999999;
+// to 16 characters (blanks made "_"), the number's text, ".V1B".
+std::string NomFichierSourceVehicule(const std::string& immatriculation, const std::string& nombre);
 
 // ---- export of activities to a driver ----
 

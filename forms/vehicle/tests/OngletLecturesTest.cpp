@@ -12,14 +12,20 @@
 #include <QtWidgets/QCheckBox>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <thread>
 #include <cmath>
 #include <set>
 
 #include "display/charts/uActiviteSemaine.h"
+#include "display/charts/zemCalquesEventInfraction.h"
 #include "display/controls/zemBoldComboBox.h"
 #include "display/controls/zemBoldSortingGrid.h"
 #include "display/panels/uZemIdentCaract1B.h"
 #include "display/panels/uZemListes1B.h"
+#include "forms/common/uGraphiqueEvenements.h"
 #include "forms/dialogs/uFormChoixConducteur.h"
 #include "forms/infringement/uFormSaisieInfraction.h"
 #include "forms/readings/tests/ServicesRapportsFake.h"
@@ -38,6 +44,7 @@
 #include "shell/core/uOutilsControle.h"
 #include "shell/forms/tests/ExecuteurScripte.h"
 #include "shell/forms/tests/FormesFixture.h"
+#include "shell/forms/uFenetrePrincipale.h"
 #include "tacho/model/zemEventList.h"
 #include "tacho/model/zemEvents.h"
 #include "tacho/model/zemLecture.h"
@@ -405,6 +412,88 @@ TEST_F(ExportActivitesTest, AFailingAnalysisShowsErreurAndAddsNothing) {
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Erreur"});
     EXPECT_EQ(albert->GetrLecture().Count(), 0u);
     EXPECT_EQ(import.SourceSaisieManuelle().EventListExterne, nullptr);
+}
+
+// Message 1199: the current row of each list shows its period in the chart under that list, each
+// chart over its own selection.
+TEST_F(OngletLecturesTest, ARowTouchedInAListShowsItsPeriodInThatListsChart) {
+    TOngletLecturesVehicule& onglet = Onglet();
+    struct Cas {
+        int Liste;
+        TzemReadingGrid& Grille;
+        std::function<QVariant(const char*)> Champ;
+    };
+    const Cas cas[] = {
+        {1, onglet.Evenements().EventFaultGrid(), [&](const char* c) { return onglet.Evenements().EventFaultField(c); }},
+        {2, onglet.Listes().ListGrid(), [&](const char* c) { return onglet.Listes().ListField(c); }},
+    };
+    std::set<const void*> selections;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Liste);
+        onglet.PagesLecture().setCurrentIndex(c.Liste == 1 ? 2 : 3);
+        ASSERT_GT(c.Grille.model()->rowCount(), 0);
+        c.Grille.setCurrentIndex(c.Grille.model()->index(0, 1));
+        emit (c.Liste == 1 ? onglet.Evenements() : onglet.Listes()).GridRowTouched(c.Liste);
+        ProcessEvents();
+        TGraphiqueEvenements& graphique = onglet.GraphiqueListe(c.Liste);
+        const TDateTime debut = c.Champ("DHBegin").toDouble();
+        EXPECT_DOUBLE_EQ(graphique.Plage().GetDebut(), std::floor(debut));
+        EXPECT_DOUBLE_EQ(graphique.CalquePeriode().PeriodeDebut, debut);
+        ASSERT_NE(graphique.Query().GetSelectionActivite(), nullptr);
+        selections.insert(graphique.Query().GetSelectionActivite());
+    }
+    EXPECT_EQ(selections.size(), 2u);
+}
+
+// The main window of the raw-data tests: the executable's folder and the files to delete.
+class FenetreTest final : public IFenetrePrincipale {
+public:
+    std::string Repertoire;
+    std::vector<std::string> Fichiers;
+    std::string RepertoireExecutable() const override { return Repertoire; }
+    void AjouteFichierVisionneuse(const std::string& fichier) override { Fichiers.push_back(fichier); }
+};
+
+class DonneesBrutesTest : public OngletLecturesTest {
+protected:
+    DonneesBrutesTest() {
+        fenetre.Repertoire = temp.Path() + "exe/";
+        SetFenetrePrincipale(&fenetre);
+        const std::string script = temp.WriteFile(
+            "exe/DumpLens", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + temp.File("arguments.part") + "\"\nmv \"" +
+                                temp.File("arguments.part") + "\" \"" + temp.File("arguments") + "\"\n");
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+    ~DonneesBrutesTest() override { SetFenetrePrincipale(nullptr); }
+    // The viewer's arguments, waited for (empty when it never ran).
+    std::string Arguments(bool attendu = true) {
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(attendu ? 20 : 1);
+        while (!std::filesystem::exists(temp.File("arguments")) && std::chrono::steady_clock::now() < limite)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return temp.ReadFile("arguments");
+    }
+    FenetreTest fenetre;
+};
+
+TEST_F(DonneesBrutesTest, AReadingWithoutNameGoesToTheViewerUnderTheRegistrationsName) {
+    Reglages("CP_AfficherArchiveDansVardex=1\n");
+    (*vehicule->GetrLecture().begin())->SetFileName("");
+    TOngletLecturesVehicule& onglet = Onglet();
+    emit onglet.Identification().RawDataRequested();
+    ProcessEvents();
+    const std::string arguments = Arguments();
+    std::smatch nom;
+    ASSERT_TRUE(std::regex_search(arguments, nom, std::regex(R"(/Temp/(AB-123-CD_______[0-9]{1,8}\.V1B)\n$)"))) << arguments;
+    ASSERT_EQ(fenetre.Fichiers.size(), 1u);
+    const std::vector<std::uint8_t> octets = kt::MakeVuTransfer(ContenuVu()).Build();
+    EXPECT_EQ(temp.ReadFile("travail/Temp/" + nom[1].str()), std::string(octets.begin(), octets.end()));
+}
+
+TEST_F(DonneesBrutesTest, WithTheSettingOffNothingStarts) {
+    TOngletLecturesVehicule& onglet = Onglet();
+    onglet.ActionDonneesBrutes().trigger();
+    EXPECT_EQ(Arguments(false), "");
+    EXPECT_TRUE(fenetre.Fichiers.empty());
 }
 
 }  // namespace

@@ -40,10 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CasTouche>& info) { return info.param.Nom; });
 
 TEST(NomFichierSourceVehicule, TheRegistrationIsPaddedOrCutToSixteenWithBlanksMadeUnderscores) {
-    EXPECT_EQ(NomFichierSourceVehicule("AB-123-CD", 42), "AB-123-CD_______42.V1B");
-    EXPECT_EQ(NomFichierSourceVehicule("AB 123 CD", 0), "AB_123_CD_______0.V1B");
-    EXPECT_EQ(NomFichierSourceVehicule("ABCDEFGHIJKLMNOPQRS", kAleaNomFichier - 1), "ABCDEFGHIJKLMNOP99999998.V1B");
-    EXPECT_EQ(NomFichierSourceVehicule("", 7), "________________7.V1B");
+    EXPECT_EQ(NomFichierSourceVehicule("AB-123-CD", "42"), "AB-123-CD_______42.V1B");
+    EXPECT_EQ(NomFichierSourceVehicule("AB 123 CD", "0"), "AB_123_CD_______0.V1B");
+    EXPECT_EQ(NomFichierSourceVehicule("ABCDEFGHIJKLMNOPQRS", "99999998"), "ABCDEFGHIJKLMNOP99999998.V1B");
+    EXPECT_EQ(NomFichierSourceVehicule("", "7"), "________________7.V1B");
 }
 
 TEST(PeriodeDecoupageExport, RunsFromThirtyDaysBeforeTheStartToTwoDaysAfterTheEnd) {
