@@ -22,7 +22,9 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <set>
 #include <filesystem>
@@ -89,7 +91,11 @@
 #include "shell/report/testing/PdfOutils.h"
 #include "shell/report/uFormPrevisualisation.h"
 #include "forms/readings/uFormsLectures.h"
+#include "display/panels/uZemIdentCaract1B.h"
+#include "forms/dialogs/uFormChoixConducteur.h"
+#include "forms/vehicle/uEvenementsVehicule.h"
 #include "forms/vehicle/uFormVehicule.h"
+#include "forms/vehicle/uOngletLectures.h"
 #include "forms/reference/uFormReferenceListe.h"
 #include "shell/forms/uDecoupages.h"
 #include "forms/register/testing/MessagesRegistreTest.h"
@@ -975,6 +981,27 @@ protected:
         TFormesCommunes() { EnregistreFormesCommunes(); }
         ~TFormesCommunes() { RetireFormesCommunes(); }
     };
+    // The stub viewer in the executable's folder: its arguments, one per line, in "arguments".
+    void VisionneuseStub() {
+        const std::string script = temp.WriteFile(
+            "exe/DumpLens", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + temp.File("arguments.part") + "\"\nmv \"" +
+                                temp.File("arguments.part") + "\" \"" + temp.File("arguments") + "\"\n");
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+    // The stub viewer's arguments, waited for.
+    std::string ArgumentsVisionneuse() {
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!std::filesystem::exists(temp.File("arguments")) && std::chrono::steady_clock::now() < limite)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return temp.ReadFile("arguments");
+    }
+    // The vehicle form on "Activités" with its first reading selected.
+    static TOngletLecturesVehicule& LecturesVehicule(TFormVehicule& forme) {
+        forme.PageControl().setCurrentIndex(pvActivites);
+        forme.OngletLectures().Lectures().SetCurrentIndex(0);
+        ProcessEvents();
+        return forme.OngletLectures();
+    }
 };
 
 TEST_F(RouteAgentTest, F10ShowsTheSeededCountriesInConsultation) {
@@ -3050,6 +3077,96 @@ TEST_F(RouteAgentTest, EveryInfringementOfBothDriversOfAReopenedControlHasItsPic
     ASSERT_EQ(lignes.size(), 2u);
     EXPECT_NE(lignes[1][0].find("(Brigade 12)"), std::string::npos) << lignes[1][0];
     SetDemandeCommentaireModifications({});
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+
+// The vehicle form's readings.
+TEST_F(RouteAgentTest, TheVehiclesDownloadIsListedShownRawAndItsActivitiesGoToADriverThenTheSourceIsRemoved) {
+    ParametresPays("CP_AfficherArchiveDansVardex=1\nCP_VehiculePaysNonObligatoire=1\nCP_FormVehicule_CategorieObligatoire=0\n"
+                   "CP_FormVehicule_CategoriePoidsObligatoire=0\nCP_FormVehicule_SilhouetteObligatoire=0\n"
+                   "CP_FormVehicule_VINObligatoire=0\nCP_VehiculeTypeActiviteObligatoire=0\n"
+                   "CP_VehiculeTypeTransportObligatoire=0\nCP_AllowTabChangeWhenModification=1\n");
+    VisionneuseStub();
+    TFormVehicule* forme = VehiculeImporte();
+    ASSERT_NE(forme, nullptr);
+    TOngletLecturesVehicule* onglet = &LecturesVehicule(*forme);
+    ASSERT_EQ(onglet->Lectures().Count(), 1);
+    EXPECT_EQ(onglet->Grille().GridModel().CellText(0, 3), "1");  // green
+    EXPECT_NE(onglet->Identification().Field("Immatriculation").toStdString().find("AB-123-CD"), std::string::npos);
+    EXPECT_EQ(onglet->Identification().Field("VIN").toStdString(), "VF1ABCDEF12345678");
+
+    // The raw data: the imported download as the reading keeps it.
+    emit onglet->Identification().RawDataRequested();
+    ProcessEvents();
+    const std::string arguments = ArgumentsVisionneuse();
+    ASSERT_FALSE(arguments.empty());
+    const std::string extrait = arguments.substr(0, arguments.size() - 1);
+    EXPECT_EQ(std::filesystem::path(extrait).parent_path().filename(), "Temp");
+    {
+        std::ifstream in(extrait, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                  temp.ReadFile("travail/camion.DDD"));
+    }
+
+    // Three activities exported to a new driver, the control saved, closed and opened again.
+    TEventList selection(false);
+    TEventList& activites = forme->GetVehicule()->GetrLinkZemBold().LectureManager().GetEventList(0);
+    for (int i = 0; i < activites.GetCount() && selection.GetCount() < 3; ++i)
+        if (auto* a = dynamic_cast<TEventActivite*>(activites.GetItem(i)); a != nullptr && a->GetTypeActivite() != atInconnu)
+            selection.Add(a);
+    ASSERT_EQ(selection.GetCount(), 3);
+    std::set<std::pair<long long, long long>> exportees;
+    for (int i = 0; i < selection.GetCount(); ++i)
+        exportees.insert({std::llround(selection.GetItem(i)->GetstartDateGMT() * 1440),
+                          std::llround(selection.GetItem(i)->GetendDateGMT() * 1440)});
+    executeur.Ensuite([](TFormAncetre& forme) {
+        auto& choix = dynamic_cast<TFormChoixConducteur&>(forme);
+        choix.SetChoix(TFormChoixConducteur::NouveauConducteur);
+        Tape(choix, "EditNom", "MARTIN");
+        Tape(choix, "EditPrenom", "Paul");
+        choix.TimerTimer();
+        choix.BitBtn1().click();
+    });
+    forme->Evenements().Query.OnActiviteExport(forme->Evenements().Query, selection);
+    EXPECT_TRUE(executeur.Termine());
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    ValideControleSeul();
+    forme = RouvreVehicules();
+    ASSERT_NE(forme, nullptr);
+    TConducteur* martin = nullptr;
+    for (TConducteur* conducteur : Charge()->GetrConducteur())
+        if (conducteur->GetNom() == "MARTIN")
+            martin = conducteur;
+    ASSERT_NE(martin, nullptr);
+    ASSERT_EQ(martin->GetrLecture().Count(), 1);
+    EXPECT_EQ(martin->GetrLecture()[0]->GetSourceType(), "IR");
+    martin->Remplissage(&GetImportControle()->Analyse());
+    std::set<std::pair<long long, long long>> recues;
+    TEventList& liste = martin->GetrLinkZemBold().LectureManager().GetEventList(0);
+    for (int i = 0; i < liste.GetCount(); ++i)
+        if (dynamic_cast<TEventActivite*>(liste.GetItem(i)) != nullptr)
+            recues.insert({std::llround(liste.GetItem(i)->GetstartDateGMT() * 1440),
+                           std::llround(liste.GetItem(i)->GetendDateGMT() * 1440)});
+    EXPECT_TRUE(std::includes(recues.begin(), recues.end(), exportees.begin(), exportees.end()));
+
+    // "Supprimer la source", validated: the vehicle keeps no reading.
+    onglet = &LecturesVehicule(*forme);
+    ASSERT_NE(onglet->LectureCourante(), nullptr);
+    forme->BitBtnModifierClick();  // the tab strip's "&Modifier"
+    ProcessEvents();
+    dialogs.Answer(mrYes);
+    Clique(Champ<QPushButton>(*forme, "BitBtnSupprimerSource"));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Etes-vous sur de vouloir supprimer cette source ?"});
+    EXPECT_EQ(forme->GetVehicule()->GetrLecture().Count(), 0);
+    forme->BitBtnValiderClick();
+    ProcessEvents();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    forme = RouvreVehicules();
+    ASSERT_NE(forme, nullptr);
+    ASSERT_NE(forme->GetVehicule(), nullptr);
+    EXPECT_EQ(forme->GetVehicule()->GetrLecture().Count(), 0);
     GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }
