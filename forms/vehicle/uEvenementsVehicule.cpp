@@ -50,6 +50,11 @@ void TEvenementsVehicule::Lie(TVehicule& vehicule) {
     BaseConvoyeur.SetlectureManager(&lien->LectureManager());
     Query.SetFZemSelectionActivite(&lien->SelectionActivite());
     vehicule_ = &vehicule;
+    // The speed charts lay the records on relative spans: day 1 to day 2.
+    for (TzemPlage* plage : {&PlageVitesseTemps, &PlageVitesseDistance}) {
+        plage->SetPositionMinMax(1, 2);
+        plage->SetPositionAffectee(1);
+    }
 }
 
 void TEvenementsVehicule::Delie() {

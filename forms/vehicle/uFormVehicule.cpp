@@ -16,10 +16,13 @@
 #include "display/core/zemModelLookups.h"
 #include "forms/driver/core/uReglesConducteur.h"
 #include "forms/record/core/uFicheControlable.h"
+#include "forms/common/uReglagesBlockGraph.h"
 #include "forms/vehicle/core/uEditionVehicule.h"
 #include "forms/vehicle/uEvenementsVehicule.h"
 #include "forms/vehicle/uExportActivites.h"
 #include "forms/vehicle/uOngletLectures.h"
+#include "forms/vehicle/uOngletGraphiquesVehicule.h"
+#include "forms/vehicle/uOngletVitesses.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/link/uLienZemBold.h"
 #include "model/persistence/uDataModulePersistance.h"
@@ -75,6 +78,10 @@ TFormVehicule::TFormVehicule(QWidget* owner)
             ExporteActivitesConducteur(this, *vehicule, selection);
     };
     ongletLectures_ = std::make_unique<TOngletLecturesVehicule>(*this, *evenements_);
+    ongletVitesses_ = std::make_unique<TOngletVitesses>(*ui_->TabSheetDiagramme, *evenements_);
+    EnregistreRafraichissement(*ui_->TabSheetDiagramme, [this](bool) { ongletVitesses_->Rafraichit(); });
+    ongletGraphiques_ = std::make_unique<TOngletGraphiquesVehicule>(*this, *ui_->TabSheetGraphiques, *evenements_);
+    EnregistreRafraichissement(*ui_->TabSheetGraphiques, [this](bool) { ongletGraphiques_->Rafraichit(); });
     AppliqueDisposition();
     // The dangerous-goods page starts hidden.
     PageControl().setTabVisible(pvMarchandise, false);
@@ -94,6 +101,8 @@ TFormVehicule::~TFormVehicule() {
     DetacheSuivis();
     // The views leave the sources before these go.
     ongletLectures_.reset();
+    ongletVitesses_.reset();
+    ongletGraphiques_.reset();
     evenements_.reset();
     // The ancestor's handles, freed after this part, still notify the bound controls.
     for (QObject* enfant : findChildren<QObject*>())
@@ -309,6 +318,8 @@ void TFormVehicule::showEvent(QShowEvent* event) {
     selectionEnCours_ = false;
     if (global == nullptr)
         GestionGlobal().SetVehiculeCourant(GetVehicule());
+    ongletGraphiques_->AppliqueParametres();
+    ongletVitesses_->SetRepere(ongletGraphiques_->Reglages().Repere());
     propage_ = true;
     AppliqueListePTAC();
     affiche_ = true;
@@ -325,6 +336,7 @@ void TFormVehicule::ApresAffichage() {
 void TFormVehicule::closeEvent(QCloseEvent* event) {
     TFormAncetreListeDetail::closeEvent(event);
     DetacheSuivis();
+    ongletGraphiques_->EnregistreParametres();
 }
 
 void TFormVehicule::DetacheSuivis() {
@@ -354,7 +366,10 @@ void TFormVehicule::VehiculeChange() {
         return;
     }
     ChargeLectures(*vehicule);
+    if (affiche_)
+        ongletGraphiques_->AppliqueParametres();
     evenements_->Lie(*vehicule);
+    ongletGraphiques_->VehiculeChange(vehicule);
     ui_->RadioGroupTypeActivite->SetItemIndex(vehicule->GetTypeActivite() - 1);
     ui_->RadioGroupModeFonctionnement->SetItemIndex(vehicule->GetModeFonctionnement() - 1);
     RepareEtAffichePays(*vehicule);

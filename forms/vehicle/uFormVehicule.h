@@ -28,6 +28,8 @@ namespace karvelon {
 class TControle;
 class TEvenementsVehicule;
 class TOngletLecturesVehicule;
+class TOngletGraphiquesVehicule;
+class TOngletVitesses;
 class TSuiviListeCourante;
 class TVehicule;
 class TzemBoldComboBox;
@@ -56,6 +58,10 @@ public:
     TEvenementsVehicule& Evenements() const { return *evenements_; }
     // The "Activités" page.
     TOngletLecturesVehicule& OngletLectures() const { return *ongletLectures_; }
+    // The "Graphiques" page.
+    TOngletGraphiquesVehicule& OngletGraphiques() const { return *ongletGraphiques_; }
+    // The "Diagramme vitesses" page.
+    TOngletVitesses& OngletVitesses() const { return *ongletVitesses_; }
     // Readings removed since the last validation: file name and source type.
     std::vector<std::pair<std::string, std::string>>& LecturesRetirees() { return lecturesRetirees_; }
 
@@ -65,6 +71,7 @@ public:
     bool SetModeConsultation(bool consultation) override;
     void UpdateRights() override;
     void AncetreKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift) override;
+    bool PageFenetreGraphique(int sens) override;
     void BitBtnCreerClick() override;
     void BitBtnModifierClick() override;
     void BitBtnValiderClick() override;
@@ -142,6 +149,8 @@ private:
     // The readings page over the event sources (freed first).
     std::unique_ptr<TEvenementsVehicule> evenements_;
     std::unique_ptr<TOngletLecturesVehicule> ongletLectures_;
+    std::unique_ptr<TOngletVitesses> ongletVitesses_;
+    std::unique_ptr<TOngletGraphiquesVehicule> ongletGraphiques_;
 };
 
 // Registers the vehicle form under its class name.

@@ -18,6 +18,8 @@
 #include "forms/dialogs/uFormVehiculeAnnexe.h"
 #include "forms/vehicle/core/uEditionVehicule.h"
 #include "forms/vehicle/uOngletLectures.h"
+#include "forms/vehicle/uOngletGraphiquesVehicule.h"
+#include "forms/vehicle/uOngletVitesses.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/reference/BusinessClassesPyx.h"
 #include "shell/core/uArchiveControle.h"
@@ -251,6 +253,8 @@ void TFormVehicule::AppliqueEtatsEdition(bool consultation) {
         choix->setEnabled(etats.ChoixActifs);
     for (const auto& [tag, bouton] : radios_)
         bouton->setEnabled(etats.ChoixActifs);
+    if (ongletGraphiques_)
+        ongletGraphiques_->SetConsultation(consultation);
     ui_->BitBtnSupprimerSource->setEnabled(etats.SupprimerSourceActif);
     BitBtnCreer().setEnabled(etats.CreerActif);
 }
@@ -277,6 +281,10 @@ void TFormVehicule::AncetreKeyDown(QObject* sender, int& key, Qt::KeyboardModifi
         ongletLectures_->Raccourci(key, shift.testFlag(Qt::ControlModifier), shift.testFlag(Qt::AltModifier),
                                    shift.testFlag(Qt::ShiftModifier)))
         key = 0;
+}
+
+bool TFormVehicule::PageFenetreGraphique(int sens) {
+    return PageControl().currentIndex() == pvGraphiques && ongletGraphiques_->PageFenetre(sens);
 }
 
 // ---- commands ----
@@ -368,6 +376,8 @@ void TFormVehicule::BitBtnAnnulerClick() {
     lecturesRetirees_.clear();
     VehiculeChange();
     AppliqueListePTAC();
+    ongletGraphiques_->Redessine();
+    ongletVitesses_->Redessine();
 }
 
 }  // namespace karvelon

@@ -6,6 +6,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <QtTest/QTest>
@@ -20,18 +21,32 @@
 #include <set>
 
 #include "display/charts/uActiviteSemaine.h"
+#include "display/charts/zemCalquesEchelle.h"
 #include "display/charts/zemCalquesEventInfraction.h"
+#include "display/charts/zemCalquesEventVitesse.h"
+#include "display/charts/zemConteneurs.h"
 #include "display/controls/zemBoldComboBox.h"
 #include "display/controls/zemBoldSortingGrid.h"
 #include "display/panels/uZemIdentCaract1B.h"
 #include "display/panels/uZemListes1B.h"
+#include "display/charts/uActiviteMois.h"
+#include "display/charts/zemParamsBlockGraph.h"
+#include "display/controls/zemSpeedDateTimes.h"
+#include "forms/common/uCouplageGraphiques.h"
+#include "forms/common/uFormZoomVitesse.h"
 #include "forms/common/uGraphiqueEvenements.h"
+#include "forms/common/uReglagesBlockGraph.h"
+#include "model/reference/uPosteSession.h"
 #include "forms/dialogs/uFormChoixConducteur.h"
 #include "forms/infringement/uFormSaisieInfraction.h"
 #include "forms/readings/tests/ServicesRapportsFake.h"
 #include "forms/vehicle/uEvenementsVehicule.h"
 #include "forms/vehicle/uFormVehicule.h"
 #include "forms/vehicle/uOngletLectures.h"
+#include "display/charts/zemBlockGraph.h"
+#include "forms/driver/core/uReglesConducteur.h"
+#include "forms/vehicle/uOngletGraphiquesVehicule.h"
+#include "forms/vehicle/uOngletVitesses.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/link/uLienZemBold.h"
 #include "model/link/uLienZemBoldServices.h"
@@ -58,13 +73,18 @@ namespace {
 
 namespace kt = karvelon::testing;
 
-// The typical transfer of 1 December 2006 with the co-driver slot from 08:00 to 12:00 on the 30th.
+// The typical transfer of 1 December 2006 with the co-driver slot from 08:00 to 12:00 on the 30th
+// and a calibration at 80 km/h.
 kt::VuTransferContent ContenuVu() {
     kt::VuTransferContent contenu = kt::TypicalVuContent(EncodeDateTime(2006, 12, 1, 10, 0));
     std::vector<std::uint16_t>& changes = contenu.days.back().changes;
     changes.back() = kt::ActivityChange(1, false, false, 0, 0);
     changes.push_back(kt::ActivityChange(1, false, false, 1, 480));
     changes.push_back(kt::ActivityChange(1, false, false, 0, 720));
+    kt::VuCalibration etalonnage;
+    etalonnage.newTime = EncodeDateTime(2006, 11, 29, 7, 0);
+    etalonnage.authorisedSpeed = 80;
+    contenu.technical->calibrations.push_back(etalonnage);
     return contenu;
 }
 
@@ -494,6 +514,204 @@ TEST_F(DonneesBrutesTest, WithTheSettingOffNothingStarts) {
     onglet.ActionDonneesBrutes().trigger();
     EXPECT_EQ(Arguments(false), "");
     EXPECT_TRUE(fenetre.Fichiers.empty());
+}
+
+class DiagrammeVitessesTest : public OngletLecturesTest {
+protected:
+    TOngletVitesses& Vitesses() {
+        Onglet();
+        forme->PageControl().setCurrentIndex(pvDiagramme);
+        ProcessEvents();
+        return forme->OngletVitesses();
+    }
+    static std::vector<int> Plages(TOngletVitesses& onglet) {
+        return {onglet.Calque(0).speedmin, onglet.Calque(0).speedmax, onglet.Calque(1).speedmin, onglet.Calque(1).speedmax};
+    }
+};
+
+TEST_F(DiagrammeVitessesTest, TheRangeIsTakenByBothLayersOnlyWhenBothTextsAreIntegersInOrder) {
+    TOngletVitesses& onglet = Vitesses();
+    EXPECT_EQ(onglet.EditMin().text().trimmed(), "0");
+    EXPECT_EQ(onglet.EditMax().text(), "110");
+    EXPECT_EQ(Plages(onglet), (std::vector<int>{0, 140, 0, 140}));
+    onglet.EditMin().setText("120");
+    onglet.EditMax().setText("100");
+    EXPECT_EQ(Plages(onglet), (std::vector<int>{0, 140, 0, 140}));
+    onglet.EditMin().setText("0");
+    onglet.EditMax().setText("90");
+    EXPECT_EQ(Plages(onglet), (std::vector<int>{0, 90, 0, 90}));
+    // The curves' buttons, all pressed at first, switch both layers.
+    onglet.BoutonCourbe(1).click();
+    for (int graphique : {0, 1}) {
+        EXPECT_TRUE(onglet.Calque(graphique).showVMax);
+        EXPECT_FALSE(onglet.Calque(graphique).showVMin);
+        EXPECT_TRUE(onglet.Calque(graphique).showVAvg);
+    }
+}
+
+TEST_F(DiagrammeVitessesTest, EnteringThePageAppliesTheReferenceLineAndTheDistanceRange) {
+    TOngletVitesses& onglet = Vitesses();
+    for (int graphique : {0, 1}) {
+        EXPECT_EQ(onglet.Calque(graphique).ligneRepere, 90);
+        EXPECT_TRUE(onglet.Calque(graphique).AvecReticule);
+        EXPECT_FALSE(onglet.Calque(graphique).ShowActiviteIncertaine);
+    }
+    EXPECT_EQ(onglet.Calque(1).mode, calqueEventVitesseModeDistance);
+    EXPECT_DOUBLE_EQ(onglet.EchelleDistance().distanceTotale, onglet.Calque(1).DistanceMax);
+    EXPECT_FALSE(forme->Evenements().PlageVitesseTemps.GetEchelleStandard());
+    onglet.SpinRepere().setValue(75);
+    EXPECT_EQ(onglet.Calque(0).ligneRepere, 75);
+    EXPECT_EQ(onglet.Calque(1).ligneRepere, 75);
+}
+
+TEST_F(DiagrammeVitessesTest, EightHalvingsReachAFifthOfAQuarterHourAndDoublingBackADay) {
+    TOngletVitesses& onglet = Vitesses();
+    for (int graphique : {0, 1}) {
+        SCOPED_TRACE(graphique);
+        onglet.Conteneur(graphique).SetAmplitude(1);
+        for (int i = 0; i < 8; ++i) {
+            ASSERT_TRUE(onglet.BoutonZoom(graphique, true).isEnabled()) << i;
+            onglet.BoutonZoom(graphique, true).click();
+        }
+        EXPECT_DOUBLE_EQ(onglet.Conteneur(graphique).GetAmplitude(), 1.0 / 256);
+        EXPECT_FALSE(onglet.BoutonZoom(graphique, true).isEnabled());
+        for (int i = 0; i < 8; ++i)
+            onglet.BoutonZoom(graphique, false).click();
+        EXPECT_DOUBLE_EQ(onglet.Conteneur(graphique).GetAmplitude(), 1);
+        EXPECT_FALSE(onglet.BoutonZoom(graphique, false).isEnabled());
+        EXPECT_TRUE(onglet.BoutonZoom(graphique, true).isEnabled());
+    }
+}
+
+class GraphiquesVehiculeTest : public OngletLecturesTest {
+protected:
+    TOngletGraphiquesVehicule& Graphiques(int sousPage) {
+        Onglet();
+        forme->PageControl().setCurrentIndex(pvGraphiques);
+        TOngletGraphiquesVehicule& graphiques = forme->OngletGraphiques();
+        graphiques.SousPages().setCurrentIndex(sousPage);
+        ProcessEvents();
+        return graphiques;
+    }
+    static std::string Cle() { return GetDictionnaire().GetValueString(kCleBlockGraphVehicule, ""); }
+};
+
+struct CasMarqueur {
+    const char* Nom;
+    int MarqueurControle;
+    bool VitesseAutorisee;
+    int DefautModifie;  // 0: not changed
+    const char* Attendu;
+};
+
+class MarqueurBlockGraphTest : public GraphiquesVehiculeTest, public ::testing::WithParamInterface<CasMarqueur> {};
+
+TEST_P(MarqueurBlockGraphTest, ShowingWritesTheMarkerOfTheCalibrationTheControlOrTheWorkstation) {
+    const CasMarqueur& cas = GetParam();
+    GetDictionnaire().SetValueString(kCleBlockGraphVehicule, "@1O@5ONNO090");
+    controle->SetMarqueurVitesseControle(cas.MarqueurControle);
+    TPoste& poste = GetPoste(module->Reference());
+    poste.SetMarqueurVitesseEnableVitesseAutorisee(cas.VitesseAutorisee);
+    poste.SetMarqueurVitesseVitesseModifiee(cas.DefautModifie != 0);
+    poste.SetMarqueurVitesseValeurDefaut(cas.DefautModifie);
+    Onglet();
+    EXPECT_EQ(Cle(), std::string("@1O@5ONNO") + cas.Attendu);
+    EXPECT_EQ(forme->OngletVitesses().Repere(), std::stoi(cas.Attendu));
+}
+
+INSTANTIATE_TEST_SUITE_P(Marqueurs, MarqueurBlockGraphTest,
+                         ::testing::Values(CasMarqueur{"Etalonnage", 0, true, 0, "080"},
+                                           CasMarqueur{"MarqueurControle", 75, true, 0, "075"},
+                                           CasMarqueur{"DefautPoste", 0, false, 100, "100"},
+                                           CasMarqueur{"Aucun", 0, false, 0, "090"}),
+                         [](const ::testing::TestParamInfo<CasMarqueur>& info) { return info.param.Nom; });
+
+TEST_F(GraphiquesVehiculeTest, TheVehicleChangePlacesTheChartsOnTheLastActivityAndTheDayViewShowsBothSlots) {
+    TOngletGraphiquesVehicule& graphiques = Graphiques(spJour);
+    // 30 November 2006 ends the download's activities: the display date, stored.
+    EXPECT_DOUBLE_EQ(std::floor(controle->GetVisu_DateAffichage()), EncodeDate(2006, 12, 1));
+    EXPECT_DOUBLE_EQ(forme->Evenements().PlageJour.GetPositionAffectee(), EncodeDate(2006, 12, 1));
+    EXPECT_LE(forme->Evenements().PlageSemaine.GetPositionMin(), EncodeDate(2006, 11, 29));
+    const auto activites = [this](TzemEventQuery& query) {
+        TEventList liste(false);
+        query.SelectEvents(TEventClass::Of<TEventActivite>(), liste, EncodeDate(2006, 11, 30), EncodeDate(2006, 12, 1), {});
+        return liste.GetCount();
+    };
+    EXPECT_GT(activites(forme->Evenements().Query), 0);
+    EXPECT_GT(activites(forme->Evenements().QueryConvoyeur), 0);
+    EXPECT_EQ(controle->GetVisu_OngletActivite(), spJour);
+    EXPECT_TRUE(graphiques.BlockGraph().GetReadOnly());
+}
+
+TEST_F(GraphiquesVehiculeTest, ClicksAndTheDateButtonMoveTheOtherWindowsAndStoreTheDate) {
+    TOngletGraphiquesVehicule& graphiques = Graphiques(spMois);
+    TEvenementsVehicule& sources = forme->Evenements();
+    const TDateTime jour = EncodeDate(2006, 11, 29);
+    graphiques.Couplage().ClicMois(jour + 0.4, false);
+    EXPECT_DOUBLE_EQ(controle->GetVisu_DateAffichage(), jour);
+    EXPECT_DOUBLE_EQ(sources.PlageJour.GetPositionAffectee(), jour);
+    EXPECT_LE(sources.PlageSemaine.GetPositionAffectee(), jour);
+    EXPECT_GT(sources.PlageSemaine.GetPositionAffectee() + 7, jour);
+    EXPECT_EQ(graphiques.SousPages().currentIndex(), spMois);
+    graphiques.Couplage().ClicMois(jour, true);
+    EXPECT_EQ(graphiques.SousPages().currentIndex(), spSemaine);
+
+    emit graphiques.Navigateur().DateChange(EncodeDate(2006, 11, 30));
+    EXPECT_DOUBLE_EQ(sources.PlageJour.GetPositionAffectee(), EncodeDate(2006, 11, 30));
+    EXPECT_DOUBLE_EQ(sources.PlageZoom.GetPositionAffecteeCentre(), EncodeDate(2006, 11, 30));
+    EXPECT_DOUBLE_EQ(controle->GetVisu_DateAffichage(), EncodeDate(2006, 11, 30));
+}
+
+TEST_F(GraphiquesVehiculeTest, PageDownMovesTheWeekWindowOnlyOnTheChartsPage) {
+    Graphiques(spSemaine);
+    TzemPlage& semaine = forme->Evenements().PlageSemaine;
+    semaine.SetPositionMinMax(static_cast<int>(EncodeDate(2006, 11, 1)), static_cast<int>(EncodeDate(2006, 12, 31)));
+    semaine.SetPositionAffectee(EncodeDate(2006, 11, 13));
+    const TDateTime avant = semaine.GetPositionAffectee();
+    EXPECT_TRUE(forme->PageFenetreGraphique(1));
+    EXPECT_DOUBLE_EQ(semaine.GetPositionAffectee(), avant + 7);
+    forme->PageControl().setCurrentIndex(pvIdentite);
+    EXPECT_FALSE(forme->PageFenetreGraphique(1));
+    EXPECT_DOUBLE_EQ(semaine.GetPositionAffectee(), avant + 7);
+}
+
+TEST_F(GraphiquesVehiculeTest, TheDriverGraphListsTheDriversThatAreNoCompanyAndAttachesTheChosenOne) {
+    Conducteur("ENTREPRISE", true);
+    TConducteur& bruno = Conducteur("BRUNO");
+    Conducteur("ALBERT");
+    TOngletGraphiquesVehicule& graphiques = Graphiques(spJour);
+    EXPECT_EQ(graphiques.ListeConducteurs(), (std::vector<std::string>{"BRUNO Jean", "ALBERT Jean"}));
+    ASSERT_FALSE(bruno.GetisLoaded());
+    graphiques.ListCond(0);
+    EXPECT_TRUE(bruno.GetisLoaded());
+    EXPECT_EQ(forme->Evenements().BaseConducteur.GetlectureManager(), &Lien(bruno).LectureManager());
+    graphiques.ListCond(-1);
+    EXPECT_EQ(forme->Evenements().BaseConducteur.GetlectureManager(), nullptr);
+    graphiques.ListCond(5);  // none: nothing attached
+    EXPECT_EQ(forme->Evenements().BaseConducteur.GetlectureManager(), nullptr);
+}
+
+TEST_F(GraphiquesVehiculeTest, TheSpeedZoomsReferenceBecomesTheControlsMarkerAlsoWhenItRaises) {
+    GetDictionnaire().SetValueString(kCleBlockGraphVehicule, "@1O@5ONNO090");
+    TOngletGraphiquesVehicule& graphiques = Graphiques(spJour);
+    const TDateTime debut = EncodeDateTime(2006, 11, 30, 6, 0);
+    const TDateTime fin = EncodeDateTime(2006, 11, 30, 10, 0);
+    const std::string complement = graphiques.ComplementZoom(forme->Evenements().Query, debut, fin);
+    EXPECT_EQ(complement.rfind(" - " + vehicule->GetIdentifiantTXT() + " - ", 0), 0u) << complement;
+    executeur.Ensuite<TFormZoomVitesse>([](TFormZoomVitesse& zoom) {
+        EXPECT_EQ(zoom.Repere(), 90);  // the marker of "BlockGraph_FV"
+        zoom.SetRepere(75);
+    });
+    graphiques.ZoomVitesse(&forme->Evenements().Query, debut, fin);
+    EXPECT_EQ(controle->GetMarqueurVitesseControle(), 75);
+    EXPECT_EQ(Cle(), "@1O@5ONNO075");
+    executeur.Ensuite<TFormZoomVitesse>([](TFormZoomVitesse& zoom) {
+        zoom.SetRepere(70);
+        throw std::runtime_error("panne");
+    });
+    EXPECT_THROW(graphiques.ZoomVitesse(&forme->Evenements().Query, debut, fin), std::runtime_error);
+    EXPECT_EQ(controle->GetMarqueurVitesseControle(), 70);
+    EXPECT_EQ(Cle(), "@1O@5ONNO070");
 }
 
 }  // namespace
