@@ -24,6 +24,18 @@ constexpr int kVitesseSansMarqueur = 90;
 
 }  // namespace
 
+TzemParamsGraph& AjouteGraphe(TzemParamsGraphs& graphes, TzemEventQuery& query, TTypeGraph type, const char* caseACocher,
+                              const char* titre, const char* classe) {
+    TzemParamsGraph& graphe = graphes.Add();
+    graphe.zemEventQuery = &query;
+    graphe.TypeGraph = type;
+    graphe.ClassParams = classe;
+    graphe.Hauteur = 100;
+    graphe.SetCaptionCheckbox(caseACocher);
+    graphe.SetCaptionGraph(titre);
+    return graphe;
+}
+
 TReglagesBlockGraph::TReglagesBlockGraph(TzemParamsBlockGraph& params, std::string cle, std::function<TControle*()> controle)
     : params_(params), cle_(std::move(cle)), controle_(std::move(controle)) {}
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "display/charts/zemParamsBlockGraph2.h"
 #include "tacho/model/zemDates.h"
 
 class QWidget;
@@ -16,6 +17,10 @@ class TControle;
 class TID1BConducteur;
 class TzemEventQuery;
 class TzemParamsBlockGraph;
+
+// A graph of the strip, 100 pixels high, drawn by that panel class.
+TzemParamsGraph& AjouteGraphe(TzemParamsGraphs& graphes, TzemEventQuery& query, TTypeGraph type, const char* caseACocher,
+                              const char* titre, const char* classe = "TzemParamsGraphPanelStandard");
 
 class TReglagesBlockGraph {
 public:

@@ -24,6 +24,7 @@
 #include "display/panels/uZemModifActivite.h"
 #include "display/charts/zemCalques.h"
 #include "forms/common/uCouplageGraphiques.h"
+#include "forms/common/uFiltreTaille.h"
 #include "forms/common/uFormZoomVitesse.h"
 #include "forms/common/uReglagesBlockGraph.h"
 #include "forms/driver/core/uReglesGraphiques.h"
@@ -83,33 +84,7 @@ TLinkZemBold* LienDe(TConducteur* conducteur) {
     return conducteur != nullptr ? dynamic_cast<TLinkZemBold*>(&conducteur->GetLink()) : nullptr;
 }
 
-TzemParamsGraph& AjouteGraphe(TzemParamsGraphs& graphes, TzemEventQuery& query, TTypeGraph type, const char* caseACocher,
-                              const char* titre, const char* classe = "TzemParamsGraphPanelStandard") {
-    TzemParamsGraph& graphe = graphes.Add();
-    graphe.zemEventQuery = &query;
-    graphe.TypeGraph = type;
-    graphe.ClassParams = classe;
-    graphe.Hauteur = 100;
-    graphe.SetCaptionCheckbox(caseACocher);
-    graphe.SetCaptionGraph(titre);
-    return graphe;
-}
 
-// Keeps the navigator, the recut button and the settings strip in place when their host resizes.
-class TFiltreTaille final : public QObject {
-public:
-    explicit TFiltreTaille(std::function<void()> place) : place_(std::move(place)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
-            place_();
-        return false;
-    }
-
-private:
-    std::function<void()> place_;
-};
 
 }  // namespace
 

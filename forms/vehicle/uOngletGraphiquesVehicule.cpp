@@ -18,6 +18,7 @@
 #include "display/core/zemLocalizer.h"
 #include "display/panels/uZemModifActivite.h"
 #include "forms/common/uCouplageGraphiques.h"
+#include "forms/common/uFiltreTaille.h"
 #include "forms/common/uReglagesBlockGraph.h"
 #include "forms/driver/core/uReglesGraphiques.h"
 #include "forms/record/core/uFicheControlable.h"
@@ -52,21 +53,6 @@ const TEventActivite* DerniereActivite(const TEventList& liste) {
     return nullptr;
 }
 
-// Keeps the date button at the top right of the sub-pages.
-class TFiltreTaille final : public QObject {
-public:
-    explicit TFiltreTaille(std::function<void()> place) : place_(std::move(place)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
-            place_();
-        return false;
-    }
-
-private:
-    std::function<void()> place_;
-};
 
 }  // namespace
 
@@ -216,35 +202,15 @@ void TOngletGraphiquesVehicule::PlaceNavigation() {
 }
 
 void TOngletGraphiquesVehicule::CreeGraphes() {
-    struct TGraphe {
-        TzemEventQuery* Query;
-        TTypeGraph Type;
-        const char* Case;
-        const char* Titre;
-    };
-    const TGraphe graphes[] = {{&sources_.Query, tgVehi1, "Zoom", "Vehicule"},
-                               {&sources_.QueryConvoyeur, tgVehi2, "Convoyeur", "Convoyeur"},
-                               {&sources_.Query, tgVitesse, "Vitesse", "Vitesse"},
-                               {&sources_.QueryConducteur, tgCond1, "Conducteur", "Conducteur"}};
-    for (const TGraphe& g : graphes) {
-        TzemParamsGraph& graphe = params_->zemParamsGraphsVehicule.Add();
-        graphe.zemEventQuery = g.Query;
-        graphe.TypeGraph = g.Type;
-        graphe.ClassParams = g.Type == tgVitesse ? "TzemParamsGraphPanelVitesse" : "TzemParamsGraphPanelStandard";
-        graphe.Hauteur = 100;
-        graphe.SetCaptionCheckbox(g.Case);
-        graphe.SetCaptionGraph(g.Titre);
-        if (g.Type == tgVitesse) {
-            graphe.SetCaptionAnnexe("Repere");
-            graphe.OnZoomSpeed = [this](TzemEventQuery* query, TzemPlage*, TDateTime debut, TDateTime fin) {
-                ZoomVitesse(query, debut, fin);
-            };
-        }
-        if (g.Type == tgCond1) {
-            graphe.SelectionListe = true;
-            graphe.OnListChange = [this](int index) { ListCond(index); };
-        }
-    }
+    TzemParamsGraphs& graphes = params_->zemParamsGraphsVehicule;
+    AjouteGraphe(graphes, sources_.Query, tgVehi1, "Zoom", "Vehicule");
+    AjouteGraphe(graphes, sources_.QueryConvoyeur, tgVehi2, "Convoyeur", "Convoyeur");
+    TzemParamsGraph& vitesse = AjouteGraphe(graphes, sources_.Query, tgVitesse, "Vitesse", "Vitesse", "TzemParamsGraphPanelVitesse");
+    vitesse.SetCaptionAnnexe("Repere");
+    vitesse.OnZoomSpeed = [this](TzemEventQuery* query, TzemPlage*, TDateTime debut, TDateTime fin) { ZoomVitesse(query, debut, fin); };
+    TzemParamsGraph& conducteur = AjouteGraphe(graphes, sources_.QueryConducteur, tgCond1, "Conducteur", "Conducteur");
+    conducteur.SelectionListe = true;
+    conducteur.OnListChange = [this](int index) { ListCond(index); };
     reglages_ = std::make_unique<TReglagesBlockGraph>(*params_, kCleBlockGraphVehicule, [this] { return Controle(); });
     params_->SetZemBlockGraph(blockGraph_);
     params_->SetzemPlage(&sources_.PlageZoom);

@@ -84,7 +84,12 @@
 #include "forms/common/uFormesCommunes.h"
 #include "display/panels/uZemModifActivite.h"
 #include "display/panels/zemActivitePanels.h"
+#include "display/charts/uActiviteJour.h"
+#include "display/charts/zemConteneurs.h"
+#include "display/charts/zemParamsBlockGraph.h"
 #include "display/controls/zemSpeedDateTimes.h"
+#include "forms/driver/core/uReglesConducteur.h"
+#include "shell/core/uMarqueurVitesse.h"
 #include "forms/Editions/uEditions.h"
 #include "forms/report/gui/uFormChoixNomFichierRapport.h"
 #include "shell/forms/uServicesRapports.h"
@@ -95,7 +100,9 @@
 #include "forms/dialogs/uFormChoixConducteur.h"
 #include "forms/vehicle/uEvenementsVehicule.h"
 #include "forms/vehicle/uFormVehicule.h"
+#include "forms/vehicle/uOngletGraphiquesVehicule.h"
 #include "forms/vehicle/uOngletLectures.h"
+#include "forms/vehicle/uOngletVitesses.h"
 #include "forms/reference/uFormReferenceListe.h"
 #include "shell/forms/uDecoupages.h"
 #include "forms/register/testing/MessagesRegistreTest.h"
@@ -3167,6 +3174,53 @@ TEST_F(RouteAgentTest, TheVehiclesDownloadIsListedShownRawAndItsActivitiesGoToAD
     ASSERT_NE(forme, nullptr);
     ASSERT_NE(forme->GetVehicule(), nullptr);
     EXPECT_EQ(forme->GetVehicule()->GetrLecture().Count(), 0);
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+
+// The vehicle form's charts and speed diagram.
+TEST_F(RouteAgentTest, TheVehiclesChartsAndSpeedDiagramDrawAndTheirDateTabAndMarkerComeBackWithTheControl) {
+    TFormVehicule* forme = VehiculeImporte();
+    ASSERT_NE(forme, nullptr);
+    // The session's settings of the graph, with their speed marker.
+    GetDictionnaire().SetValueString(kCleBlockGraphVehicule, "@1O@5ONNO090");
+    TConducteur& martin = Charge()->GetrConducteur().AddNew();
+    martin.SetNom("MARTIN");
+    martin.SetPrenom("Paul");
+    forme->PageControl().setCurrentIndex(pvGraphiques);
+    TOngletGraphiquesVehicule& graphiques = forme->OngletGraphiques();
+    graphiques.SousPages().setCurrentIndex(spJour);
+    ProcessEvents();
+    // A day chosen with the date button: the day's activities drawn from the vehicle's slot 0.
+    const TDateTime jour = EncodeDate(2024, 3, 11);
+    emit graphiques.Navigateur().DateChange(jour);
+    ProcessEvents();
+    TEventList activites(false);
+    forme->Evenements().Query.SelectEvents(TEventClass::Of<TEventActivite>(), activites, jour, jour + 1, {});
+    EXPECT_GT(activites.GetCount(), 0);
+    KeepImage(graphiques.ActiviteJour(), "jour");
+    // The "Conducteur" line attaches the control's driver.
+    ASSERT_EQ(graphiques.ListeConducteurs(), std::vector<std::string>{"MARTIN Paul"});
+    graphiques.ListCond(0);
+    EXPECT_EQ(forme->Evenements().BaseConducteur.GetlectureManager(), &martin.GetrLinkZemBold().LectureManager());
+    // The speed marker changed in the block graph.
+    ASSERT_TRUE(graphiques.ParamsBlockGraph().OnEventFired);
+    graphiques.ParamsBlockGraph().OnEventFired(graphiques.ParamsBlockGraph(), 1, 110);
+    EXPECT_EQ(Charge()->GetMarqueurVitesseControle(), 110);
+    forme->PageControl().setCurrentIndex(pvDiagramme);
+    ProcessEvents();
+    KeepImage(forme->OngletVitesses().Conteneur(0), "vitesse-temps");
+    KeepImage(forme->OngletVitesses().Conteneur(1), "vitesse-distance");
+
+    ValideControleSeul();
+    forme = RouvreVehicules();
+    ASSERT_NE(forme, nullptr);
+    EXPECT_DOUBLE_EQ(Charge()->GetVisu_DateAffichage(), jour);
+    EXPECT_EQ(Charge()->GetVisu_OngletActivite(), spJour);
+    EXPECT_EQ(Charge()->GetMarqueurVitesseControle(), 110);
+    EXPECT_EQ(forme->OngletGraphiques().SousPages().currentIndex(), spJour);
+    EXPECT_EQ(GetDictionnaire().GetValueString(kCleBlockGraphVehicule, ""), "@1O@5ONNO110");
     GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }
