@@ -25,6 +25,7 @@
 #include "display/charts/zemCalques.h"
 #include "forms/common/uCouplageGraphiques.h"
 #include "forms/common/uFiltreTaille.h"
+#include "forms/common/uPanneauJour.h"
 #include "forms/common/uFormZoomVitesse.h"
 #include "forms/common/uReglagesBlockGraph.h"
 #include "forms/driver/core/uReglesGraphiques.h"
@@ -190,40 +191,16 @@ void TOngletGraphiques::CreeSemaine() {
 }
 
 void TOngletGraphiques::CreeJour() {
-    QWidget& onglet = *forme_.ui_->TabSheetJour;
-    auto* layoutOnglet = MakeChild<QVBoxLayout>(&onglet);
-    layoutOnglet->setContentsMargins(0, 0, 0, 0);
-    panneauJour_ = MakeChild<QWidget>(&onglet);
-    panneauJour_->setObjectName("ZemPanel641");
-    layoutOnglet->addWidget(panneauJour_);
-    auto* layout = MakeChild<QVBoxLayout>(panneauJour_);
-    params_ = CreateComposite<TzemParamsBlockGraph>(panneauJour_);
-    params_->setObjectName("zemParamsBlockGraph1");
-    params_->setMinimumHeight(30);
-    layout->addWidget(params_, 0, Qt::AlignLeft);
-    auto* graphes = AddChildLayout<QHBoxLayout>(*layout);
-    auto* vue = AddChildLayout<QVBoxLayout>(*graphes);
-    jour_ = MakeChild<TActiviteJour>(panneauJour_);
-    jour_->setObjectName("GraphiqueJour");
-    jour_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    jour_->setMinimumSize(400, 160);
-    jour_->SetzemPlage(&forme_.PlageJour());
-    jour_->SetzemEventQuery(&forme_.EventQuery());
-    jour_->SetzemParamsBlockGraph(params_);
+    const TPanneauJour panneau =
+        CreePanneauJour(*forme_.ui_->TabSheetJour, "ZemPanel641", "GraphiqueJour", forme_.PlageJour(), forme_.EventQuery());
+    panneauJour_ = panneau.Panneau;
+    params_ = panneau.Params;
+    jour_ = panneau.Jour;
     jour_->SetTypeProprietaire(tpConducteur);
-    vue->addWidget(jour_, 1);
-    scrollJour_ = MakeChild<TzemNGScrollBar>(panneauJour_);
-    scrollJour_->setObjectName("zemScrollBarJour");
-    scrollJour_->SetzemPlage(&forme_.PlageJour());
-    vue->addWidget(scrollJour_);
-    blockGraph_ = MakeChild<TzemBlockGraph>(panneauJour_);
-    blockGraph_->setObjectName("zemBlockGraph1");
-    blockGraph_->setMinimumSize(300, 160);
-    graphes->addWidget(blockGraph_, 1);
-    auto* bas = AddChildLayout<QHBoxLayout>(*layout);
-    modifJour_ = MakeChild<TzemModifActivite>(panneauJour_);
-    modifJour_->setObjectName("ModifActiviteJour");
-    bas->addWidget(modifJour_, 1);
+    scrollJour_ = panneau.Defilement;
+    blockGraph_ = panneau.BlockGraph;
+    modifJour_ = panneau.Modif;
+    QBoxLayout* bas = panneau.Bas;
     // The charts' own commands, hidden: the tab-strip buttons stand for them.
     const std::pair<const char*, const char*> commandes[] = {
         {"BitBtnModifierGraphique", "&Modifier"}, {"BitBtnValiderGraphique", "Valider"}, {"BitBtnAnnulerGraphique", "Annuler"}};

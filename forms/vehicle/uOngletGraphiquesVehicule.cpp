@@ -19,6 +19,7 @@
 #include "display/panels/uZemModifActivite.h"
 #include "forms/common/uCouplageGraphiques.h"
 #include "forms/common/uFiltreTaille.h"
+#include "forms/common/uPanneauJour.h"
 #include "forms/common/uReglagesBlockGraph.h"
 #include "forms/driver/core/uReglesGraphiques.h"
 #include "forms/record/core/uFicheControlable.h"
@@ -141,40 +142,15 @@ void TOngletGraphiquesVehicule::CreeVues() {
 }
 
 void TOngletGraphiquesVehicule::CreeJour(QWidget& onglet) {
-    auto* layoutOnglet = MakeChild<QVBoxLayout>(&onglet);
-    layoutOnglet->setContentsMargins(0, 0, 0, 0);
-    panneauJour_ = MakeChild<QWidget>(&onglet);
-    panneauJour_->setObjectName("PanelJour");
-    layoutOnglet->addWidget(panneauJour_);
-    auto* layout = MakeChild<QVBoxLayout>(panneauJour_);
-    params_ = CreateComposite<TzemParamsBlockGraph>(panneauJour_);
-    params_->setObjectName("zemParamsBlockGraph1");
-    params_->setMinimumHeight(30);
-    layout->addWidget(params_, 0, Qt::AlignLeft);
-    auto* graphes = AddChildLayout<QHBoxLayout>(*layout);
-    auto* vue = AddChildLayout<QVBoxLayout>(*graphes);
-    jour_ = MakeChild<TActiviteJour>(panneauJour_);
-    jour_->setObjectName("ActiviteJour1");
-    jour_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    jour_->setMinimumSize(400, 160);
-    jour_->SetzemPlage(&sources_.PlageJour);
-    jour_->SetzemEventQuery(&sources_.Query);
+    const TPanneauJour panneau = CreePanneauJour(onglet, "PanelJour", "ActiviteJour1", sources_.PlageJour, sources_.Query);
+    panneauJour_ = panneau.Panneau;
+    params_ = panneau.Params;
+    jour_ = panneau.Jour;
+    blockGraph_ = panneau.BlockGraph;
+    modifJour_ = panneau.Modif;
     jour_->SetzemEventQueryConvoyeur(&sources_.QueryConvoyeur);
-    jour_->SetzemParamsBlockGraph(params_);
     jour_->SetTypeProprietaire(tpVehicule);
     jour_->SetReadOnly(true);
-    vue->addWidget(jour_, 1);
-    auto* defilement = MakeChild<TzemNGScrollBar>(panneauJour_);
-    defilement->setObjectName("zemScrollBarJour");
-    defilement->SetzemPlage(&sources_.PlageJour);
-    vue->addWidget(defilement);
-    blockGraph_ = MakeChild<TzemBlockGraph>(panneauJour_);
-    blockGraph_->setObjectName("zemBlockGraph1");
-    blockGraph_->setMinimumSize(300, 160);
-    graphes->addWidget(blockGraph_, 1);
-    modifJour_ = MakeChild<TzemModifActivite>(panneauJour_);
-    modifJour_->setObjectName("ModifActiviteJour");
-    layout->addWidget(modifJour_);
     // The mouse over the day chart centres the block graph's window.
     jour_->OnMouseMove = [this](TzemCalqueEvent&, TDateTime date) { sources_.PlageZoom.SetPositionAffecteeCentre(date); };
 }
