@@ -23,7 +23,11 @@
 #include "display/core/zemLocalizer.h"
 #include "display/panels/uZemModifActivite.h"
 #include "display/charts/zemCalques.h"
+#include "forms/common/uCouplageGraphiques.h"
+#include "forms/common/uFiltreTaille.h"
+#include "forms/common/uPanneauJour.h"
 #include "forms/common/uFormZoomVitesse.h"
+#include "forms/common/uReglagesBlockGraph.h"
 #include "forms/driver/core/uReglesGraphiques.h"
 #include "forms/driver/uFormModifActiviteList.h"
 #include "forms/driver/uFormConducteur.h"
@@ -81,33 +85,7 @@ TLinkZemBold* LienDe(TConducteur* conducteur) {
     return conducteur != nullptr ? dynamic_cast<TLinkZemBold*>(&conducteur->GetLink()) : nullptr;
 }
 
-TzemParamsGraph& AjouteGraphe(TzemParamsGraphs& graphes, TzemEventQuery& query, TTypeGraph type, const char* caseACocher,
-                              const char* titre, const char* classe = "TzemParamsGraphPanelStandard") {
-    TzemParamsGraph& graphe = graphes.Add();
-    graphe.zemEventQuery = &query;
-    graphe.TypeGraph = type;
-    graphe.ClassParams = classe;
-    graphe.Hauteur = 100;
-    graphe.SetCaptionCheckbox(caseACocher);
-    graphe.SetCaptionGraph(titre);
-    return graphe;
-}
 
-// Keeps the navigator, the recut button and the settings strip in place when their host resizes.
-class TFiltreTaille final : public QObject {
-public:
-    explicit TFiltreTaille(std::function<void()> place) : place_(std::move(place)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
-            place_();
-        return false;
-    }
-
-private:
-    std::function<void()> place_;
-};
 
 }  // namespace
 
@@ -135,6 +113,10 @@ TOngletGraphiques::TOngletGraphiques(TFormConducteur& forme)
     CreeSemaine();
     CreeJour();
     CreeNavigation();
+    couplage_ = std::make_unique<TCouplageGraphiques>(
+        TCouplageGraphiques::TVues{mois_, &forme_.PlageSemaine(), &forme_.PlageJour(), &forme_.PlageZoom(), navigateur_,
+                                   &forme_.PageControlGraphiques()},
+        [this] { return Controle(); }, [this](TzemPlage& plage) { BornePlage(plage); });
     CreeGraphes();
     LieModifications();
     QTabWidget& pages = forme_.PageControlGraphiques();
@@ -151,11 +133,7 @@ TOngletGraphiques::~TOngletGraphiques() {
     forme_.EventQuery().OnAddModifBoolean = nullptr;
     forme_.EventQuery().OnAddModifInteger = nullptr;
     forme_.EventQuery().OnAddModifDateTime = nullptr;
-    for (TzemPlage* plage : {&forme_.PlageSemaine(), &forme_.PlageJour()}) {
-        plage->OnPositionChange = nullptr;
-        plage->OnCalqueClick = nullptr;
-        plage->OnCalqueDoubleClick = nullptr;
-    }
+    couplage_.reset();
     // The views leave the queries, bases and windows before these go.
     QWidget* pages = &forme_.PageControlGraphiques();
     pages->removeEventFilter(filtre_.get());
@@ -185,9 +163,6 @@ void TOngletGraphiques::CreeMois() {
     layout->addWidget(mois_);
     mois_->SetZemLocalizer(&GetZemLocalizer());
     mois_->SetzemEventQuery(&forme_.EventQuery());
-    mois_->OnPositionChange = [this](TActiviteMois&, TDateTime) { RenommeOnglet(*forme_.ui_->TabSheetMois, mois_->Plage()); };
-    mois_->OnCalqueClick = [this](TActiviteMois&, TDateTime date) { ClicMois(date, false); };
-    mois_->OnCalqueDoubleClick = [this](TActiviteMois&, TDateTime date) { ClicMois(date, true); };
 }
 
 void TOngletGraphiques::CreeSemaine() {
@@ -213,48 +188,19 @@ void TOngletGraphiques::CreeSemaine() {
     layout->addWidget(modifSemaine_);
     QObject::connect(repos_, &QCheckBox::toggled, &forme_, [this](bool coche) { ReposClick(coche); });
     ReposClick(false);
-
-    TzemPlage& plage = forme_.PlageSemaine();
-    plage.OnPositionChange = [this](TzemPlage&, TDateTime position) { SemaineDeplacee(position); };
-    plage.OnCalqueClick = [this](TzemPlage&, TDateTime date) { ClicSemaine(date, false); };
-    plage.OnCalqueDoubleClick = [this](TzemPlage&, TDateTime date) { ClicSemaine(date, true); };
 }
 
 void TOngletGraphiques::CreeJour() {
-    QWidget& onglet = *forme_.ui_->TabSheetJour;
-    auto* layoutOnglet = MakeChild<QVBoxLayout>(&onglet);
-    layoutOnglet->setContentsMargins(0, 0, 0, 0);
-    panneauJour_ = MakeChild<QWidget>(&onglet);
-    panneauJour_->setObjectName("ZemPanel641");
-    layoutOnglet->addWidget(panneauJour_);
-    auto* layout = MakeChild<QVBoxLayout>(panneauJour_);
-    params_ = CreateComposite<TzemParamsBlockGraph>(panneauJour_);
-    params_->setObjectName("zemParamsBlockGraph1");
-    params_->setMinimumHeight(30);
-    layout->addWidget(params_, 0, Qt::AlignLeft);
-    auto* graphes = AddChildLayout<QHBoxLayout>(*layout);
-    auto* vue = AddChildLayout<QVBoxLayout>(*graphes);
-    jour_ = MakeChild<TActiviteJour>(panneauJour_);
-    jour_->setObjectName("GraphiqueJour");
-    jour_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    jour_->setMinimumSize(400, 160);
-    jour_->SetzemPlage(&forme_.PlageJour());
-    jour_->SetzemEventQuery(&forme_.EventQuery());
-    jour_->SetzemParamsBlockGraph(params_);
+    const TPanneauJour panneau =
+        CreePanneauJour(*forme_.ui_->TabSheetJour, "ZemPanel641", "GraphiqueJour", forme_.PlageJour(), forme_.EventQuery());
+    panneauJour_ = panneau.Panneau;
+    params_ = panneau.Params;
+    jour_ = panneau.Jour;
     jour_->SetTypeProprietaire(tpConducteur);
-    vue->addWidget(jour_, 1);
-    scrollJour_ = MakeChild<TzemNGScrollBar>(panneauJour_);
-    scrollJour_->setObjectName("zemScrollBarJour");
-    scrollJour_->SetzemPlage(&forme_.PlageJour());
-    vue->addWidget(scrollJour_);
-    blockGraph_ = MakeChild<TzemBlockGraph>(panneauJour_);
-    blockGraph_->setObjectName("zemBlockGraph1");
-    blockGraph_->setMinimumSize(300, 160);
-    graphes->addWidget(blockGraph_, 1);
-    auto* bas = AddChildLayout<QHBoxLayout>(*layout);
-    modifJour_ = MakeChild<TzemModifActivite>(panneauJour_);
-    modifJour_->setObjectName("ModifActiviteJour");
-    bas->addWidget(modifJour_, 1);
+    scrollJour_ = panneau.Defilement;
+    blockGraph_ = panneau.BlockGraph;
+    modifJour_ = panneau.Modif;
+    QBoxLayout* bas = panneau.Bas;
     // The charts' own commands, hidden: the tab-strip buttons stand for them.
     const std::pair<const char*, const char*> commandes[] = {
         {"BitBtnModifierGraphique", "&Modifier"}, {"BitBtnValiderGraphique", "Valider"}, {"BitBtnAnnulerGraphique", "Annuler"}};
@@ -278,10 +224,6 @@ void TOngletGraphiques::CreeJour() {
     }
     modifSemaine_->SetzemPlage(&forme_.PlageSemaine());
     modifJour_->SetzemPlage(&forme_.PlageJour());
-
-    TzemPlage& plage = forme_.PlageJour();
-    plage.OnPositionChange = [this](TzemPlage& p, TDateTime) { RenommeOnglet(*forme_.ui_->TabSheetJour, p); };
-    plage.OnCalqueClick = [this](TzemPlage&, TDateTime date) { ClicJour(date); };
     jour_->OnMouseMove = [this](TzemCalqueEvent&, TDateTime date) {
         if (!forme_.EventQuery().IsModifying())
             forme_.PlageZoom().SetPositionAffecteeCentre(date);
@@ -302,7 +244,7 @@ void TOngletGraphiques::CreeNavigation() {
     navigateur_ = MakeChild<TzemSpeedDateTime>(&pages);
     navigateur_->setObjectName("zemSpeedDateTimeNavigation");
     navigateur_->SetEditControl(editDate_);
-    QObject::connect(navigateur_, &TzemSpeedDateTime::DateChange, &forme_, [this](double date) { DateChange(date); });
+    QObject::connect(navigateur_, &TzemSpeedDateTime::DateChange, &forme_, [this](double date) { couplage_->DateChange(date); });
     redecoupage_ = MakeChild<QPushButton>(&pages);
     redecoupage_->setObjectName("BitBtnRedecoupage");
     redecoupage_->setText(QString::fromUtf8("Redécoupage"));
@@ -346,6 +288,7 @@ void TOngletGraphiques::CreeGraphes() {
     AjouteGraphe(graphes, *queryVehicule_, tgVitesse, "Vitesse", "Vitesse", "TzemParamsGraphPanelVitesse").OnZoomSpeed =
         [this](TzemEventQuery* query, TzemPlage*, TDateTime debut, TDateTime fin) { ZoomVitesse(query, debut, fin); };
     AjouteGraphe(graphes, *queryBrutes_, tgCond1, "Brutes", "Donnees brutes");
+    reglages_ = std::make_unique<TReglagesBlockGraph>(*params_, kCleBlockGraph, [this] { return Controle(); });
     params_->SetZemBlockGraph(blockGraph_);
     params_->SetzemPlage(&forme_.PlageZoom());
     params_->OnNeedList = [this](TTypeGraph type, std::vector<std::string>& liste) {
@@ -385,28 +328,14 @@ void TOngletGraphiques::LieModifications() {
 
 // ---- settings of the day chart ----
 
-void TOngletGraphiques::EcritParametres(const std::string& texte) {
-    params_->SetParams(texte);
-    GetDictionnaire().SetValueString(kCleBlockGraph, texte);
-}
-
 void TOngletGraphiques::AppliqueParametres() {
-    const std::string texte = GetDictionnaire().GetValueString(kCleBlockGraph, "");
     TLinkZemBold* lien = LienDe(forme_.GetConducteur());
-    const std::optional<int> vitesse =
-        lien != nullptr ? VitesseDernierEtalonnage(lien->LectureManager().GetEventList(0)) : std::nullopt;
-    EcritParametres(InsereVitesseCode(texte, vitesse.value_or(90), vitesse.has_value()));
+    reglages_->Applique(lien != nullptr ? VitesseDernierEtalonnage(lien->LectureManager().GetEventList(0)) : std::nullopt);
 }
 
-void TOngletGraphiques::EnregistreParametres() { GetDictionnaire().SetValueString(kCleBlockGraph, params_->GetParams()); }
+void TOngletGraphiques::EnregistreParametres() { reglages_->Enregistre(); }
 
-void TOngletGraphiques::EventFired(int type, int valeur) {
-    if (type != 1)
-        return;
-    if (TControle* controle = Controle())
-        controle->SetMarqueurVitesseControle(valeur);
-    EcritParametres(InsereVitesseCode(GetDictionnaire().GetValueString(kCleBlockGraph, ""), 90, false));
-}
+void TOngletGraphiques::EventFired(int type, int valeur) { reglages_->EventFired(type, valeur); }
 
 // ---- driver change and refresh ----
 
@@ -441,68 +370,9 @@ void TOngletGraphiques::Rafraichit() {
     forme_.EventQuery().NotifyViews(nullptr);
 }
 
-bool TOngletGraphiques::PageFenetre(int vue, int sens) {
-    TzemPlage* plage = vue == 1 ? &mois_->Plage() : vue == 2 ? &forme_.PlageSemaine() : vue == 3 ? &forme_.PlageJour() : nullptr;
-    if (plage == nullptr)
-        return false;
-    if (sens < 0)
-        plage->PagePrecedente();
-    else
-        plage->PageSuivante();
-    return true;
-}
+bool TOngletGraphiques::PageFenetre(int vue, int sens) { return couplage_->PageFenetre(vue, sens); }
 
-// ---- coupling ----
-
-void TOngletGraphiques::RenommeOnglet(QWidget& onglet, TzemPlage& plage) {
-    QTabWidget& pages = forme_.PageControlGraphiques();
-    pages.setTabText(pages.indexOf(&onglet), ToQString(plage.GetLibellePeriode()));
-}
-
-void TOngletGraphiques::Positionne(TDateTime jour) {
-    navigateur_->SetDate(jour);
-    if (TControle* controle = Controle())
-        controle->SetVisu_DateAffichage(jour);
-}
-
-void TOngletGraphiques::ClicMois(TDateTime date, bool double_) {
-    if (double_)
-        forme_.PageControlGraphiques().setCurrentIndex(spSemaine);
-    const TDateTime jour = JourDe(date);
-    Positionne(jour);
-    TzemPlage& semaine = forme_.PlageSemaine();
-    semaine.SetCorrectionPosition(true);
-    BornePlage(semaine);
-    semaine.SetPositionAffectee(jour);
-    forme_.PlageJour().SetPositionAffectee(jour);
-}
-
-void TOngletGraphiques::ClicSemaine(TDateTime date, bool double_) {
-    if (double_)
-        forme_.PageControlGraphiques().setCurrentIndex(spJour);
-    const TDateTime jour = JourDe(date);
-    Positionne(jour);
-    BornePlage(forme_.PlageJour());
-    forme_.PlageJour().SetPositionAffectee(jour);
-}
-
-void TOngletGraphiques::ClicJour(TDateTime date) { Positionne(JourDe(date)); }
-
-void TOngletGraphiques::DateChange(TDateTime date) {
-    const TDateTime jour = JourDe(date);
-    forme_.PlageSemaine().SetCorrectionPosition(true);
-    forme_.PlageSemaine().SetPositionAffectee(jour);
-    forme_.PlageJour().SetPositionAffectee(jour);
-    forme_.PlageZoom().SetPositionAffecteeCentre(jour);
-    if (TControle* controle = Controle())
-        controle->SetVisu_DateAffichage(jour);
-}
-
-void TOngletGraphiques::SemaineDeplacee(TDateTime position) {
-    RenommeOnglet(*forme_.ui_->TabSheetSemaine, forme_.PlageSemaine());
-    if (MoisIndex(position) != MoisIndex(mois_->GetPosition()))
-        mois_->SetPosition(position);
-}
+// ---- rest box ----
 
 void TOngletGraphiques::ReposClick(bool coche) {
     for (int jour = 0; jour < TActiviteSemaine::kJours; ++jour) {
@@ -550,44 +420,18 @@ void TOngletGraphiques::ListChangeVehi1(int index) {
 // ---- speed zoom and modification list ----
 
 std::string TOngletGraphiques::ComplementZoom(TzemEventQuery& query, TDateTime debut, TDateTime fin) const {
-    const IZemLocalizer& vocabulaire = GetZemLocalizer();
-    std::string vehicule = vocabulaire.Lang_PasDeVehicule();
+    std::string vehicule = GetZemLocalizer().Lang_PasDeVehicule();
     TControle* controle = Controle();
     if (controle != nullptr && indexVehicule_ >= 0 && indexVehicule_ < controle->GetrVehicule().Count())
         vehicule = dynamic_cast<TVehicule&>(*controle->GetrVehicule().At(indexVehicule_)).GetIdentifiantTXT();
-    std::string carte = vocabulaire.Lang_PasDeCarte();
-    TEventList activites(false);
-    SelectEvenements<TEventActivite>(query, activites, debut, fin);
-    for (int i = 0; i < activites.GetCount(); ++i) {
-        const auto* activite = dynamic_cast<const TEventActivite*>(activites.GetItem(i));
-        const TSubContext* sub = activite != nullptr && activite->GetContext() != nullptr
-                                     ? activite->GetContext()->FindSubContext(TID1BClass::Of<TID1BConducteur>(), {})
-                                     : nullptr;
-        if (const auto* identite = sub != nullptr ? dynamic_cast<const TID1BConducteur*>(sub->GetIdentity()) : nullptr) {
-            carte = identite->GetDriverName() + " (" + identite->GetIdentifiant() + ")";
-            break;
-        }
-    }
+    const std::string carte = TexteCarteZoom(query, debut, fin, [](const TID1BConducteur& identite) {
+        return identite.GetDriverName() + " (" + identite.GetIdentifiant() + ")";
+    });
     return " - " + vehicule + " - " + carte;
 }
 
 void TOngletGraphiques::ZoomVitesse(TzemEventQuery* query, TDateTime debut, TDateTime fin) {
-    TFormZoomVitesse zoom(&forme_);
-    const auto apres = qScopeGuard([this, &zoom] {
-        if (TControle* controle = Controle())
-            controle->SetMarqueurVitesseControle(zoom.Repere());
-        EcritParametres(InsereVitesseCode(GetDictionnaire().GetValueString(kCleBlockGraph, ""), 90, false));
-    });
-    int repere = 90;
-    try {
-        repere = GetVitesseCode(GetDictionnaire().GetValueString(kCleBlockGraph, ""));
-    } catch (const EConvertError&) {
-        // A damaged marker leaves the default line.
-    }
-    zoom.SetRepere(repere);
-    if (query != nullptr)
-        zoom.InitZoom(query, ComplementZoom(*query, debut, fin), debut, fin);
-    MontreModal(zoom);
+    reglages_->ZoomVitesse(&forme_, query, query != nullptr ? ComplementZoom(*query, debut, fin) : std::string(), debut, fin);
 }
 
 void TOngletGraphiques::ListeModifications() {

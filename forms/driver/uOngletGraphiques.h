@@ -20,6 +20,8 @@ class TActiviteJour;
 class TActiviteMois;
 class TActiviteSemaine;
 class TConducteur;
+class TCouplageGraphiques;
+class TReglagesBlockGraph;
 class TControle;
 class TFormConducteur;
 class TzemBlockGraph;
@@ -66,12 +68,9 @@ public:
     // "&Valider".
     void BitBtnValiderGraphClick();
 
-    // ---- coupling (the handlers) ----
-    void ClicMois(TDateTime date, bool double_);
-    void ClicSemaine(TDateTime date, bool double_);
-    void ClicJour(TDateTime date);
-    void DateChange(TDateTime date);
-    void SemaineDeplacee(TDateTime position);
+    // ---- the handlers ----
+    // The coupling of the three charts, the date button and the zoom window.
+    TCouplageGraphiques& Couplage() const { return *couplage_; }
     void ReposClick(bool coche);
     void ListChangeCond2(int index);
     void ListChangeVehi1(int index);
@@ -112,10 +111,7 @@ private:
     void CreeGraphes();
     void LieModifications();
     void PlaceNavigation();
-    void RenommeOnglet(QWidget& onglet, TzemPlage& plage);
-    void Positionne(TDateTime jour);
     void BornePlage(TzemPlage& plage);
-    void EcritParametres(const std::string& texte);
     TControle* Controle() const;
 
     TFormConducteur& forme_;
@@ -142,6 +138,8 @@ private:
     QPushButton* modifications_ = nullptr;
     QWidget* panneauJour_ = nullptr;
     std::unique_ptr<QObject> filtre_;
+    std::unique_ptr<TCouplageGraphiques> couplage_;
+    std::unique_ptr<TReglagesBlockGraph> reglages_;
     int indexVehicule_ = -1;
 };
 

@@ -16,7 +16,13 @@
 #include "display/core/zemModelLookups.h"
 #include "forms/driver/core/uReglesConducteur.h"
 #include "forms/record/core/uFicheControlable.h"
+#include "forms/common/uReglagesBlockGraph.h"
 #include "forms/vehicle/core/uEditionVehicule.h"
+#include "forms/vehicle/uEvenementsVehicule.h"
+#include "forms/vehicle/uExportActivites.h"
+#include "forms/vehicle/uOngletLectures.h"
+#include "forms/vehicle/uOngletGraphiquesVehicule.h"
+#include "forms/vehicle/uOngletVitesses.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/link/uLienZemBold.h"
 #include "model/persistence/uDataModulePersistance.h"
@@ -67,6 +73,16 @@ TFormVehicule::TFormVehicule(QWidget* owner)
     ConstruitRadios();
     LieEdition();
     LieRapports();
+    evenements_ = std::make_unique<TEvenementsVehicule>();
+    evenements_->Query.OnActiviteExport = [this](TzemEventQuery&, TEventList& selection) {
+        if (const TVehicule* vehicule = GetVehicule())
+            ExporteActivitesConducteur(this, *vehicule, selection);
+    };
+    ongletLectures_ = std::make_unique<TOngletLecturesVehicule>(*this, *evenements_);
+    ongletVitesses_ = std::make_unique<TOngletVitesses>(*ui_->TabSheetDiagramme, *evenements_);
+    EnregistreRafraichissement(*ui_->TabSheetDiagramme, [this](bool) { ongletVitesses_->Rafraichit(); });
+    ongletGraphiques_ = std::make_unique<TOngletGraphiquesVehicule>(*this, *ui_->TabSheetGraphiques, *evenements_);
+    EnregistreRafraichissement(*ui_->TabSheetGraphiques, [this](bool) { ongletGraphiques_->Rafraichit(); });
     AppliqueDisposition();
     // The dangerous-goods page starts hidden.
     PageControl().setTabVisible(pvMarchandise, false);
@@ -84,6 +100,11 @@ TFormVehicule::TFormVehicule(QWidget* owner)
 
 TFormVehicule::~TFormVehicule() {
     DetacheSuivis();
+    // The views leave the sources before these go.
+    ongletLectures_.reset();
+    ongletVitesses_.reset();
+    ongletGraphiques_.reset();
+    evenements_.reset();
     // The ancestor's handles, freed after this part, still notify the bound controls.
     for (QObject* enfant : findChildren<QObject*>())
         enfant->disconnect(this);
@@ -298,6 +319,8 @@ void TFormVehicule::showEvent(QShowEvent* event) {
     selectionEnCours_ = false;
     if (global == nullptr)
         GestionGlobal().SetVehiculeCourant(GetVehicule());
+    ongletGraphiques_->AppliqueParametres();
+    ongletVitesses_->SetRepere(ongletGraphiques_->Reglages().Repere());
     propage_ = true;
     AppliqueListePTAC();
     affiche_ = true;
@@ -314,6 +337,7 @@ void TFormVehicule::ApresAffichage() {
 void TFormVehicule::closeEvent(QCloseEvent* event) {
     TFormAncetreListeDetail::closeEvent(event);
     DetacheSuivis();
+    ongletGraphiques_->EnregistreParametres();
 }
 
 void TFormVehicule::DetacheSuivis() {
@@ -338,9 +362,15 @@ void TFormVehicule::AppliqueListePTAC() {
 void TFormVehicule::VehiculeChange() {
     TVehicule* vehicule = GetVehicule();
     VisibiliteOnglets();
-    if (vehicule == nullptr)
+    if (vehicule == nullptr) {
+        evenements_->Delie();
         return;
+    }
     ChargeLectures(*vehicule);
+    if (affiche_)
+        ongletGraphiques_->AppliqueParametres();
+    evenements_->Lie(*vehicule);
+    ongletGraphiques_->VehiculeChange(vehicule);
     ui_->RadioGroupTypeActivite->SetItemIndex(vehicule->GetTypeActivite() - 1);
     ui_->RadioGroupModeFonctionnement->SetItemIndex(vehicule->GetModeFonctionnement() - 1);
     RepareEtAffichePays(*vehicule);

@@ -26,6 +26,10 @@ class TFormVehicule;
 namespace karvelon {
 
 class TControle;
+class TEvenementsVehicule;
+class TOngletLecturesVehicule;
+class TOngletGraphiquesVehicule;
+class TOngletVitesses;
 class TSuiviListeCourante;
 class TVehicule;
 class TzemBoldComboBox;
@@ -50,6 +54,14 @@ public:
     // Refreshes what the visible page shows (the refresh its content registered).
     void RafraichitOngletActif(bool recharge);
     void EnregistreRafraichissement(QWidget& onglet, std::function<void(bool recharge)> rafraichit);
+    // The event sources and windows of the readings and charts pages.
+    TEvenementsVehicule& Evenements() const { return *evenements_; }
+    // The "Activités" page.
+    TOngletLecturesVehicule& OngletLectures() const { return *ongletLectures_; }
+    // The "Graphiques" page.
+    TOngletGraphiquesVehicule& OngletGraphiques() const { return *ongletGraphiques_; }
+    // The "Diagramme vitesses" page.
+    TOngletVitesses& OngletVitesses() const { return *ongletVitesses_; }
     // Readings removed since the last validation: file name and source type.
     std::vector<std::pair<std::string, std::string>>& LecturesRetirees() { return lecturesRetirees_; }
 
@@ -58,6 +70,8 @@ public:
     void SelectionneVehicule(TVehicule& vehicule) override;
     bool SetModeConsultation(bool consultation) override;
     void UpdateRights() override;
+    void AncetreKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift) override;
+    bool PageFenetreGraphique(int sens) override;
     void BitBtnCreerClick() override;
     void BitBtnModifierClick() override;
     void BitBtnValiderClick() override;
@@ -93,6 +107,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class TOngletLecturesVehicule;
+
     void LieListes();
     void LieIdentite();
     void LieControles();
@@ -134,6 +150,11 @@ private:
     bool bordureRedimensionnable_ = false;  // never set: the form is embedded
     bool selectionEnCours_ = false;
     int pageCourante_ = pvIdentite;
+    // The readings page over the event sources (freed first).
+    std::unique_ptr<TEvenementsVehicule> evenements_;
+    std::unique_ptr<TOngletLecturesVehicule> ongletLectures_;
+    std::unique_ptr<TOngletVitesses> ongletVitesses_;
+    std::unique_ptr<TOngletGraphiquesVehicule> ongletGraphiques_;
 };
 
 // Registers the vehicle form under its class name.

@@ -17,6 +17,9 @@
 #include "display/controls/zemQtSupport.h"
 #include "forms/dialogs/uFormVehiculeAnnexe.h"
 #include "forms/vehicle/core/uEditionVehicule.h"
+#include "forms/vehicle/uOngletLectures.h"
+#include "forms/vehicle/uOngletGraphiquesVehicule.h"
+#include "forms/vehicle/uOngletVitesses.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/reference/BusinessClassesPyx.h"
 #include "shell/core/uArchiveControle.h"
@@ -250,6 +253,8 @@ void TFormVehicule::AppliqueEtatsEdition(bool consultation) {
         choix->setEnabled(etats.ChoixActifs);
     for (const auto& [tag, bouton] : radios_)
         bouton->setEnabled(etats.ChoixActifs);
+    if (ongletGraphiques_)
+        ongletGraphiques_->SetConsultation(consultation);
     ui_->BitBtnSupprimerSource->setEnabled(etats.SupprimerSourceActif);
     BitBtnCreer().setEnabled(etats.CreerActif);
 }
@@ -266,7 +271,20 @@ void TFormVehicule::UpdateRights() {
     for (const TEtatControle& visible : droits.Visibles)
         if (QWidget* widget = Commande(visible.Controle))
             widget->setVisible(visible.Valeur);
+    ongletLectures_->AppliqueDroits();
     SetAvecBoutonsOnglet(PageControl().currentIndex() != pvIdentite);
+}
+
+void TFormVehicule::AncetreKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift) {
+    TFormAncetreListeDetail::AncetreKeyDown(sender, key, shift);
+    if (PageControl().currentIndex() == pvActivites &&
+        ongletLectures_->Raccourci(key, shift.testFlag(Qt::ControlModifier), shift.testFlag(Qt::AltModifier),
+                                   shift.testFlag(Qt::ShiftModifier)))
+        key = 0;
+}
+
+bool TFormVehicule::PageFenetreGraphique(int sens) {
+    return PageControl().currentIndex() == pvGraphiques && ongletGraphiques_->PageFenetre(sens);
 }
 
 // ---- commands ----
@@ -358,6 +376,8 @@ void TFormVehicule::BitBtnAnnulerClick() {
     lecturesRetirees_.clear();
     VehiculeChange();
     AppliqueListePTAC();
+    ongletGraphiques_->Redessine();
+    ongletVitesses_->Redessine();
 }
 
 }  // namespace karvelon

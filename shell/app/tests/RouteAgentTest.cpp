@@ -24,7 +24,9 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <set>
 #include <filesystem>
@@ -90,7 +92,12 @@
 #include "forms/common/uFormesCommunes.h"
 #include "display/panels/uZemModifActivite.h"
 #include "display/panels/zemActivitePanels.h"
+#include "display/charts/uActiviteJour.h"
+#include "display/charts/zemConteneurs.h"
+#include "display/charts/zemParamsBlockGraph.h"
 #include "display/controls/zemSpeedDateTimes.h"
+#include "forms/driver/core/uReglesConducteur.h"
+#include "shell/core/uMarqueurVitesse.h"
 #include "forms/Editions/uEditions.h"
 #include "forms/report/gui/uFormChoixNomFichierRapport.h"
 #include "shell/forms/uServicesRapports.h"
@@ -98,7 +105,13 @@
 #include "shell/report/uFormPrevisualisation.h"
 #include "forms/readings/uFormsLectures.h"
 #include "forms/vehicle/uFormRapportKilometrageVehicule.h"
+#include "display/panels/uZemIdentCaract1B.h"
+#include "forms/dialogs/uFormChoixConducteur.h"
+#include "forms/vehicle/uEvenementsVehicule.h"
 #include "forms/vehicle/uFormVehicule.h"
+#include "forms/vehicle/uOngletGraphiquesVehicule.h"
+#include "forms/vehicle/uOngletLectures.h"
+#include "forms/vehicle/uOngletVitesses.h"
 #include "forms/reference/uFormReferenceListe.h"
 #include "shell/forms/uDecoupages.h"
 #include "forms/register/testing/MessagesRegistreTest.h"
@@ -1191,6 +1204,28 @@ protected:
         forme->PageControl().setCurrentIndex(pgActivites);
         ProcessEvents();
         return forme;
+    }
+
+    // The stub viewer in the executable's folder: its arguments, one per line, in "arguments".
+    void VisionneuseStub() {
+        const std::string script = temp.WriteFile(
+            "exe/DumpLens", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + temp.File("arguments.part") + "\"\nmv \"" +
+                                temp.File("arguments.part") + "\" \"" + temp.File("arguments") + "\"\n");
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+    // The stub viewer's arguments, waited for.
+    std::string ArgumentsVisionneuse() {
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!std::filesystem::exists(temp.File("arguments")) && std::chrono::steady_clock::now() < limite)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return temp.ReadFile("arguments");
+    }
+    // The vehicle form on "Activités" with its first reading selected.
+    static TOngletLecturesVehicule& LecturesVehicule(TFormVehicule& forme) {
+        forme.PageControl().setCurrentIndex(pvActivites);
+        forme.OngletLectures().Lectures().SetCurrentIndex(0);
+        ProcessEvents();
+        return forme.OngletLectures();
     }
 };
 
@@ -3608,6 +3643,143 @@ TEST_F(RouteAgentTest, ADeletedCardReadingIsGoneAfterValiderAndItsFileStaysInThe
     TZemArchive archive(programme->Persistance().GetControleZIPFileName(), false);
     EXPECT_TRUE(archive.Contains(std::filesystem::path(fichier).filename().string()));
     archive.Close();
+    Ferme();
+}
+
+
+// The vehicle form's readings.
+TEST_F(RouteAgentTest, TheVehiclesDownloadIsListedShownRawAndItsActivitiesGoToADriverThenTheSourceIsRemoved) {
+    ParametresPays("CP_AfficherArchiveDansVardex=1\nCP_VehiculePaysNonObligatoire=1\nCP_FormVehicule_CategorieObligatoire=0\n"
+                   "CP_FormVehicule_CategoriePoidsObligatoire=0\nCP_FormVehicule_SilhouetteObligatoire=0\n"
+                   "CP_FormVehicule_VINObligatoire=0\nCP_VehiculeTypeActiviteObligatoire=0\n"
+                   "CP_VehiculeTypeTransportObligatoire=0\nCP_AllowTabChangeWhenModification=1\n");
+    VisionneuseStub();
+    TFormVehicule* forme = VehiculeImporte();
+    ASSERT_NE(forme, nullptr);
+    TOngletLecturesVehicule* onglet = &LecturesVehicule(*forme);
+    ASSERT_EQ(onglet->Lectures().Count(), 1);
+    EXPECT_EQ(onglet->Grille().GridModel().CellText(0, 3), "1");  // green
+    EXPECT_NE(onglet->Identification().Field("Immatriculation").toStdString().find("AB-123-CD"), std::string::npos);
+    EXPECT_EQ(onglet->Identification().Field("VIN").toStdString(), "VF1ABCDEF12345678");
+
+    // The raw data: the imported download as the reading keeps it.
+    emit onglet->Identification().RawDataRequested();
+    ProcessEvents();
+    const std::string arguments = ArgumentsVisionneuse();
+    ASSERT_FALSE(arguments.empty());
+    const std::string extrait = arguments.substr(0, arguments.size() - 1);
+    EXPECT_EQ(std::filesystem::path(extrait).parent_path().filename(), "Temp");
+    {
+        std::ifstream in(extrait, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                  temp.ReadFile("travail/camion.DDD"));
+    }
+
+    // Three activities exported to a new driver, the control saved, closed and opened again.
+    TEventList selection(false);
+    TEventList& activites = forme->GetVehicule()->GetrLinkZemBold().LectureManager().GetEventList(0);
+    for (int i = 0; i < activites.GetCount() && selection.GetCount() < 3; ++i)
+        if (auto* a = dynamic_cast<TEventActivite*>(activites.GetItem(i)); a != nullptr && a->GetTypeActivite() != atInconnu)
+            selection.Add(a);
+    ASSERT_EQ(selection.GetCount(), 3);
+    std::set<std::pair<long long, long long>> exportees;
+    for (int i = 0; i < selection.GetCount(); ++i)
+        exportees.insert({std::llround(selection.GetItem(i)->GetstartDateGMT() * 1440),
+                          std::llround(selection.GetItem(i)->GetendDateGMT() * 1440)});
+    executeur.Ensuite([](TFormAncetre& forme) {
+        auto& choix = dynamic_cast<TFormChoixConducteur&>(forme);
+        choix.SetChoix(TFormChoixConducteur::NouveauConducteur);
+        Tape(choix, "EditNom", "MARTIN");
+        Tape(choix, "EditPrenom", "Paul");
+        choix.TimerTimer();
+        choix.BitBtn1().click();
+    });
+    forme->Evenements().Query.OnActiviteExport(forme->Evenements().Query, selection);
+    EXPECT_TRUE(executeur.Termine());
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    ValideControleSeul();
+    forme = RouvreVehicules();
+    ASSERT_NE(forme, nullptr);
+    TConducteur* martin = nullptr;
+    for (TConducteur* conducteur : Charge()->GetrConducteur())
+        if (conducteur->GetNom() == "MARTIN")
+            martin = conducteur;
+    ASSERT_NE(martin, nullptr);
+    ASSERT_EQ(martin->GetrLecture().Count(), 1);
+    EXPECT_EQ(martin->GetrLecture()[0]->GetSourceType(), "IR");
+    martin->Remplissage(&GetImportControle()->Analyse());
+    std::set<std::pair<long long, long long>> recues;
+    TEventList& liste = martin->GetrLinkZemBold().LectureManager().GetEventList(0);
+    for (int i = 0; i < liste.GetCount(); ++i)
+        if (dynamic_cast<TEventActivite*>(liste.GetItem(i)) != nullptr)
+            recues.insert({std::llround(liste.GetItem(i)->GetstartDateGMT() * 1440),
+                           std::llround(liste.GetItem(i)->GetendDateGMT() * 1440)});
+    EXPECT_TRUE(std::includes(recues.begin(), recues.end(), exportees.begin(), exportees.end()));
+
+    // "Supprimer la source", validated: the vehicle keeps no reading.
+    onglet = &LecturesVehicule(*forme);
+    ASSERT_NE(onglet->LectureCourante(), nullptr);
+    forme->BitBtnModifierClick();  // the tab strip's "&Modifier"
+    ProcessEvents();
+    dialogs.Answer(mrYes);
+    Clique(Champ<QPushButton>(*forme, "BitBtnSupprimerSource"));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Etes-vous sur de vouloir supprimer cette source ?"});
+    EXPECT_EQ(forme->GetVehicule()->GetrLecture().Count(), 0);
+    forme->BitBtnValiderClick();
+    ProcessEvents();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    forme = RouvreVehicules();
+    ASSERT_NE(forme, nullptr);
+    ASSERT_NE(forme->GetVehicule(), nullptr);
+    EXPECT_EQ(forme->GetVehicule()->GetrLecture().Count(), 0);
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+
+// The vehicle form's charts and speed diagram.
+TEST_F(RouteAgentTest, TheVehiclesChartsAndSpeedDiagramDrawAndTheirDateTabAndMarkerComeBackWithTheControl) {
+    TFormVehicule* forme = VehiculeImporte();
+    ASSERT_NE(forme, nullptr);
+    // The session's settings of the graph, with their speed marker.
+    GetDictionnaire().SetValueString(kCleBlockGraphVehicule, "@1O@5ONNO090");
+    TConducteur& martin = Charge()->GetrConducteur().AddNew();
+    martin.SetNom("MARTIN");
+    martin.SetPrenom("Paul");
+    forme->PageControl().setCurrentIndex(pvGraphiques);
+    TOngletGraphiquesVehicule& graphiques = forme->OngletGraphiques();
+    graphiques.SousPages().setCurrentIndex(spJour);
+    ProcessEvents();
+    // A day chosen with the date button: the day's activities drawn from the vehicle's slot 0.
+    const TDateTime jour = EncodeDate(2024, 3, 11);
+    emit graphiques.Navigateur().DateChange(jour);
+    ProcessEvents();
+    TEventList activites(false);
+    forme->Evenements().Query.SelectEvents(TEventClass::Of<TEventActivite>(), activites, jour, jour + 1, {});
+    EXPECT_GT(activites.GetCount(), 0);
+    KeepImage(graphiques.ActiviteJour(), "jour");
+    // The "Conducteur" line attaches the control's driver.
+    ASSERT_EQ(graphiques.ListeConducteurs(), std::vector<std::string>{"MARTIN Paul"});
+    graphiques.ListCond(0);
+    EXPECT_EQ(forme->Evenements().BaseConducteur.GetlectureManager(), &martin.GetrLinkZemBold().LectureManager());
+    // The speed marker changed in the block graph.
+    ASSERT_TRUE(graphiques.ParamsBlockGraph().OnEventFired);
+    graphiques.ParamsBlockGraph().OnEventFired(graphiques.ParamsBlockGraph(), 1, 110);
+    EXPECT_EQ(Charge()->GetMarqueurVitesseControle(), 110);
+    forme->PageControl().setCurrentIndex(pvDiagramme);
+    ProcessEvents();
+    KeepImage(forme->OngletVitesses().Conteneur(0), "vitesse-temps");
+    KeepImage(forme->OngletVitesses().Conteneur(1), "vitesse-distance");
+
+    ValideControleSeul();
+    forme = RouvreVehicules();
+    ASSERT_NE(forme, nullptr);
+    EXPECT_DOUBLE_EQ(Charge()->GetVisu_DateAffichage(), jour);
+    EXPECT_EQ(Charge()->GetVisu_OngletActivite(), spJour);
+    EXPECT_EQ(Charge()->GetMarqueurVitesseControle(), 110);
+    EXPECT_EQ(forme->OngletGraphiques().SousPages().currentIndex(), spJour);
+    EXPECT_EQ(GetDictionnaire().GetValueString(kCleBlockGraphVehicule, ""), "@1O@5ONNO110");
+    GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }
 
