@@ -19,7 +19,7 @@ constexpr std::string_view kEndRecord = ":00000001FF";
 // A follow-up that stops coming for this long is dropped: the thread gave the exchange up.
 constexpr auto kFollowUpLimit = std::chrono::milliseconds(1000);
 
-std::uint8_t Sum(std::span<const std::uint8_t> bytes) {
+std::uint8_t SommeCle(std::span<const std::uint8_t> bytes) {
     return static_cast<std::uint8_t>(std::accumulate(bytes.begin(), bytes.end(), 0u));
 }
 
@@ -44,7 +44,7 @@ ByteVector KeyParameters::Frame() const {
     frame.push_back(static_cast<std::uint8_t>(spare));
     AddText(frame, freeText, 40, 'X');
     frame.push_back(0x55);
-    frame.push_back(Sum(frame));
+    frame.push_back(SommeCle(frame));
     return frame;
 }
 
@@ -264,7 +264,7 @@ void FakeDownloadKey::FollowUp() {
     const ByteVector& f = followUp_;
     switch (pending) {
         case Pending::Parameters: {
-            const bool ok = f[63] == 0x55 && Sum(std::span(f).first(64)) == f[64];
+            const bool ok = f[63] == 0x55 && SommeCle(std::span(f).first(64)) == f[64];
             {
                 const std::lock_guard lock(mutex_);
                 writtenFrame_ = f;
@@ -306,10 +306,10 @@ void FakeDownloadKey::AnswerBlocks() {
     const ByteVector& f = followUp_;
     const int first = (f[0] << 8) | f[1];
     const int count = (f[2] << 8) | f[3];
-    if (Sum(std::span(f).first(4)) != f[4]) return AddLog("read bad");
+    if (SommeCle(std::span(f).first(4)) != f[4]) return AddLog("read bad");
     AddLog("read " + std::to_string(first) + " " + std::to_string(count));
     ByteVector answer = Read(first, count);
-    answer.push_back(Sum(answer));
+    answer.push_back(SommeCle(answer));
     Answer('h', answer);
 }
 

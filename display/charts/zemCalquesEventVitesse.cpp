@@ -18,13 +18,13 @@ namespace karvelon {
 
 namespace {
 
-constexpr double kSeconde = 1.0 / 86400;
+constexpr double kUneSeconde = 1.0 / 86400;
 constexpr double kMinute = 1.0 / 1440;
 const QColor kJauneReticule(255, 255, 0);
-const QColor kGris(128, 128, 128);
+const QColor kGrisVitesse(128, 128, 128);
 
-TDateTime Seconde(const TEventVitesse& v, int s) { return v.GetstartDateLocal() + s * kSeconde; }
-TDateTime ArrondiSeconde(TDateTime date) { return DelphiRound(date * 86400) / 86400.0; }
+TDateTime Seconde(const TEventVitesse& v, int s) { return v.GetstartDateLocal() + s * kUneSeconde; }
+TDateTime ArrondiSecondeVitesse(TDateTime date) { return DelphiRound(date * 86400) / 86400.0; }
 
 }  // namespace
 
@@ -107,7 +107,7 @@ void TzemCalqueEventVitesse::ExportVitesses(std::vector<std::string>& list, TDat
         const auto* v = dynamic_cast<const TEventVitesse*>(records->GetItem(i));
         if (v == nullptr) continue;
         for (int s = 0; s < v->GetNbSecondes(); ++s) {
-            const TDateTime t = ArrondiSeconde(Seconde(*v, s));
+            const TDateTime t = ArrondiSecondeVitesse(Seconde(*v, s));
             if (modeReticule_ == 2 && (CompareDateTime(t, bas) < 0 || CompareDateTime(t, haut) > 0)) continue;
             const double metres = static_cast<size_t>(s) < v->Distances.size() ? v->Distances[s] : 0;
             list.push_back(DateToStrCharts(t) + " " + ZemTimeToStr(t) + ";" + std::to_string(v->GetVitesse(s)) + ";" +
@@ -153,7 +153,7 @@ int TzemCalqueEventVitesse::DistanceToX(double distance) const {
 TDateTime TzemCalqueEventVitesse::XToDateSeconde(int x) const {
     const int largeur = Width() - GetMargeGauche() - GetMargeDroite();
     const double part = largeur == 0 ? 0 : Amplitude() * (x - GetMargeGauche()) / largeur;
-    return ArrondiSeconde(Debut() + part);
+    return ArrondiSecondeVitesse(Debut() + part);
 }
 
 // ---- painting ----
@@ -175,12 +175,12 @@ void TzemCalqueEventVitesse::TraceMarche(TTraceurMarches& traceur, const TAxes& 
 void TzemCalqueEventVitesse::PaintLigneRepere(QPainter& painter) const {
     const int y = YVitesse(ligneRepere);
     if (!ZoomSeconde && !AvecReticule) {
-        LigneHorizontale(painter, kGris, HauteurVitesse(ligneRepere), Qt::SolidLine);
+        LigneHorizontale(painter, kGrisVitesse, HauteurVitesse(ligneRepere), Qt::SolidLine);
         return;
     }
     if (modeReticule_ == 2) {
         const int x1 = XDate(ReticuleMin()), x2 = XDate(ReticuleMax());
-        painter.fillRect(QRect(QPoint(x1, GetMargeHaut() + 7), QPoint(x2, EcranY(0) + 1)), kGris);
+        painter.fillRect(QRect(QPoint(x1, GetMargeHaut() + 7), QPoint(x2, EcranY(0) + 1)), kGrisVitesse);
     }
     LigneHorizontale(painter, Qt::white, HauteurVitesse(ligneRepere), Qt::SolidLine);
     if (const IZemLocalizer* l = Localizer()) {
@@ -197,7 +197,7 @@ std::pair<int, int> TzemCalqueEventVitesse::XRecordTemps(const TAxes& axes, int 
     if (suivant.Standard) {
         const TDateTime debut = v->GetstartDateLocal();
         const int xs = suivant.Index == index ? suivant.X : axes.XDate(debut);
-        if (finRun) return {xs, axes.XDate(debut + v->GetNbSecondes() * kSeconde)};
+        if (finRun) return {xs, axes.XDate(debut + v->GetNbSecondes() * kUneSeconde)};
         suivant.Index = index + 1;
         suivant.X = axes.XDate(vitesses_.GetItem(index + 1)->GetstartDateLocal());
         return {xs, suivant.X};
@@ -241,7 +241,7 @@ void TzemCalqueEventVitesse::PaintTemps(QPainter& painter) {
         PaintSecondes(traceur, axes, i, suivant.Standard ? xs : axes.XDate(v->GetstartDateLocal()), couleurs[0],
                       porteeAvant, derniere);
         // A record holds no instant from a quarter second before the end of its last second on.
-        porteeAvant = std::max(porteeAvant, v->GetstartDateLocal() + (v->NbSecondes - 0.25) * kSeconde);
+        porteeAvant = std::max(porteeAvant, v->GetstartDateLocal() + (v->NbSecondes - 0.25) * kUneSeconde);
     }
     traceur.Dessine(painter);
 }
@@ -265,9 +265,9 @@ void TzemCalqueEventVitesse::PaintSecondes(TTraceurMarches& traceur, const TAxes
     const int n = v.GetNbSecondes();
     if (n == 0) return;
     const TDateTime debut = v.GetstartDateLocal();
-    const auto seconde = [debut](int s) { return debut + s * kSeconde; };
+    const auto seconde = [debut](int s) { return debut + s * kUneSeconde; };
     int x = xDebut, y = axes.YVitesse(v.GetVitesse(0));
-    if (derniere.Date >= 0 && SameDateTime(debut - kSeconde, derniere.Date)) {
+    if (derniere.Date >= 0 && SameDateTime(debut - kUneSeconde, derniere.Date)) {
         const std::int32_t avant = VitesseAvant(derniere);
         TraceMarche(traceur, axes, derniere.X, axes.YVitesse(std::max(avant, 0)), x, y, rouge, true);
     }
@@ -325,7 +325,7 @@ void TzemCalqueEventVitesse::Paint(QPainter& painter) {
     TzemCalqueEvent::Paint(painter);
     if (GetzemEventQuery() == nullptr || !HasFenetre()) return;
     if (ShowActiviteIncertaine) {
-        painter.setPen(kGris);
+        painter.setPen(kGrisVitesse);
         painter.setBrush(Qt::NoBrush);
         for (int i = 0; i < boutons_.GetCount(); ++i) painter.drawRect(boutons_.GetItem(i).Zone);
     }

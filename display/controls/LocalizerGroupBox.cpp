@@ -7,7 +7,7 @@
 namespace karvelon {
 
 namespace {
-constexpr int kButtonWidth = 17;
+constexpr int kRadioButtonWidth = 17;
 }  // namespace
 
 TLocalizerRadioGroup::TLocalizerRadioGroup(QWidget* parent) : QGroupBox(parent) {}
@@ -28,11 +28,11 @@ void TLocalizerRadioGroup::ConstruireBoutons() {
         QRect button, label;
         if (n == columns_) {
             const int cell = (w - 10) / n;
-            button = QRect(i * cell + 8, h / 2 - 3, kButtonWidth, buttonHeight);
-            label = QRect(i * cell + kButtonWidth + 9, button.top() + 1, cell - kButtonWidth, labelHeight);
+            button = QRect(i * cell + 8, h / 2 - 3, kRadioButtonWidth, buttonHeight);
+            label = QRect(i * cell + kRadioButtonWidth + 9, button.top() + 1, cell - kRadioButtonWidth, labelHeight);
         } else {
             const int row = (h - 18) / n;
-            button = QRect(8, row / 2 + row * i + 8, kButtonWidth, buttonHeight);
+            button = QRect(8, row / 2 + row * i + 8, kRadioButtonWidth, buttonHeight);
             label = QRect(26, button.top() + 1, w - 26 - 10, labelHeight);
         }
         auto* radio = MakeChild<QRadioButton>(this);

@@ -78,7 +78,7 @@ public:
     }
 };
 
-IZemMessageDialog* gInstalled = nullptr;
+IZemMessageDialog* gMessageDialog = nullptr;
 
 }  // namespace
 
@@ -86,10 +86,10 @@ IZemMessageDialog::~IZemMessageDialog() = default;
 
 IZemMessageDialog& GetZemMessageDialog() {
     static TRealMessageDialog real;
-    return gInstalled != nullptr ? *gInstalled : real;
+    return gMessageDialog != nullptr ? *gMessageDialog : real;
 }
 
-void SetZemMessageDialog(IZemMessageDialog* dialog) { gInstalled = dialog; }
+void SetZemMessageDialog(IZemMessageDialog* dialog) { gMessageDialog = dialog; }
 
 int ZemMessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, const QString& languageCode,
                   int helpContext) {

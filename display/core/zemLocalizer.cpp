@@ -6,7 +6,7 @@ namespace karvelon {
 
 namespace {
 
-const IZemLocalizer* gInstalled = nullptr;
+const IZemLocalizer* gLocalizer = nullptr;
 
 const TZemStringList& EmptyList() {
     static const TZemStringList empty;
@@ -126,9 +126,9 @@ bool IZemLocalizer::GetTexteSeuilAlarme(std::string_view kind, const std::string
 
 const IZemLocalizer& GetZemLocalizer() {
     static const IZemLocalizer builtIn;
-    return gInstalled != nullptr ? *gInstalled : builtIn;
+    return gLocalizer != nullptr ? *gLocalizer : builtIn;
 }
 
-void SetZemLocalizer(const IZemLocalizer* localizer) { gInstalled = localizer; }
+void SetZemLocalizer(const IZemLocalizer* localizer) { gLocalizer = localizer; }
 
 }  // namespace karvelon

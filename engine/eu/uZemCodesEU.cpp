@@ -13,8 +13,6 @@ namespace karvelon {
 
 namespace {
 
-constexpr TDateTime H(int h, int m = 0) { return (h * 60 + m) / 1440.0; }
-
 struct TSeuils {
     int Code;
     TDateTime T1, T2, T3;
@@ -24,23 +22,23 @@ struct TSeuils {
 
 void SeuilsGravite(int Code, TDateTime& T1, TDateTime& T2, TDateTime& T3, TDateTime Norme) {
     static const std::array<TSeuils, 8> kSeuils = {{
-        {1, H(4, 30), H(5), H(6)},
-        {3, H(10), H(11), H(12)},
-        {4, H(90), H(100), H(112, 30)},
-        {6, H(9), H(8), H(7)},
-        {7, H(11), H(10), H(8, 30)},
-        {33, H(56), H(60), H(70)},
-        {2, H(9), H(10), H(11)},
-        {41, H(24), H(22), H(20)},
+        {1, Heures(4, 30), Heures(5), Heures(6)},
+        {3, Heures(10), Heures(11), Heures(12)},
+        {4, Heures(90), Heures(100), Heures(112, 30)},
+        {6, Heures(9), Heures(8), Heures(7)},
+        {7, Heures(11), Heures(10), Heures(8, 30)},
+        {33, Heures(56), Heures(60), Heures(70)},
+        {2, Heures(9), Heures(10), Heures(11)},
+        {41, Heures(24), Heures(22), Heures(20)},
     }};
     T1 = T2 = T3 = 0;
     // Exact comparisons of the norm for codes 2 and 41.
-    if (Code == 2 && Norme > H(9, 30)) {
-        T1 = H(10), T2 = H(11), T3 = H(12);
+    if (Code == 2 && Norme > Heures(9, 30)) {
+        T1 = Heures(10), T2 = Heures(11), T3 = Heures(12);
         return;
     }
-    if (Code == 41 && Norme > H(36)) {
-        T1 = H(45), T2 = H(42), T3 = H(36);
+    if (Code == 41 && Norme > Heures(36)) {
+        T1 = Heures(45), T2 = Heures(42), T3 = Heures(36);
         return;
     }
     for (const TSeuils& s : kSeuils)
@@ -117,9 +115,9 @@ constexpr std::array<TBandesCode, 7> kBandes = {{
 // Number shift of the variants: code 2 above 9 h 30, code 6 of a crew or with Col2, code 41
 // above 36 h.
 int Decalage(int Code, bool Equipage, const std::string& Col2, TDateTime Norme) {
-    if (Code == 2 && Norme > H(9, 30)) return 3;
+    if (Code == 2 && Norme > Heures(9, 30)) return 3;
     if (Code == 6) return Equipage ? 6 : (Col2.empty() ? 0 : 3);
-    if (Code == 41 && Norme > H(36)) return 3;
+    if (Code == 41 && Norme > Heures(36)) return 3;
     return 0;
 }
 

@@ -14,8 +14,6 @@ namespace karvelon {
 
 namespace {
 
-constexpr TDateTime H(int h, int m = 0) { return (h * 60 + m) / 1440.0; }
-
 std::string Formate(const std::string& format, TDateTime date) {
     return FormatDateTimeZem(format, date, TZemFormatSettings());
 }
@@ -55,13 +53,13 @@ bool TEcritureInfractionEU::CinquiemeClasse(const TLigneResultat& L) const {
         case 4:
             return L.Duree > L.Norme * 1.2;
         case 3:
-            return L.Duree > H(10, 48);
+            return L.Duree > Heures(10, 48);
         case 6:
-            return L.Duree < H(6);
+            return L.Duree < Heures(6);
         case 10:
         case 40:
         case 41:
-            return L.Duree < H(20);
+            return L.Duree < Heures(20);
         default:
             return false;
     }

@@ -9,13 +9,6 @@
 
 namespace karvelon {
 
-namespace {
-
-bool AuMoins(TDateTime a, TDateTime b) { return CompareDateTime(a, b) >= 0; }
-bool Avant(TDateTime a, TDateTime b) { return CompareDateTime(a, b) < 0; }
-
-}  // namespace
-
 void TParcoursEU::Prepare(int debut) {
     const TLigneActivite& premiere = t_[debut];
     e_.ReposSecondePasse.Clear();

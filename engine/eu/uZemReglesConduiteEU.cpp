@@ -10,9 +10,6 @@ namespace karvelon {
 
 namespace {
 
-bool AuMoins(TDateTime a, TDateTime b) { return CompareDateTime(a, b) >= 0; }
-bool Depasse(TDateTime a, TDateTime b) { return CompareDateTime(a, b) > 0; }
-
 bool DebutDeNuit(const TParametresEU& p, TDateTime debut) {
     const TDateTime t = TimeOf(debut);
     return t >= p.NUIT_DEBUT || t <= p.NUIT_FIN;

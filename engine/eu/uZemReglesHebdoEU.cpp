@@ -14,9 +14,6 @@ namespace karvelon {
 
 namespace {
 
-bool AuMoins(TDateTime a, TDateTime b) { return CompareDateTime(a, b) >= 0; }
-bool Avant(TDateTime a, TDateTime b) { return CompareDateTime(a, b) < 0; }
-
 // What the weekly-rest checks hand to the compensation checks.
 struct TBilan {
     std::vector<TDateTime> FinsReposHebdo;  // ends of the rests taken as weekly rests

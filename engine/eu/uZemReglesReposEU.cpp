@@ -11,9 +11,6 @@ namespace karvelon {
 
 namespace {
 
-bool AuMoins(TDateTime a, TDateTime b) { return CompareDateTime(a, b) >= 0; }
-bool Avant(TDateTime a, TDateTime b) { return CompareDateTime(a, b) < 0; }
-
 // The day's rest parts after clipping at the reference end.
 struct TPartiesRepos {
     std::vector<TRep_J> Parties;  // longest first, as in the day's table

@@ -33,10 +33,6 @@ TDateTime FinPeriodeService(int NbMois, TDateTime Debut) {
 
 namespace {
 
-bool AuMoins(TDateTime a, TDateTime b) { return CompareDateTime(a, b) >= 0; }
-bool Avant(TDateTime a, TDateTime b) { return CompareDateTime(a, b) < 0; }
-bool Depasse(TDateTime a, TDateTime b) { return CompareDateTime(a, b) > 0; }
-
 // Reports a working-time finding when its limit is set and its bounds overlap the period.
 void SignalePause(TEtatEU& e, int code, TDateTime debut, TDateTime fin, TDateTime duree,
                   TDateTime limite) {

@@ -33,8 +33,6 @@ TDateTime DureeActivitesFerryTrain(const TListeFerryTrain* List) {
 
 namespace {
 
-bool AuMoins(TDateTime a, TDateTime b) { return CompareDateTime(a, b) >= 0; }
-
 // Steps 2 and 3: drop the rests before the day, cut those reaching past its reference end.
 void LimiteRepos(TListePGRepos& rests, TDateTime jour, TDateTime fin) {
     rests.DeleteIf([jour](const TPGRepos& r) { return CompareDateTime(r.Debut, jour) < 0; });

@@ -9,7 +9,7 @@ namespace karvelon {
 
 namespace {
 
-constexpr TDateTime kReposHebdo = 45 * kOneHour;
+constexpr TDateTime kReposHebdoSuisse = 45 * kOneHour;
 
 const std::vector<std::string>& ClesDemandees() {
     static const std::vector<std::string> cles = {
@@ -31,7 +31,7 @@ TZemModuleDecoupageSuisse::TZemModuleDecoupageSuisse()
 }
 
 bool TZemModuleDecoupageSuisse::FiltreReposHebdo(TActivite TypeActivite, TDateTime Duree) {
-    return TypeActivite == aRepos && Duree >= kReposHebdo;
+    return TypeActivite == aRepos && Duree >= kReposHebdoSuisse;
 }
 
 TReglesPasse TZemModuleDecoupageSuisse::Regles(bool Hebdo) const {

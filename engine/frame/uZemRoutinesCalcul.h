@@ -50,4 +50,13 @@ TDateTime IncMonth(TDateTime Date, int N);
 // Compares two spans rounded to the minute: -1, 0, 1.
 int CompareMinutes(TDateTime A, TDateTime B);
 
+constexpr TDateTime Heures(int h, int m = 0) { return (h * 60 + m) / 1440.0; }
+constexpr TDateTime k20Minutes = 20 * kOneMinute;
+constexpr TDateTime k30Minutes = 30 * kOneMinute;
+
+// Instants and durations compared with CompareDateTime's millisecond tolerance.
+inline bool Avant(TDateTime a, TDateTime b) { return CompareDateTime(a, b) < 0; }
+inline bool AuMoins(TDateTime a, TDateTime b) { return CompareDateTime(a, b) >= 0; }
+inline bool Depasse(TDateTime a, TDateTime b) { return CompareDateTime(a, b) > 0; }
+
 }  // namespace karvelon

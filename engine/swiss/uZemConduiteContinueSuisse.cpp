@@ -5,15 +5,6 @@
 
 namespace karvelon {
 
-namespace {
-
-constexpr TDateTime k30Minutes = 30 * kOneMinute;
-constexpr TDateTime k20Minutes = 20 * kOneMinute;
-
-bool AuMoins(TDateTime a, TDateTime b) { return CompareDateTime(a, b) >= 0; }
-
-}  // namespace
-
 bool TZemModuleInfractionSuisse::EstCoupure(int Code, bool Equipier) const {
     if (Code == 4) return true;
     if (Code == 3) return !p_.DispoNonCoupure || Equipier;

@@ -11,9 +11,6 @@ namespace {
 
 constexpr TDateTime kUneHeure = kOneHour;
 
-bool Plus(TDateTime a, TDateTime b) { return CompareDateTime(a, b) > 0; }
-bool Moins(TDateTime a, TDateTime b) { return CompareDateTime(a, b) < 0; }
-
 // Daily-rest slots clipped to the window: the longest, its end, and the sum.
 struct TReposFenetre {
     TDateTime Max = 0;
@@ -31,9 +28,9 @@ TReposFenetre MesureFenetre(std::array<TRep_J, 3>& slots, int n, TDateTime w, TD
         if (s.Fin > w) {
             s.Debut = std::min(w, s.Debut);
             s.Fin = w;
-            s.Duree = Moins(s.Fin - s.Debut, minimum) ? 0 : s.Fin - s.Debut;
+            s.Duree = Avant(s.Fin - s.Debut, minimum) ? 0 : s.Fin - s.Debut;
         }
-        if (f.IndexMax < 0 || Plus(s.Duree, f.Max)) {
+        if (f.IndexMax < 0 || Depasse(s.Duree, f.Max)) {
             f.Max = s.Duree;
             f.FinMax = s.Fin;
             f.IndexMax = i;
@@ -60,14 +57,14 @@ void TZemModuleInfractionSuisse::ClasseRepos(std::array<TRep_J, 3>& Slots, bool 
     std::size_t n = Slots.size();
     if (!Service) {
         n = static_cast<std::size_t>(nbSlotsRepos_);
-        if (Moins(Duree, p_.RepMini1)) return;
-        if (MarqueFin == 0 && Plus(Duree, e_.PlusLongReposIntermediaire))
+        if (Avant(Duree, p_.RepMini1)) return;
+        if (MarqueFin == 0 && Depasse(Duree, e_.PlusLongReposIntermediaire))
             e_.PlusLongReposIntermediaire = Duree;
         const TDateTime w = FinFenetre();
-        if (Fin > w && Moins(std::min(w, Fin) - std::min(w, Debut), p_.RepMini1)) return;
+        if (Fin > w && Avant(std::min(w, Fin) - std::min(w, Debut), p_.RepMini1)) return;
     }
     for (std::size_t i = 0; i < n; ++i) {
-        if (!Plus(Duree, Slots[i].Duree)) continue;
+        if (!Depasse(Duree, Slots[i].Duree)) continue;
         for (std::size_t k = n - 1; k > i; --k) Slots[k] = Slots[k - 1];
         Slots[i] = TRep_J(Debut, Fin, Duree);
         return;
@@ -91,7 +88,7 @@ void TZemModuleInfractionSuisse::FinDeService(int MarqueFin) {
 
 void TZemModuleInfractionSuisse::ControleConduiteJournaliere() {
     const TDateTime conduite = e_.ConduiteJour;
-    if (!Plus(conduite, p_.Cond9)) return;
+    if (!Depasse(conduite, p_.Cond9)) return;
     ++e_.JoursEtendusSemaine;
     ++e_.JoursEtendusDepuisRH;
     IncrementeCompteurReposSemaine(*semaines_, CalculateDateUtcToLocal(e_.DebutJournee));
@@ -109,7 +106,7 @@ void TZemModuleInfractionSuisse::ControleConduiteJournaliere() {
         const int points = CalculNbPoint(2, conduite, p_.Cond10);
         if (compteur > 2)
             ecrit(p_.Cond9, points);
-        else if (Plus(conduite, p_.Cond10))
+        else if (Depasse(conduite, p_.Cond10))
             ecrit(p_.Cond10, points);
     };
     if (p_.Mode56h == 0 || p_.Mode56h == 2) selonCompteur(e_.JoursEtendusSemaine);
@@ -125,7 +122,7 @@ void TZemModuleInfractionSuisse::ControleJoursConsecutifs() {
     const int maximum = international ? p_.NbJSuiteMaxVI : p_.NbJSuiteMax;
     ++e_.JoursSerie;
     if (e_.DebutSerie == -1) e_.DebutSerie = e_.DebutJournee;
-    if (Moins(e_.FinReposJour - e_.DebutReposJour, 1)) return;
+    if (Avant(e_.FinReposJour - e_.DebutReposJour, 1)) return;
     if (e_.JoursSerie > maximum)
         AjouteResultat(Ligne(international ? 34 : 8, 0, e_.DebutSerie, e_.DebutReposJour,
                              e_.JoursSerie, maximum));
@@ -134,17 +131,17 @@ void TZemModuleInfractionSuisse::ControleJoursConsecutifs() {
 }
 
 void TZemModuleInfractionSuisse::SurplusRepos(TDateTime W) {
-    if (!Plus(e_.FinReposJour - e_.DebutJournee, W - e_.DebutJournee)) return;
+    if (!Depasse(e_.FinReposJour - e_.DebutJournee, W - e_.DebutJournee)) return;
     TDateTime surplus = 0;
     for (const TRepos& r : reposDuJour_) {
         const TDateTime duree = r->Fin - r->Debut;
         if (r->Debut < W && r->Fin > W) {
-            if (!Moins(W - r->Debut, p_.RepJour8)) surplus += r->Fin - W;
-        } else if (r->Debut >= W && !Moins(duree, p_.RepJour8)) {
+            if (!Avant(W - r->Debut, p_.RepJour8)) surplus += r->Fin - W;
+        } else if (r->Debut >= W && !Avant(duree, p_.RepJour8)) {
             surplus += duree - p_.RepJour8;
         }
     }
-    if (Plus(surplus, 0)) AjouteRecup("R", W, e_.FinReposJour, surplus, 0);
+    if (Depasse(surplus, 0)) AjouteRecup("R", W, e_.FinReposJour, surplus, 0);
 }
 
 void TZemModuleInfractionSuisse::ControleReposJournalier() {
@@ -156,8 +153,8 @@ void TZemModuleInfractionSuisse::ControleReposJournalier() {
         SurplusRepos(w);
         const bool otr = p_.Reglementation == "OTR1" || p_.Reglementation == "OTR2";
         const TDateTime minimum = otr && seul ? p_.RepJour9 : p_.RepJour8;
-        const bool fractionValide = !Moins(f.Max, p_.RepJour8) && !Moins(f.Total, p_.RepJour12);
-        if (Moins(f.Max, minimum) && (unePiece || !fractionValide)) {
+        const bool fractionValide = !Avant(f.Max, p_.RepJour8) && !Avant(f.Total, p_.RepJour12);
+        if (Avant(f.Max, minimum) && (unePiece || !fractionValide)) {
             const TRep_J& slot = reposJournalier_[static_cast<std::size_t>(f.IndexMax)];
             const TDateTime valeur = std::max(e_.PlusLongReposIntermediaire, f.Max);
             TLigneResultat l = Ligne(6, CalculNbPoint(6, f.Max, minimum), e_.DebutJournee,
@@ -165,23 +162,23 @@ void TZemModuleInfractionSuisse::ControleReposJournalier() {
             l.DateDebutRepos = slot.Debut;
             l.DateFinRepos = slot.Fin;
             AjouteResultat(l);
-            if (seul && !unePiece && !Moins(f.Max, p_.RepJour8) && Moins(f.Total, p_.RepJour12))
+            if (seul && !unePiece && !Avant(f.Max, p_.RepJour8) && Avant(f.Total, p_.RepJour12))
                 AjouteResultat(Ligne(5, CalculNbPoint(5, f.Total, p_.RepJour12), e_.DebutJournee,
                                      std::min(w, e_.FinReposJour), f.Total, p_.RepJour12));
         }
         if (SemaineChange()) e_.ReposReduitsSemaine = 0;
         if (e_.Equipage == 0) {
-            if (!Moins(f.Max, p_.RepJour9) && Moins(f.Max, p_.RepJour11))
+            if (!Avant(f.Max, p_.RepJour9) && Avant(f.Max, p_.RepJour11))
                 AjouteRecup("R", f.FinMax - f.Max, f.FinMax, p_.RepJour11 - f.Max, 1);
-            if (Moins(f.Max, p_.RepJour11) && Moins(f.Total, p_.RepJour12)) {
+            if (Avant(f.Max, p_.RepJour11) && Avant(f.Total, p_.RepJour12)) {
                 ++e_.ReposReduitsSemaine;
                 ++e_.ReposReduitsDepuisRH;
             }
         }
-        if (Plus(f.Max, p_.RepJour11))
+        if (Depasse(f.Max, p_.RepJour11))
             AjouteRecup("R", f.FinMax - f.Max, f.FinMax, f.Max - p_.RepJour11, 0);
     }
-    if (e_.ReposReduitsSemaine > 3 && Moins(f.Max, p_.RepJour11)) {
+    if (e_.ReposReduitsSemaine > 3 && Avant(f.Max, p_.RepJour11)) {
         TLigneResultat l =
             Ligne(7, 0, e_.DebutJournee, std::min(w, e_.FinReposJour), f.Max, p_.RepJour11);
         l.DateDebutRepos = f.FinMax - f.Max;
@@ -203,17 +200,17 @@ void TZemModuleInfractionSuisse::ControleReposJournalierType2(int MarqueFin) {
             ++e_.ReposReduitsSemaine;
             ++e_.ReposReduitsDepuisRH;
         };
-        if (Moins(f.Max, minimum) && f.IndexMax >= 0) {
+        if (Avant(f.Max, minimum) && f.IndexMax >= 0) {
             // A valid split: parts inside the window of 1 h or more, the longest at least 8 h
             // and the sum at least 12 h.
             TDateTime plusLong = 0, somme = 0;
             for (const TRep_J& s : reposJournalier_) {
                 const TDateTime part = std::min(w, s.Fin) - std::min(w, s.Debut);
-                if (Moins(part, kUneHeure)) continue;
+                if (Avant(part, kUneHeure)) continue;
                 plusLong = std::max(plusLong, part);
                 somme += part;
             }
-            const bool valide = !Moins(plusLong, p_.RepJour8) && !Moins(somme, p_.RepJour12);
+            const bool valide = !Avant(plusLong, p_.RepJour8) && !Avant(somme, p_.RepJour12);
             if (!valide) {
                 const TRep_J& slot = reposJournalier_[static_cast<std::size_t>(f.IndexMax)];
                 TLigneResultat l = Ligne(6, CalculNbPoint(6, f.Max, minimum), e_.DebutJournee,
@@ -223,7 +220,7 @@ void TZemModuleInfractionSuisse::ControleReposJournalierType2(int MarqueFin) {
                 AjouteResultat(l);
                 reduit();
             }
-        } else if (Moins(f.Max, p_.ReposQuotidien11h) && Plus(f.Total, f.Max)) {
+        } else if (Avant(f.Max, p_.ReposQuotidien11h) && Depasse(f.Total, f.Max)) {
             reduit();
         }
     }
@@ -251,19 +248,19 @@ void TZemModuleInfractionSuisse::ControleAmplitude() {
         norme = groupe02 ? p_.Ampli22 : 0;
     } else {
         norme = p_.Ampli12;
-        if (!Plus(e_.ServiceJour, p_.ServiceAmpli14) && groupe02) {
+        if (!Depasse(e_.ServiceJour, p_.ServiceAmpli14) && groupe02) {
             // B1: the longest break; B2: the value B1 had before it was last replaced.
             TDateTime b1 = 0, b2 = 0;
             for (const TRepos& r : reposDuJour_) {
                 if (!(r->Fin < e_.DebutReposJour)) continue;
                 const TDateTime d = r->Fin - r->Debut;
-                if (!Moins(d, b1)) {
+                if (!Avant(d, b1)) {
                     b2 = b1;
                     b1 = d;
                 }
             }
             const auto coupures = [&](TDateTime un, TDateTime deux) {
-                return !Moins(b1, un) || !Moins(b2, un) || (!Moins(b1, deux) && !Moins(b2, deux));
+                return !Avant(b1, un) || !Avant(b2, un) || (!Avant(b1, deux) && !Avant(b2, deux));
             };
             if (!e_.LigneReguliere && coupures(p_.Coup1_14, p_.Coup2_14))
                 norme = p_.Ampli14;
@@ -271,7 +268,7 @@ void TZemModuleInfractionSuisse::ControleAmplitude() {
                 norme = p_.Ampli13;
         }
     }
-    if (e_.DebutJournee < debutPeriode_ || norme == 0 || !Plus(amplitude, norme)) return;
+    if (e_.DebutJournee < debutPeriode_ || norme == 0 || !Depasse(amplitude, norme)) return;
     TLigneResultat l = Ligne(16, 0, e_.DebutJournee, e_.DebutReposJour, amplitude, norme);
     l.NonInfraction = !groupe02;
     AjouteResultat(l);
@@ -279,8 +276,8 @@ void TZemModuleInfractionSuisse::ControleAmplitude() {
 
 void TZemModuleInfractionSuisse::ControleServiceJour() {
     if (SemaineChange()) e_.ServicesLongsSemaine = 0;
-    if (!Plus(e_.ServiceJour, p_.Service12h30)) return;
-    bool ecrit = Plus(e_.ServiceJour, p_.Service12hParSemaine);
+    if (!Depasse(e_.ServiceJour, p_.Service12h30)) return;
+    bool ecrit = Depasse(e_.ServiceJour, p_.Service12hParSemaine);
     if (!ecrit) ecrit = ++e_.ServicesLongsSemaine > p_.MaxNbServSup10Hebdo;
     if (ecrit && e_.DebutJournee >= debutPeriode_)
         AjouteResultat(
@@ -293,7 +290,7 @@ void TZemModuleInfractionSuisse::ControlePeriodeReference() {
     // The period moves on, whole periods at a time, as soon as a day starts after it; only a
     // finished period is reported.
     while (DateOf(e_.DebutJournee) > e_.FinPeriodeRef) {
-        if (Plus(e_.ServicePeriodeRef, p_.ServicePeriodeDureeMaxi))
+        if (Depasse(e_.ServicePeriodeRef, p_.ServicePeriodeDureeMaxi))
             AjouteResultat(Ligne(25, 0, e_.DebutPeriodeRef, e_.FinPeriodeRef, e_.ServicePeriodeRef,
                                  p_.ServicePeriodeDureeMaxi));
         e_.ServicePeriodeRef = 0;

@@ -9,8 +9,6 @@ namespace karvelon {
 
 namespace {
 
-bool Plus(TDateTime a, TDateTime b) { return CompareDateTime(a, b) > 0; }
-bool Moins(TDateTime a, TDateTime b) { return CompareDateTime(a, b) < 0; }
 bool Meme(TDateTime a, TDateTime b) { return CompareDateTime(a, b) == 0; }
 
 }  // namespace
@@ -27,14 +25,14 @@ void TZemModuleInfractionSuisse::ControleConduite56H(int NbConduite, TDateTime D
              ((r == "OTR1" && p_.TypeConducteurIndep == 1 && groupe02) ||
               (r == "AETR" && groupe02)))
         limite = 65 * kOneHour;
-    if (!Plus(Conduite, limite)) return;
+    if (!Depasse(Conduite, limite)) return;
     TLigneResultat l = Ligne(33, 0, Debut, Fin, Conduite, limite);
     l.Col2 = std::to_string(NbConduite);
     AjouteResultat(l);
 }
 
 void TZemModuleInfractionSuisse::ControlesCoupureHebdo(TDateTime FinRepos, TDateTime DebutRepos) {
-    const TDateTime fin = !Plus(FinRepos - DebutRepos, 7) ? FinRepos : e_.FinDernierReposHebdo + 7;
+    const TDateTime fin = !Depasse(FinRepos - DebutRepos, 7) ? FinRepos : e_.FinDernierReposHebdo + 7;
     ControleConduite56H(e_.NbSegDepuisRH, e_.FinDernierReposHebdo, fin, e_.ConduiteDepuisRH);
     if (e_.JoursEtendusDepuisRH > 2) {
         TLigneResultat l = Ligne(3, 1, e_.FinDernierReposHebdo, fin, e_.JoursEtendusDepuisRH, 2);
@@ -74,7 +72,7 @@ void TZemModuleInfractionSuisse::EvaluationHebdo() {
         const TDateTime duree = r->Fin - r->Debut;
         const bool plusLongDeFenetre =
             p_.UseDecoupEnreg ? r->Genre == 2
-                              : !plusLong || Plus(duree, plusLong->Fin - plusLong->Debut);
+                              : !plusLong || Depasse(duree, plusLong->Fin - plusLong->Debut);
         if (plusLongDeFenetre) {
             plusLong = r;
             positionPlusLong = i;
@@ -91,16 +89,16 @@ void TZemModuleInfractionSuisse::EvaluationHebdo() {
             if (p_.Reglementation != "OTR2") {
                 const TDateTime fin = std::min(p.Fin, e_.EcheanceHebdo);
                 const TDateTime longueur = fin - p.Debut;
-                bool ecrit = longueur >= 0 && Moins(longueur, norme);
+                bool ecrit = longueur >= 0 && Avant(longueur, norme);
                 if (ecrit && RegleDeuxSemaines()) {
                     ecrit = ++compteurDeuxSemaines >= 2;
                     if (ecrit) compteurDeuxSemaines = 0;
                 }
                 if (ecrit) AjouteResultat(Ligne(10, 0, p.Debut, fin, longueur, norme));
-            } else if (Moins(d, norme)) {
+            } else if (Avant(d, norme)) {
                 AjouteResultat(Ligne(10, 0, p.Debut, p.Fin, d, norme));
             }
-            if (Moins(d, p_.RepHebdo45))
+            if (Avant(d, p_.RepHebdo45))
                 AjouteRecup("H", p.Debut, p.Fin, p_.RepHebdo45 - d, 1);
             else
                 AjouteRecup("H", p.Debut + p_.RepHebdo45, p.Fin, d - p_.RepHebdo45, 0);
@@ -118,15 +116,15 @@ void TZemModuleInfractionSuisse::ControleReposHebdo14j(const TPGRepos& Longest,
     const TDateTime s = Longest.Debut;
     const TDateTime f = s + d;
     const TDateTime echeance = e_.EcheanceHebdo;
-    if (Moins(d, p_.RepHebdo24)) {
+    if (Avant(d, p_.RepHebdo24)) {
         AjouteResultat(Ligne(41, 0, s, f, d, p_.RepHebdo24));
     } else {
-        if (s < echeance && Longest.Fin > echeance && Moins(echeance - s, p_.RepHebdo24))
+        if (s < echeance && Longest.Fin > echeance && Avant(echeance - s, p_.RepHebdo24))
             AjouteResultat(Ligne(13, 0, s, f, d, p_.RepHebdo24));
-        if (PrecedentLongest >= 0 && Moins(PrecedentLongest, p_.RepHebdo45) &&
-            Moins(d, p_.RepHebdo45))
+        if (PrecedentLongest >= 0 && Avant(PrecedentLongest, p_.RepHebdo45) &&
+            Avant(d, p_.RepHebdo45))
             AjouteResultat(Ligne(41, 0, s, f, d, p_.RepHebdo45));
-        if (Moins(d, p_.RepHebdo45))
+        if (Avant(d, p_.RepHebdo45))
             AjouteRecup("H", s, Longest.Fin, p_.RepHebdo45 - d, 1);
         else
             AjouteRecup("H", s + p_.RepHebdo45, Longest.Fin, d - p_.RepHebdo45, 0);
@@ -155,7 +153,7 @@ void TZemModuleInfractionSuisse::ControleReposHebdo() {
             }
             precedent = jour;
             const TDateTime duree = jour->Fin - jour->Debut;
-            if (Moins(duree, norme))
+            if (Avant(duree, norme))
                 AjouteResultat(Ligne(10, 0, jour->Debut, jour->Fin, duree, norme));
             echeance = (jour->Fin > echeance ? echeance : jour->Fin) + delai;
         }
@@ -266,7 +264,7 @@ void TZemModuleInfractionSuisse::DeduitSurplusRecup(const TPGRepos& Repos) {
     for (const auto& surplus : listeSup_) {
         for (int i = 0; i < listeAdd_.Count();) {
             const TRecup& r = listeAdd_[i];
-            if (r.Fin > Repos.Fin && !Plus(r.Montant, surplus->Montant)) {
+            if (r.Fin > Repos.Fin && !Depasse(r.Montant, surplus->Montant)) {
                 surplus->Montant -= r.Montant;
                 listeAdd_.Delete(i);
             } else {

@@ -10,12 +10,7 @@ namespace karvelon {
 
 namespace {
 
-bool Plus(TDateTime a, TDateTime b) { return CompareDateTime(a, b) > 0; }
-bool AuMoins(TDateTime a, TDateTime b) { return CompareDateTime(a, b) >= 0; }
-
 constexpr int kCodeIntervalle = 35;
-constexpr TDateTime k20Minutes = 20 * kOneMinute;
-constexpr TDateTime k30Minutes = 30 * kOneMinute;
 
 // A rest of a decomposition and the service since the previous rest kept by it.
 struct TBloc {
@@ -79,7 +74,7 @@ void TZemModuleInfractionSuisse::ControlePausesService() {
     bool code32 = false;
     TCompteurPause& c9 = e_.Compteur9h;
     if (AuMoins(c9.Pauses, p_.LimiteRepos45mn) || finJour) {
-        if (Plus(c9.Service, p_.LimiteService9h) && dansPeriode(c9)) {
+        if (Depasse(c9.Service, p_.LimiteService9h) && dansPeriode(c9)) {
             AjouteResultat(Ligne(32, 0, c9.Debut, c9.Fin, c9.Service, p_.LimiteService9h));
             code32 = true;
         }
@@ -87,7 +82,7 @@ void TZemModuleInfractionSuisse::ControlePausesService() {
     }
     TCompteurPause& c6 = e_.Compteur6h;
     if (AuMoins(c6.Pauses, p_.LimiteRepos20mn) || finJour) {
-        if (!code32 && Plus(c6.Service, p_.LimiteService6h) && dansPeriode(c6))
+        if (!code32 && Depasse(c6.Service, p_.LimiteService6h) && dansPeriode(c6))
             AjouteResultat(Ligne(31, 0, c6.Debut, c6.Fin, c6.Service, p_.LimiteService6h));
         c6 = TCompteurPause{};
     }
@@ -138,21 +133,21 @@ void TZemModuleInfractionSuisse::ControleServiceOTR2() {
         const TDateTime queue = cumul + e_.ServiceDepuisRepos;
         TDateTime debut = e_.DebutJournee;
         for (const TBloc& b : blocs) {
-            if (Plus(b.Service, limite))
+            if (Depasse(b.Service, limite))
                 AjouteResultat(Ligne(kCodeIntervalle, 0, debut, b.Repos->Debut, b.Service, limite));
             debut = b.Repos->Fin;
         }
         const TDateTime fin = e_.FinDerniereActivite;
-        if (debut + limite < fin && Plus(queue, limite))
+        if (debut + limite < fin && Depasse(queue, limite))
             AjouteResultat(Ligne(kCodeIntervalle, 0, debut, fin, queue, limite));
     };
-    if (Plus(s, limite)) {
-        if (!Plus(s, p_.Seuil1OTR)) {
+    if (Depasse(s, limite)) {
+        if (!Depasse(s, p_.Seuil1OTR)) {
             if (longues(1, p_.Repos3OTR))
                 motif(k20Minutes);
             else
                 ControleIntervallePauses();
-        } else if (!Plus(s, p_.Seuil2OTR)) {
+        } else if (!Depasse(s, p_.Seuil2OTR)) {
             if (longues(2, p_.Repos3OTR))
                 motif(k20Minutes);
             else if (longues(1, p_.Repos2OTR))
@@ -185,7 +180,7 @@ void TZemModuleInfractionSuisse::ControleIntervallePauses() {
         cumul += r->Service;
         derniereCourte = !AuMoins(r->Duree, p_.Repos3OTR);
         if (derniereCourte) continue;
-        if (Plus(cumul, limite))
+        if (Depasse(cumul, limite))
             AjouteResultat(Ligne(kCodeIntervalle, 0, debut, r->Debut, cumul, limite));
         debut = r->Fin;
         cumul = 0;

@@ -45,20 +45,13 @@
 #include "tacho/sources/uZemSource1B.h"
 #include "tacho/sources/zemAnalyses.h"
 #include "tacho/sources/zemSources.h"
+#include "display/controls/zemSablier.h"
 
 namespace karvelon {
 
 namespace {
 
 TDataModulePersistance& Module() { return *GetDataModulePersistanceGlobal(); }
-
-// The busy cursor for one scope, restored also on failure.
-struct TSablier {
-    TSablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TSablier() { QApplication::restoreOverrideCursor(); }
-    TSablier(const TSablier&) = delete;
-    TSablier& operator=(const TSablier&) = delete;
-};
 
 bool EstRoute(int lieuType) { return lieuType == 2 || lieuType == 3; }
 

@@ -31,18 +31,11 @@
 #include "shell/forms/uRegistreFormes.h"
 #include "shell/texts/uFormLocalisationConst.h"
 #include "shell/texts/uListesTextes.h"
+#include "display/controls/zemSablier.h"
 
 namespace karvelon {
 
 namespace {
-
-// The busy cursor for one scope, restored also on failure.
-struct TSablier {
-    TSablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TSablier() { QApplication::restoreOverrideCursor(); }
-    TSablier(const TSablier&) = delete;
-    TSablier& operator=(const TSablier&) = delete;
-};
 
 bool Confirme(const std::string& texte) {
     return ZemMessageDlg(ToQString(texte), TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},

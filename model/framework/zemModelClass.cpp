@@ -13,10 +13,6 @@ namespace {
     throw EModelDefinitionError("modèle : " + message);
 }
 
-std::string Qualified(const TModelMemberInfo& member) {
-    return member.Owner().Name() + "." + member.Name();
-}
-
 TPropKind PublishedKind(TModelType type) {
     switch (type) {
         case TModelType::String: return TPropKind::pkString;
@@ -106,6 +102,8 @@ const TModelMemberInfo* WalkPath(const TModelClassInfo& start, const std::string
 
 }  // namespace
 
+std::string TModelMemberInfo::QualifiedName() const { return Owner().Name() + "." + Name(); }
+
 std::string ExpressionNameOf(std::string_view modelName) {
     std::string name(modelName);
     if (!name.empty()) name[0] = LowerChar(name[0]);
@@ -188,7 +186,7 @@ TModelClassInfo::TModelClassInfo(TModelClassDecl decl)
     for (const TModelMemberInfo& member : own_) {
         all_.push_back(&member);
         if (!byName_.emplace(member.Name(), member.Index()).second)
-            DefinitionError("membre en double : " + Qualified(member));
+            DefinitionError("membre en double : " + member.QualifiedName());
         properties.push_back(PublishedProperty(member));
     }
     if (decl.ExpectedMemberCount >= 0 && decl.ExpectedMemberCount != MemberCount())
@@ -267,7 +265,7 @@ void TModel::CheckClass(const TModelClassInfo& info) const {
 }
 
 void TModel::ResolveRole(const TModelMemberInfo& role) const {
-    const std::string name = Qualified(role);
+    const std::string name = role.QualifiedName();
     const TModelClassInfo& target = role.Target();
     if (!Contains(target)) DefinitionError(name + " : la classe cible n'est pas dans " + name_);
     const bool transient = role.IsTransientAssociation();
@@ -280,7 +278,7 @@ void TModel::ResolveRole(const TModelMemberInfo& role) const {
         if (reverse == nullptr || !reverse->IsRole() || reverse->Name() != role.ReverseName())
             DefinitionError(name + " : rôle inverse " + role.ReverseName() + " absent de " + target.Name());
         if (reverse->ReverseName() != role.Name() || !role.Owner().InheritsFrom(reverse->Target()))
-            DefinitionError(name + " : le rôle inverse " + Qualified(*reverse) + " ne revient pas");
+            DefinitionError(name + " : le rôle inverse " + reverse->QualifiedName() + " ne revient pas");
         if (reverse->IsTransientAssociation() != transient)
             DefinitionError(name + " : les deux extrémités ne s'accordent pas sur le transitoire");
         role.reverse_ = reverse;
@@ -297,7 +295,7 @@ void TModel::ResolveRole(const TModelMemberInfo& role) const {
 }
 
 void TModel::ResolveLink(const TModelMemberInfo& role, const TModelMemberInfo& reverse) const {
-    const std::string name = Qualified(role);
+    const std::string name = role.QualifiedName();
     const char* linkName = role.Options().LinkClass;
     if (linkName == nullptr || reverse.Options().LinkClass == nullptr ||
         std::string_view(linkName) != reverse.Options().LinkClass)

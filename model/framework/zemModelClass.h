@@ -68,6 +68,7 @@ public:
     const std::string& Name() const { return decl_.Name; }        // model name: "ControleDate"
     const std::string& ExpressionName() const { return expressionName_; }  // "controleDate"
     const TModelClassInfo& Owner() const { return *owner_; }
+    std::string QualifiedName() const;  // "Owner.Member", for messages
     int Index() const { return index_; }  // among all members of the owner, inherited first
     TModelType Type() const { return decl_.Type; }
     TMemberKind Kind() const { return decl_.Kind; }

@@ -22,8 +22,6 @@ thread_local TDerivationFrame* tFrame = nullptr;
 constexpr int kMaxDefaultTextDepth = 16;
 thread_local int tDefaultTextDepth = 0;
 
-std::string Qualified(const TModelMemberInfo& info) { return info.Owner().Name() + "." + info.Name(); }
-
 }  // namespace
 
 // ---- derivation bookkeeping ----
@@ -99,17 +97,17 @@ TModelMember* TModelObject::FindMemberByName(std::string_view name) const {
 }
 
 TModelAttribute& TModelObject::AttributeHolder(int index) const {
-    if (!class_->Member(index).IsAttribute()) throw EModelError(Qualified(class_->Member(index)) + " n'est pas un attribut");
+    if (!class_->Member(index).IsAttribute()) throw EModelError(class_->Member(index).QualifiedName() + " n'est pas un attribut");
     return static_cast<TModelAttribute&>(Holder(index));
 }
 
 TModelSingleRole& TModelObject::SingleRoleHolder(int index) const {
-    if (!class_->Member(index).IsSingleRole()) throw EModelError(Qualified(class_->Member(index)) + " n'est pas un rôle simple");
+    if (!class_->Member(index).IsSingleRole()) throw EModelError(class_->Member(index).QualifiedName() + " n'est pas un rôle simple");
     return static_cast<TModelSingleRole&>(Holder(index));
 }
 
 TModelObjectList& TModelObject::ListHolder(int index) const {
-    if (!class_->Member(index).IsMultiRole()) throw EModelError(Qualified(class_->Member(index)) + " n'est pas une liste");
+    if (!class_->Member(index).IsMultiRole()) throw EModelError(class_->Member(index).QualifiedName() + " n'est pas une liste");
     return static_cast<TModelObjectList&>(Holder(index));
 }
 
@@ -171,14 +169,14 @@ TModelValue TModelObject::MemberValue(int index) const { return ReadValue(index)
 void TModelObject::SetMemberValue(int index, TModelValue value) {
     const TModelMemberInfo& info = class_->Member(index);
     if (info.IsRole()) {
-        if (info.IsMultiRole()) throw EModelError(Qualified(info) + " : une liste ne prend pas de valeur");
+        if (info.IsMultiRole()) throw EModelError(info.QualifiedName() + " : une liste ne prend pas de valeur");
         if (!std::holds_alternative<TModelObject*>(value) && !std::holds_alternative<std::monostate>(value))
-            throw EModelError(Qualified(info) + " : un rôle ne prend qu'un objet");
+            throw EModelError(info.QualifiedName() + " : un rôle ne prend qu'un objet");
         WriteSingleRole(index, ModelValueAs<TModelObject*>(value));
         return;
     }
     CheckChangeable();
-    if (!info.IsWritable()) throw EModelError("membre en lecture seule : " + Qualified(info));
+    if (!info.IsWritable()) throw EModelError("membre en lecture seule : " + info.QualifiedName());
     TModelValue normalized = NormalizeModelValue(info.Type(), std::move(value));
     if (std::holds_alternative<std::monostate>(normalized) && !info.IsNullable())
         normalized = DefaultModelValue(info.Type());
@@ -201,7 +199,7 @@ void TModelObject::SetMemberNull(int index) {
         WriteSingleRole(index, nullptr);
         return;
     }
-    if (!info.IsAttribute() || !info.IsNullable()) throw EModelError(Qualified(info) + " ne peut pas être nul");
+    if (!info.IsAttribute() || !info.IsNullable()) throw EModelError(info.QualifiedName() + " ne peut pas être nul");
     SetMemberValue(index, std::monostate{});
 }
 
@@ -221,7 +219,7 @@ TVariant TModelObject::MemberVariant(int index) const {
 void TModelObject::SetMemberVariant(int index, const TVariant& value) {
     const TModelMemberInfo& info = class_->Member(index);
     if (!info.IsAttribute() || !info.IsWritable())
-        throw EPropertyError("membre non modifiable par valeur : " + Qualified(info));
+        throw EPropertyError("membre non modifiable par valeur : " + info.QualifiedName());
     SetMemberValue(index, ModelValueFromVariant(info.Type(), info.IsNullable(), value));
 }
 
@@ -237,7 +235,7 @@ std::string TModelObject::MemberText(int index) const {
 
 void TModelObject::SetMemberText(int index, std::string_view text) {
     const TModelMemberInfo& info = class_->Member(index);
-    if (!info.IsAttribute()) throw EModelError(Qualified(info) + " ne prend pas de texte");
+    if (!info.IsAttribute()) throw EModelError(info.QualifiedName() + " ne prend pas de texte");
     SetMemberValue(index, ModelValueFromText(info.Type(), info.IsNullable(), text));
 }
 

@@ -7,6 +7,7 @@
 #include "acquisition/disc/LigneParametres.h"
 #include "platform/FileOps.h"
 #include "scanner-console/common/Format.h"
+#include "scanner-console/common/Periodes.h"
 #include "scanner-console/diag/EcranDiag.h"
 
 namespace karvelon::diag {
@@ -15,7 +16,6 @@ namespace {
 
 constexpr std::size_t kTailleMaxTable = 1 << 20;
 constexpr std::size_t kEnteteMinimal = 32;
-constexpr std::int32_t kMinutesJour = 1440;
 constexpr int kLignePremiere = 4;
 
 std::uint32_t Mot(const std::string& octets, std::size_t position, std::size_t taille) {
@@ -74,7 +74,7 @@ std::vector<TLigneResultat> LignesResultat(const std::vector<TEnregistrementDbf>
         ligne.Activite = act.front();
         ligne.Duree = ligne.Fin - ligne.Debut;
         while (ligne.Duree < 0)
-            ligne.Duree += kMinutesJour;
+            ligne.Duree += console::kMinutesJour;
         ligne.Km = Nombre(e, TChampDbf::DS_KMS);
         ligne.Valeur1 = Nombre(e, TChampDbf::DS_4SE);
         ligne.Valeur2 = Nombre(e, TChampDbf::DS_4SI);

@@ -10,7 +10,7 @@ namespace karvelon::lecture {
 namespace {
 
 constexpr int kEntrees = 16;
-constexpr int kBlanc = kEntrees - 1;
+constexpr int kEntreeBlanche = kEntrees - 1;
 constexpr int kFond = 0;
 constexpr int kGrisParEntree = 16;
 constexpr int kGrisMax = 255;
@@ -103,13 +103,13 @@ bool TAffichageTraces::Ouvre() {
 void TAffichageTraces::DessineEchelle(int bande) {
     const int x0 = kGaucheBande;
     const int y = Haut(bande) + kLigneEchelle;
-    fenetre_->Couleur(kBlanc);
+    fenetre_->Couleur(kEntreeBlanche);
     fenetre_->Ligne(x0, y, x0 + kColonnesBande - 1, y);
     for (int k = 0; k < kColonnesBande; k += kPoint) {
         if (k % kTic == 0)
             fenetre_->Ligne(x0 + k, y + 1, x0 + k, y + kHauteurTic);
         else
-            fenetre_->Point(x0 + k, y + 2, kBlanc);
+            fenetre_->Point(x0 + k, y + 2, kEntreeBlanche);
     }
 }
 
@@ -128,7 +128,7 @@ bool TAffichageTraces::Dessine(const TTablesLecture& tables) {
         for (int ligne = 0; ligne < lignes; ++ligne) {
             const int v = Valeur(tables, ligne, colonne);
             if (v >= 0)
-                fenetre_->Point(X(colonne), Haut(Bande(colonne)) + ligne, kBlanc - v / kGrisParEntree);
+                fenetre_->Point(X(colonne), Haut(Bande(colonne)) + ligne, kEntreeBlanche - v / kGrisParEntree);
         }
     }
     for (int bande = 0; bande < kColonnes / kColonnesBande; ++bande)
@@ -144,7 +144,7 @@ void TAffichageTraces::DessineProfil(const TTablesLecture& tables) {
     for (int bande = 0; bande < kColonnes / kColonnesBande; ++bande)
         fenetre_->Barre(kGaucheBande, Haut(bande) + kLigneCurseur, kGaucheBande + kColonnesBande - 1,
                         Haut(bande) + kLigneCurseur + 2);
-    fenetre_->Couleur(kBlanc);
+    fenetre_->Couleur(kEntreeBlanche);
     const int y = Haut(Bande(curseur_)) + kLigneCurseur;
     fenetre_->Ligne(X(curseur_), y, X(curseur_), y + 2);
     for (int ligne = 0; ligne < lignes; ++ligne) {

@@ -11,7 +11,7 @@ namespace karvelon::lecture {
 namespace {
 
 constexpr std::size_t kPicsMax = 4;
-constexpr std::int32_t kComptePic = 20;       // a peak's level counts more
+constexpr std::int32_t kPoidsPic = 20;       // a peak's level counts more
 constexpr std::int32_t kCompteRecherche = 19; // the search goes on while the next count is above
 constexpr int kPositionDerniere = 51;
 constexpr std::int32_t kDiviseurMinimum = 40;
@@ -97,7 +97,7 @@ std::vector<TPic> CherchePics(const THistogramme& h) {
     for (int p = 1;; ++p) {
         const int niveau = tri[static_cast<std::size_t>(p - 1)];
         const std::int32_t compte = Compte(h, niveau);
-        if (!dansPic[static_cast<std::size_t>(niveau)] && pics.size() < kPicsMax && compte > kComptePic &&
+        if (!dansPic[static_cast<std::size_t>(niveau)] && pics.size() < kPicsMax && compte > kPoidsPic &&
             (pics.empty() || compte > minimum)) {
             if (pics.empty())
                 minimum = compte / kDiviseurMinimum;

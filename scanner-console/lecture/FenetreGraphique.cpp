@@ -10,7 +10,7 @@ namespace karvelon::lecture {
 
 namespace {
 
-constexpr int kEntrees = 16;
+constexpr int kEntreesGraphique = 16;
 constexpr int kErreurOuverture = -1;
 
 std::uint8_t Composante(int valeur) { return static_cast<std::uint8_t>(std::clamp(valeur, 0, 255)); }
@@ -22,10 +22,10 @@ TFenetreTrame::TFenetreTrame(int largeur, int hauteur)
       hauteur_(std::max(hauteur, 1)),
       indices_(static_cast<std::size_t>(largeur_) * static_cast<std::size_t>(hauteur_), 0) {}
 
-std::uint8_t TFenetreTrame::Entree(int entree) { return static_cast<std::uint8_t>(std::clamp(entree, 0, kEntrees - 1)); }
+std::uint8_t TFenetreTrame::Entree(int entree) { return static_cast<std::uint8_t>(std::clamp(entree, 0, kEntreesGraphique - 1)); }
 
 void TFenetreTrame::Palette(int entree, int rouge, int vert, int bleu) {
-    if (entree < 0 || entree >= kEntrees)
+    if (entree < 0 || entree >= kEntreesGraphique)
         return;
     palette_[static_cast<std::size_t>(entree)] = {Composante(rouge), Composante(vert), Composante(bleu)};
     modifiee_ = true;

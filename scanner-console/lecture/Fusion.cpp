@@ -14,8 +14,8 @@ namespace {
 
 using console::TPeriodeActivite;
 
-constexpr char kConduite = 'C';
-constexpr char kBlanc = ' ';
+constexpr char kLettreConduite = 'C';
+constexpr char kLettreBlanche = ' ';
 constexpr char kHorsConduite = '-';
 constexpr char kToutMasque = 'T';
 constexpr char kRecodeHorsConduite = 'A';
@@ -98,7 +98,7 @@ public:
 
 private:
     bool Prioritaire(char lettre) const {
-        return parametres_.Prioritaire != kBlanc && lettre == parametres_.Prioritaire;
+        return parametres_.Prioritaire != kLettreBlanche && lettre == parametres_.Prioritaire;
     }
 
     bool Absorbable(const TPeriodeActivite& p, const TElement& q, bool passe2) const {
@@ -134,7 +134,7 @@ private:
         if (p.Fin < p.Debut)
             p.Fin += console::kMinutesJour;
         p.Jour = p.Debut < h_ ? '1' : '0';
-        if ((p.Lettre != kBlanc && p.Duree() >= parametres_.S) || Prioritaire(p.Lettre)) {
+        if ((p.Lettre != kLettreBlanche && p.Duree() >= parametres_.S) || Prioritaire(p.Lettre)) {
             resultat_.Gardees.push_back(p);
             liste_[i].Gardee = true;
         }
@@ -167,18 +167,18 @@ void MasqueTypeDisque(std::vector<TPeriodeActivite>& periodes, char typeDisque) 
         const TPeriodeActivite* apres = i + 1 < periodes.size() ? &periodes[i + 1] : nullptr;
         const bool toucheAvant = avant && avant->Fin == p.Debut;
         const bool toucheApres = apres && apres->Debut == p.Fin;
-        const bool conduite = p.Lettre == kConduite;
+        const bool conduite = p.Lettre == kLettreConduite;
         if (p.Duree() < kMarqueCourte) {
             const bool voisinLong =
                 (toucheAvant && avant->Duree() > kVoisinLong) || (toucheApres && apres->Duree() > kVoisinLong);
             if (!voisinLong)
-                p.Lettre = kBlanc;
+                p.Lettre = kLettreBlanche;
             else if (avant && (toucheAvant || conduite))
                 p.Lettre = avant->Lettre;
             else if (apres && toucheApres && conduite)
                 p.Lettre = apres->Lettre;
         } else if (p.Duree() <= kMarqueMoyenne && !conduite && !toucheAvant && !toucheApres) {
-            p.Lettre = kBlanc;
+            p.Lettre = kLettreBlanche;
         }
     }
 }
@@ -189,7 +189,7 @@ TFusion Fusionne(std::vector<TPeriodeActivite> periodes, std::int32_t h, const T
 
 void Recode(std::vector<TPeriodeActivite>& periodes, std::string_view r) {
     if (!r.empty() && r[0] == kRecodeHorsConduite) {
-        const auto conduite = [](const TPeriodeActivite& p) { return p.Lettre == kConduite; };
+        const auto conduite = [](const TPeriodeActivite& p) { return p.Lettre == kLettreConduite; };
         const auto premiere = std::find_if(periodes.begin(), periodes.end(), conduite);
         const auto derniere = std::find_if(periodes.rbegin(), periodes.rend(), conduite).base();
         for (auto it = periodes.begin(); it != periodes.end(); ++it)
@@ -217,7 +217,7 @@ TFusion PeriodesAEcrire(std::vector<TPeriodeActivite> periodes, const TParametre
 }
 
 TPeriodeActivite PeriodeEcrite(TPeriodeActivite periode, bool avec4S) {
-    if (!avec4S && periode.Lettre == kConduite && periode.Duree() > kDureeVitesse)
+    if (!avec4S && periode.Lettre == kLettreConduite && periode.Duree() > kDureeVitesse)
         periode.Valeur4S1 = static_cast<std::int32_t>(DelphiRound(periode.Km * kVitesseParKm / periode.Duree()));
     return periode;
 }

@@ -27,13 +27,13 @@ namespace {
 IFenetreControles* gFenetre = nullptr;
 IDialoguesControle* gDialogues = nullptr;
 
-TDataModulePersistance& Module() {
+TDataModulePersistance& ModulePersistance() {
     TDataModulePersistance* module = GetDataModulePersistanceGlobal();
     if (module == nullptr) throw EZEMException("no persistence module is installed");
     return *module;
 }
 
-TModelSpace& Reference() { return Module().Reference(); }
+TModelSpace& Reference() { return ModulePersistance().Reference(); }
 
 // The session's selected controller at that position; nullptr.
 TControleur* ControleurSelectionne(const TSession& session, int index) {
@@ -79,7 +79,7 @@ TControle& NouveauControle(TModelSpace& espace) {
 
 TEntreprise& EntrepriseDuControle(TControle& controle) {
     if (TEntreprise* entreprise = controle.GetrEntreprise()) return *entreprise;
-    TEntreprise& entreprise = Module().Controle().Create<TEntreprise>();
+    TEntreprise& entreprise = ModulePersistance().Controle().Create<TEntreprise>();
     entreprise.SetPays_ID(GetCodePaysSTRParDefaut());
     entreprise.SetPays(GetLibellePaysParDefaut());
     controle.SetrEntreprise(&entreprise);
@@ -89,7 +89,7 @@ TEntreprise& EntrepriseDuControle(TControle& controle) {
 void AjouteConducteurEntreprise(TControle& controle) {
     for (const TConducteur* conducteur : controle.GetrConducteur())
         if (conducteur->GetisEntreprise()) return;
-    TConducteur& conducteur = Module().Controle().Create<TConducteur>();
+    TConducteur& conducteur = ModulePersistance().Controle().Create<TConducteur>();
     conducteur.SetisEntreprise(true);
     const std::string nomCondense = controle.GetrEntreprise()->GetNomCondense();
     conducteur.SetNom(" " + (nomCondense.empty() ? GetTextesShell().GetSEntreprise() : nomCondense));
@@ -204,7 +204,7 @@ std::string DonneNumeroControle(TPoste& poste) {
 }
 
 TControle& GetControle() {
-    TDataModulePersistance& module = Module();
+    TDataModulePersistance& module = ModulePersistance();
     const std::int32_t nb = GestionGlobal().GetNbControleurs();
     TControle* controle = module.GetControleOuvert();
     if (controle != nullptr)
@@ -226,7 +226,7 @@ TControle& GetControle() {
 }
 
 TControleRef& CreeControleRef() {
-    TDataModulePersistance& module = Module();
+    TDataModulePersistance& module = ModulePersistance();
     module.SaveControle();
     return module.Reference().Create<TControleRef>();
 }
@@ -234,7 +234,7 @@ TControleRef& CreeControleRef() {
 void CompleteNouveauControle(TControle& controle) {
     EntrepriseDuControle(controle);
     if (ConfigPays().CP_ConducteurEntreprise) AjouteConducteurEntreprise(controle);
-    SupprimeConducteursOrphelins(Module().Controle());
+    SupprimeConducteursOrphelins(ModulePersistance().Controle());
     for (TVehicule* vehicule : controle.GetrVehicule()) CompleteDatesVehicule(*vehicule);
     GetFenetreControles().SetControleOuvert(true);
 }
@@ -261,14 +261,14 @@ void FermeControleCourant() {
     GestionGlobal().SetConducteurCourant(nullptr);
     GestionGlobal().SetVehiculeCourant(nullptr);
     IFenetreControles& fenetre = GetFenetreControles();
-    const TControle* controle = Module().GetControleOuvert();
+    const TControle* controle = ModulePersistance().GetControleOuvert();
     if (TControleRef* entree = fenetre.EntreeCourante(); controle != nullptr && entree != nullptr)
         entree->SetFileName(controle->GetCalc_NomFichierControle());
     fenetre.SetControleOuvert(false);
 }
 
 void SupprimeControle(TControleRef& entree, bool avecCommentaire) {
-    TDataModulePersistance& module = Module();
+    TDataModulePersistance& module = ModulePersistance();
     if (ConfigPays().CP_ActiveDirectory && module.Etat().NiveauUtilisateur() < 4) return;
     const TControle* controle = module.GetControleOuvert();
     const std::string nomFichier = controle != nullptr ? controle->GetCalc_NomFichierControle() : entree.GetFileName();

@@ -66,15 +66,15 @@ TPoste* PosteCourant() {
 }
 
 // Unbinds a connection at the end of a list report.
-class TLiaison {
+class TLiaisonRapport {
 public:
-    TLiaison(TReportProject& projet, std::string nom, IReportConnection& connexion)
+    TLiaisonRapport(TReportProject& projet, std::string nom, IReportConnection& connexion)
         : projet_(projet), nom_(std::move(nom)) {
         projet_.Connecte(nom_, &connexion);
     }
-    ~TLiaison() { projet_.Connecte(nom_, nullptr); }
-    TLiaison(const TLiaison&) = delete;
-    TLiaison& operator=(const TLiaison&) = delete;
+    ~TLiaisonRapport() { projet_.Connecte(nom_, nullptr); }
+    TLiaisonRapport(const TLiaisonRapport&) = delete;
+    TLiaisonRapport& operator=(const TLiaisonRapport&) = delete;
 
 private:
     TReportProject& projet_;
@@ -371,7 +371,7 @@ void TRapportsMain::EditionListe(bool evenements, const std::string& idTexte, co
                                controle->GetFinPeriodeControleCalc(), controle->GetControleDate());
     TConnexionLignes connexion = ConnexionListe(lignes, periode ? &*periode : nullptr);
     TReportProject& projet = Projet("REF_SWI_EUR");
-    const TLiaison liaison(projet, "RvDataSetConnectionEF", connexion);
+    const TLiaisonRapport liaison(projet, "RvDataSetConnectionEF", connexion);
     const TTitreListe titre = TitreListe(evenements, proprietaire, Libelles());
     projet.SetParam("Vehicule", titre.Vehicule);
     projet.SetParam("TitreRapportREF", titre.Titre);

@@ -30,7 +30,7 @@ constexpr std::string_view kNomsTextes[] = {
 #undef KV_LANG_TEXTE
 };
 
-constexpr std::string_view kNomsListes[] = {
+constexpr std::string_view kListesLocalisees[] = {
 #define KV_LANG_LISTE(nom, ...) #nom,
 #include "shell/texts/uZemLocalizerListes.def"
 #undef KV_LANG_LISTE
@@ -89,7 +89,7 @@ TZemLocalizer TZemLocalizer::FenetrePrincipale() {
 
 std::span<const std::string_view> TZemLocalizer::NomsTextes() { return kNomsTextes; }
 
-std::span<const std::string_view> TZemLocalizer::NomsListes() { return kNomsListes; }
+std::span<const std::string_view> TZemLocalizer::NomsListes() { return kListesLocalisees; }
 
 std::optional<std::string> TZemLocalizer::Texte(std::string_view propriete) const {
     const auto index = IndexDe(kNomsTextes, propriete);
@@ -98,7 +98,7 @@ std::optional<std::string> TZemLocalizer::Texte(std::string_view propriete) cons
 }
 
 const std::vector<std::string>* TZemLocalizer::Liste(std::string_view propriete) const {
-    const auto index = IndexDe(kNomsListes, propriete);
+    const auto index = IndexDe(kListesLocalisees, propriete);
     return index ? &listes_[*index] : nullptr;
 }
 
@@ -110,7 +110,7 @@ bool TZemLocalizer::SetTexte(std::string_view propriete, std::string valeur) {
 }
 
 bool TZemLocalizer::SetListe(std::string_view propriete, const std::vector<std::string>& liste) {
-    const auto index = IndexDe(kNomsListes, propriete);
+    const auto index = IndexDe(kListesLocalisees, propriete);
     if (!index) return false;
     listes_[*index] = liste;
     return true;

@@ -34,13 +34,13 @@ std::span<const std::uint8_t> DataOf(const TEFFile& ef) {
     return std::span<const std::uint8_t>(ef.Data).first(length);
 }
 
-constexpr std::uint16_t kCardDownloadEF = 0x050E;
+constexpr std::uint16_t kEFTelechargementCarte = 0x050E;
 
 // The EFs the list names, and the driver card's download record (which the list names as read
 // without signature) when the download carries its signature.
 bool IsChecked(const TEFFile& ef, const TIntegerList& checked) {
     if (checked.IndexOf(ef.FID) != -1) return true;
-    return ef.FID == kCardDownloadEF && ef.HasSignature && checked.IndexOf(-kCardDownloadEF) != -1;
+    return ef.FID == kEFTelechargementCarte && ef.HasSignature && checked.IndexOf(-kEFTelechargementCarte) != -1;
 }
 
 const char* StatusOf(const TEFFile& ef, const TCertificat1B& ca, const TCertificat1B& holder,

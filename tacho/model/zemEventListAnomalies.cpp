@@ -21,10 +21,10 @@ constexpr TDateTime kSeptHeures = 7.0 / 24.0;
 constexpr TDateTime kNeufHeures = 9.0 / 24.0;
 constexpr TDateTime kOnzeHeures = 11.0 / 24.0;
 
-bool EstRepos(const TEventActivite& activite) { return activite.GetTypeActivite() == atRepos; }
+bool ActiviteRepos(const TEventActivite& activite) { return activite.GetTypeActivite() == atRepos; }
 
 bool EstAFT(const TEventActivite& activite) {
-    return !EstRepos(activite) && activite.GetTypeHorsChamps() == kHorsChampsAFT;
+    return !ActiviteRepos(activite) && activite.GetTypeHorsChamps() == kHorsChampsAFT;
 }
 
 // Current-version activities of every slot, in list order, with their list indexes.
@@ -109,7 +109,7 @@ public:
     std::vector<int> Elaguer(const std::vector<int>& entries) const;
 
 private:
-    bool Repos(int p) const { return EstRepos(*acts_[static_cast<std::size_t>(p)].activite); }
+    bool Repos(int p) const { return ActiviteRepos(*acts_[static_cast<std::size_t>(p)].activite); }
     const TEventActivite& At(int p) const { return *acts_[static_cast<std::size_t>(p)].activite; }
     int Index(int p) const { return acts_[static_cast<std::size_t>(p)].index; }
     int Count() const { return static_cast<int>(acts_.size()); }
@@ -299,7 +299,7 @@ void TEventList::DetectMissingPlaceRecords(TEventList* out, TDateTime Tolerance)
     bool foundStart = false, foundEnd = false;
     for (const TActiviteIndexee& entry : ActivitesCourantes(*this)) {
         const TEventActivite& a = *entry.activite;
-        if (EstRepos(a)) {
+        if (ActiviteRepos(a)) {
             suite.Etendre(a);
             continue;
         }
@@ -322,7 +322,7 @@ void TEventList::DetectReposSansCarte(TEventList* out) const {
     TSuiteRepos suite;
     for (const TActiviteIndexee& entry : ActivitesCourantes(*this)) {
         const TEventActivite& a = *entry.activite;
-        if (EstRepos(a) && a.EtatCarte == 2 && !a.ActiviteConnue) {
+        if (ActiviteRepos(a) && a.EtatCarte == 2 && !a.ActiviteConnue) {
             suite.Etendre(a);
             continue;
         }
@@ -402,7 +402,7 @@ bool TEventList::CheckReposFerryTrain(bool Normal) {
             a.SetTypeHorsChamps(kHorsChampsAucun);
             changed = true;
         }
-        if (EstRepos(a) && a.GetTypeHorsChamps() == kHorsChampsFT) ft.push_back(static_cast<int>(p));
+        if (ActiviteRepos(a) && a.GetTypeHorsChamps() == kHorsChampsFT) ft.push_back(static_cast<int>(p));
     }
     const TFerryTrain check(std::move(activites), Normal);
     for (const int index : check.Elaguer(check.Interruptions(ft))) {

@@ -4,7 +4,7 @@ namespace karvelon {
 
 namespace {
 
-const IZemVocabulaire* gInstalled = nullptr;
+const IZemVocabulaire* gVocabulaire = nullptr;
 
 }  // namespace
 
@@ -14,9 +14,9 @@ std::string IZemVocabulaire::GetSDivers() const { return "Divers"; }
 
 const IZemVocabulaire& GetZemVocabulaire() {
     static const IZemVocabulaire builtIn;
-    return gInstalled != nullptr ? *gInstalled : builtIn;
+    return gVocabulaire != nullptr ? *gVocabulaire : builtIn;
 }
 
-void SetZemVocabulaire(const IZemVocabulaire* vocabulaire) { gInstalled = vocabulaire; }
+void SetZemVocabulaire(const IZemVocabulaire* vocabulaire) { gVocabulaire = vocabulaire; }
 
 }  // namespace karvelon

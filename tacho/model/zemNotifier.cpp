@@ -9,7 +9,7 @@ public:
     void ShowMessage(const std::string&) override {}
 };
 
-IZemNotifier* gInstalled = nullptr;
+IZemNotifier* gNotifier = nullptr;
 
 }  // namespace
 
@@ -17,9 +17,9 @@ IZemNotifier::~IZemNotifier() = default;
 
 IZemNotifier& GetZemNotifier() {
     static TSilentNotifier silent;
-    return gInstalled != nullptr ? *gInstalled : silent;
+    return gNotifier != nullptr ? *gNotifier : silent;
 }
 
-void SetZemNotifier(IZemNotifier* notifier) { gInstalled = notifier; }
+void SetZemNotifier(IZemNotifier* notifier) { gNotifier = notifier; }
 
 }  // namespace karvelon

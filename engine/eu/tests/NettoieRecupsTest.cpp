@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/eu/uZemReglesHebdoEU.h"
+#include "engine/frame/uZemRoutinesCalcul.h"
 #include "engine/testing/SyntheticActivities.h"
 
 namespace karvelon::test_NettoieRecups {
@@ -17,8 +18,6 @@ namespace {
 using testing::Hours;
 
 const TDateTime kLundi = EncodeDate(2024, 1, 8);
-
-bool Avant(TDateTime a, TDateTime b) { return CompareDateTime(a, b) < 0; }
 
 void NettoieLentement(TListeRecup& l, const std::vector<TDateTime>& finsHebdo) {
     for (int i = l.Count() - 1; i >= 0; --i)

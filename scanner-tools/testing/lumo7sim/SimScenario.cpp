@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kMaxScenarioBytes = 1 << 20;
-constexpr int kMaxLinePixels = 4096;
-constexpr std::size_t kMaxPgmBytes = std::size_t{kMinutes} * kMaxLinePixels + 4096;
+constexpr int kMaxScenarioLinePixels = 4096;
+constexpr std::size_t kMaxPgmBytes = std::size_t{kMinutes} * kMaxScenarioLinePixels + 4096;
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
@@ -112,7 +112,7 @@ std::optional<std::string> LoadDisc(const fs::path& file, Scenario& scenario) {
     if (PgmField(view, at) != "P5")
         return file.string() + ": not a binary PGM";
     const auto width = Number(PgmField(view, at), kMinutes, kMinutes);
-    const auto height = Number(PgmField(view, at), 1, kMaxLinePixels);
+    const auto height = Number(PgmField(view, at), 1, kMaxScenarioLinePixels);
     const auto maxValue = Number(PgmField(view, at), 1, 255);
     if (!width || !height || !maxValue)
         return file.string() + ": 1440 columns, 1 to 4096 rows and 8-bit grey expected";
