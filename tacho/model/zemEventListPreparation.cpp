@@ -261,10 +261,14 @@ void TEventList::PrepareActivites(std::int32_t slot, TzemLecture& lecture, TDate
     }
     CompleteActiviteDurations(slot, false, EndDate);
     if (ordonnees) CutAtPlacesAndVehicles(slot, false, lecture.GetTypeProprietaire() == tpVehicule);
-    CutAtSpecificConditions();
+    // From here on each step leaves the list in order.
+    CouperAuxConditions(ordonnees);
     if (slot == -1) FinirCarte(*this);
-    CutAtPowerInterruptions(slot);
-    RepartitionKms(slot, lecture);
+    if (CouperAuxCoupures(slot)) Sort();
+    if (slot == -1)
+        RepartitionKmsCarte();
+    else
+        RepartirKmsVU(slot);
     MarkVitesseBlocks(slot);
     MarkContextChanges(slot);
 }
@@ -401,7 +405,9 @@ void TEventList::CutAtPlacesAndVehicles(std::int32_t slot, bool Brutes, bool IsV
         [](TEventActivite&, TEventActivite&) {});
 }
 
-void TEventList::CutAtSpecificConditions() {
+void TEventList::CutAtSpecificConditions() { CouperAuxConditions(false); }
+
+void TEventList::CouperAuxConditions(bool enOrdre) {
     std::vector<const TEventSpecificCondition*> conditions;
     std::vector<TDateTime> instants;
     for (int i = 0; i < GetCount(); ++i)
@@ -410,7 +416,7 @@ void TEventList::CutAtSpecificConditions() {
             instants.push_back(sc->GetstartDateGMT());
         }
     instants = InstantsUniques(std::move(instants));
-    Sort();
+    if (!enOrdre) Sort();
     CouperAuxInstants(
         *this, instants, [](const TEventActivite&) { return true; },
         [](TEventActivite& q, TEventActivite& p) {
@@ -423,6 +429,11 @@ void TEventList::CutAtSpecificConditions() {
 }
 
 void TEventList::CutAtPowerInterruptions(std::int32_t slot) {
+    CouperAuxCoupures(slot);
+    Sort();
+}
+
+bool TEventList::CouperAuxCoupures(std::int32_t slot) {
     std::vector<const TEventEventFaultAncetre*> coupures;
     for (int i = 0; i < GetCount(); ++i) {
         const TEventZEM* event = GetItem(i);
@@ -434,6 +445,7 @@ void TEventList::CutAtPowerInterruptions(std::int32_t slot) {
         if (e != nullptr && e->EventFaultType == kCoupureAlimentation) coupures.push_back(e);
     }
     const TZemEventFilterRef filtre = FiltreEt(FiltreSlot(slot), FiltreVersion(false));
+    bool coupe = false;
     for (const TEventEventFaultAncetre* e : coupures) {
         const TDateTime debut = e->GetstartDateLocal();
         TFindEvent find;
@@ -445,11 +457,12 @@ void TEventList::CutAtPowerInterruptions(std::int32_t slot) {
                 // From the activity's very start: nothing of it is left before, no piece of no
                 // length stays.
                 if (CompareDateTime(a->duration, 0) == 0) Remove(a);
+                coupe = true;
                 break;
             }
         }
     }
-    Sort();
+    return coupe;
 }
 
 void TEventList::MarkVitesseBlocks(std::int32_t) {

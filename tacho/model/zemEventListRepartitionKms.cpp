@@ -338,6 +338,10 @@ void TEventList::RepartitionKmsCarte() {
 
 void TEventList::RepartitionKmsVU(std::int32_t slot) {
     Sort();
+    RepartirKmsVU(slot);
+}
+
+void TEventList::RepartirKmsVU(std::int32_t slot) {
     std::vector<const TeventVuCardIWRecord*> sessions;
     for (int i = 0; i < GetCount(); ++i) {
         const auto* r = ClassCast<TeventVuCardIWRecord>(GetItem(i));
