@@ -388,8 +388,7 @@ void TEventList::CompleteActiviteDurations(std::int32_t slot, bool Brutes, TDate
 
 void TEventList::CutAtPlacesAndVehicles(std::int32_t slot, bool Brutes, bool IsVehicule) {
     std::vector<TDateTime> instants;
-    for (int i = 0; i < GetCount(); ++i) {
-        const TEventZEM* event = GetItem(i);
+    for (const TEventZEM* event : items_) {
         if (ClassCast<TEventPlaceRecord>(event) != nullptr) {
             instants.push_back(event->GetstartDateGMT());
         } else if (!IsVehicule && ClassCast<TEventVehicleUsed>(event) != nullptr) {
@@ -410,8 +409,8 @@ void TEventList::CutAtSpecificConditions() { CouperAuxConditions(false); }
 void TEventList::CouperAuxConditions(bool enOrdre) {
     std::vector<const TEventSpecificCondition*> conditions;
     std::vector<TDateTime> instants;
-    for (int i = 0; i < GetCount(); ++i)
-        if (const auto* sc = ClassCast<TEventSpecificCondition>(GetItem(i))) {
+    for (const TEventZEM* event : items_)
+        if (const auto* sc = ClassCast<TEventSpecificCondition>(event)) {
             conditions.push_back(sc);
             instants.push_back(sc->GetstartDateGMT());
         }
@@ -435,8 +434,7 @@ void TEventList::CutAtPowerInterruptions(std::int32_t slot) {
 
 bool TEventList::CouperAuxCoupures(std::int32_t slot) {
     std::vector<const TEventEventFaultAncetre*> coupures;
-    for (int i = 0; i < GetCount(); ++i) {
-        const TEventZEM* event = GetItem(i);
+    for (const TEventZEM* event : items_) {
         const TEventEventFaultAncetre* e = nullptr;
         if (slot == -1)
             e = ClassCast<TEventCardEvent>(event);

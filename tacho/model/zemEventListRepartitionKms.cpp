@@ -330,8 +330,8 @@ void TEventList::RepartitionKms(std::int32_t slot, TzemLecture&) {
 
 void TEventList::RepartitionKmsCarte() {
     std::vector<const TEventVehicleUsed*> usages;
-    for (int i = 0; i < GetCount(); ++i)
-        if (const auto* u = ClassCast<TEventVehicleUsed>(GetItem(i));
+    for (const TEventZEM* event : items_)
+        if (const auto* u = ClassCast<TEventVehicleUsed>(event);
             u && u->odometerEnd != kNumeroNonSpecifie)
             usages.push_back(u);
     const TEvenementsCarte evenements(*this);
@@ -357,8 +357,8 @@ void TEventList::RepartitionKmsVU(std::int32_t slot) {
 
 void TEventList::RepartirKmsVU(std::int32_t slot) {
     std::vector<const TeventVuCardIWRecord*> sessions;
-    for (int i = 0; i < GetCount(); ++i) {
-        const auto* r = ClassCast<TeventVuCardIWRecord>(GetItem(i));
+    for (const TEventZEM* event : items_) {
+        const auto* r = ClassCast<TeventVuCardIWRecord>(event);
         if (r != nullptr && r->cardSlotNumber == slot &&
             r->vehicleOdometerValueAtWithdrawal != kNumeroNonSpecifie &&
             r->vehicleOdometerValueAtInsertion < r->vehicleOdometerValueAtWithdrawal)
