@@ -104,8 +104,14 @@ bool TPointKilometrageList::Add(const TPointKilometre& point) {
 }
 
 void TPointKilometrageList::Sort() {
-    std::stable_sort(points_.begin(), points_.end(),
-                     [](const TPointKilometre& a, const TPointKilometre& b) { return a.Date < b.Date; });
+    const auto avant = [](const TPointKilometre& a, const TPointKilometre& b) { return a.Date < b.Date; };
+    if (points_.size() > 8) {
+        std::stable_sort(points_.begin(), points_.end(), avant);
+        return;
+    }
+    // A few points (a vehicle use's): sorted by insertion, as stably, without a buffer.
+    for (auto i = points_.begin(); i != points_.end(); ++i)
+        std::rotate(std::upper_bound(points_.begin(), i, *i, avant), i, i + 1);
 }
 
 const TPointKilometre& TPointKilometrageList::GetItem(int index) const {

@@ -136,10 +136,11 @@ void SortMostlyOrdered(std::vector<T*>& items, const Before& before, const InOrd
 }
 
 // The order of the list; a null entry sorts first.
-bool Avant(const TEventZEM* a, const TEventZEM* b) {
+inline bool Avant(const TEventZEM* a, const TEventZEM* b) {
     if (!a || !b) return !a && b;
-    // Most neighbours differ by their start: compared here without a call.
+    // Most neighbours differ by their start, most others by their end: compared here without a call.
     if (a->GetstartDateGMT() != b->GetstartDateGMT()) return a->GetstartDateGMT() < b->GetstartDateGMT();
+    if (a->GetendDateGMT() != b->GetendDateGMT()) return a->GetendDateGMT() < b->GetendDateGMT();
     return TEventList::CompareEvents(*a, *b) < 0;
 }
 

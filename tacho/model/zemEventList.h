@@ -230,6 +230,10 @@ private:
     void Free(TEventZEM* event) const;         // only an owning list frees
     TEventZEM* Search(TFindEvent& find, const TEventClass& EventClass,
                       const TZemEventFilterRef& filter, int step) const;
+    // Steps of PrepareActivites without the sort that the list, in order already, does not need.
+    void CouperAuxConditions(bool enOrdre);
+    bool CouperAuxCoupures(std::int32_t slot);  // true when an activity was cut
+    void RepartirKmsVU(std::int32_t slot);
     TEventActivite* LastActiviteEnd(const TZemEventFilterRef& filter) const;
     // The last activity other than a rest without card, else the last activity.
     const TEventActivite* LastActiviteCertaine() const;

@@ -261,10 +261,14 @@ void TEventList::PrepareActivites(std::int32_t slot, TzemLecture& lecture, TDate
     }
     CompleteActiviteDurations(slot, false, EndDate);
     if (ordonnees) CutAtPlacesAndVehicles(slot, false, lecture.GetTypeProprietaire() == tpVehicule);
-    CutAtSpecificConditions();
+    // From here on each step leaves the list in order.
+    CouperAuxConditions(ordonnees);
     if (slot == -1) FinirCarte(*this);
-    CutAtPowerInterruptions(slot);
-    RepartitionKms(slot, lecture);
+    if (CouperAuxCoupures(slot)) Sort();
+    if (slot == -1)
+        RepartitionKmsCarte();
+    else
+        RepartirKmsVU(slot);
     MarkVitesseBlocks(slot);
     MarkContextChanges(slot);
 }
@@ -384,8 +388,7 @@ void TEventList::CompleteActiviteDurations(std::int32_t slot, bool Brutes, TDate
 
 void TEventList::CutAtPlacesAndVehicles(std::int32_t slot, bool Brutes, bool IsVehicule) {
     std::vector<TDateTime> instants;
-    for (int i = 0; i < GetCount(); ++i) {
-        const TEventZEM* event = GetItem(i);
+    for (const TEventZEM* event : items_) {
         if (ClassCast<TEventPlaceRecord>(event) != nullptr) {
             instants.push_back(event->GetstartDateGMT());
         } else if (!IsVehicule && ClassCast<TEventVehicleUsed>(event) != nullptr) {
@@ -401,16 +404,18 @@ void TEventList::CutAtPlacesAndVehicles(std::int32_t slot, bool Brutes, bool IsV
         [](TEventActivite&, TEventActivite&) {});
 }
 
-void TEventList::CutAtSpecificConditions() {
+void TEventList::CutAtSpecificConditions() { CouperAuxConditions(false); }
+
+void TEventList::CouperAuxConditions(bool enOrdre) {
     std::vector<const TEventSpecificCondition*> conditions;
     std::vector<TDateTime> instants;
-    for (int i = 0; i < GetCount(); ++i)
-        if (const auto* sc = ClassCast<TEventSpecificCondition>(GetItem(i))) {
+    for (const TEventZEM* event : items_)
+        if (const auto* sc = ClassCast<TEventSpecificCondition>(event)) {
             conditions.push_back(sc);
             instants.push_back(sc->GetstartDateGMT());
         }
     instants = InstantsUniques(std::move(instants));
-    Sort();
+    if (!enOrdre) Sort();
     CouperAuxInstants(
         *this, instants, [](const TEventActivite&) { return true; },
         [](TEventActivite& q, TEventActivite& p) {
@@ -423,9 +428,13 @@ void TEventList::CutAtSpecificConditions() {
 }
 
 void TEventList::CutAtPowerInterruptions(std::int32_t slot) {
+    CouperAuxCoupures(slot);
+    Sort();
+}
+
+bool TEventList::CouperAuxCoupures(std::int32_t slot) {
     std::vector<const TEventEventFaultAncetre*> coupures;
-    for (int i = 0; i < GetCount(); ++i) {
-        const TEventZEM* event = GetItem(i);
+    for (const TEventZEM* event : items_) {
         const TEventEventFaultAncetre* e = nullptr;
         if (slot == -1)
             e = ClassCast<TEventCardEvent>(event);
@@ -434,6 +443,7 @@ void TEventList::CutAtPowerInterruptions(std::int32_t slot) {
         if (e != nullptr && e->EventFaultType == kCoupureAlimentation) coupures.push_back(e);
     }
     const TZemEventFilterRef filtre = FiltreEt(FiltreSlot(slot), FiltreVersion(false));
+    bool coupe = false;
     for (const TEventEventFaultAncetre* e : coupures) {
         const TDateTime debut = e->GetstartDateLocal();
         TFindEvent find;
@@ -445,11 +455,12 @@ void TEventList::CutAtPowerInterruptions(std::int32_t slot) {
                 // From the activity's very start: nothing of it is left before, no piece of no
                 // length stays.
                 if (CompareDateTime(a->duration, 0) == 0) Remove(a);
+                coupe = true;
                 break;
             }
         }
     }
-    Sort();
+    return coupe;
 }
 
 void TEventList::MarkVitesseBlocks(std::int32_t) {

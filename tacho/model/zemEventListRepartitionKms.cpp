@@ -40,8 +40,12 @@ TDateTime PartJour(const TEventActivite& a) {
     return 1 - (start - std::trunc(start));
 }
 
+// A copy of an identity is found as the identity itself: it is copied only when none is found.
 TID1B* IdentitePartagee(TEventList& list, const TID1B* identity) {
-    return list.GetID1BList().FindOrAdd(identity != nullptr ? identity->Clone() : nullptr).get();
+    if (identity == nullptr) return nullptr;
+    TID1BList& identites = list.GetID1BList();
+    if (TID1B* found = identites.Find(*identity)) return found;
+    return identites.FindOrAdd(identity->Clone()).get();
 }
 
 // Gives the context the values of the sub-context: into its vehicle sub-context when it has
@@ -153,6 +157,10 @@ private:
         std::size_t ouverts = 0;
         std::size_t item = 0;
         std::shared_ptr<IEventContext> contexte;
+        // Joining a group's sub-context of a vehicle to a context it joined already changes
+        // nothing (without a vehicle each join adds a copy).
+        const IEventContext* dernierJoint = nullptr;
+        const TSubContextKilometrage* dernierSous = nullptr;
         for (TEventActivite* a : activites_) {
             if (!a->IsCarteInseree()) {
                 precedenteInseree = false;
@@ -171,7 +179,13 @@ private:
                 ++item;
             }
             if (!a->GetContext()) a->SetContext(contexte);
-            JoindreSousContexte(*a->GetContext(), *groupes_[g].sousContexte);
+            const TSubContextKilometrage& sous = *groupes_[g].sousContexte;
+            if (a->GetContext().get() == dernierJoint && &sous == dernierSous) continue;
+            JoindreSousContexte(*a->GetContext(), sous);
+            if (sous.GetIdentity() != nullptr) {
+                dernierJoint = a->GetContext().get();
+                dernierSous = &sous;
+            }
         }
     }
 
@@ -316,8 +330,8 @@ void TEventList::RepartitionKms(std::int32_t slot, TzemLecture&) {
 
 void TEventList::RepartitionKmsCarte() {
     std::vector<const TEventVehicleUsed*> usages;
-    for (int i = 0; i < GetCount(); ++i)
-        if (const auto* u = ClassCast<TEventVehicleUsed>(GetItem(i));
+    for (const TEventZEM* event : items_)
+        if (const auto* u = ClassCast<TEventVehicleUsed>(event);
             u && u->odometerEnd != kNumeroNonSpecifie)
             usages.push_back(u);
     const TEvenementsCarte evenements(*this);
@@ -338,9 +352,13 @@ void TEventList::RepartitionKmsCarte() {
 
 void TEventList::RepartitionKmsVU(std::int32_t slot) {
     Sort();
+    RepartirKmsVU(slot);
+}
+
+void TEventList::RepartirKmsVU(std::int32_t slot) {
     std::vector<const TeventVuCardIWRecord*> sessions;
-    for (int i = 0; i < GetCount(); ++i) {
-        const auto* r = ClassCast<TeventVuCardIWRecord>(GetItem(i));
+    for (const TEventZEM* event : items_) {
+        const auto* r = ClassCast<TeventVuCardIWRecord>(event);
         if (r != nullptr && r->cardSlotNumber == slot &&
             r->vehicleOdometerValueAtWithdrawal != kNumeroNonSpecifie &&
             r->vehicleOdometerValueAtInsertion < r->vehicleOdometerValueAtWithdrawal)
