@@ -18,6 +18,7 @@
 #include "display/controls/zemBoldGrid.h"
 #include "forms/company/uFormEntreprise.h"
 #include "forms/infringement/uFormSaisieInfraction.h"
+#include "forms/report/testing/ServicesRapportsVides.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/reference/BusinessClassesPyx.h"
 #include "shell/core/uConfigPays.h"
@@ -45,7 +46,7 @@ public:
 };
 
 // Keeps the project and records each run with its parameters and the texts hidden.
-class TServicesNotes final : public IServicesRapports {
+class TServicesNotes final : public karvelon::testing::TServicesRapportsVides {
 public:
     TReportProject& Projet(const std::string& code) override {
         codes.push_back(code);
@@ -60,17 +61,9 @@ public:
             parametres[nom] = p.Param(nom);
         ++runs;
     }
-    std::string ExecuteRapport(TReportProject&, const TDemandeRapport&) override { return {}; }
     void ChargeLogoRapport(TReportProject&) override { ++logos; }
     void AfficheTexteRapport(TReportProject&, const std::string& texte, bool visible) override { visibles[texte] = visible; }
     void RemplitEnteteRapport(TReportProject&) override { ++entetes; }
-    void EditionListeEvenementsAnomalies(const std::string&, const TReadingRows&, bool, int) override {}
-    void EditionListeInformations(const std::string&, const TReadingRows&, bool, int) override {}
-    void EditionRapportREF(const std::string&, bool, const std::string&, int) override {}
-    std::string TitreRapportEnAttente() const override { return {}; }
-    void SetTitreRapportEnAttente(const std::string&) override {}
-    void SetPrevisualisation(IPrevisualisation*) override {}
-    IConnexionsRapport* ConnexionsRapport() override { return nullptr; }
 
     std::unique_ptr<TReportProject> projet;
     Textes codes;

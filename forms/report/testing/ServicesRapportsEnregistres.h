@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "forms/report/uCatalogueRapport.h"
+#include "forms/report/testing/ServicesRapportsVides.h"
 #include "shell/forms/uServicesRapports.h"
 #include "shell/report/uReportProject.h"
 
 namespace karvelon::testing {
 
-class TServicesRapportsEnregistres final : public IServicesRapports {
+class TServicesRapportsEnregistres final : public TServicesRapportsVides {
 public:
     TServicesRapportsEnregistres(TModelReferenceHandle& controle, std::vector<std::string> parametres)
         : parametres_(std::move(parametres)) {
@@ -28,12 +29,6 @@ public:
         std::map<std::string, std::string> Parametres;
         std::map<std::string, bool> Masques;  // texts hidden (true) or shown before the run
     };
-    TReportProject& Projet(const std::string& code) override {
-        auto& projet = projets[code];
-        if (!projet)
-            projet = std::make_unique<TReportProject>(code);
-        return *projet;
-    }
     void ImprimeRapport(TReportProject& projet, const TDemandeRapport& demande) override {
         TRun run{projet.Code(), demande.TypeRapport, demande.Conducteur, {}, masques_};
         for (const std::string& nom : parametres_)
@@ -45,20 +40,10 @@ public:
         if (leve)
             throw std::runtime_error("impression");
     }
-    std::string ExecuteRapport(TReportProject&, const TDemandeRapport&) override { return {}; }
-    void ChargeLogoRapport(TReportProject&) override {}
     void AfficheTexteRapport(TReportProject&, const std::string& texte, bool visible) override { masques_[texte] = !visible; }
-    void RemplitEnteteRapport(TReportProject&) override {}
-    void EditionListeEvenementsAnomalies(const std::string&, const TReadingRows&, bool, int) override {}
-    void EditionListeInformations(const std::string&, const TReadingRows&, bool, int) override {}
-    void EditionRapportREF(const std::string&, bool, const std::string&, int) override {}
-    std::string TitreRapportEnAttente() const override { return {}; }
-    void SetTitreRapportEnAttente(const std::string&) override {}
-    void SetPrevisualisation(IPrevisualisation*) override {}
     IConnexionsRapport* ConnexionsRapport() override { return connexions.get(); }
     void RemplitRapportBulletinControle() override { ++bulletins; }
 
-    std::map<std::string, std::unique_ptr<TReportProject>> projets;
     std::unique_ptr<TConnexionsRapportMain> connexions;
     std::vector<TRun> runs;
     std::function<void()> pendant;  // during each run

@@ -12,6 +12,7 @@
 
 #include "forms/Editions/uEditions.h"
 #include "forms/vehicle/uFormRapportKilometrageVehicule.h"
+#include "forms/report/testing/ServicesRapportsVides.h"
 #include "forms/vehicle/uFormVehicule.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/link/uLienZemBold.h"
@@ -32,40 +33,20 @@ struct TRun {
     std::string TotalEcartKm;
 };
 
-class TServicesRapports final : public IServicesRapports {
+class TServicesRapports final : public karvelon::testing::TServicesRapportsVides {
 public:
     TServicesRapports() { SetServicesRapports(this); }
     ~TServicesRapports() override { SetServicesRapports(nullptr); }
     TServicesRapports(const TServicesRapports&) = delete;
     TServicesRapports& operator=(const TServicesRapports&) = delete;
 
-    TReportProject& Projet(const std::string& code) override {
-        auto& projet = projets_[code];
-        if (!projet)
-            projet = std::make_unique<TReportProject>(code);
-        return *projet;
-    }
     void ImprimeRapport(TReportProject& projet, const TDemandeRapport& demande) override {
         runs.push_back({projet.Layout().Code, demande.TypeRapport, demande.Immatriculation, projet.Param("IDVehicule"),
                         projet.Param("TotalEcartKm")});
         EXPECT_TRUE(demande.PrevisualisationMaximisee);
     }
-    std::string ExecuteRapport(TReportProject&, const TDemandeRapport&) override { return {}; }
-    void ChargeLogoRapport(TReportProject&) override {}
-    void AfficheTexteRapport(TReportProject&, const std::string&, bool) override {}
-    void RemplitEnteteRapport(TReportProject&) override {}
-    void EditionListeEvenementsAnomalies(const std::string&, const TReadingRows&, bool, int) override {}
-    void EditionListeInformations(const std::string&, const TReadingRows&, bool, int) override {}
-    void EditionRapportREF(const std::string&, bool, const std::string&, int) override {}
-    std::string TitreRapportEnAttente() const override { return {}; }
-    void SetTitreRapportEnAttente(const std::string&) override {}
-    void SetPrevisualisation(IPrevisualisation*) override {}
-    IConnexionsRapport* ConnexionsRapport() override { return nullptr; }
 
     std::vector<TRun> runs;
-
-private:
-    std::map<std::string, std::unique_ptr<TReportProject>> projets_;
 };
 
 // Runs the mileage dialog through a step of the test's.
