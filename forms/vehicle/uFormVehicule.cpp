@@ -280,7 +280,9 @@ void TFormVehicule::AppliqueDisposition() {
                 continue;
             const TEtatDisposition etat = EtatDisposition(contexte, nom);
             widget->setVisible(etat.Visible);
-            widget->setEnabled(etat.Actif);
+            // The others' enabling is the editing states' (the annex button, the radio groups).
+            if (ligne.Effet == TEffetDisposition::VisibleActif)
+                widget->setEnabled(etat.Actif);
         }
     }
     const bool generique = EtatDisposition(contexte, kCategorieListeGenerique).Visible;

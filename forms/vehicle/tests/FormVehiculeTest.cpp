@@ -9,6 +9,7 @@
 #include <QtTest/QTest>
 
 #include "display/controls/zemBoldGrid.h"
+#include "forms/dialogs/uFormVehiculeAnnexe.h"
 #include "forms/vehicle/uFormVehicule.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/link/uLienZemBold.h"
@@ -21,6 +22,7 @@
 #include "shell/core/uOutilsControle.h"
 #include "shell/texts/uFormLocalisationConst.h"
 #include "tacho/model/zemUtils.h"
+#include "shell/forms/tests/ExecuteurScripte.h"
 #include "shell/forms/tests/FormesFixture.h"
 #include "shell/forms/uRegistreFormes.h"
 
@@ -466,6 +468,58 @@ TEST_F(EditionVehiculeTest, UnderActiveDirectoryTheRecordCommandsFollowRightTwoA
         EXPECT_EQ(forme->AvecBoutonsOnglet(), fiches) << niveau;
         forme.reset();
     }
+}
+
+TEST_F(EditionVehiculeTest, ANewVehicleAloneInTheListGivesItsRegistrationToTheControl) {
+    Reglages(kSansObligations);
+    controle->SetImmatriculation("ZZ-000-ZZ");
+    Forme();
+    for (const char* immatriculation : {"AB-123-CD", "EF-456-GH"}) {
+        forme->BitBtnCreerClick();
+        Tape("BoldEditImmatriculation", QString::fromUtf8(immatriculation));
+        Valide();
+        EXPECT_EQ(TakeMessages(), Textes{});
+        ASSERT_FALSE(GestionGlobal().GetEnEdition()) << immatriculation;
+        // The second vehicle is not the only one: the control keeps the first's.
+        EXPECT_EQ(controle->GetImmatriculation(), "AB-123-CD") << immatriculation;
+    }
+}
+
+TEST_F(EditionVehiculeTest, ACategoryChosenWhileEditingSwitchesThePTACListAndAnnulerSwitchesItBack) {
+    Vehicule("AB-123-CD").SetCategorieVehicule("CAM");
+    Forme();
+    forme->BitBtnModifierClick();
+    auto& categorie = Champ<QComboBox>("BoldComboBoxCategorieVehicule");
+    const int tcp = categorie.findText(QStringLiteral("TCP"));
+    ASSERT_GE(tcp, 0);
+    categorie.setCurrentIndex(tcp);
+    emit categorie.activated(tcp);
+    ProcessEvents();
+    EXPECT_EQ(forme->GetVehicule()->GetCategorieVehicule(), "TCP");
+    EXPECT_EQ(Champ<QLabel>("LabelPTAC").text(), "Nombre de personnes");
+    EXPECT_EQ(Champ<QComboBox>("BoldComboBoxPTAC").count(), 3);
+    forme->BitBtnAnnulerClick();
+    EXPECT_EQ(Champ<QLabel>("LabelPTAC").text(), "Categorie poids (PTAC)");
+    EXPECT_EQ(Champ<QComboBox>("BoldComboBoxPTAC").count(), 5);
+}
+
+TEST_F(EditionVehiculeTest, TheAnnexOpensOnTheSelectedVehicleAtTheRightEdgeOfItsButton) {
+    Reglages("CP_AffichageBtnAdresseVehi=1\n");
+    TVehicule& v = Vehicule("AB-123-CD");
+    Forme();
+    TExecuteurScripte executeur;
+    auto& bouton = Champ<QAbstractButton>("SpeedButton1");
+    EXPECT_FALSE(bouton.isEnabled());
+    forme->BitBtnModifierClick();
+    ASSERT_TRUE(bouton.isEnabled());
+    const QPoint coin = bouton.mapToGlobal(QPoint(bouton.width(), 0));
+    executeur.Ensuite<TFormVehiculeAnnexe>([&](TFormVehiculeAnnexe& annexe) {
+        EXPECT_EQ(annexe.BoldReferenceHandle1().Value(), &v);
+        EXPECT_EQ(annexe.pos(), coin);
+    });
+    bouton.click();
+    EXPECT_TRUE(executeur.Termine());
+    forme->BitBtnAnnulerClick();
 }
 
 TEST_F(EditionVehiculeTest, TheCheckMessagesReadAsWritten) {

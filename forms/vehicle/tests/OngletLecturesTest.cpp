@@ -691,6 +691,52 @@ TEST_F(GraphiquesVehiculeTest, TheDriverGraphListsTheDriversThatAreNoCompanyAndA
     EXPECT_EQ(forme->Evenements().BaseConducteur.GetlectureManager(), nullptr);
 }
 
+// "&Annuler" of a removed source, on the month chart: the month and both speed layers (their page
+// not shown) hold the reading brought back, and draw it.
+TEST_F(GraphiquesVehiculeTest, AnnulerRedrawsTheMonthAndBothSpeedLayersOverTheReadingBroughtBack) {
+    Reglages("CP_AllowTabChangeWhenModification=1\n");
+    TOngletGraphiquesVehicule& graphiques = Graphiques(spMois);
+    TOngletVitesses& vitesses = forme->OngletVitesses();
+    const auto mois = [&graphiques] {
+        int activites = 0;
+        for (int i = 0; i < TActiviteMois::kCases; ++i)
+            activites += graphiques.ActiviteMois().CalqueJour(i).Activites().GetCount();
+        return activites;
+    };
+    const auto visite = [this](int page) {
+        forme->PageControl().setCurrentIndex(page);
+        ProcessEvents();
+    };
+    const auto courbes = [&vitesses] {
+        return std::vector<int>{vitesses.Calque(0).Vitesses().GetCount(), vitesses.Calque(1).Vitesses().GetCount()};
+    };
+    visite(pvDiagramme);
+    const std::vector<int> avant = courbes();
+    visite(pvGraphiques);
+    const int activites = mois();
+    ASSERT_GT(activites, 0);
+    ASSERT_GT(avant[0], 0);
+
+    forme->BitBtnModifierClick();
+    visite(pvActivites);
+    dialogs.Answer(mrYes);
+    forme->findChild<QPushButton*>("BitBtnSupprimerSource")->click();
+    TakeMessages();
+    visite(pvDiagramme);
+    EXPECT_EQ(courbes(), (std::vector<int>{0, 0}));
+    visite(pvGraphiques);
+    EXPECT_EQ(mois(), 0);
+
+    forme->BitBtnAnnulerClick();
+    ASSERT_EQ(vehicule->GetrLecture().Count(), 1u);
+    EXPECT_EQ(mois(), activites);
+    EXPECT_EQ(courbes(), avant);
+    // Drawn from the reading's new events.
+    for (QWidget* vue : {static_cast<QWidget*>(&graphiques.ActiviteMois()), static_cast<QWidget*>(&vitesses.Conteneur(0)),
+                         static_cast<QWidget*>(&vitesses.Conteneur(1))})
+        EXPECT_FALSE(vue->grab().isNull());
+}
+
 TEST_F(GraphiquesVehiculeTest, TheSpeedZoomsReferenceBecomesTheControlsMarkerAlsoWhenItRaises) {
     GetDictionnaire().SetValueString(kCleBlockGraphVehicule, "@1O@5ONNO090");
     TOngletGraphiquesVehicule& graphiques = Graphiques(spJour);
