@@ -2,6 +2,8 @@
 
 #include "ui_uFormChoixConducteur.h"
 
+#include <utility>
+
 #include "display/controls/zemQtSupport.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/persistence/uDataModulePersistance.h"
@@ -74,7 +76,7 @@ void TFormChoixConducteur::ChoixChange() {
 
 TConducteur* TFormChoixConducteur::GetConducteurChoisi() const {
     if (Choix() == NouveauConducteur)
-        return candidat_;
+        return candidat_ != nullptr ? candidat_ : cree_;
     return dynamic_cast<TConducteur*>(conducteurs_.CurrentElement());
 }
 
@@ -90,7 +92,7 @@ void TFormChoixConducteur::BitBtn1Click() {
     if (Choix() == NouveauConducteur) {
         if (auto* controle = dynamic_cast<TControle*>(controle_.Value()))
             controle->GetrConducteur().Add(candidat_);
-        candidat_ = nullptr;
+        cree_ = std::exchange(candidat_, nullptr);
     } else {
         OublieCandidat();
     }

@@ -32,7 +32,8 @@ public:
 
     TChoix Choix() const;
     void SetChoix(TChoix choix);
-    // The new driver for "Nouveau conducteur", else the current driver of the combo.
+    // The new driver for "Nouveau conducteur" (also once "Valider" gave it to the control), else
+    // the current driver of the combo.
     TConducteur* GetConducteurChoisi() const;
     TConducteur* Candidat() const { return candidat_; }
     TModelListHandle& Conducteurs() { return conducteurs_; }
@@ -51,6 +52,8 @@ private:
     TModelReferenceHandle candidatHandle_;
     TModelListHandle conducteurs_;
     TConducteur* candidat_ = nullptr;
+    // The new driver "Valider" gave to the control.
+    TConducteur* cree_ = nullptr;
 };
 
 }  // namespace karvelon

@@ -80,12 +80,9 @@ TLecture* ExporteActivitesConducteur(QWidget* owner, const TVehicule& vehicule, 
     auto lecture = std::make_unique<TzemLecture>();
 
     TFormChoixConducteur choix(owner, [](TConducteur& nouveau) { TImportControle::InitConducteurControle(&nouveau); });
-    // A new driver is handed to the control at the validation: known before.
-    TConducteur* candidat = choix.Candidat();
     if (MontreModal(choix) != TFormAncetreDetail::Valide)
         return nullptr;
-    TConducteur* conducteur =
-        choix.Choix() == TFormChoixConducteur::NouveauConducteur ? candidat : choix.GetConducteurChoisi();
+    TConducteur* conducteur = choix.GetConducteurChoisi();
     if (conducteur == nullptr)
         return nullptr;
     GestionGlobal().SetConducteurCourant(conducteur);

@@ -63,7 +63,7 @@ TEST_F(ChoixConducteurTest, OnlyCompanyDriversStartsOnANewDriverThatNeedsBothNam
     forme->TimerTimer();  // as the 100 ms timer does, whether or not it ticked while typing
     forme->BitBtn1().click();
     EXPECT_EQ(forme->Resultat(), TFormAncetreDetail::Valide);
-    EXPECT_EQ(forme->GetConducteurChoisi(), nullptr);  // given to the control
+    EXPECT_EQ(forme->GetConducteurChoisi(), nouveau);  // given to the control, still the choice
     EXPECT_EQ(controle.GetrConducteur().Count(), 2);
     EXPECT_EQ(nouveau->GetNom(), "MARTIN");
     EXPECT_EQ(nouveau->GetPrenom(), "Paul");
@@ -95,6 +95,7 @@ TEST_F(ChoixConducteurTest, CancelOrAnExistingDriverLeavesNoCandidate) {
         Tape(*forme, "EditNom", "X");
         forme->BitBtn2().click();
         EXPECT_EQ(forme->Resultat(), TFormAncetreDetail::Annule);
+        EXPECT_EQ(forme->GetConducteurChoisi(), nullptr);  // the candidate is gone
         EXPECT_EQ(NombreConducteurs(), avant);
     }
     {

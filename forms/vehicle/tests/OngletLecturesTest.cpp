@@ -412,6 +412,32 @@ TEST_F(ExportActivitesTest, TheChosenDriverGetsAManualReadingOfThoseActivitiesAn
     EXPECT_EQ(GetReglementationEnVigueur(), ReglementationApplicable(albert->GetReglementation()));
 }
 
+TEST_F(ExportActivitesTest, ADriverNamedInTheChoiceJoinsTheControlWithTheReading) {
+    Onglet();
+    executeur.Ensuite<TFormChoixConducteur>([](TFormChoixConducteur& choix) {
+        choix.SetChoix(TFormChoixConducteur::NouveauConducteur);
+        for (auto [edit, texte] : {std::pair{"EditNom", "MARTIN"}, std::pair{"EditPrenom", "Paul"}}) {
+            auto* champ = choix.findChild<QLineEdit*>(edit);
+            champ->setFocus();
+            QTest::keyClicks(champ, texte);
+        }
+        choix.TimerTimer();
+        choix.BitBtn1().click();
+    });
+    Exporte();
+    EXPECT_TRUE(executeur.Termine());
+    EXPECT_TRUE(TakeMessages().empty());
+    TConducteur* martin = nullptr;
+    for (TConducteur* conducteur : controle->GetrConducteur())
+        if (conducteur->GetNom() == "MARTIN")
+            martin = conducteur;
+    ASSERT_NE(martin, nullptr);
+    EXPECT_EQ(martin->GetPrenom(), "Paul");
+    ASSERT_EQ(martin->GetrLecture().Count(), 1u);
+    EXPECT_EQ(martin->GetrLecture().First()->GetSourceType(), "IR");
+    EXPECT_EQ(GestionGlobal().GetConducteurCourant(), martin);
+}
+
 TEST_F(ExportActivitesTest, CancelAddsNothingAndLeavesNoDriver) {
     Onglet();
     const auto conducteurs = Nombre(module->Controle(), TConducteur::StaticClassInfo());
