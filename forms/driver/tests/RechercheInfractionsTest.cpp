@@ -127,12 +127,15 @@ TEST_F(RechercheInfractionsTest, YesThenNoDeletesTheManualOnesAndRunsNothing) {
     Stockee("calcul", true, 5);
     aEmettre = {Constat(10)};
     Forme();
+    UpdateRecapInfraction(controle, albert, module->Reference());
+    ASSERT_EQ(Recap("1001"), 2);
     dialogs.Answer(mrYes);
     dialogs.Answer(mrNo);
     forme->BitBtnInfractionClick();
     EXPECT_EQ(TakeMessages().size(), 2u);
     EXPECT_EQ(gExecutions, 0);
     EXPECT_EQ(Intitules(), (std::vector<std::string>{"auto"}));
+    EXPECT_EQ(Recap("1001"), 1);  // the deleted manual one no longer counted
     ExpectListeMoteurEnMiroir();
 }
 
