@@ -140,6 +140,8 @@ TFormConducteur::~TFormConducteur() {
     activites_.reset();
     graphiques_.reset();
     ui_->zemConteneurInfraction->SetzemPlage(nullptr);
+    ui_->ModifActiviteInfraction->SetzemPlage(nullptr);
+    ui_->ModifActiviteInfraction->SetzemEventQuery(nullptr);
     eventQueryInfraction_->SetFZemSelectionActivite(nullptr);
     eventQueryInfraction_->SetzemEventBase(nullptr);
     DelieEvenements();

@@ -118,6 +118,8 @@ public:
     // ---- the "Infractions" page ----
     TModelListHandle& BoldListHandleInfraction() { return infractions_; }
     TInfraction* GetInfractionCourante() const;
+    // The chart's layer of the current infringement.
+    const TzemCalqueEventInfractionSimple& CalqueInfraction() const { return *calqueInfraction_; }
     // The search as its button runs it: the list's observer off during the run, the control saved
     // after it with CP_SauvegardeModifsEnDirect.
     void BitBtnInfractionClick();

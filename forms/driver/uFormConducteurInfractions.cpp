@@ -22,6 +22,7 @@
 #include "forms/infringement/uAjoutInfractionEnModeManuel.h"
 #include "forms/infringement/uFormSaisieInfraction.h"
 #include "display/panels/uZemListes1B.h"
+#include "display/panels/uZemModifActivite.h"
 #include "shell/forms/uExecuteurModal.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/link/uLienZemBold.h"
@@ -154,6 +155,11 @@ void TFormConducteur::CreeOngletInfractions() {
     activitesInfraction_->SetzemEventQuery(eventQueryInfraction_.get());
     calqueInfraction_->SetParent(&conteneur);
     calqueInfraction_->SetzemEventQuery(eventQueryInfraction_.get());
+    TzemModifActivite& editeur = *ui_->ModifActiviteInfraction;
+    editeur.SetTypeProprietaire(tpConducteur);
+    editeur.SetAffichageEstimationKilometrage(false);
+    editeur.SetzemEventQuery(eventQueryInfraction_.get());
+    editeur.SetzemPlage(plageInfraction_.get());
 
     connect(ui_->BitBtnRechercheInfractions, &QPushButton::clicked, this, [this] { BitBtnInfractionClick(); });
     connect(ui_->BitBtnSupprimerInfraction, &QPushButton::clicked, this, [this] { SupprimeInfractionCourante(); });
@@ -240,10 +246,14 @@ void TFormConducteur::RechercheInfractions(bool ok) {
     const TFormLocalisationConst& textes = GetTextesFormes();
     const std::vector<TInfraction*> toutes = conducteur->GetrInfraction().ToVector();
     const auto manuelles = std::count_if(toutes.begin(), toutes.end(), [](const TInfraction* i) { return !i->GetAutomatique(); });
-    if (manuelles > 0 && Confirme(textes.Texte("LabelSVoulezVousSupprInfSais")))
+    const bool sansManuelles = manuelles > 0 && Confirme(textes.Texte("LabelSVoulezVousSupprInfSais"));
+    if (sansManuelles)
         SupprimeInfractions(*conducteur, false);
     if (static_cast<std::ptrdiff_t>(toutes.size()) - manuelles > 0) {
         if (!Confirme(textes.Texte("LabelSVoulezVousSupprInfCalc"))) {
+            // Nothing runs, but the recaps no longer count the manual ones deleted.
+            if (sansManuelles)
+                MajRecaps(conducteur);
             RestaureListeInfractions();
             return;
         }
@@ -350,6 +360,7 @@ void TFormConducteur::RafraichitInfractions(bool recharge) {
     (void)recharge;
     MajIndicateurCalculInfraction();
     ui_->zemConteneurInfraction->RefreshCalques();
+    ui_->ModifActiviteInfraction->RefreshActivites();
 }
 
 void TFormConducteur::SetTriInfractions(int mode) {

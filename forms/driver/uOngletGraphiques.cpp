@@ -306,24 +306,26 @@ void TOngletGraphiques::CreeGraphes() {
     params_->SetTypeProprietaire(tpConducteur);
 }
 
+// The changes made through the main query and through the infringement page's editor.
 void TOngletGraphiques::LieModifications() {
-    TzemEventQuery& query = forme_.EventQuery();
-    query.OnAddModifString = [this](TTypeModif type, TEventActivite* activite, const std::string& valeur) {
-        if (TLinkZemBold* lien = LienDe(forme_.GetConducteur()))
-            lien->SetModifString(type, activite, UtilisateurSET(), valeur);
-    };
-    query.OnAddModifBoolean = [this](TTypeModif type, TEventActivite* activite, bool valeur) {
-        if (TLinkZemBold* lien = LienDe(forme_.GetConducteur()))
-            lien->SetModifBoolean(type, activite, UtilisateurSET(), valeur);
-    };
-    query.OnAddModifInteger = [this](TTypeModif type, TEventActivite* activite, std::int32_t valeur) {
-        if (TLinkZemBold* lien = LienDe(forme_.GetConducteur()))
-            lien->SetModifInteger(type, activite, UtilisateurSET(), valeur);
-    };
-    query.OnAddModifDateTime = [this](TTypeModif type, TEventActivite* activite, TDateTime valeur) {
-        if (TLinkZemBold* lien = LienDe(forme_.GetConducteur()))
-            lien->SetModifDate(type, activite, UtilisateurSET(), valeur);
-    };
+    for (TzemEventQuery* query : {&forme_.EventQuery(), forme_.eventQueryInfraction_.get()}) {
+        query->OnAddModifString = [this](TTypeModif type, TEventActivite* activite, const std::string& valeur) {
+            if (TLinkZemBold* lien = LienDe(forme_.GetConducteur()))
+                lien->SetModifString(type, activite, UtilisateurSET(), valeur);
+        };
+        query->OnAddModifBoolean = [this](TTypeModif type, TEventActivite* activite, bool valeur) {
+            if (TLinkZemBold* lien = LienDe(forme_.GetConducteur()))
+                lien->SetModifBoolean(type, activite, UtilisateurSET(), valeur);
+        };
+        query->OnAddModifInteger = [this](TTypeModif type, TEventActivite* activite, std::int32_t valeur) {
+            if (TLinkZemBold* lien = LienDe(forme_.GetConducteur()))
+                lien->SetModifInteger(type, activite, UtilisateurSET(), valeur);
+        };
+        query->OnAddModifDateTime = [this](TTypeModif type, TEventActivite* activite, TDateTime valeur) {
+            if (TLinkZemBold* lien = LienDe(forme_.GetConducteur()))
+                lien->SetModifDate(type, activite, UtilisateurSET(), valeur);
+        };
+    }
 }
 
 // ---- settings of the day chart ----

@@ -23,7 +23,9 @@ void PrepareInfractionManuelle(TInfraction& infraction, TDateTime debut, TDateTi
     infraction.SetFinLocal(fin);
     infraction.SetIntitule(titre);
     infraction.SetObjet(constat);
-    infraction.SetNATINF(ExtraitEntreAccolades(constat));
+    // A statement without braces names no NATINF: the infringement keeps its own.
+    if (constat.find('{') != std::string::npos)
+        infraction.SetNATINF(ExtraitEntreAccolades(constat));
 }
 
 bool TAjoutInfractionEnModeManuel::Execute(QWidget* owner, TInfraction* infraction, TDateTime debut, TDateTime fin,

@@ -24,7 +24,8 @@ public:
 };
 
 // A new manual infringement: kept, with the row's values when there is a title (the NATINF taken
-// from the statement between braces), else both dates at maintenant.
+// from the statement between braces, kept as it was when the statement has none), else both dates
+// at maintenant.
 void PrepareInfractionManuelle(TInfraction& infraction, TDateTime debut, TDateTime fin, const std::string& titre,
                                const std::string& constat, TDateTime maintenant);
 

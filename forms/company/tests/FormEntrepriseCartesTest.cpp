@@ -325,6 +325,44 @@ TEST_F(FormEntrepriseCartesTest, ARefusedChangeLeavesTheInfringementAsItWasAnAcc
     EXPECT_TRUE(executeur.Termine());
 }
 
+// A change keeps the NATINF when the statement names none between braces; braces still name it.
+TEST_F(FormEntrepriseCartesTest, AChangedInfringementKeepsItsNatinfUnlessItsStatementNamesOne) {
+    Reglages("");
+    TModelSpace& reference = module->Reference();
+    auto& groupe = reference.Create<TInfractionGroupe>();
+    groupe.SetCode(1);
+    groupe.SetIntitule("Conduite");
+    auto& sousGroupe = reference.Create<TInfractionSousGroupe>();
+    sousGroupe.SetIntitule("Repos");
+    sousGroupe.SetrInfractionGroupe(&groupe);
+    for (const std::string natinf : {"25001", "25002"}) {
+        auto& type = reference.Create<TInfractionType>();
+        type.SetNATINF(natinf);
+        type.SetNomReduit("Type " + natinf);
+        type.SetrInfractionSousGroupe(&sousGroupe);
+    }
+    struct Cas {
+        const char* Objet;
+        const char* Natinf;
+    };
+    for (const Cas& c : {Cas{"Constat sans code", "25002"}, Cas{"Constat {25001}", "25001"}}) {
+        SCOPED_TRACE(c.Objet);
+        TInfraction& infraction = Infraction("25002", EncodeDateTime(2024, 3, 4, 8, 0));
+        infraction.SetObjet(c.Objet);
+        Forme(peInfractions);
+        executeur.Ensuite<TFormSaisieInfraction>([&](TFormSaisieInfraction& saisie) {
+            ASSERT_NE(saisie.TypeCourant(), nullptr);
+            EXPECT_EQ(saisie.TypeCourant()->GetNATINF(), c.Natinf);
+            saisie.BitBtnOkClick();
+        });
+        forme->ModifieInfraction();
+        EXPECT_TRUE(executeur.Termine());
+        EXPECT_EQ(infraction.GetNATINF(), c.Natinf);
+        forme.reset();
+        infraction.Delete();
+    }
+}
+
 TEST_F(FormEntrepriseCartesTest, TheSheetPrintsTheFormsCaptionsAndHidesTheActivityTextsBySetting) {
     TServicesNotes services;
     SetServicesRapports(&services);

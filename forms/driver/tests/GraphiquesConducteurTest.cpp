@@ -279,6 +279,33 @@ TEST_F(GraphiquesTest, OnlyAnEditLetsTheDayEditorChangeAnActivityWhichTheLinkRec
     EXPECT_EQ(dynamic_cast<TModifActiviteNew*>(albert->GetrModifActiviteNew().At(0))->GetUtilisateur(), "agent 12");
 }
 
+// The infringement page's editor works on the infringement chart's selection: read-only in
+// consultation; while editing, its change is recorded by the link.
+TEST_F(GraphiquesTest, TheInfringementPagesEditorChangesTheChartsSelectionOnlyWhileEditing) {
+    const TDateTime travail = EncodeDateTime(2006, 11, 29, 10, 0);
+    TInfraction& infraction = albert->GetrInfraction().AddNew();
+    infraction.SetIntitule("saisie");
+    infraction.SetDebutLocal(EncodeDateTime(2006, 11, 29, 8, 0));
+    infraction.SetFinLocal(EncodeDateTime(2006, 11, 29, 12, 0));
+    Forme();
+    forme->PageControl().setCurrentIndex(pgInfractions);
+    ProcessEvents();
+    auto& editeur = Champ<TzemModifActivite>("ModifActiviteInfraction");
+    QToolButton& conduite = editeur.Types().Bouton(atConduite);
+    for (const bool edition : {false, true}) {
+        SCOPED_TRACE(edition ? "editing" : "consultation");
+        if (edition)
+            forme->BitBtnModifierClick();
+        EXPECT_EQ(editeur.ReadOnly(), !edition);
+        ASSERT_NE(Activite(travail), nullptr);
+        forme->GetSelectionInfraction().Add(Activite(travail));
+        ProcessEvents();
+        EXPECT_EQ(conduite.isEnabled(), edition);
+        conduite.click();
+        EXPECT_EQ(Lien(*albert).LignesModif().size(), edition ? 1u : 0u);
+    }
+}
+
 TEST_F(GraphiquesTest, ValidationAddsTheCommentBlockShowsItAndValidatesTheForm) {
     Reglages("CP_CommentDriverModifications=1\n");
     albert->SetCommentModifications(EncodeBase64(std::string("Avant")));

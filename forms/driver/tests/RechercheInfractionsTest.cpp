@@ -9,6 +9,7 @@
 #include "forms/driver/tests/ConducteurFixture.h"
 #include "model/link/uLienZemBoldServices.h"
 #include "model/results/uRecapInfraction.h"
+#include "shell/core/uDroitsUtilisateur.h"
 #include "shell/core/uGestionGlobal.h"
 
 namespace karvelon::test_RechercheInfractions {
@@ -127,12 +128,15 @@ TEST_F(RechercheInfractionsTest, YesThenNoDeletesTheManualOnesAndRunsNothing) {
     Stockee("calcul", true, 5);
     aEmettre = {Constat(10)};
     Forme();
+    UpdateRecapInfraction(controle, albert, module->Reference());
+    ASSERT_EQ(Recap("1001"), 2);
     dialogs.Answer(mrYes);
     dialogs.Answer(mrNo);
     forme->BitBtnInfractionClick();
     EXPECT_EQ(TakeMessages().size(), 2u);
     EXPECT_EQ(gExecutions, 0);
     EXPECT_EQ(Intitules(), (std::vector<std::string>{"auto"}));
+    EXPECT_EQ(Recap("1001"), 1);  // the deleted manual one no longer counted
     ExpectListeMoteurEnMiroir();
 }
 
@@ -158,6 +162,35 @@ TEST_F(RechercheInfractionsTest, NoFindingTellsThePeriod) {
     forme->BitBtnInfractionClick();
     EXPECT_EQ(TakeMessages(),
               std::vector<std::string>{"Aucune infraction sur la période du 01/03/2014 au 28/03/2014 23:59"});  // the tests' hh:nn
+}
+
+// The marker of a search not done goes with the search; the direct save validates the control
+// after it; a user without the infringements right never sees the marker.
+TEST_F(RechercheInfractionsTest, TheSearchClearsTheMarkerAndSavesTheControlOnlyWithTheDirectSave) {
+    for (const bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "direct save" : "no direct save");
+        Reglages(direct ? "CP_SauvegardeModifsEnDirect=1\n" : "");
+        albert->SetInfractionCalculOk(false);
+        Forme();
+        forme->PageControl().setCurrentIndex(pgInfractions);
+        ProcessEvents();
+        auto& marque = Champ<QWidget>("ShapeInfractionCalculOk");
+        EXPECT_TRUE(marque.isVisibleTo(forme.get()));
+        validations.ordre.clear();
+        forme->BitBtnInfractionClick();
+        TakeMessages();
+        EXPECT_TRUE(albert->GetInfractionCalculOk());
+        EXPECT_FALSE(marque.isVisibleTo(forme.get()));
+        EXPECT_EQ(validations.ordre, direct ? std::vector<std::string>{"controle"} : std::vector<std::string>{});
+    }
+    DroitsUtilisateurGuard droits;
+    Reglages("CP_ActiveDirectory=1\n");
+    AppliqueDroitsUtilisateur(0);
+    albert->SetInfractionCalculOk(false);
+    Forme();
+    forme->PageControl().setCurrentIndex(pgInfractions);
+    ProcessEvents();
+    EXPECT_FALSE(Champ<QWidget>("ShapeInfractionCalculOk").isVisibleTo(forme.get()));
 }
 
 TEST_F(RechercheInfractionsTest, TheDriversRegulationSetsTheFlagBeforeSearchAndCutting) {

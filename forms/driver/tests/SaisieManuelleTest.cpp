@@ -12,6 +12,7 @@
 #include "forms/driver/tests/ConducteurFixture.h"
 #include "forms/infringement/uFormSaisieInfraction.h"
 #include "model/link/uLienZemBoldServices.h"
+#include "shell/core/uCheminsUtils.h"
 #include "shell/core/uDroitsUtilisateur.h"
 #include "shell/forms/tests/ExecuteurScripte.h"
 #include "tacho/model/zemLecture.h"
@@ -22,13 +23,17 @@
 namespace karvelon::test_SaisieManuelle {
 namespace {
 
-// The categories of the events list, the row's title.
+// The categories of the events list, the row's title; each event family's text names a NATINF
+// between braces.
 class TVocabulaire final : public IZemLocalizer {
 public:
     const TZemStringList& Lang_CategoryString() const override { return categories_; }
+    const TZemStringList& Lang_EventFaultTypeString() const override { return familles_; }
 
 private:
     TZemStringList categories_{"0=Evenement", "1=Anomalie"};
+    TZemStringList familles_{"100=Evenement {E100}", "101=Evenement {E101}", "102=Anomalie {E102}", "103=Anomalie {E103}",
+                             "104=Anomalie {E104}"};
 };
 
 class SaisieManuelleTest : public testing::ConducteurTest {
@@ -182,6 +187,8 @@ TEST_F(SaisieManuelleTest, AnEventOfTheReadingOpensTheEntryOnItsRow) {
         EXPECT_EQ(saisie.GroupeCourant()->GetCode(), 9999);
         EXPECT_EQ(infraction.GetIntitule(), titre);
         EXPECT_EQ(infraction.GetObjet(), constat);
+        EXPECT_EQ(infraction.GetNATINF(), ExtraitEntreAccolades(constat));
+        EXPECT_FALSE(infraction.GetNATINF().empty());
         EXPECT_DOUBLE_EQ(infraction.GetDebutLocal(), panneau.EventFaultField("DHBegin").toDouble());
         EXPECT_DOUBLE_EQ(infraction.GetFinLocal(), panneau.EventFaultField("DHEnd").toDouble());
         saisie.BitBtnAnnulerClick();

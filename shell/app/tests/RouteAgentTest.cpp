@@ -94,6 +94,7 @@
 #include "display/panels/zemActivitePanels.h"
 #include "display/charts/uActiviteJour.h"
 #include "display/charts/zemConteneurs.h"
+#include "display/charts/zemCalquesEventInfraction.h"
 #include "display/charts/zemParamsBlockGraph.h"
 #include "display/controls/zemSpeedDateTimes.h"
 #include "forms/driver/core/uReglesConducteur.h"
@@ -1226,6 +1227,16 @@ protected:
         forme.OngletLectures().Lectures().SetCurrentIndex(0);
         ProcessEvents();
         return forme.OngletLectures();
+    }
+    // The driver form's infringement layer shows the current infringement's finding, paired in
+    // the driver link's engine list, inside the chart's window.
+    static bool ConstatDessine(TFormConducteur& forme) {
+        const TInfraction* courante = forme.GetInfractionCourante();
+        const TEventInfraction* constat =
+            courante != nullptr ? forme.GetConducteur()->GetrLinkZemBold().LiensInfractions().GetObject(courante) : nullptr;
+        const TzemCalqueEventInfractionSimple& calque = forme.CalqueInfraction();
+        return constat != nullptr && calque.GetVisible() && calque.Infraction == constat && calque.HasFenetre() &&
+               constat->GetstartDateLocal() < calque.Fin() && constat->GetendDateLocal() > calque.Debut();
     }
 };
 
@@ -3779,6 +3790,45 @@ TEST_F(RouteAgentTest, TheVehiclesChartsAndSpeedDiagramDrawAndTheirDateTabAndMar
     EXPECT_EQ(Charge()->GetMarqueurVitesseControle(), 110);
     EXPECT_EQ(forme->OngletGraphiques().SousPages().currentIndex(), spJour);
     EXPECT_EQ(GetDictionnaire().GetValueString(kCleBlockGraphVehicule, ""), "@1O@5ONNO110");
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+// The driver form's infringements (TFormConducteur) through "Cloturer" and "Ouvrir".
+TEST_F(RouteAgentTest, FoundInfringementsAreListedAndDrawnAgainAfterTheControlIsClosedAndOpened) {
+    formeControleEnregistree.emplace();
+    DemarreAvecCarteImportee(TypesConduiteUE());
+    TFormConducteur* conducteurs = &OngletInfractions();
+    Clic(*conducteurs, "BitBtnRechercheInfractions");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    const std::vector<std::string> trouvees = LignesInfractions(*conducteurs);
+    ASSERT_EQ(trouvees, (std::vector<std::string>{"C2 25002 120 ok", "B4 25014 120 ok"}));
+    EXPECT_TRUE(ConstatDessine(*conducteurs));
+
+    conducteurs->GetConducteur()->SetNationalite("Francaise");  // the driver form's check on leaving
+    emit BoutonMenu("Contrôle").Clicked();
+    ProcessEvents();
+    auto* formeControle = dynamic_cast<TFormControle*>(programme->FormMain().Cadre().FormeCourante());
+    ASSERT_NE(formeControle, nullptr);
+    TFormControle& controle = *formeControle;
+    programme->FormMain().Cadre().MetEnAttente(TActionMenu::Aucune);
+    Clic(controle, "BitBtnCloturer");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    ASSERT_FALSE(Ouvert());
+    ASSERT_NE(EntreeCourante(), nullptr);  // named by its data at the closing
+    const std::string fichier = EntreeCourante()->GetFileName();
+    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier(fichier));
+    Clic(controle, "BitBtnOuvrir");
+    programme->FormMain().Cadre().MetEnAttente(TActionMenu::Aucune);
+    ASSERT_TRUE(Ouvert());
+
+    conducteurs = &OngletInfractions();
+    EXPECT_EQ(LignesInfractions(*conducteurs), trouvees);
+    for (const int index : {0, 1}) {
+        conducteurs->BoldListHandleInfraction().SetCurrentIndex(index);
+        ProcessEvents();
+        EXPECT_TRUE(ConstatDessine(*conducteurs)) << index;
+    }
     GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }
