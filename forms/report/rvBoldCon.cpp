@@ -624,11 +624,13 @@ void TAbstractRvBoldConnection::CalculeLigneCourante() {
         return;
     rowIndex_ = 0;
     if (listSource_ == rlsExternalList) {
-        rowIndex_ = liste_ != nullptr ? liste_->CurrentIndex() : -1;
-        if (rowIndex_ < 0 || rowIndex_ >= liste_->Count()) {
-            rowIndex_ = 0;
+        if (liste_ == nullptr)
             return;
-        }
+        liste_->Rafraichit();  // its rows may have gone since the last opening
+        const int index = liste_->CurrentIndex();
+        if (index < 0 || index >= liste_->Count())
+            return;
+        rowIndex_ = index;
     }
     GetRow();
 }
