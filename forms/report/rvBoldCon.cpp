@@ -537,6 +537,7 @@ void TAbstractRvBoldConnection::PasseInvalides() {
 
 void TAbstractRvBoldConnection::First() {
     rowIndex_ = 0;
+    ligneCalculee_ = true;
     ClearValues();
     rowCount_ = CalcRowCount();
     if (OnFirst)
@@ -546,6 +547,7 @@ void TAbstractRvBoldConnection::First() {
 
 void TAbstractRvBoldConnection::Next() {
     ++rowIndex_;
+    ligneCalculee_ = true;
     ClearValues();
     PasseInvalides();
 }
@@ -611,12 +613,36 @@ std::vector<TChampConnexion> TAbstractRvBoldConnection::Fields() const {
     return colonnes;
 }
 
+// Outside a walk (before the first, after a run's restore) a field reads the row of the list's
+// current element: every run of a report reads what the first one read.
+void TAbstractRvBoldConnection::CalculeLigneCourante() {
+    if (ligneCalculee_)
+        return;
+    ligneCalculee_ = true;
+    ClearValues();
+    if (!Enabled)
+        return;
+    rowIndex_ = 0;
+    if (listSource_ == rlsExternalList) {
+        if (liste_ == nullptr)
+            return;
+        liste_->Rafraichit();  // its rows may have gone since the last opening
+        const int index = liste_->CurrentIndex();
+        if (index < 0 || index >= liste_->Count())
+            return;
+        rowIndex_ = index;
+    }
+    GetRow();
+}
+
 std::string TAbstractRvBoldConnection::DisplayText(const std::string& field) const {
+    const_cast<TAbstractRvBoldConnection*>(this)->CalculeLigneCourante();
     const auto it = textes_.find(field);
     return it != textes_.end() ? it->second : std::string();
 }
 
 std::vector<std::uint8_t> TAbstractRvBoldConnection::ImageBytes(const std::string& field) const {
+    const_cast<TAbstractRvBoldConnection*>(this)->CalculeLigneCourante();
     const auto it = images_.find(field);
     return it != images_.end() ? it->second : std::vector<std::uint8_t>();
 }
@@ -632,6 +658,7 @@ void TAbstractRvBoldConnection::Restore() {
     ouverte_ = false;
     elementSauve_ = nullptr;
     rowIndex_ = 0;
+    ligneCalculee_ = false;
 }
 
 }  // namespace karvelon

@@ -384,6 +384,7 @@ private:
     bool RowValide();
     void PasseInvalides();
     void GetRow();
+    void CalculeLigneCourante();
 
     TrvBoldFieldDefs champs_;
     IListeRapport* liste_ = nullptr;
@@ -396,6 +397,8 @@ private:
     int rowIndex_ = 0;
     int rowCount_ = 0;
     bool ouverte_ = false;
+    // The values are those of the walk's row; else the list's current element is computed when read.
+    bool ligneCalculee_ = false;
     TModelObject* elementSauve_ = nullptr;
     bool detruite_ = false;
     mutable std::vector<TChampConnexion>* colonnes_ = nullptr;

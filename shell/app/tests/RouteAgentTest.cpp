@@ -3146,7 +3146,7 @@ TEST_F(RouteAgentTest, TheActivityReportOfAnImportedCardPrintsItsDaysAndItsWeekT
     EXPECT_EQ(karvelon::testing::PdfPages(pdf), 1);
     const std::string texte = karvelon::testing::PdfTexte(pdf);
     for (const char* attendu : {"Rapport d'activités conducteur", "DUPONT", "JEAN", "B-300", "Date Début", "Date Fin",
-                                "Conduite", "Travail", "Amplitude", "Rep./24", "Conduite sur 2 semaines"})
+                                "Conduite", "Travail", "Amplitude", "Rep./24", "Conduite sur 2 semaines", "Contrôle N°"})
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
     // One line a day: the 29th from 06:00 to 17:00 (UTC, in the workstation's local time) with
     // 10 h of driving and 1 h of work; the first and last days of the period empty.

@@ -1,5 +1,6 @@
 // The connection through the report layer onto a PDF: master rows from a form's list, each with the
 // details of its own element, and the list's current element back after the run.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "display/core/zemListHandle.h"
@@ -33,6 +34,22 @@ const char* const kLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
       </band>
       <band kind="summary" height="10">
         <text name="Fin" x="0" y="0" w="100" h="10">Fin du rapport</text>
+      </band>
+    </page>
+  </report>
+</project>
+)";
+
+// The master's connection read by a field of the title too, before the band walks it to its end.
+const char* const kLayoutLu = R"(<?xml version="1.0" encoding="UTF-8"?>
+<project code="LU">
+  <report name="Report1" orientation="portrait">
+    <page name="Report1.Page1" size="A4" margins="10 10 10 10">
+      <band kind="title" height="8">
+        <field name="Courant" x="0" y="0" w="60" h="8" connection="Personnes" field="Nom"/>
+      </band>
+      <band kind="master" height="8" connection="Personnes">
+        <field name="Nom" x="0" y="0" w="60" h="8" field="Nom"/>
       </band>
     </page>
   </report>
@@ -113,6 +130,37 @@ TEST_F(ConnexionPdfTest, AnEmptyListPrintsNoRowAndNoDetail) {
     EXPECT_NE(texte.find("Fin du rapport"), std::string::npos);
     EXPECT_EQ(texte.find("EUR"), std::string::npos);
     EXPECT_EQ(texte.find("Amende"), std::string::npos);
+}
+
+// A report is laid out twice, for the preview and then for the file: a field of a connection that
+// a master band walks reads the same row in both, the one the connection was placed on, or the
+// list's current one when nothing placed it.
+TEST_F(ConnexionPdfTest, AFieldOfAWalkedConnectionReadsTheSameRowInEveryRun) {
+    Ajoute("Martin", 0, true, {});
+    Ajoute("Durand", 0, true, {});
+    Ajoute("Petit", 0, true, {});
+    TReportProject lu{"LU", dossier_.WriteFile("LU.xml", kLayoutLu)};
+    lu.Connecte("Personnes", &maitre);
+    const auto courant = [&] {
+        std::vector<std::string> textes;
+        const TRendu rendu = MiseEnPage(lu);
+        for (const TElementRendu& element : rendu.Pages.at(0).Elements)
+            if (element.Nom == "Courant")
+                textes.push_back(element.Chaine.toStdString());
+        return textes;
+    };
+    liste.SetCurrentIndex(2);
+    for (int run = 0; run < 2; ++run)
+        EXPECT_THAT(courant(), ::testing::ElementsAre("Petit")) << run;
+    // Placed on the second row as the driver form places the drivers connection.
+    liste.SetCurrentIndex(1);
+    maitre.Open();
+    maitre.First();
+    maitre.Next();
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_THAT(courant(), ::testing::ElementsAre("Durand")) << run;
+        EXPECT_EQ(liste.CurrentIndex(), 1);
+    }
 }
 
 }  // namespace
