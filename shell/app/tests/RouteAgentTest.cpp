@@ -65,6 +65,7 @@
 #include "forms/control/uFormControle.h"
 #include "forms/control/uFormControleEntreprise.h"
 #include "forms/control/uModeleArbreEntreprise.h"
+#include "model/company-control/uClassesEntreprise.h"
 #include "model/company-control/testing/DossierEntreprise.h"
 #include "model/persistence/zemArchive.h"
 #include "model/link/uLienZemBold.h"
@@ -3209,6 +3210,34 @@ TEST_F(RouteAgentTest, ACompanyControlPreparedFromAFolderKeepsItsTicksItsHolders
     };
     ASSERT_TRUE(noeudFichier("dupont_2.ddd").isValid());
     ASSERT_TRUE(arbre.setData(noeudFichier("dupont_2.ddd"), Qt::Unchecked, Qt::CheckStateRole));
+    // Each period of the other party in the driver tree: its text and its state; the first's index.
+    const auto etatsPeriodes = [&](QModelIndex* premiere) {
+        std::vector<std::string> etats;
+        const std::function<void(const QModelIndex&)> parcours = [&](const QModelIndex& parent) {
+            for (int i = 0; i < arbre.rowCount(parent); ++i) {
+                const QModelIndex index = arbre.index(i, 0, parent);
+                const TTreeObject objet = arbre.ObjectOf(arbre.NodeOf(index));
+                if (auto* const* periode = std::get_if<TPeriodeAutreControlable*>(&objet)) {
+                    if (premiere != nullptr && !premiere->isValid()) *premiere = index;
+                    etats.push_back(arbre.data(index, Qt::DisplayRole).toString().toStdString() + " " +
+                                    std::to_string(int{(*periode)->GetEtatAutreControlable()}));
+                }
+                parcours(index);
+            }
+        };
+        parcours(QModelIndex());
+        return etats;
+    };
+    // "Changer l'état" on the first period of the driver tree.
+    QModelIndex periode;
+    const std::vector<std::string> etatsInitiaux = etatsPeriodes(&periode);
+    ASSERT_TRUE(periode.isValid());
+    auto& vue = Champ<QTreeView>(page, "VirtualStringTreeConducteur");
+    Champ<QTabWidget>(page, "PageControlEntreprise").setCurrentWidget(vue.parentWidget());
+    vue.setCurrentIndex(periode);
+    page.ChangeEtat();
+    const std::vector<std::string> etatsAvant = etatsPeriodes(nullptr);
+    ASSERT_NE(etatsAvant, etatsInitiaux);
     Champ<QPushButton>(page, "BitBtnImportation").click();
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     EXPECT_TRUE(controle->GetExportCTRLEntrepriseDejaFait());
@@ -3235,6 +3264,7 @@ TEST_F(RouteAgentTest, ACompanyControlPreparedFromAFolderKeepsItsTicksItsHolders
     ASSERT_EQ(arbre.rowCount(), 3);
     EXPECT_EQ(arbre.data(noeudFichier("dupont_2.ddd"), Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_EQ(arbre.data(noeudFichier("dupont.ddd"), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(etatsPeriodes(nullptr), etatsAvant);
     const std::string nouveauBase = std::filesystem::path(EntreeCourante()->GetFileName()).stem().string();
     TZemArchive archive(programme->Persistance().RepertoireControle() / (nouveauBase + ".ZIP"), false);
     for (const char* entree : {"CtrlEntreprise.DAT", "dupont.ddd", "martin.ddd", "vu.ddd"})
