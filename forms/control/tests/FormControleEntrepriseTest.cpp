@@ -2,6 +2,7 @@
 // its place, its trees, the failed analysis, the sources and their shortcuts, the rights.
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -15,6 +16,8 @@
 #include <memory>
 #include <string>
 
+#include "acquisition/disc/gui/uFormAffichageImageDisque.h"
+#include "acquisition/disc/uGestionImagesDisque.h"
 #include "forms/control/core/uPreparationEntreprise.h"
 #include "forms/control/uFormControle.h"
 #include "forms/control/uFormControleEntreprise.h"
@@ -23,8 +26,12 @@
 #include "model/company-control/testing/DossierEntreprise.h"
 #include "model/company-control/uClassesEntreprise.h"
 #include "model/framework/zemModelTypes.h"
+#include "tacho/model/zemLecture.h"
 #include "shell/core/uDroitsUtilisateur.h"
 #include "shell/core/uOutilsControle.h"
+#include "shell/forms/uDialoguesLecture.h"
+#include "shell/forms/uExecuteurModal.h"
+#include "shell/forms/uRegistreFormes.h"
 #include "display/controls/zemBoldGrid.h"
 
 namespace karvelon::test_FormControleEntrepriseTest {
@@ -40,6 +47,28 @@ T& W(QWidget& page, const char* nom) {
     if (w == nullptr) throw std::logic_error(nom);
     return *w;
 }
+
+// The company-control card display: what it was given, shown through the runner.
+class TAffichageCarteTest final : public TFormAncetre, public IFormeAffichageCTRLEntreprise {
+public:
+    explicit TAffichageCarteTest(QWidget* owner) : TFormAncetre(owner) {}
+    void SetLecture(TzemLecture& lecture, const IZemLocalizer&, bool archive) override {
+        montrees().push_back({&lecture, archive});
+    }
+    static std::vector<std::pair<TzemLecture*, bool>>& montrees() {
+        static std::vector<std::pair<TzemLecture*, bool>> m;
+        return m;
+    }
+};
+
+class TExecuteurTest final : public IExecuteurModal {
+public:
+    TResultatModal Execute(TFormAncetre& forme) override {
+        formes.push_back(forme.metaObject()->className());
+        return ResultatModal(forme);
+    }
+    std::vector<std::string> formes;
+};
 
 class FormControleEntrepriseTest : public kt::ReferenceTest {
 protected:
@@ -75,6 +104,17 @@ protected:
         TSourceCTRLEntreprise& source = GetControle().GetrSourceControleEntreprise().AddNew();
         source.SetRepertoire(repertoire);
         source.SetRecursif(true);
+    }
+
+    // The first node of the tree (depth first) whose object passes the test; invalid when none.
+    template <class Test>
+    static QModelIndex Cherche(const TModeleArbreEntreprise& arbre, Test test, const QModelIndex& parent = {}) {
+        for (int i = 0; i < arbre.rowCount(parent); ++i) {
+            const QModelIndex index = arbre.index(i, 0, parent);
+            if (test(arbre.ObjectOf(arbre.NodeOf(index)))) return index;
+            if (const QModelIndex trouve = Cherche(arbre, test, index); trouve.isValid()) return trouve;
+        }
+        return {};
     }
 
     bool refuseEspace = false;
@@ -223,6 +263,83 @@ TEST_F(FormControleEntrepriseTest, TheShortcutsPressOnlyAVisibleAndEnabledButton
     QTest::keyClick(&grille, Qt::Key_G, Qt::AltModifier);
     TakeMessages();
     EXPECT_EQ(GetControle().GetrSourceControleEntreprise().Count(), 0);
+}
+
+TEST_F(FormControleEntrepriseTest, ADoubleClickShowsADiscsFrontPictureOrAFilesReading) {
+    kt::TempFolder dossier;
+    dossier.WriteFile("A/dupont.ddd", kt::CarteConducteur({}, kt::JoursTypiques(kJour, 3),
+                                                          {{"AB-123-CD", 0x11, kJour + 0.25, kJour + 2.7}}));
+    dossier.WriteFile("V/vu.ddd", kt::TransfertVehicule("AB-123-CD", kJour + 5.5, kt::JoursTypiques(kJour, 5),
+                                                        {{{}, 0, kJour + 0.25, kJour + 17.0 / 24}}));
+    dossier.WriteFile("D/driver_metadata.ini", kt::DriverMetadata({"DURAND", "LUC", "1000000000000C01", 0x11, {1975, 3, 4}}, 5));
+    dossier.WriteFile("D/Disk_5_metadata.ini", kt::DiskMetadata("06/03/2024", {{"AB-123-CD", "06:00"}}));
+    dossier.WriteFile("D/Disk_5_front.jpg", "JPEG");
+    dossier.WriteFile("D/Disk_5_back.jpg", "JPEG");
+    dossier.WriteFile("D/Disk_6_metadata.ini", kt::DiskMetadata("07/03/2024", {{"AB-123-CD", "06:00"}}));  // no pictures
+    Espace();
+    Source(dossier.Path());
+    TExecuteurTest executeur;
+    SetExecuteurModal(&executeur);
+    EnregistreForme(kFormAffichageCTRLEntreprise, [](QWidget* owner) -> TFormAncetre* { return new TAffichageCarteTest(owner); });
+    TAffichageCarteTest::montrees().clear();
+    auto forme = Forme();
+    TFormControleEntreprise& page = forme->PageEntreprise();
+    W<QPushButton>(page, "BitBtnAnalyse").click();
+    TModeleArbreEntreprise& arbre = page.Conducteurs();
+    QTreeView& vue = W<QTreeView>(page, "VirtualStringTreeConducteur");
+    const auto fichier = [&](const std::string& nom) {
+        const QModelIndex index = Cherche(arbre, [&](const TTreeObject& objet) {
+            auto* const* f = std::get_if<TFichier1B*>(&objet);
+            return f != nullptr && std::filesystem::path((*f)->FileName).filename() == nom;
+        });
+        EXPECT_TRUE(index.isValid()) << nom;
+        return index;
+    };
+
+    // The card: read, then shown in the card display in archive mode.
+    const QModelIndex carte = fichier("dupont.ddd");
+    TFichier1B& fichierCarte = *std::get<TFichier1B*>(arbre.ObjectOf(arbre.NodeOf(carte)));
+    fichierCarte.Lu = false;
+    fichierCarte.Lecture.reset();
+    page.DoubleClic(vue, carte);
+    EXPECT_EQ(executeur.formes.size(), 1u);  // modal, through the runner
+    ASSERT_EQ(TAffichageCarteTest::montrees().size(), 1u);
+    EXPECT_EQ(TAffichageCarteTest::montrees()[0].first, fichierCarte.Lecture.get());
+    EXPECT_NE(fichierCarte.Lecture, nullptr);
+    EXPECT_TRUE(TAffichageCarteTest::montrees()[0].second);
+
+    // A disc: its front picture in the disc-image form titled with its date; nothing without it.
+    std::vector<std::string> titres;
+    QTimer ferme;
+    QObject::connect(&ferme, &QTimer::timeout, [&] {
+        for (auto* images : page.findChildren<TFormAffichageImageDisque*>())
+            if (images->isVisible()) {
+                titres.push_back(images->windowTitle().toStdString());
+                images->reject();
+            }
+    });
+    ferme.start(10);
+    const QModelIndex disque = fichier("Disk_5_metadata.ini");
+    page.DoubleClic(vue, disque);
+    EXPECT_EQ(titres, std::vector<std::string>{TitreImagesDisque(std::get<TFichier1B*>(arbre.ObjectOf(arbre.NodeOf(disque)))->StartPeriode)});
+    EXPECT_EQ(titres.at(0).rfind("Diagramblad - ", 0), 0u) << titres.at(0);
+    page.DoubleClic(vue, fichier("Disk_6_metadata.ini"));
+    EXPECT_EQ(titres.size(), 1u);
+    EXPECT_EQ(executeur.formes.size(), 1u);  // a disc never goes to the card display
+
+    // A period of the vehicle: the vehicle selected in its tree, whose page shows.
+    const QModelIndex periode =
+        Cherche(arbre, [](const TTreeObject& objet) { return std::holds_alternative<TPeriodeAutreControlable*>(objet); });
+    ASSERT_TRUE(periode.isValid());
+    page.DoubleClic(vue, periode);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    QTreeView& vueVehicules = W<QTreeView>(page, "VirtualStringTreeVehicule");
+    EXPECT_EQ(W<QTabWidget>(page, "PageControlEntreprise").currentWidget(), vueVehicules.parentWidget());
+    const QModelIndexList choisis = vueVehicules.selectionModel()->selectedRows();
+    ASSERT_EQ(choisis.size(), 1);
+    EXPECT_EQ(page.Vehicules().data(choisis[0], Qt::DisplayRole).toString().toStdString(), "F___AB-123-CD");
+    EnregistreForme(kFormAffichageCTRLEntreprise, {});
+    SetExecuteurModal(nullptr);
 }
 
 }  // namespace

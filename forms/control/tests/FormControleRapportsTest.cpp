@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "forms/control/uFormControle.h"
+#include "forms/report/uCatalogueRapport.h"
 #include "forms/report/testing/ServicesRapportsEnregistres.h"
 #include "forms/reference/tests/ReferenceFixture.h"
+#include "shell/core/uEdition.h"
 #include "shell/core/uOutilsControle.h"
 #include "shell/core/uRegistreTorva.h"
 #include "shell/forms/uFenetrePrincipale.h"
@@ -160,6 +162,29 @@ TEST_F(FormControleRapportsTest, TheDangerousGoodsSheetByEdition) {
     EXPECT_EQ(services.runs[0].Parametres["Ligne0"], "Bulletin de contrôle n°");
     EXPECT_EQ(services.runs[0].Parametres["NS1"], "BRIGADE");
     EXPECT_EQ(services.runs[0].Parametres["NP"], "Paul MARTIN");
+
+    // The fields of the vehicle and the control are enabled first, in either edition.
+    TConnexionsRapportMain& connexions = *services.connexions;
+    const char* const noms[] = {"RvBoldConnectionVehicule", "RvBoldConnectionControle"};
+    const auto champs = [&](bool actif) {
+        int n = 0;
+        for (const char* nom : noms)
+            for (const auto& champ : connexions.ConnexionBold(nom)->BoldFieldDefs()) {
+                if (!actif) champ->Enabled = false;
+                n += champ->Enabled ? 0 : 1;
+            }
+        return n;
+    };
+    for (const auto& [programme, projet] : {std::pair{"TORVA", "MDCT_FR"}, std::pair{"TORVA-B", "MD_BGR"}}) {
+        SetNomProgramme(programme);
+        ASSERT_GT(champs(false), 0);
+        services.runs.clear();
+        forme->BitBtnMDCTClick();
+        ASSERT_EQ(services.runs.size(), 1u);
+        EXPECT_EQ(services.runs[0].Projet, projet);
+        EXPECT_EQ(champs(true), 0) << projet;
+    }
+    SetNomProgramme("");
 }
 
 }  // namespace

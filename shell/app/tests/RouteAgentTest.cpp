@@ -33,6 +33,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -65,6 +66,7 @@
 #include "forms/control/uFormControle.h"
 #include "forms/control/uFormControleEntreprise.h"
 #include "forms/control/uModeleArbreEntreprise.h"
+#include "model/company-control/uClassesEntreprise.h"
 #include "model/company-control/testing/DossierEntreprise.h"
 #include "model/persistence/zemArchive.h"
 #include "model/link/uLienZemBold.h"
@@ -2856,39 +2858,67 @@ TEST_F(RouteAgentTest, TheCompanyReportOfTheControlFormListsBothImportedDriversK
     ParametresPays("CP_RaveReportMode=2\n");
     EnregistreEditions();
     EnregistreFormesRapport();
-    TFormControle& forme = DemarreControle(3);
-    CreeEtValide(forme);
+    EnregistreFormesConducteur();
+    TypesInfractionUE(TypesConduiteUE());
+    regleUE.emplace();
+    SetHorlogeGlobale([] { return EncodeDateTime(2006, 12, 1, 10, 0); });
+    TFormControle* forme = &DemarreControle(3);
+    CreeEtValide(*forme);
     ASSERT_TRUE(Ouvert());
-    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
-    CarteConducteur("arnaud.C1B", "ARNAUD", "PAUL", "1000000999999900");
+    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700", JourneeLongue());
+    CarteConducteur("arnaud.C1B", "ARNAUD", "PAUL", "1000000999999900", JourneeLongue());
     ASSERT_TRUE(ImporteCarte("dupont.C1B"));
     ASSERT_TRUE(ImporteCarte("arnaud.C1B"));
     VUGenere("camion.DDD");
     ASSERT_TRUE(ImporteVU("camion.DDD"));
     TControle& controle = *Charge();
     controle.SetDebutPeriodeControle(EncodeDate(2006, 11, 27));
-    // Each imported driver's infringements, one of DUPONT's not kept.
-    const std::tuple<const char*, const char*, int, bool> infractions[] = {
-        {"DUPONT", "Conduite continue depassee", 28, true}, {"DUPONT", "INFRACTION ECARTEE", 29, false},
-        {"ARNAUD", "Repos journalier reduit", 29, true}};
-    for (const auto& [nom, intitule, jour, retenue] : infractions)
-        for (TConducteur* conducteur : controle.GetrConducteur())
-            if (conducteur->GetNom() == nom) {
-                TInfraction& infraction = conducteur->GetrInfraction().AddNew();
-                infraction.SetIntitule(intitule);
-                infraction.SetDebut(EncodeDateTime(2006, 11, jour, 11, 0));
-                infraction.SetFlagOk(retenue);
-            }
-    auto& pages = Champ<QTabWidget>(forme, "zemPageControl");
-    pages.setCurrentWidget(forme.findChild<QWidget*>("TabSheet1"));
+    // Each driver's search in the driver form: continuous driving (C2) and daily driving (B4) on
+    // the 28th; DUPONT's daily driving then not kept.
+    TFormConducteur* conducteurs = &OngletInfractions();
+    for (TConducteur* conducteur : controle.GetrConducteur()) {
+        conducteurs->BoldListHandle().SetCurrentElement(conducteur);
+        ProcessEvents();
+        EXPECT_EQ(RechercheInfractions(*conducteurs).size(), 2u) << conducteur->GetNom();
+    }
+    std::map<std::string, std::string> intitules;  // by EU code
+    for (TConducteur* conducteur : controle.GetrConducteur()) {
+        conducteur->SetNationalite("Francaise");  // asked by the driver form before another form opens
+        for (TInfraction* infraction : conducteur->GetrInfraction()) {
+            ASSERT_TRUE(infraction->GetFlagOk());
+            intitules[infraction->GetCodeInf_EU()] = infraction->GetIntitule();
+            if (conducteur->GetNom() == "DUPONT" && infraction->GetCodeInf_EU() == "B4")
+                infraction->SetFlagOk(false);
+        }
+    }
+    ASSERT_EQ(intitules.size(), 2u);
+    ASSERT_NE(intitules["C2"], intitules["B4"]);
+
+    // Back to the control form by its menu button.
+    emit BoutonMenu("Contrôle").Clicked();
     ProcessEvents();
-    ASSERT_TRUE(Champ<QPushButton>(forme, "BitBtnResume").isVisible());
-    const std::string texte = ImprimePdf([&] { Clic(forme, "BitBtnResume"); });
-    for (const char* attendu : {"Rapport d'infractions entreprise", "DUPONT", "ARNAUD", "Conduite continue depassee",
-                                "Repos journalier reduit"})
+    forme = dynamic_cast<TFormControle*>(programme->FormMain().Cadre().FormeCourante());
+    ASSERT_NE(forme, nullptr);
+    auto& pages = Champ<QTabWidget>(*forme, "zemPageControl");
+    pages.setCurrentWidget(forme->findChild<QWidget*>("TabSheet1"));
+    ProcessEvents();
+    ASSERT_TRUE(Champ<QPushButton>(*forme, "BitBtnResume").isVisible());
+    const std::string texte = ImprimePdf([&] { Clic(*forme, "BitBtnResume"); });
+    for (const char* attendu : {"Rapport d'infractions entreprise", "DUPONT", "ARNAUD"})
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
-    EXPECT_EQ(texte.find("INFRACTION ECARTEE"), std::string::npos);
-    Clic(forme, "BitBtnCloturer");
+    // Both drivers' C2, only ARNAUD's B4.
+    const auto occurrences = [&](const std::string& mot) {
+        int n = 0;
+        for (std::size_t ici = texte.find(mot); ici != std::string::npos; ici = texte.find(mot, ici + mot.size())) ++n;
+        return n;
+    };
+    EXPECT_EQ(occurrences(intitules["C2"]), 2) << texte;
+    EXPECT_EQ(occurrences(intitules["B4"]), 1) << texte;
+    const std::size_t arnaud = texte.find("ARNAUD");
+    const std::size_t dupont = texte.find("DUPONT");
+    const std::size_t b4 = texte.find(intitules["B4"]);
+    EXPECT_TRUE(arnaud < dupont ? b4 > arnaud && b4 < dupont : b4 > arnaud) << texte;
+    Clic(*forme, "BitBtnCloturer");
     Ferme();
 }
 
@@ -3220,6 +3250,34 @@ TEST_F(RouteAgentTest, ACompanyControlPreparedFromAFolderKeepsItsTicksItsHolders
     };
     ASSERT_TRUE(noeudFichier("dupont_2.ddd").isValid());
     ASSERT_TRUE(arbre.setData(noeudFichier("dupont_2.ddd"), Qt::Unchecked, Qt::CheckStateRole));
+    // Each period of the other party in the driver tree: its text and its state; the first's index.
+    const auto etatsPeriodes = [&](QModelIndex* premiere) {
+        std::vector<std::string> etats;
+        const std::function<void(const QModelIndex&)> parcours = [&](const QModelIndex& parent) {
+            for (int i = 0; i < arbre.rowCount(parent); ++i) {
+                const QModelIndex index = arbre.index(i, 0, parent);
+                const TTreeObject objet = arbre.ObjectOf(arbre.NodeOf(index));
+                if (auto* const* periode = std::get_if<TPeriodeAutreControlable*>(&objet)) {
+                    if (premiere != nullptr && !premiere->isValid()) *premiere = index;
+                    etats.push_back(arbre.data(index, Qt::DisplayRole).toString().toStdString() + " " +
+                                    std::to_string(int{(*periode)->GetEtatAutreControlable()}));
+                }
+                parcours(index);
+            }
+        };
+        parcours(QModelIndex());
+        return etats;
+    };
+    // "Changer l'état" on the first period of the driver tree.
+    QModelIndex periode;
+    const std::vector<std::string> etatsInitiaux = etatsPeriodes(&periode);
+    ASSERT_TRUE(periode.isValid());
+    auto& vue = Champ<QTreeView>(page, "VirtualStringTreeConducteur");
+    Champ<QTabWidget>(page, "PageControlEntreprise").setCurrentWidget(vue.parentWidget());
+    vue.setCurrentIndex(periode);
+    page.ChangeEtat();
+    const std::vector<std::string> etatsAvant = etatsPeriodes(nullptr);
+    ASSERT_NE(etatsAvant, etatsInitiaux);
     Champ<QPushButton>(page, "BitBtnImportation").click();
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     EXPECT_TRUE(controle->GetExportCTRLEntrepriseDejaFait());
@@ -3246,6 +3304,7 @@ TEST_F(RouteAgentTest, ACompanyControlPreparedFromAFolderKeepsItsTicksItsHolders
     ASSERT_EQ(arbre.rowCount(), 3);
     EXPECT_EQ(arbre.data(noeudFichier("dupont_2.ddd"), Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_EQ(arbre.data(noeudFichier("dupont.ddd"), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(etatsPeriodes(nullptr), etatsAvant);
     const std::string nouveauBase = std::filesystem::path(EntreeCourante()->GetFileName()).stem().string();
     TZemArchive archive(programme->Persistance().RepertoireControle() / (nouveauBase + ".ZIP"), false);
     for (const char* entree : {"CtrlEntreprise.DAT", "dupont.ddd", "martin.ddd", "vu.ddd"})

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <sstream>
 
+#include "acquisition/disc/uImagesDisque.h"
 #include "forms/control/core/uPreparationEntreprise.h"
 #include "model/company-control/testing/DossierEntreprise.h"
 #include "model/company-control/uClassesEntreprise.h"
@@ -397,6 +399,37 @@ TEST_F(PreparationTest, ImportCreatesTheHoldersArchivesTheTickedFilesOnceAndNumb
     EXPECT_EQ(controle.GetrVehicule().Count(), 1);
     EXPECT_EQ(dejaLa.GetrLecture().Count(), 1);
     EXPECT_EQ(EntreesArchive(), archives);
+}
+
+TEST_F(PreparationTest, TheImportRefreshesTheDriversDiscImageStatesFromTheWorkingFolderOnlyWhenSetTo) {
+    Dossier();
+    TControle& controle = Controle();
+    TConducteur& martin = controle.GetrConducteur().AddNew();  // from before, its state stale
+    martin.SetNom("MARTIN");
+    martin.SetDCNumero(Martin().Carte);
+    martin.SetEtatLectureImagesDisque(2);
+    module_->LoadControleEntreprise();
+    Source(controle, dossier.Path());
+    ASSERT_TRUE(preparation->Analyse(controle));
+    // A disc of Durand (number 5) waits in the control's disc folder of the working folder.
+    const std::filesystem::path attente = RepertoireImagesConducteur(preparation->Environnement().Travail, controle, 5);
+    std::filesystem::create_directories(attente);
+    std::ofstream(attente / "Disk_7_metadata.ini") << kt::DiskMetadata("05/03/2024", {{"AB-123-CD", "06:00"}});
+
+    const auto etats = [&] {
+        std::map<std::string, int> e;
+        for (const TConducteur* c : controle.GetrConducteur())
+            if (!c->GetisEntreprise()) e[c->GetNom()] = c->GetEtatLectureImagesDisque();
+        return e;
+    };
+    ASSERT_TRUE(preparation->Importe(controle, *import));  // the setting off: untouched
+    EXPECT_EQ(etats(), (std::map<std::string, int>{{"DUPONT", 0}, {"DURAND", 0}, {"MARTIN", 2}}));
+
+    TEnvironnementPreparation env = preparation->Environnement();
+    env.EtatLectureImagesDisque = true;
+    TPreparationEntreprise avecEtats(*module_, conducteurs, vehicules, std::move(env));
+    ASSERT_TRUE(avecEtats.Importe(controle, *import));
+    EXPECT_EQ(etats(), (std::map<std::string, int>{{"DUPONT", 0}, {"DURAND", 2}, {"MARTIN", 0}}));
 }
 
 TEST_F(PreparationTest, TheSetProfileTakesTheControlsDiscFolderIntoTheFirstSource) {

@@ -86,6 +86,34 @@ TEST(RapportsControle, SecondPageInTheLanguageFoundInAnyCaseElseEnglish) {
     EXPECT_EQ(DocumentDeuxiemePage(dossier, "D "), dossier / "RSF2_EN.pdf");  // "D" trimmed: no such file
 }
 
+TEST(RapportsControle, TheHoursSayUtcAndTheRecapIsCompleteAsTheWorkstationAndSettingsSay) {
+    const TLibelles libelles = [](std::string_view nom) { return "<" + std::string(nom) + ">"; };
+    for (const bool decalage : {false, true})
+        for (const bool retenues : {false, true}) {
+            TSourceRapportsControle s;
+            s.Decalage = decalage;
+            s.SeulementRetenues = retenues;
+            const TParametresRapport p = ParametresResumeInfractions(s, libelles);
+            const std::string utc = decalage ? " (UTC)" : "";
+            EXPECT_EQ(p.Valeur("DebutLocal"), "<LabelRapport_DebutLocal>" + utc);
+            EXPECT_EQ(p.Valeur("FinLocal"), "<LabelRapport_FinLocal>" + utc);
+            EXPECT_EQ(p.Valeur("RecapComplet"), retenues ? "" : "RecapComplet");
+            EXPECT_EQ(p.Valeur("NonRetenues"), "<LabelRapport_NonRetenues>");
+        }
+    for (const bool decalage : {false, true}) {
+        TSourceMDCT s;
+        s.Decalage = decalage;
+        s.Lignes = {"Bulletin de contrôle n°", "Transporteur"};
+        s.ControleurPrenom = "Paul";
+        s.ControleurNom = "MARTIN";
+        const TParametresRapport p = ParametresMDCT(s);
+        EXPECT_EQ(p.Valeur("UTC"), decalage ? "UTC" : "");
+        EXPECT_EQ(p.Valeur("Ligne1"), "Transporteur");
+        EXPECT_EQ(p.Valeur("Ligne2"), std::nullopt);
+        EXPECT_EQ(p.Valeur("NP"), "Paul MARTIN");
+    }
+}
+
 TEST(RapportsControle, ControlForceWithItsDepartment) {
     EXPECT_EQ(CorpsControleRapport("BRIGADE", std::string("26")), "BRIGADE 26");
     EXPECT_EQ(CorpsControleRapport("BRIGADE", std::nullopt), "BRIGADE");
