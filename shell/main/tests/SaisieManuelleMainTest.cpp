@@ -342,6 +342,17 @@ TEST_F(SaisieManuelleMainTest, TheFormGetsTheControlsVehiclesEveryCountryInOrder
     EXPECT_EQ(lignes, 1);  // a fresh grid holds one empty line
 }
 
+TEST_F(SaisieManuelleMainTest, TheCommentLimitMessageFollowsTheLanguage) {
+    const std::string francais = ServicesSaisieManuelle().TexteMaximum255car;
+    EXPECT_EQ(francais.rfind("La taille maximum de 255", 0), 0u) << francais;
+    temp.WriteFile("exe/lang/ENG.lng", "[Language]\nName=English\nCode=ENG\n[TFormLocalisationConst]\n"
+                                       "LabelSMaximum255car.Caption=No more than 255 characters\n");
+    ASSERT_TRUE(programme->Langues().ChargeLangue("ENG"));
+    EXPECT_EQ(ServicesSaisieManuelle().TexteMaximum255car, "No more than 255 characters");
+    ASSERT_TRUE(programme->Langues().ChargeLangue("FRA"));
+    EXPECT_EQ(ServicesSaisieManuelle().TexteMaximum255car, francais);
+}
+
 TEST_F(SaisieManuelleMainTest, TheLastManualReadingsVehicleAndPlacesComeThroughTheDriversLink) {
     TConducteur* conducteur = &Conducteur();
     TInfosLastLectureW6OuM infos;
