@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "acquisition/pda/tests/PdaTestDevice.h"
+#include "model/company-control/uClassesEntreprise.h"
 #include "model/link/uLienZemBoldServices.h"
 #include "shell/core/tests/GlobalFixture.h"
 #include "shell/core/uDatesReglementation.h"
@@ -33,13 +34,21 @@ constexpr const char* kDossierSecond = "2403121000";
 // The dates the open control held when the closing began.
 struct DatesVues {
     TDateTime Controle = 0, Debut = 0, Fin = 0;
-    int Conducteurs = 0, Vehicules = 0;
+    std::vector<std::string> Conducteurs;
+    int Vehicules = 0;
     std::string Fichier;
 };
 
 class ImportPDATest : public kt::GlobalTest {
 protected:
     ImportPDATest() {
+        // A module that makes a new control's company-control data, as the program's does.
+        TPersistanceConfig config;
+        config.RepertoireExecutable = temp.Path() + "exe/";
+        config.NouveauControleEntreprise = FabriqueControleEntreprise();
+        module_ = std::make_unique<TDataModulePersistance>(std::move(config));
+        module_->DataModuleCreate();
+        SetDataModulePersistanceGlobal(module_.get());
         InstallLinkZemBold();
         SetControleShell(&shellControle);
         SetFenetreControles(&fenetreControles);
@@ -59,8 +68,11 @@ protected:
         services.FormeControleEmbarquee = [] { return false; };
         services.MenuControle = [this] {
             TControle& c = *module_->GetControleOuvert();
-            vues.push_back({c.GetControleDate(), c.GetDebutPeriodeControle(), c.GetFinPeriodeControle(),
-                            c.GetrConducteur().Count(), c.GetrVehicule().Count(), module_->GetControleXMLFileName()});
+            std::vector<std::string> conducteurs;  // the company's own driver left out
+            for (const TConducteur* conducteur : c.GetrConducteur())
+                if (!conducteur->GetisEntreprise()) conducteurs.push_back(conducteur->GetNom());
+            vues.push_back({c.GetControleDate(), c.GetDebutPeriodeControle(), c.GetFinPeriodeControle(), conducteurs,
+                            c.GetrVehicule().Count(), module_->GetControleXMLFileName()});
         };
         services.UpdateEtatControles = [this] { ++etats; };
     }
@@ -119,7 +131,7 @@ TEST_F(ImportPDATest, TheChosenControlIsImportedClosedAndMarkedReadAndTheOtherDe
     EXPECT_EQ(fenetreControles.Reprises, 1);
 
     // One control with the driver and the vehicle (the notes passed over), stored.
-    EXPECT_EQ(vues[0].Conducteurs, 1);
+    EXPECT_EQ(vues[0].Conducteurs, std::vector<std::string>{"DUPONT"});
     EXPECT_EQ(vues[0].Vehicules, 1);
     EXPECT_TRUE(std::filesystem::exists(vues[0].Fichier));
 
@@ -150,6 +162,25 @@ TEST_F(ImportPDATest, AChosenControlWithNothingStoredStaysOnTheDeviceUnread) {
     }
 }
 
+// A file that is no download (the device's notes, a picture) is passed over: the control the
+// officer has open gets no reading, keeps its dates and stays open, and the device control stays
+// as it was.
+TEST_F(ImportPDATest, AFileThatIsNoDownloadLeavesTheOpenControlAlone) {
+    TControle& ouvert = OuvreControle();
+    ouvert.SetControleDate(EncodeDateTime(2024, 3, 1, 9, 0));
+    device.WriteControl(kDossierPremier, kPremier, "C_DUPONT.DDD", "Notes du controle sur la route nationale");
+    supprimer = {kDossierPremier};
+    Importe();
+    ASSERT_EQ(module_->GetControleOuvert(), &ouvert);
+    EXPECT_TRUE(module_->Controle().AllInstances<TLecture>().empty());
+    EXPECT_EQ(ouvert.GetrConducteur().Count(), 0);
+    EXPECT_DOUBLE_EQ(ouvert.GetControleDate(), EncodeDateTime(2024, 3, 1, 9, 0));
+    EXPECT_TRUE(vues.empty());
+    EXPECT_EQ(fenetreControles.Fermetures, 0);
+    EXPECT_TRUE(device.ControlExists(kDossierPremier));
+    EXPECT_FALSE(DejaLu(kDossierPremier));
+}
+
 TEST_F(ImportPDATest, ACancelledChoiceChangesNothing) {
     device.WriteControl(kDossierPremier, kPremier, "C_DUPONT.DDD", Carte());
     supprimer = {kDossierPremier};
@@ -166,6 +197,8 @@ TEST_F(ImportPDATest, FileKindFromItsBytes) {
     EXPECT_EQ(GenreFichierPDA({carte.begin(), carte.end()}), 'C');
     EXPECT_EQ(GenreFichierPDA({vu.begin(), vu.end()}), 'T');
     EXPECT_EQ(GenreFichierPDA({'x', 'y'}), 0);
+    const std::string texte = "Notes du controle sur la route nationale";
+    EXPECT_EQ(GenreFichierPDA({texte.begin(), texte.end()}), 0);
     EXPECT_EQ(GenreFichierPDA({}), 0);
 }
 
