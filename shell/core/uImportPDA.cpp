@@ -38,8 +38,8 @@ char Genre(const std::string& nom, const std::vector<std::uint8_t>& octets) {
     }
     const std::string& type = lecture.GetSourceType();
     if (type.empty() || (type[0] != 'C' && type[0] != 'T')) return 0;
-    // The analysis keeps a damaged file (to show the damage); one it could make nothing of, with a
-    // broken structure and no holder or vehicle named, is no download.
+    // The analysis keeps a damaged file (to show the damage): as the folder import, a file whose
+    // structure is broken or that names no holder and no vehicle is no download.
     const TIntegrite1B* integrite = GetIntegrite1B(lecture);
     const TsourceSpecificInfo* infos = lecture.GetsourceSpecificInfos();
     if (integrite == nullptr || integrite->EtatStructureFichier() != esfOk || infos == nullptr ||
