@@ -148,7 +148,8 @@ TEST_F(ImportPDATest, AChosenControlWithNothingStoredStaysOnTheDeviceUnread) {
         std::string fichier;
     };
     for (const Cas& cas : {Cas{"no automatic creation", "CP_CreationAutoControleSiLectureCarte=0", Carte()},
-                           Cas{"every file failing", "", std::string("not a tachograph file")}}) {
+                           Cas{"every file failing", "CP_CreationAutoControleSiLectureCarte=1",
+                               std::string("not a tachograph file")}}) {
         SCOPED_TRACE(cas.nom);
         Parametres(cas.parametres);
         device.WriteControl(kDossierPremier, kPremier, "C_DUPONT.DDD", cas.fichier);
@@ -196,6 +197,8 @@ TEST_F(ImportPDATest, FileKindFromItsBytes) {
     const std::string carte = Carte(), vu = VU();
     EXPECT_EQ(GenreFichierPDA({carte.begin(), carte.end()}), 'C');
     EXPECT_EQ(GenreFichierPDA({vu.begin(), vu.end()}), 'T');
+    const std::string atelier = Texte(kt::MakeCardFile(kt::TypicalCardContent(kt::CardKind::Workshop)).Build());
+    EXPECT_EQ(GenreFichierPDA({atelier.begin(), atelier.end()}), 'C');
     EXPECT_EQ(GenreFichierPDA({'x', 'y'}), 0);
     const std::string texte = "Notes du controle sur la route nationale";
     EXPECT_EQ(GenreFichierPDA({texte.begin(), texte.end()}), 0);
