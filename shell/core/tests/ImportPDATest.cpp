@@ -42,13 +42,7 @@ struct DatesVues {
 class ImportPDATest : public kt::GlobalTest {
 protected:
     ImportPDATest() {
-        // A module that makes a new control's company-control data, as the program's does.
-        TPersistanceConfig config;
-        config.RepertoireExecutable = temp.Path() + "exe/";
-        config.NouveauControleEntreprise = FabriqueControleEntreprise();
-        module_ = std::make_unique<TDataModulePersistance>(std::move(config));
-        module_->DataModuleCreate();
-        SetDataModulePersistanceGlobal(module_.get());
+        ModuleAvecControleEntreprise(FabriqueControleEntreprise());
         InstallLinkZemBold();
         SetControleShell(&shellControle);
         SetFenetreControles(&fenetreControles);
