@@ -4,9 +4,11 @@
 #include <sstream>
 
 #include "model/persistence/uDataModulePersistance.h"
+#include "platform/CodePage.h"
 #include "shell/core/uGestionGlobal.h"
 #include "shell/core/uClotureControle.h"
 #include "shell/core/uImportControle.h"
+#include "tacho/download/zemIntegrite1B.h"
 #include "tacho/model/zemLecture.h"
 #include "tacho/sources/uZemSource1B.h"
 #include "tacho/sources/zemAnalyses.h"
@@ -35,7 +37,15 @@ char Genre(const std::string& nom, const std::vector<std::uint8_t>& octets) {
         return 0;  // not a tachograph file
     }
     const std::string& type = lecture.GetSourceType();
-    return !type.empty() && (type[0] == 'C' || type[0] == 'T') ? type[0] : 0;
+    if (type.empty() || (type[0] != 'C' && type[0] != 'T')) return 0;
+    // The analysis keeps a damaged file (to show the damage): as the folder import, a file whose
+    // structure is broken or that names no holder and no vehicle is no download.
+    const TIntegrite1B* integrite = GetIntegrite1B(lecture);
+    const TsourceSpecificInfo* infos = lecture.GetsourceSpecificInfos();
+    if (integrite == nullptr || integrite->EtatStructureFichier() != esfOk || infos == nullptr ||
+        platform::TrimControls(infos->GetLibelle()).empty())
+        return 0;
+    return type[0];
 }
 
 // Imports the control's files; true when at least one was stored.

@@ -87,6 +87,15 @@ protected:
         SetDataModulePersistanceGlobal(nullptr);
     }
 
+    // The module made again with the company-control data a new control gets, as the program's.
+    void ModuleAvecControleEntreprise(TFabriqueControleEntreprise fabrique) {
+        TPersistanceConfig config;
+        config.RepertoireExecutable = temp.Path() + "exe/";
+        config.NouveauControleEntreprise = std::move(fabrique);
+        module_ = std::make_unique<TDataModulePersistance>(std::move(config));
+        module_->DataModuleCreate();
+        SetDataModulePersistanceGlobal(module_.get());
+    }
     // Binds the control space to a control file and creates its control.
     TControle& OuvreControle(const std::string& fichier = "20240105_00042_DUPONT.XML") {
         module_->SetControleFile(fichier);

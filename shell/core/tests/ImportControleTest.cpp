@@ -136,12 +136,7 @@ class ImportControleTest : public kt::GlobalTest {
 protected:
     ImportControleTest() {
         // A module that keeps the company-control data of controls in ZIP mode.
-        TPersistanceConfig config;
-        config.RepertoireExecutable = temp.Path() + "exe/";
-        config.NouveauControleEntreprise = FabriqueControleEntreprise();
-        module_ = std::make_unique<TDataModulePersistance>(std::move(config));
-        module_->DataModuleCreate();
-        SetDataModulePersistanceGlobal(module_.get());
+        ModuleAvecControleEntreprise(FabriqueControleEntreprise());
         InstallLinkZemBold();
         SetControleShell(&shellControle);
         SetDialoguesControle(&dialoguesControle);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "acquisition/pda/tests/PdaTestDevice.h"
+#include "model/company-control/uClassesEntreprise.h"
 #include "model/link/uLienZemBoldServices.h"
 #include "shell/core/tests/GlobalFixture.h"
 #include "shell/core/uDatesReglementation.h"
@@ -33,13 +34,15 @@ constexpr const char* kDossierSecond = "2403121000";
 // The dates the open control held when the closing began.
 struct DatesVues {
     TDateTime Controle = 0, Debut = 0, Fin = 0;
-    int Conducteurs = 0, Vehicules = 0;
+    std::vector<std::string> Conducteurs;
+    int Vehicules = 0;
     std::string Fichier;
 };
 
 class ImportPDATest : public kt::GlobalTest {
 protected:
     ImportPDATest() {
+        ModuleAvecControleEntreprise(FabriqueControleEntreprise());
         InstallLinkZemBold();
         SetControleShell(&shellControle);
         SetFenetreControles(&fenetreControles);
@@ -59,8 +62,11 @@ protected:
         services.FormeControleEmbarquee = [] { return false; };
         services.MenuControle = [this] {
             TControle& c = *module_->GetControleOuvert();
-            vues.push_back({c.GetControleDate(), c.GetDebutPeriodeControle(), c.GetFinPeriodeControle(),
-                            c.GetrConducteur().Count(), c.GetrVehicule().Count(), module_->GetControleXMLFileName()});
+            std::vector<std::string> conducteurs;  // the company's own driver left out
+            for (const TConducteur* conducteur : c.GetrConducteur())
+                if (!conducteur->GetisEntreprise()) conducteurs.push_back(conducteur->GetNom());
+            vues.push_back({c.GetControleDate(), c.GetDebutPeriodeControle(), c.GetFinPeriodeControle(), conducteurs,
+                            c.GetrVehicule().Count(), module_->GetControleXMLFileName()});
         };
         services.UpdateEtatControles = [this] { ++etats; };
     }
@@ -119,7 +125,7 @@ TEST_F(ImportPDATest, TheChosenControlIsImportedClosedAndMarkedReadAndTheOtherDe
     EXPECT_EQ(fenetreControles.Reprises, 1);
 
     // One control with the driver and the vehicle (the notes passed over), stored.
-    EXPECT_EQ(vues[0].Conducteurs, 1);
+    EXPECT_EQ(vues[0].Conducteurs, std::vector<std::string>{"DUPONT"});
     EXPECT_EQ(vues[0].Vehicules, 1);
     EXPECT_TRUE(std::filesystem::exists(vues[0].Fichier));
 
@@ -136,7 +142,8 @@ TEST_F(ImportPDATest, AChosenControlWithNothingStoredStaysOnTheDeviceUnread) {
         std::string fichier;
     };
     for (const Cas& cas : {Cas{"no automatic creation", "CP_CreationAutoControleSiLectureCarte=0", Carte()},
-                           Cas{"every file failing", "", std::string("not a tachograph file")}}) {
+                           Cas{"every file failing", "CP_CreationAutoControleSiLectureCarte=1",
+                               std::string("not a tachograph file")}}) {
         SCOPED_TRACE(cas.nom);
         Parametres(cas.parametres);
         device.WriteControl(kDossierPremier, kPremier, "C_DUPONT.DDD", cas.fichier);
@@ -148,6 +155,25 @@ TEST_F(ImportPDATest, AChosenControlWithNothingStoredStaysOnTheDeviceUnread) {
         EXPECT_EQ(fenetreControles.Fermetures, 0);
         EXPECT_TRUE(module_->Reference().AllInstances<TControleRef>().empty());
     }
+}
+
+// A file that is no download (the device's notes, a picture) is passed over: the control the
+// officer has open gets no reading, keeps its dates and stays open, and the device control stays
+// as it was.
+TEST_F(ImportPDATest, AFileThatIsNoDownloadLeavesTheOpenControlAlone) {
+    TControle& ouvert = OuvreControle();
+    ouvert.SetControleDate(EncodeDateTime(2024, 3, 1, 9, 0));
+    device.WriteControl(kDossierPremier, kPremier, "C_DUPONT.DDD", "Notes du controle sur la route nationale");
+    supprimer = {kDossierPremier};
+    Importe();
+    ASSERT_EQ(module_->GetControleOuvert(), &ouvert);
+    EXPECT_TRUE(module_->Controle().AllInstances<TLecture>().empty());
+    EXPECT_EQ(ouvert.GetrConducteur().Count(), 0);
+    EXPECT_DOUBLE_EQ(ouvert.GetControleDate(), EncodeDateTime(2024, 3, 1, 9, 0));
+    EXPECT_TRUE(vues.empty());
+    EXPECT_EQ(fenetreControles.Fermetures, 0);
+    EXPECT_TRUE(device.ControlExists(kDossierPremier));
+    EXPECT_FALSE(DejaLu(kDossierPremier));
 }
 
 TEST_F(ImportPDATest, ACancelledChoiceChangesNothing) {
@@ -165,7 +191,11 @@ TEST_F(ImportPDATest, FileKindFromItsBytes) {
     const std::string carte = Carte(), vu = VU();
     EXPECT_EQ(GenreFichierPDA({carte.begin(), carte.end()}), 'C');
     EXPECT_EQ(GenreFichierPDA({vu.begin(), vu.end()}), 'T');
+    const std::string atelier = Texte(kt::MakeCardFile(kt::TypicalCardContent(kt::CardKind::Workshop)).Build());
+    EXPECT_EQ(GenreFichierPDA({atelier.begin(), atelier.end()}), 'C');
     EXPECT_EQ(GenreFichierPDA({'x', 'y'}), 0);
+    const std::string texte = "Notes du controle sur la route nationale";
+    EXPECT_EQ(GenreFichierPDA({texte.begin(), texte.end()}), 0);
     EXPECT_EQ(GenreFichierPDA({}), 0);
 }
 

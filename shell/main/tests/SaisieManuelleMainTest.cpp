@@ -1,9 +1,11 @@
 #include "shell/main/uSaisieManuelleMain.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QtTest/QTest>
@@ -17,11 +19,13 @@
 #include "acquisition/disc/gui/uDemandeImageDisque.h"
 #include "acquisition/disc/gui/uFormSaisieManuelle.h"
 #include "display/entry/zemActiviteResumes.h"
+#include "display/controls/zemQtSupport.h"
 #include "display/entry/zemActiviteScrollBoxs.h"
 #include "display/testing/GuiTest.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/link/uLienZemBold.h"
 #include "model/persistence/uDataModulePersistance.h"
+#include "model/reference/BusinessClassesPyx.h"
 #include "shell/core/uConfigPays.h"
 #include "shell/core/uDroitsUtilisateur.h"
 #include "shell/core/uImportControle.h"
@@ -294,6 +298,59 @@ TEST_F(SaisieManuelleMainTest, ACancelledReplacementLeavesTheDriversReadingAndIt
     EXPECT_EQ(conducteur->GetrLecture()[0], premiere);
     EXPECT_EQ(conducteur->GetrLinkZemBold().LiensLectures().Count(), 1);
     EXPECT_DOUBLE_EQ(HeuresConduite(*conducteur), 1.5);
+}
+
+TEST_F(SaisieManuelleMainTest, TheFormGetsTheControlsVehiclesEveryCountryInOrderAndTheDriverFormsEvents) {
+    for (auto [immat, paysId, pays] : {std::tuple{"AB123CD", "F", ""}, std::tuple{"ZZ-99", "QQ", "Atlantide"}}) {
+        TVehicule& vehicule = Persistance().Controle().Create<TVehicule>();
+        vehicule.SetImmatriculation(immat);
+        vehicule.SetPays_ID(paysId);
+        vehicule.SetPays(pays);
+        Controle().GetrVehicule().Add(&vehicule);
+    }
+    std::vector<TPays*> pays = Persistance().Reference().AllInstances<TPays>();
+    ASSERT_GT(pays.size(), 2u);
+    std::stable_sort(pays.begin(), pays.end(), [](TPays* a, TPays* b) { return a->GetTri() < b->GetTri(); });
+    const auto france = std::find_if(pays.begin(), pays.end(), [](TPays* p) { return p->GetCodeAlpha() == "F"; });
+    ASSERT_NE(france, pays.end());
+    // The driver form's events to edit fill the grid; without them it opens empty.
+    TEventList aEditer;
+    kt::ParseEvents("Activite 06:00 07:00 C 1 0\nActivite 07:00 07:30 R 1 0\n", aEditer);
+    int lignes = -1;
+    remplit = [&](TFormSaisieManuelle& f) { lignes = f.zemActiviteScrollBox->Model().GetCount(); };
+    GetFenetrePrincipale()->SetEvenementsAEditer(&aEditer);
+    TConducteur* conducteur = &Conducteur();
+    TLecture* lecture = Entree(conducteur, "MV");
+    GetFenetrePrincipale()->SetEvenementsAEditer(nullptr);
+    EXPECT_EQ(lignes, 2);
+    ASSERT_NE(lecture, nullptr);
+    EXPECT_DOUBLE_EQ(HeuresConduite(*conducteur), 1);
+
+    const TDemandeSaisieManuelle& demande = Saisie().Demande();
+    EXPECT_EQ(demande.Immats, (QStringList{"AB123CD", "ZZ-99"}));
+    // The country's name by its code, else the vehicle's own text.
+    EXPECT_EQ(demande.PaysVehicules, (QStringList{ToQString((*france)->GetIntitule()), "Atlantide"}));
+    ASSERT_EQ(demande.CodesPays.size(), static_cast<qsizetype>(pays.size()));
+    ASSERT_EQ(demande.IntitulesPays.size(), demande.CodesPays.size());
+    for (std::size_t i = 0; i < pays.size(); ++i) {
+        EXPECT_EQ(demande.CodesPays[static_cast<qsizetype>(i)], QString::number(pays[i]->GetCodeNum())) << i;
+        EXPECT_EQ(demande.IntitulesPays[static_cast<qsizetype>(i)], ToQString(pays[i]->GetIntitule())) << i;
+    }
+
+    lignes = -1;
+    Entree(conducteur, "MV");
+    EXPECT_EQ(lignes, 1);  // a fresh grid holds one empty line
+}
+
+TEST_F(SaisieManuelleMainTest, TheCommentLimitMessageFollowsTheLanguage) {
+    const std::string francais = ServicesSaisieManuelle().TexteMaximum255car;
+    EXPECT_EQ(francais.rfind("La taille maximum de 255", 0), 0u) << francais;
+    temp.WriteFile("exe/lang/ENG.lng", "[Language]\nName=English\nCode=ENG\n[TFormLocalisationConst]\n"
+                                       "LabelSMaximum255car.Caption=No more than 255 characters\n");
+    ASSERT_TRUE(programme->Langues().ChargeLangue("ENG"));
+    EXPECT_EQ(ServicesSaisieManuelle().TexteMaximum255car, "No more than 255 characters");
+    ASSERT_TRUE(programme->Langues().ChargeLangue("FRA"));
+    EXPECT_EQ(ServicesSaisieManuelle().TexteMaximum255car, francais);
 }
 
 TEST_F(SaisieManuelleMainTest, TheLastManualReadingsVehicleAndPlacesComeThroughTheDriversLink) {
