@@ -3,6 +3,7 @@
 
 #include "ui_uFormControle.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
