@@ -3,6 +3,7 @@
 
 #include "ui_uFormControle.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -327,6 +328,7 @@ void TFormControle::LieBulletin() {
     grille.SetAllowKeyDelete(false);
     LieCompteurs();
     ui_->MemoObservations->installEventFilter(this);
+    connect(ui_->MemoObservations, &QPlainTextEdit::textChanged, this, [this] { LimiteObservations(); });
     ui_->LabelLigneObservations->hide();
     ui_->BoldMemoNotes->SetBoldHandle(handle_);
     ui_->BoldMemoNotes->SetExpression("Notes");
@@ -830,7 +832,23 @@ void TFormControle::AfficheBulletin() {
     QStringList lignes;
     for (const std::string& ligne : LignesObservations(controle->GetObservationBulletinControle())) lignes << ToQString(ligne);
     const QString texte = lignes.join('\n');
-    if (ui_->MemoObservations->toPlainText() != texte) ui_->MemoObservations->setPlainText(texte);
+    if (ui_->MemoObservations->toPlainText() == texte) return;
+    affichage_ = true;  // a stored text is shown whole
+    ui_->MemoObservations->setPlainText(texte);
+    affichage_ = false;
+}
+
+// A paste cut to what the memo holds: the end of the text it brought goes.
+void TFormControle::LimiteObservations() {
+    QPlainTextEdit& memo = *ui_->MemoObservations;
+    const int longueur = static_cast<int>(memo.toPlainText().size());
+    const int avant = longueurObservations_;
+    longueurObservations_ = longueur;
+    if (affichage_ || longueur <= kLongueurObservations || longueur <= avant) return;
+    QTextCursor curseur = memo.textCursor();
+    curseur.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor,
+                         std::min(longueur - kLongueurObservations, longueur - avant));
+    curseur.removeSelectedText();
 }
 
 void TFormControle::EcritObservations() {
@@ -1031,10 +1049,10 @@ void TFormControle::BitBtnAnnulerClick() {
             std::error_code erreur;
             std::filesystem::remove(Module().RepertoireControle() / fichier, erreur);
         }
-    } else if (!ListeVide() && ControleCourant() != nullptr) {
-        AfficheTypeLieu(ControleCourant()->GetLieuType());
     }
     AnnuleModeles();
+    // After the undo: a page change may have written the cancelled place type into the control.
+    if (!nouveauControle_ && ControleCourant() != nullptr) AfficheTypeLieu(ControleCourant()->GetLieuType());
     if (nouveauControle_) OublieNouveauControle();
     nouveauControle_ = false;
     IFenetrePrincipale* fenetre = GetFenetrePrincipale();

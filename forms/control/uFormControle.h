@@ -142,6 +142,7 @@ private:
     void AfficheCompteurs(const TControle& controle);
     void AfficheBulletin();
     void EcritObservations();
+    void LimiteObservations();
     bool ToucheMemo(QKeyEvent& touche);
     bool QuitteDate(QObject* cible);
     void OuvreListe(const char* classe, QWidget* owner);
@@ -171,7 +172,8 @@ private:
     TModelReferenceHandle entreeCreee_;    // the entry "Créer" made
     std::int32_t compteurAvantCreation_ = 0;  // the workstation's number counter before it
     bool consultation_ = true;
-    bool affichage_ = false;  // the pickers are being filled from the model
+    bool affichage_ = false;  // the pickers or the observations are being filled from the model
+    int longueurObservations_ = 0;  // the observations memo's length before its last change
     int typeLieu_ = 0;
     int panneauLieu_ = 1;
     std::unique_ptr<TExportFichiersControle> export_;

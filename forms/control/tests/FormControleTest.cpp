@@ -3,7 +3,9 @@
 // observations and the controllers.
 #include <gtest/gtest.h>
 
+#include <QtGui/QClipboard>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -439,6 +441,44 @@ TEST_F(FormControleTest, TheHiddenPlaceGroupFollowsThePlaceType) {
         forme->RadioTypeLieuClick(type);
         EXPECT_EQ(groupe.ItemIndex(), type);
     }
+}
+
+// A place type changed, carried into the control by a page change, then cancelled: the form
+// goes back to the control's type, so a later page change writes nothing.
+TEST_F(FormControleTest, AnnulerTakesBackAPlaceTypeAPageChangeHadWritten) {
+    TControle& controle = Controle(2);
+    auto forme = Forme();
+    auto& pages = Champ<QTabWidget>(*forme, "zemPageControl");
+    forme->BitBtnModifierClick();
+    pages.setCurrentWidget(&Champ(*forme, "TabSheetLieu"));
+    QTest::mouseClick(&Champ<QRadioButton>(*forme, "RadioButtonAutreLieu"), Qt::LeftButton);
+    pages.setCurrentWidget(&Champ(*forme, "TabSheetDetail"));
+    ASSERT_EQ(controle.GetLieuType(), 3);
+    forme->BitBtnAnnulerClick();
+    EXPECT_EQ(controle.GetLieuType(), 2);
+    EXPECT_EQ(forme->TypeLieu(), 2);
+    EXPECT_TRUE(Champ<QRadioButton>(*forme, "RadioButtonAire").isChecked());
+    pages.setCurrentWidget(&Champ(*forme, "TabSheet1"));
+    EXPECT_EQ(controle.GetLieuType(), 2);
+}
+
+// The memo holds 400 characters whatever way the text comes: a paste is cut to what fits.
+TEST_F(FormControleTest, APasteIntoTheObservationsIsCutToFourHundredCharacters) {
+    const std::string ligne(97, 'a');
+    TControle& controle = Controle(1);
+    controle.SetObservationBulletinControle(ligne + "\r\n" + ligne + "\r\n" + ligne + "\r\n" + ligne);  // 391 in the memo
+    auto forme = Forme();
+    auto& memo = Champ<QPlainTextEdit>(*forme, "MemoObservations");
+    Edite(*forme);
+    Champ<QTabWidget>(*forme, "zemPageControl").setCurrentWidget(&Champ(*forme, "TabSheet1"));
+    memo.setFocus();
+    memo.moveCursor(QTextCursor::Start);
+    QApplication::clipboard()->setText(QString(30, 'b'));
+    memo.paste();  // as from the context menu
+    EXPECT_EQ(memo.toPlainText().size(), 400);
+    EXPECT_EQ(memo.toPlainText().left(10).toStdString(), "bbbbbbbbba");
+    Champ(*forme, "BoldEditNumeroBDC").setFocus();
+    EXPECT_EQ(controle.GetObservationBulletinControle(), std::string(9, 'b') + ligne + "\r\n" + ligne + "\r\n" + ligne + "\r\n" + ligne);
 }
 
 }  // namespace

@@ -3892,6 +3892,46 @@ TEST_F(RouteAgentTest, FoundInfringementsAreListedAndDrawnAgainAfterTheControlIs
     Ferme();
 }
 
+// The control form's bulletin page (TFormControle).
+TEST_F(RouteAgentTest, TheBulletinsOtherBoxesAndThePassengerGroupOfAPassengerCarrierOutliveARestart) {
+    TFormControle* forme = &DemarreControle(3);
+    CreeEtValide(*forme);
+    ASSERT_NE(Charge(), nullptr);
+    TEntreprise& entreprise = programme->Persistance().Controle().Create<TEntreprise>();  // as the company form makes it
+    entreprise.SetRaisonSociale("CARS DU LAC");
+    entreprise.SetTypeActivite(1);
+    Charge()->SetrEntreprise(&entreprise);
+    Champ<QTabWidget>(*forme, "zemPageControl").setCurrentWidget(&Champ<QWidget>(*forme, "TabSheet1"));
+    Clic(*forme, "BitBtnModifier");
+    const char* const cases[] = {"BoldCheckBoxMarchandisesDangereuses", "BoldCheckBoxFIMO", "BoldCheckBoxFCOS"};
+    for (const char* nom : cases) {
+        auto& boite = Champ<QCheckBox>(*forme, nom);
+        QTest::mouseClick(&boite, Qt::LeftButton, {}, QPoint(6, boite.height() / 2));
+    }
+    auto* personnes = &Champ<TLocalizerRadioGroup>(*forme, "RadioGroupTransportPersonnes");
+    ASSERT_TRUE(personnes->isEnabled());
+    personnes->Buttons()[1]->click();
+    Clic(*forme, "BitBtnValider");
+    Clic(*forme, "BitBtnCloturer");
+    const std::string fichier = EntreeCourante()->GetFileName();  // renamed by the closing
+
+    Redemarre();
+    forme = &BoutonControle();
+    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier(fichier));
+    Clic(*forme, "BitBtnOuvrir");
+    programme->FormMain().Cadre().MetEnAttente(TActionMenu::Aucune);
+    TControle* c = Charge();
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->GetDefault_Vehicule_MarchandiseDangereuse() && c->GetFIMO() && c->GetFCOS());
+    EXPECT_EQ(c->GetOccasionnelRegulier(), 1);
+    for (const char* nom : cases) EXPECT_TRUE(Champ<QCheckBox>(*forme, nom).isChecked()) << nom;
+    personnes = &Champ<TLocalizerRadioGroup>(*forme, "RadioGroupTransportPersonnes");
+    EXPECT_EQ(personnes->ItemIndex(), 1);
+    EXPECT_EQ(Champ<QLineEdit>(*forme, "BoldEditEntreprise").text().toStdString(), "CARS DU LAC");
+    Clic(*forme, "BitBtnCloturer");
+    Ferme();
+}
+
 }  // namespace
 }  // namespace karvelon::test_RouteAgentTest
 
