@@ -204,6 +204,27 @@ TEST_F(GraphiquesTest, TheDailyRestBoxShowsTheLayersStoresTheChoiceAndSetsTheMar
     }
 }
 
+// Opening the form keeps the current driver's stored choice; the week page shows it.
+TEST_F(GraphiquesTest, TheDailyRestBoxComesFromTheStoredChoiceWhichOpeningTheFormKeeps) {
+    struct Cas {
+        int stocke;
+        bool parDefaut;
+        int attendu;
+        bool coche;
+    };
+    for (const Cas& cas : {Cas{2, false, 2, true}, Cas{0, true, 2, true}, Cas{0, false, 1, false}, Cas{1, true, 1, false}}) {
+        SCOPED_TRACE(std::to_string(cas.stocke) + (cas.parDefaut ? " coché par défaut" : ""));
+        Reglages(cas.parDefaut ? "CP_CaseRepos24HCocheeParDefaut=1\n" : "CP_CaseRepos24HCocheeParDefaut=0\n");
+        albert->SetCaseCocherRepos24H(cas.stocke);
+        GestionGlobal().SetConducteurCourant(albert);
+        forme.reset();
+        TOngletGraphiques& graphiques = Graphiques(spSemaine);
+        EXPECT_EQ(albert->GetCaseCocherRepos24H(), cas.attendu);
+        EXPECT_EQ(graphiques.CaseRepos().isChecked(), cas.coche);
+        EXPECT_EQ(graphiques.ActiviteSemaine().CalqueReposJ(0).GetVisible(), cas.coche);
+    }
+}
+
 TEST_F(GraphiquesTest, TheCoDriverListOffersTheOtherDriversInControlOrder) {
     Conducteur("SOCIETE").SetisEntreprise(true);
     TConducteur& bruno = Avec("BRUNO", Lecture());
