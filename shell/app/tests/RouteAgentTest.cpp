@@ -160,6 +160,7 @@
 #include "tacho/sources/uZemSource1B.h"
 #include "tacho/sources/zemAnalyses.h"
 #include "tacho/testing/TachoZipWriter.h"
+#include "tacho/model/zemActivites.h"
 #include "tacho/model/zemDates.h"
 #include "tacho/model/zemUtils.h"
 #include "shell/core/uImportControle.h"
@@ -959,8 +960,9 @@ protected:
         if (activites.size() != 1)
             throw std::logic_error("not one activity to modify");
         TLinkZemBold& lien = forme.GetConducteur()->GetrLinkZemBold();
-        lien.SelectionActivite().Add(activites[0]);
-        ProcessEvents();
+        CliqueBarreJour(graphiques, debut + (fin - debut) / 2);
+        if (!lien.SelectionActivite().IsSelected(activites[0]))
+            throw std::logic_error("the click selected another activity");
         QToolButton& conduite = graphiques.ModifActiviteJour().Types().Bouton(atConduite);
         if (!conduite.isEnabled())
             throw std::logic_error("driving button disabled");
@@ -1226,6 +1228,17 @@ protected:
         forme.OngletLectures().Lectures().SetCurrentIndex(0);
         ProcessEvents();
         return forme.OngletLectures();
+    }
+    // A left click on the day chart's activity bar at that time (UTC), at the bar's foot.
+    static void CliqueBarreJour(TOngletGraphiques& graphiques, TDateTime quand) {
+        TzemCalqueEventActivite& calque = graphiques.ActiviteJour().ActiviteJourInterne1()->CalqueActivite();
+        const QPoint point(calque.EcranX(calque.DateToX(DateGMTToLocal(quand))), calque.EcranY(2));
+        QTest::mouseClick(calque.zemConteneur(), Qt::LeftButton, {}, point);
+        ProcessEvents();
+    }
+    // The pixels of an infringement picture in the zigzag's colour.
+    static int PixelsZigzag(const QImage& image) {
+        return testing::CountPixels(image, image.rect(), ToQColor(GetInfractionColor()));
     }
 };
 
@@ -2910,8 +2923,8 @@ TEST_F(RouteAgentTest, AnActivityCorrectedOnTheDayChartIsReplayedWithItsCommentA
     const std::vector<TEventActivite*> travail = Activites(*forme, dix, dix + 1.0 / 24);
     ASSERT_EQ(travail.size(), 1u);
     ASSERT_EQ(travail[0]->GetTypeActivite(), atTravail);
-    conducteur.GetrLinkZemBold().SelectionActivite().Add(travail[0]);
-    ProcessEvents();
+    CliqueBarreJour(graphiques, dix + 0.5 / 24);  // the work bar 10:00-11:00
+    ASSERT_TRUE(conducteur.GetrLinkZemBold().SelectionActivite().IsSelected(travail[0]));
     ASSERT_TRUE(graphiques.ModifActiviteJour().Types().Bouton(atConduite).isEnabled());
     QTest::mouseClick(&graphiques.ModifActiviteJour().Types().Bouton(atConduite), Qt::LeftButton);
     ASSERT_EQ(conducteur.GetrLinkZemBold().LignesModif().size(), 1u);
@@ -3290,6 +3303,7 @@ TEST_F(RouteAgentTest, EveryInfringementOfBothDriversOfAReopenedControlHasItsPic
             EXPECT_EQ(image.size(), QSize(686, 80)) << conducteur->GetNom();
             // The zigzag and the activities draw more than the background and one colour.
             EXPECT_GT(image.convertToFormat(QImage::Format_Indexed8).colorCount(), 2) << conducteur->GetNom();
+            EXPECT_GT(PixelsZigzag(image), 0) << conducteur->GetNom();
         }
     }
     Charge()->SetRapportAvecGraphique(false);
