@@ -153,6 +153,20 @@ TEST_F(GraphiquesTest, AMonthClickMovesTheWeekAndDayChartsToThatDayAndStoresIt) 
     EXPECT_EQ(controle->GetVisu_OngletActivite(), spSemaine);
 }
 
+TEST_F(GraphiquesTest, TheSubPagesAreUntitledUntilTheirWindowShowsAPeriod) {
+    albert->Delete();
+    Forme();
+    EXPECT_EQ(TitreSousPage(spMois), "Mois : ???");
+    EXPECT_EQ(TitreSousPage(spSemaine), "Semaine : ???");
+    EXPECT_EQ(TitreSousPage(spJour), "Jour : ???");
+    albert = &Avec("ALBERT", Lecture());
+    forme.reset();
+    Graphiques(spSemaine);
+    EXPECT_EQ(TitreSousPage(spMois), forme->Graphiques().ActiviteMois().Plage().GetLibellePeriode());
+    EXPECT_EQ(TitreSousPage(spSemaine), forme->PlageSemaine().GetLibellePeriode());
+    EXPECT_EQ(TitreSousPage(spJour), forme->PlageJour().GetLibellePeriode());
+}
+
 TEST_F(GraphiquesTest, TheWeekWindowMovesTheMonthChartOnlyIntoAnotherMonth) {
     TOngletGraphiques& graphiques = Graphiques(spSemaine);
     TzemPlage& semaine = forme->PlageSemaine();
