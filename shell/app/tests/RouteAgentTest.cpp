@@ -3797,6 +3797,62 @@ TEST_F(RouteAgentTest, TheVehiclesChartsAndSpeedDiagramDrawAndTheirDateTabAndMar
     Ferme();
 }
 
+// The cutting debug options (TFormDebugDecoupInfrac).
+// No stored control to walk: the run is only seen.
+class TDecoupagesAucun final : public IControlesDecoupage {
+public:
+    int NombreControles() override {
+        lance = true;
+        return 0;
+    }
+    std::string OuvreControle(int) override { return {}; }
+    int NombreConducteurs() override { return 0; }
+    std::string ChargeConducteur(int) override { return {}; }
+    void Decoupe(int, TModuleDecoupage) override {}
+    std::vector<TReposDecoupe> Repos(int) override { return {}; }
+    void FermeControle() override {}
+    bool lance = false;
+};
+
+TEST_F(RouteAgentTest, TheCuttingDebugOptionsReachTheWorkstationOnlyThroughOK) {
+    const TFormesCommunes communes;
+    const bool debug = IsModeMiseAuPoint();
+    SetModeMiseAuPoint(true);
+    Demarre();
+    TDecoupagesAucun controles;
+    GetFenetrePrincipale()->SetControlesDecoupage(&controles);
+    Touche(Qt::Key_F9);
+    QPushButton& bouton = *programme->FormMain().BoutonDecoupDebug();
+    ASSERT_TRUE(bouton.isVisible());
+    TPoste& poste = GetPoste(Reference());
+    poste.SetOPTIONSREPOS8H(1);
+    poste.SetOPTIONSREPOS45H(1);
+    poste.SetOPTIONSREPOS8HVALUE(8);
+    poste.SetOPTIONSREPOS45HVALUE(45);
+    const auto options = [&] {
+        return std::vector<int>{poste.GetOPTIONSREPOS8H(), poste.GetOPTIONSREPOS45H(), poste.GetOPTIONSREPOS8HVALUE(),
+                                poste.GetOPTIONSREPOS45HVALUE()};
+    };
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Annuler");
+        executeur.Ensuite([&](TFormAncetre& forme) {
+            Champ<QCheckBox>(forme, "CheckBoxRepos8H").setChecked(true);
+            Champ<QCheckBox>(forme, "CheckBoxRepos45H").setChecked(true);
+            Champ<QSpinBox>(forme, "SpinEditRepos8H").setValue(9);
+            Champ<QSpinBox>(forme, "SpinEditRepos45H").setValue(44);
+            auto& detail = dynamic_cast<TFormAncetreDetail&>(forme);
+            QTest::mouseClick(ok ? &detail.BitBtn1() : &detail.BitBtn2(), Qt::LeftButton);
+        });
+        QTest::mouseClick(&bouton, Qt::LeftButton);
+        EXPECT_TRUE(executeur.Termine());
+        EXPECT_EQ(options(), ok ? (std::vector<int>{2, 2, 9, 44}) : (std::vector<int>{1, 1, 8, 45}));
+        EXPECT_EQ(controles.lance, ok);
+    }
+    GetFenetrePrincipale()->SetControlesDecoupage(nullptr);
+    SetModeMiseAuPoint(debug);
+    Ferme();
+}
+
 }  // namespace
 }  // namespace karvelon::test_RouteAgentTest
 
