@@ -109,7 +109,7 @@ protected:
         ProcessEvents();
         return forme->Graphiques();
     }
-    TLinkZemBold& Lien(TConducteur& conducteur) { return dynamic_cast<TLinkZemBold&>(conducteur.GetLink()); }
+    TLinkZemBold& Lien(TControlable& controlable) { return dynamic_cast<TLinkZemBold&>(controlable.GetLink()); }
     // The activity of the driver's slot 0 that starts then (UTC).
     TEventActivite* Activite(TDateTime debut) {
         TEventList& liste = Lien(*albert).LectureManager().GetEventList(0);
@@ -387,6 +387,32 @@ TEST_F(GraphiquesTest, ASpeedZoomShowsOneSecondPerPixelAndItsReferenceOutlivesIt
     EXPECT_THROW(graphiques.ZoomVitesse(&graphiques.QueryVehicule(), debut, fin), std::runtime_error);
     EXPECT_EQ(controle->GetMarqueurVitesseControle(), 70);
     EXPECT_EQ(GetDictionnaire().GetValueString(kCleBlockGraph, ""), "@1O@5ONNO070");
+}
+
+// The vehicle chosen in the comparison graph names the zoom, and its download's card session the
+// card; a period without a card session has none.
+TEST_F(GraphiquesTest, ASpeedZoomsTitleNamesTheChosenVehicleAndTheCardOfThePeriod) {
+    TVehicule& vehicule = controle->GetrVehicule().AddNew();
+    vehicule.SetImmatriculation("AB-123-CD");
+    TLecture& lecture = vehicule.GetrLecture().AddNew();
+    lecture.SetSourceType("TF");
+    const std::vector<std::uint8_t> octets =
+        testing::MakeVuTransfer(testing::TypicalVuContent(EncodeDateTime(2006, 12, 1, 10, 0))).Build();
+    lecture.SetDataBinary(EncodeBase64(std::span<const std::uint8_t>(octets)));
+    lecture.SetactivityStartDate(EncodeDate(2006, 11, 29));
+    lecture.SetactivityEndDate(EncodeDate(2006, 12, 1));
+    TOngletGraphiques& graphiques = Graphiques(spJour);
+    graphiques.ParamsBlockGraph().zemParamsGraphsConducteur.Find(tgVehi1)->OnListChange(0);
+    ASSERT_EQ(graphiques.IndexVehicule(), 0);
+    EXPECT_EQ(graphiques.BaseVehicule().GetlectureManager(), &Lien(vehicule).LectureManager());
+    const std::string vehiculeTexte = " - " + vehicule.GetIdentifiantTXT() + " - ";
+    const std::string avecCarte = graphiques.ComplementZoom(graphiques.QueryVehicule(), EncodeDateTime(2006, 11, 30, 6, 0),
+                                                            EncodeDateTime(2006, 11, 30, 10, 0));
+    EXPECT_EQ(avecCarte.rfind(vehiculeTexte + "DUPONT JEAN (", 0), 0u) << avecCarte;
+    EXPECT_EQ(avecCarte.back(), ')') << avecCarte;
+    EXPECT_EQ(graphiques.ComplementZoom(graphiques.QueryVehicule(), EncodeDateTime(2006, 11, 30, 1, 0),
+                                        EncodeDateTime(2006, 11, 30, 2, 0)),
+              vehiculeTexte + "Pas de carte");
 }
 
 TEST_F(GraphiquesTest, TheZoomsPrintTitleTellsUTCWhenTheWorkstationShiftsDates) {
