@@ -390,8 +390,8 @@ TEST_F(GraphiquesTest, ASpeedZoomShowsOneSecondPerPixelAndItsReferenceOutlivesIt
 }
 
 // The vehicle chosen in the comparison graph names the zoom, and its download's card session the
-// card; a period without a card session has none.
-TEST_F(GraphiquesTest, ASpeedZoomsTitleNamesTheChosenVehicleAndTheCardOfThePeriod) {
+// card; a period without a card session has none. "Export Total" writes the whole zoom.
+TEST_F(GraphiquesTest, AZoomOnTheChosenVehicleNamesItAndTheCardAndExportsAllItsSpeeds) {
     TVehicule& vehicule = controle->GetrVehicule().AddNew();
     vehicule.SetImmatriculation("AB-123-CD");
     TLecture& lecture = vehicule.GetrLecture().AddNew();
@@ -413,6 +413,23 @@ TEST_F(GraphiquesTest, ASpeedZoomsTitleNamesTheChosenVehicleAndTheCardOfThePerio
     EXPECT_EQ(graphiques.ComplementZoom(graphiques.QueryVehicule(), EncodeDateTime(2006, 11, 30, 1, 0),
                                         EncodeDateTime(2006, 11, 30, 2, 0)),
               vehiculeTexte + "Pas de carte");
+
+    // "Export Total" writes the speeds of the whole zoom (the download's minute from 07:00).
+    ExecuteurTest executeur;
+    const std::string fichier = temp.File("total.txt");
+    std::string attendu;
+    executeur.etape = [&](TFormAncetre& forme) {
+        auto& zoom = dynamic_cast<TFormZoomVitesse&>(forme);
+        std::vector<std::string> lignes;
+        zoom.CalqueVitesse().ExportVitesses(lignes, EncodeDateTime(2006, 11, 30, 6, 0), EncodeDateTime(2006, 11, 30, 10, 0));
+        for (const std::string& ligne : lignes)
+            attendu += ligne + "\r\n";
+        zoom.ChoisitFichier = [&] { return fichier; };
+        zoom.BitBtnExportTotalClick();
+    };
+    graphiques.ZoomVitesse(&graphiques.QueryVehicule(), EncodeDateTime(2006, 11, 30, 6, 0), EncodeDateTime(2006, 11, 30, 10, 0));
+    EXPECT_EQ(attendu.rfind("30/11/2006 07:00;72;", 0), 0u) << attendu;
+    EXPECT_EQ(temp.ReadFile("total.txt"), attendu);
 }
 
 TEST_F(GraphiquesTest, TheZoomsPrintTitleTellsUTCWhenTheWorkstationShiftsDates) {
