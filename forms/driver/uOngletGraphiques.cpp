@@ -187,7 +187,8 @@ void TOngletGraphiques::CreeSemaine() {
     modifSemaine_->setObjectName("ModifActiviteSemaine");
     layout->addWidget(modifSemaine_);
     QObject::connect(repos_, &QCheckBox::toggled, &forme_, [this](bool coche) { ReposClick(coche); });
-    ReposClick(false);
+    // The driver's stored choice is left alone: the page change sets the box from it.
+    AfficheRepos(false);
 }
 
 void TOngletGraphiques::CreeJour() {
@@ -376,14 +377,18 @@ bool TOngletGraphiques::PageFenetre(int vue, int sens) { return couplage_->PageF
 
 // ---- rest box ----
 
-void TOngletGraphiques::ReposClick(bool coche) {
+void TOngletGraphiques::AfficheRepos(bool coche) {
     for (int jour = 0; jour < TActiviteSemaine::kJours; ++jour) {
         semaine_->CalqueReposJ(jour).SetVisible(coche);
         semaine_->Ligne(jour).SetMarge(&TMarge::Haut, coche ? kMargeReposCoche : kMargeRepos);
     }
+    semaine_->RefreshConteneurs();
+}
+
+void TOngletGraphiques::ReposClick(bool coche) {
     if (TConducteur* global = GestionGlobal().GetConducteurCourant())
         global->SetCaseCocherRepos24H(coche ? 2 : 1);
-    semaine_->RefreshConteneurs();
+    AfficheRepos(coche);
 }
 
 // ---- comparison graph ----

@@ -111,6 +111,8 @@ private:
     void CreeGraphes();
     void LieModifications();
     void PlaceNavigation();
+    // The week chart's daily-rest layers and day margins.
+    void AfficheRepos(bool coche);
     void BornePlage(TzemPlage& plage);
     TControle* Controle() const;
 

@@ -109,7 +109,7 @@ protected:
         ProcessEvents();
         return forme->Graphiques();
     }
-    TLinkZemBold& Lien(TConducteur& conducteur) { return dynamic_cast<TLinkZemBold&>(conducteur.GetLink()); }
+    TLinkZemBold& Lien(TControlable& controlable) { return dynamic_cast<TLinkZemBold&>(controlable.GetLink()); }
     // The activity of the driver's slot 0 that starts then (UTC).
     TEventActivite* Activite(TDateTime debut) {
         TEventList& liste = Lien(*albert).LectureManager().GetEventList(0);
@@ -151,6 +151,20 @@ TEST_F(GraphiquesTest, AMonthClickMovesTheWeekAndDayChartsToThatDayAndStoresIt) 
     graphiques.ActiviteMois().Case(cellule).DispatchDblClick(k22Novembre + 0.5);
     EXPECT_EQ(forme->PageControlGraphiques().currentIndex(), spSemaine);
     EXPECT_EQ(controle->GetVisu_OngletActivite(), spSemaine);
+}
+
+TEST_F(GraphiquesTest, TheSubPagesAreUntitledUntilTheirWindowShowsAPeriod) {
+    albert->Delete();
+    Forme();
+    EXPECT_EQ(TitreSousPage(spMois), "Mois : ???");
+    EXPECT_EQ(TitreSousPage(spSemaine), "Semaine : ???");
+    EXPECT_EQ(TitreSousPage(spJour), "Jour : ???");
+    albert = &Avec("ALBERT", Lecture());
+    forme.reset();
+    Graphiques(spSemaine);
+    EXPECT_EQ(TitreSousPage(spMois), forme->Graphiques().ActiviteMois().Plage().GetLibellePeriode());
+    EXPECT_EQ(TitreSousPage(spSemaine), forme->PlageSemaine().GetLibellePeriode());
+    EXPECT_EQ(TitreSousPage(spJour), forme->PlageJour().GetLibellePeriode());
 }
 
 TEST_F(GraphiquesTest, TheWeekWindowMovesTheMonthChartOnlyIntoAnotherMonth) {
@@ -201,6 +215,27 @@ TEST_F(GraphiquesTest, TheDailyRestBoxShowsTheLayersStoresTheChoiceAndSetsTheMar
             EXPECT_EQ(graphiques.ActiviteSemaine().CalqueReposJ(jour).GetVisible(), coche) << jour;
             EXPECT_EQ(graphiques.ActiviteSemaine().Ligne(jour).Marge().Haut, coche ? 25 : 9) << jour;
         }
+    }
+}
+
+// Opening the form keeps the current driver's stored choice; the week page shows it.
+TEST_F(GraphiquesTest, TheDailyRestBoxComesFromTheStoredChoiceWhichOpeningTheFormKeeps) {
+    struct Cas {
+        int stocke;
+        bool parDefaut;
+        int attendu;
+        bool coche;
+    };
+    for (const Cas& cas : {Cas{2, false, 2, true}, Cas{0, true, 2, true}, Cas{0, false, 1, false}, Cas{1, true, 1, false}}) {
+        SCOPED_TRACE(std::to_string(cas.stocke) + (cas.parDefaut ? " coché par défaut" : ""));
+        Reglages(cas.parDefaut ? "CP_CaseRepos24HCocheeParDefaut=1\n" : "CP_CaseRepos24HCocheeParDefaut=0\n");
+        albert->SetCaseCocherRepos24H(cas.stocke);
+        GestionGlobal().SetConducteurCourant(albert);
+        forme.reset();
+        TOngletGraphiques& graphiques = Graphiques(spSemaine);
+        EXPECT_EQ(albert->GetCaseCocherRepos24H(), cas.attendu);
+        EXPECT_EQ(graphiques.CaseRepos().isChecked(), cas.coche);
+        EXPECT_EQ(graphiques.ActiviteSemaine().CalqueReposJ(0).GetVisible(), cas.coche);
     }
 }
 
@@ -379,6 +414,49 @@ TEST_F(GraphiquesTest, ASpeedZoomShowsOneSecondPerPixelAndItsReferenceOutlivesIt
     EXPECT_THROW(graphiques.ZoomVitesse(&graphiques.QueryVehicule(), debut, fin), std::runtime_error);
     EXPECT_EQ(controle->GetMarqueurVitesseControle(), 70);
     EXPECT_EQ(GetDictionnaire().GetValueString(kCleBlockGraph, ""), "@1O@5ONNO070");
+}
+
+// The vehicle chosen in the comparison graph names the zoom, and its download's card session the
+// card; a period without a card session has none. "Export Total" writes the whole zoom.
+TEST_F(GraphiquesTest, AZoomOnTheChosenVehicleNamesItAndTheCardAndExportsAllItsSpeeds) {
+    TVehicule& vehicule = controle->GetrVehicule().AddNew();
+    vehicule.SetImmatriculation("AB-123-CD");
+    TLecture& lecture = vehicule.GetrLecture().AddNew();
+    lecture.SetSourceType("TF");
+    const std::vector<std::uint8_t> octets =
+        testing::MakeVuTransfer(testing::TypicalVuContent(EncodeDateTime(2006, 12, 1, 10, 0))).Build();
+    lecture.SetDataBinary(EncodeBase64(std::span<const std::uint8_t>(octets)));
+    lecture.SetactivityStartDate(EncodeDate(2006, 11, 29));
+    lecture.SetactivityEndDate(EncodeDate(2006, 12, 1));
+    TOngletGraphiques& graphiques = Graphiques(spJour);
+    graphiques.ParamsBlockGraph().zemParamsGraphsConducteur.Find(tgVehi1)->OnListChange(0);
+    ASSERT_EQ(graphiques.IndexVehicule(), 0);
+    EXPECT_EQ(graphiques.BaseVehicule().GetlectureManager(), &Lien(vehicule).LectureManager());
+    const std::string vehiculeTexte = " - " + vehicule.GetIdentifiantTXT() + " - ";
+    const std::string avecCarte = graphiques.ComplementZoom(graphiques.QueryVehicule(), EncodeDateTime(2006, 11, 30, 6, 0),
+                                                            EncodeDateTime(2006, 11, 30, 10, 0));
+    EXPECT_EQ(avecCarte.rfind(vehiculeTexte + "DUPONT JEAN (", 0), 0u) << avecCarte;
+    EXPECT_EQ(avecCarte.back(), ')') << avecCarte;
+    EXPECT_EQ(graphiques.ComplementZoom(graphiques.QueryVehicule(), EncodeDateTime(2006, 11, 30, 1, 0),
+                                        EncodeDateTime(2006, 11, 30, 2, 0)),
+              vehiculeTexte + "Pas de carte");
+
+    // "Export Total" writes the speeds of the whole zoom (the download's minute from 07:00).
+    ExecuteurTest executeur;
+    const std::string fichier = temp.File("total.txt");
+    std::string attendu;
+    executeur.etape = [&](TFormAncetre& forme) {
+        auto& zoom = dynamic_cast<TFormZoomVitesse&>(forme);
+        std::vector<std::string> lignes;
+        zoom.CalqueVitesse().ExportVitesses(lignes, EncodeDateTime(2006, 11, 30, 6, 0), EncodeDateTime(2006, 11, 30, 10, 0));
+        for (const std::string& ligne : lignes)
+            attendu += ligne + "\r\n";
+        zoom.ChoisitFichier = [&] { return fichier; };
+        zoom.BitBtnExportTotalClick();
+    };
+    graphiques.ZoomVitesse(&graphiques.QueryVehicule(), EncodeDateTime(2006, 11, 30, 6, 0), EncodeDateTime(2006, 11, 30, 10, 0));
+    EXPECT_EQ(attendu.rfind("30/11/2006 07:00;72;", 0), 0u) << attendu;
+    EXPECT_EQ(temp.ReadFile("total.txt"), attendu);
 }
 
 TEST_F(GraphiquesTest, TheZoomsPrintTitleTellsUTCWhenTheWorkstationShiftsDates) {

@@ -163,6 +163,7 @@
 #include "tacho/sources/uZemSource1B.h"
 #include "tacho/sources/zemAnalyses.h"
 #include "tacho/testing/TachoZipWriter.h"
+#include "tacho/model/zemActivites.h"
 #include "tacho/model/zemDates.h"
 #include "tacho/model/zemUtils.h"
 #include "shell/core/uImportControle.h"
@@ -962,8 +963,9 @@ protected:
         if (activites.size() != 1)
             throw std::logic_error("not one activity to modify");
         TLinkZemBold& lien = forme.GetConducteur()->GetrLinkZemBold();
-        lien.SelectionActivite().Add(activites[0]);
-        ProcessEvents();
+        CliqueBarreJour(graphiques, debut + (fin - debut) / 2);
+        if (!lien.SelectionActivite().IsSelected(activites[0]))
+            throw std::logic_error("the click selected another activity");
         QToolButton& conduite = graphiques.ModifActiviteJour().Types().Bouton(atConduite);
         if (!conduite.isEnabled())
             throw std::logic_error("driving button disabled");
@@ -1239,6 +1241,17 @@ protected:
         const TzemCalqueEventInfractionSimple& calque = forme.CalqueInfraction();
         return constat != nullptr && calque.GetVisible() && calque.Infraction == constat && calque.HasFenetre() &&
                constat->GetstartDateLocal() < calque.Fin() && constat->GetendDateLocal() > calque.Debut();
+    }
+    // A left click on the day chart's activity bar at that time (UTC), at the bar's foot.
+    static void CliqueBarreJour(TOngletGraphiques& graphiques, TDateTime quand) {
+        TzemCalqueEventActivite& calque = graphiques.ActiviteJour().ActiviteJourInterne1()->CalqueActivite();
+        const QPoint point(calque.EcranX(calque.DateToX(DateGMTToLocal(quand))), calque.EcranY(2));
+        QTest::mouseClick(calque.zemConteneur(), Qt::LeftButton, {}, point);
+        ProcessEvents();
+    }
+    // The pixels of an infringement picture in the zigzag's colour.
+    static int PixelsZigzag(const QImage& image) {
+        return testing::CountPixels(image, image.rect(), ToQColor(GetInfractionColor()));
     }
 };
 
@@ -2951,8 +2964,8 @@ TEST_F(RouteAgentTest, AnActivityCorrectedOnTheDayChartIsReplayedWithItsCommentA
     const std::vector<TEventActivite*> travail = Activites(*forme, dix, dix + 1.0 / 24);
     ASSERT_EQ(travail.size(), 1u);
     ASSERT_EQ(travail[0]->GetTypeActivite(), atTravail);
-    conducteur.GetrLinkZemBold().SelectionActivite().Add(travail[0]);
-    ProcessEvents();
+    CliqueBarreJour(graphiques, dix + 0.5 / 24);  // the work bar 10:00-11:00
+    ASSERT_TRUE(conducteur.GetrLinkZemBold().SelectionActivite().IsSelected(travail[0]));
     ASSERT_TRUE(graphiques.ModifActiviteJour().Types().Bouton(atConduite).isEnabled());
     QTest::mouseClick(&graphiques.ModifActiviteJour().Types().Bouton(atConduite), Qt::LeftButton);
     ASSERT_EQ(conducteur.GetrLinkZemBold().LignesModif().size(), 1u);
@@ -3360,6 +3373,7 @@ TEST_F(RouteAgentTest, EveryInfringementOfBothDriversOfAReopenedControlHasItsPic
             EXPECT_EQ(image.size(), QSize(686, 80)) << conducteur->GetNom();
             // The zigzag and the activities draw more than the background and one colour.
             EXPECT_GT(image.convertToFormat(QImage::Format_Indexed8).colorCount(), 2) << conducteur->GetNom();
+            EXPECT_GT(PixelsZigzag(image), 0) << conducteur->GetNom();
         }
     }
     Charge()->SetRapportAvecGraphique(false);
@@ -3929,6 +3943,62 @@ TEST_F(RouteAgentTest, TheBulletinsOtherBoxesAndThePassengerGroupOfAPassengerCar
     EXPECT_EQ(personnes->ItemIndex(), 1);
     EXPECT_EQ(Champ<QLineEdit>(*forme, "BoldEditEntreprise").text().toStdString(), "CARS DU LAC");
     Clic(*forme, "BitBtnCloturer");
+    Ferme();
+}
+
+// The cutting debug options (TFormDebugDecoupInfrac).
+// No stored control to walk: the run is only seen.
+class TDecoupagesAucun final : public IControlesDecoupage {
+public:
+    int NombreControles() override {
+        lance = true;
+        return 0;
+    }
+    std::string OuvreControle(int) override { return {}; }
+    int NombreConducteurs() override { return 0; }
+    std::string ChargeConducteur(int) override { return {}; }
+    void Decoupe(int, TModuleDecoupage) override {}
+    std::vector<TReposDecoupe> Repos(int) override { return {}; }
+    void FermeControle() override {}
+    bool lance = false;
+};
+
+TEST_F(RouteAgentTest, TheCuttingDebugOptionsReachTheWorkstationOnlyThroughOK) {
+    const TFormesCommunes communes;
+    const bool debug = IsModeMiseAuPoint();
+    SetModeMiseAuPoint(true);
+    Demarre();
+    TDecoupagesAucun controles;
+    GetFenetrePrincipale()->SetControlesDecoupage(&controles);
+    Touche(Qt::Key_F9);
+    QPushButton& bouton = *programme->FormMain().BoutonDecoupDebug();
+    ASSERT_TRUE(bouton.isVisible());
+    TPoste& poste = GetPoste(Reference());
+    poste.SetOPTIONSREPOS8H(1);
+    poste.SetOPTIONSREPOS45H(1);
+    poste.SetOPTIONSREPOS8HVALUE(8);
+    poste.SetOPTIONSREPOS45HVALUE(45);
+    const auto options = [&] {
+        return std::vector<int>{poste.GetOPTIONSREPOS8H(), poste.GetOPTIONSREPOS45H(), poste.GetOPTIONSREPOS8HVALUE(),
+                                poste.GetOPTIONSREPOS45HVALUE()};
+    };
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Annuler");
+        executeur.Ensuite([&](TFormAncetre& forme) {
+            Champ<QCheckBox>(forme, "CheckBoxRepos8H").setChecked(true);
+            Champ<QCheckBox>(forme, "CheckBoxRepos45H").setChecked(true);
+            Champ<QSpinBox>(forme, "SpinEditRepos8H").setValue(9);
+            Champ<QSpinBox>(forme, "SpinEditRepos45H").setValue(44);
+            auto& detail = dynamic_cast<TFormAncetreDetail&>(forme);
+            QTest::mouseClick(ok ? &detail.BitBtn1() : &detail.BitBtn2(), Qt::LeftButton);
+        });
+        QTest::mouseClick(&bouton, Qt::LeftButton);
+        EXPECT_TRUE(executeur.Termine());
+        EXPECT_EQ(options(), ok ? (std::vector<int>{2, 2, 9, 44}) : (std::vector<int>{1, 1, 8, 45}));
+        EXPECT_EQ(controles.lance, ok);
+    }
+    GetFenetrePrincipale()->SetControlesDecoupage(nullptr);
+    SetModeMiseAuPoint(debug);
     Ferme();
 }
 
