@@ -1,5 +1,6 @@
 #include <QtTest/QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -140,7 +141,9 @@ TEST_F(GravureXorrisoTest, AWriteThatFailsEndsWithXorrisosFailureAndClosesTheDia
     temp.WriteFile("staging/20261217/C_1.XML", "<controle/>");
     const Strings messages = Grave(*graveur, "stdio:/dev/full", temp.File("staging"));
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1], "Erreur lors de la gravure du Cd : libburn indicates failure with writing.");
+    // Which of its failures xorriso reports first depends on its writer thread's timing.
+    EXPECT_THAT(messages[1], ::testing::AnyOf("Erreur lors de la gravure du Cd : libburn indicates failure with writing.",
+                                              "Erreur lors de la gravure du Cd : Burn run failed"));
     EXPECT_FALSE(dialogue->DerniereGravureReussie());
 }
 
