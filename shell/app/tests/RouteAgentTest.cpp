@@ -41,7 +41,10 @@
 #include <thread>
 #include <vector>
 
+#include "acquisition/disc/gui/uDemandeImageDisque.h"
+#include "acquisition/disc/gui/uFormGestionImagesDisque.h"
 #include "acquisition/disc/gui/uFormSaisieManuelle.h"
+#include "acquisition/disc/uImagesDisque.h"
 #include "acquisition/pda/tests/PdaTestDevice.h"
 #include "acquisition/pda/uControlePDA.h"
 #include "acquisition/pda/uThreadLecturePDA.h"
@@ -3999,6 +4002,78 @@ TEST_F(RouteAgentTest, TheCuttingDebugOptionsReachTheWorkstationOnlyThroughOK) {
     }
     GetFenetrePrincipale()->SetControlesDecoupage(nullptr);
     SetModeMiseAuPoint(debug);
+    Ferme();
+}
+
+// The driver form: the date its manual and disc-image entries open on.
+TEST_F(RouteAgentTest, TheDriverFormsEntryOpensTheDayAfterTheLastReadingAndADiscImageEntryOnTheDateGiven) {
+    Stocke({{"A.XML", EncodeDateTime(2024, 3, 8, 10, 0), "B-100", {{"DUPONT", "Jean"}}}});
+    EnregistreFormesConducteur();
+    Demarre();
+    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier("A.XML"));
+    ASSERT_NE(Charge(), nullptr);
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    const TDateTime debut = EncodeDate(2024, 3, 4);
+    Charge()->SetDebutPeriodeControle(debut + 0.25);
+    Charge()->GetrConducteur()[0]->SetidOption7(1);  // "Images disque" offered
+    emit BoutonMenu("Conducteurs").Clicked();
+    ProcessEvents();
+    TFormConducteur* forme = FormeConducteur();
+    ASSERT_NE(forme, nullptr);
+    TConducteur& conducteur = *GestionGlobal().GetConducteurCourant();
+
+    // The date each entry form opens on; a manual entry types one line of driving, a disc-image one
+    // is cancelled.
+    std::vector<TDateTime> dates;
+    TSaisieManuelleMain& saisie = programme->FormMain().Imports().SaisieManuelle();
+    saisie.AvantAffichage = [&](TFormSaisieManuelle& entree) {
+        dates.push_back(entree.GetDateSaisie());
+        entree.Montre = [](TFormSaisieManuelle& f) {
+            if (f.ModeFileImages) {
+                f.BitBtnAnnuler->click();
+                return f.ModalResult();
+            }
+            auto& ligne = f.zemActiviteScrollBox->GetLigne(0);
+            QTest::keyClicks(&ligne.Champ(TChampLigne::Debut), "0800");
+            QTest::keyClicks(&ligne.Champ(TChampLigne::Fin), "0930");
+            QTest::keyClick(&ligne.Champ(TChampLigne::Fin), 'c');
+            ProcessEvents();
+            f.BitBtnValider->click();
+            return f.ModalResult();
+        };
+    };
+    // The first entry opens on the control period's day, each next one the day after the end of
+    // the driver's last reading (the form gives no date of its own).
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const int lectures = conducteur.GetrLecture().Count();
+        const TDateTime attendue =
+            lectures == 0 ? debut : std::floor(conducteur.GetrLecture()[lectures - 1]->GetactivityEndDate()) + 1;
+        Champ<QPushButton>(*forme, "BitBtnSaisieManuelle").click();
+        ProcessEvents();
+        ASSERT_EQ(dates.size(), static_cast<std::size_t>(i + 1));
+        EXPECT_DOUBLE_EQ(dates[i], attendue);
+        EXPECT_DOUBLE_EQ(dates[i], debut + i);
+        ASSERT_EQ(conducteur.GetrLecture().Count(), lectures + 1);
+    }
+
+    // A disc image keeps the form's date: the rule above is not applied.
+    TImageDiskData image(temp.File("images/Disk_1_metadata.ini"), 0, debut, "", "");
+    SetMontreDialogueActivites([&](QDialog& dialogue) {
+        if (auto* gestion = dynamic_cast<TFormGestionImagesDisque*>(&dialogue); gestion != nullptr && gestion->OnLireImage)
+            gestion->OnLireImage(image);
+        return 0;
+    });
+    Champ<QPushButton>(*forme, "BitBtnImagesDisque").click();
+    ProcessEvents();
+    SetMontreDialogueActivites({});
+    saisie.AvantAffichage = nullptr;
+    TakeMessages();
+    ASSERT_EQ(dates.size(), 4u);
+    EXPECT_DOUBLE_EQ(dates[3], EncodeDate(1980, 1, 1));
+    EXPECT_EQ(conducteur.GetrLecture().Count(), 3);
+    ValideModeles();
+    GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }
 
