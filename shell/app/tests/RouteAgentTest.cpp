@@ -1256,6 +1256,22 @@ protected:
     static int PixelsZigzag(const QImage& image) {
         return testing::CountPixels(image, image.rect(), ToQColor(GetInfractionColor()));
     }
+    // A stored control holding the driver DUPONT, opened from the list with its period from that
+    // date, then the driver form embedded with "Conducteurs" (prepare runs on the driver before).
+    TFormConducteur* OuvreConducteurStocke(TDateTime debutPeriode, const std::function<void(TConducteur&)>& prepare = {}) {
+        Stocke({{"A.XML", EncodeDateTime(2024, 3, 8, 10, 0), "B-100", {{"DUPONT", "Jean"}}}});
+        EnregistreFormesConducteur();
+        Demarre();
+        if (!programme->FormMain().ListeControles().SelectionneFichier("A.XML") || Charge() == nullptr)
+            return nullptr;
+        GetFenetrePrincipale()->SetControleOuvert(true);
+        Charge()->SetDebutPeriodeControle(debutPeriode);
+        if (prepare)
+            prepare(*Charge()->GetrConducteur()[0]);
+        emit BoutonMenu("Conducteurs").Clicked();
+        ProcessEvents();
+        return FormeConducteur();
+    }
 };
 
 TEST_F(RouteAgentTest, F10ShowsTheSeededCountriesInConsultation) {
@@ -3016,16 +3032,7 @@ TEST_F(RouteAgentTest, AnActivityCorrectedOnTheDayChartIsReplayedWithItsCommentA
 
 // The manual entry of a driver from the driver form.
 TEST_F(RouteAgentTest, ADriversEntriesFromTheDriverFormAreKeptAndTheLastOnesVehicleComesBackInTheForm) {
-    Stocke({{"A.XML", EncodeDateTime(2024, 3, 8, 10, 0), "B-100", {{"DUPONT", "Jean"}}}});
-    EnregistreFormesConducteur();
-    Demarre();
-    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier("A.XML"));
-    ASSERT_NE(Charge(), nullptr);
-    GetFenetrePrincipale()->SetControleOuvert(true);
-    Charge()->SetDebutPeriodeControle(EncodeDateTime(2024, 3, 4, 6, 0));
-    emit BoutonMenu("Conducteurs").Clicked();
-    ProcessEvents();
-    ASSERT_NE(FormeConducteur(), nullptr);
+    ASSERT_NE(OuvreConducteurStocke(EncodeDateTime(2024, 3, 4, 6, 0)), nullptr);
     TConducteur* conducteur = GestionGlobal().GetConducteurCourant();
     ASSERT_NE(conducteur, nullptr);
 
@@ -4007,18 +4014,9 @@ TEST_F(RouteAgentTest, TheCuttingDebugOptionsReachTheWorkstationOnlyThroughOK) {
 
 // The driver form: the date its manual and disc-image entries open on.
 TEST_F(RouteAgentTest, TheDriverFormsEntryOpensTheDayAfterTheLastReadingAndADiscImageEntryOnTheDateGiven) {
-    Stocke({{"A.XML", EncodeDateTime(2024, 3, 8, 10, 0), "B-100", {{"DUPONT", "Jean"}}}});
-    EnregistreFormesConducteur();
-    Demarre();
-    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier("A.XML"));
-    ASSERT_NE(Charge(), nullptr);
-    GetFenetrePrincipale()->SetControleOuvert(true);
     const TDateTime debut = EncodeDate(2024, 3, 4);
-    Charge()->SetDebutPeriodeControle(debut + 0.25);
-    Charge()->GetrConducteur()[0]->SetidOption7(1);  // "Images disque" offered
-    emit BoutonMenu("Conducteurs").Clicked();
-    ProcessEvents();
-    TFormConducteur* forme = FormeConducteur();
+    // "Images disque" offered.
+    TFormConducteur* forme = OuvreConducteurStocke(debut + 0.25, [](TConducteur& c) { c.SetidOption7(1); });
     ASSERT_NE(forme, nullptr);
     TConducteur& conducteur = *GestionGlobal().GetConducteurCourant();
 
