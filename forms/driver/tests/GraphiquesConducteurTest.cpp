@@ -239,6 +239,24 @@ TEST_F(GraphiquesTest, TheDailyRestBoxComesFromTheStoredChoiceWhichOpeningTheFor
     }
 }
 
+// Above the day chart the settings strip is 95 pixels narrower than its panel, at any size of the
+// form.
+TEST_F(GraphiquesTest, TheSettingsStripFollowsThePanelWidthLessItsMargin) {
+    TOngletGraphiques& graphiques = Graphiques(spJour);
+    QWidget& panneau = Champ<QWidget>("ZemPanel641");
+    TzemParamsBlockGraph& params = graphiques.ParamsBlockGraph();
+    int avant = 0;
+    for (const int largeur : {1000, 1400}) {
+        SCOPED_TRACE(largeur);
+        forme->resize(largeur, 700);
+        ProcessEvents();
+        ASSERT_TRUE(params.isVisible());
+        EXPECT_EQ(params.width(), panneau.width() - 95);
+        EXPECT_GT(params.width(), avant);
+        avant = params.width();
+    }
+}
+
 TEST_F(GraphiquesTest, TheCoDriverListOffersTheOtherDriversInControlOrder) {
     Conducteur("SOCIETE").SetisEntreprise(true);
     TConducteur& bruno = Avec("BRUNO", Lecture());

@@ -2,6 +2,10 @@
 // holds two reduced weekly rests, the second compensation still owed after the control period.
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -11,9 +15,12 @@
 #include "engine/testing/DriverScript.h"
 #include "engine/testing/SourceHolder.h"
 #include "forms/driver/tests/ConducteurFixture.h"
+#include "forms/driver/uOngletGraphiques.h"
 #include "model/link/uLienZemBoldServices.h"
 #include "tacho/sources/uZemSource1B.h"
 #include "tacho/sources/zemAnalyses.h"
+#include "tacho/model/zemEventList.h"
+#include "tacho/model/zemEvents.h"
 #include "tacho/sources/zemBase64.h"
 
 namespace karvelon::test_MoteurUE {
@@ -121,6 +128,37 @@ TEST_F(MoteurUETest, TheCutsOfRecalculeDecoupageAreTheLinksModificationLines) {
     EXPECT_EQ(attendues.count(Id(MinuteNumber(EncodeDateTime(2024, 1, 12, 15, 45))) + "0HA"), 1u);
     EXPECT_NE(conducteur->GetModifActiviteTXT().find(Id(MinuteNumber(EncodeDateTime(2024, 1, 12, 15, 45))) + "0HA"),
               std::string::npos);
+}
+
+// "Redécoupage" on the charts, while editing, recomputes the cutting: the reduced weekly rest of
+// Friday 12 January 15:45 becomes weekly and the cut reaches the link's lines and the driver.
+TEST_F(MoteurUETest, TheRecutButtonRecomputesTheCuttingIntoTheLinksLines) {
+    Forme();
+    const TDateTime vendredi = EncodeDateTime(2024, 1, 12, 15, 45);
+    const std::string ligne = Id(MinuteNumber(vendredi)) + "0HA";
+    const auto repos = [&]() -> const TEventActivite* {
+        const TEventList& liste = Lien().LectureManager().GetEventList(0);
+        for (int i = 0; i < liste.GetCount(); ++i)
+            if (auto* activite = dynamic_cast<const TEventActivite*>(liste.GetItem(i));
+                activite != nullptr && SameDateTime(activite->GetstartDateGMT(), vendredi))
+                return activite;
+        return nullptr;
+    };
+    ASSERT_NE(repos(), nullptr);
+    ASSERT_NE(repos()->GetReposType(), kReposTypeHebdomadaire);
+    const std::vector<std::string>& lignes = Lien().LignesModif();
+    ASSERT_EQ(std::count(lignes.begin(), lignes.end(), ligne), 0);
+
+    forme->BitBtnModifierClick();
+    forme->PageControl().setCurrentIndex(pgGraphiques);
+    ProcessEvents();
+    QPushButton& bouton = forme->Graphiques().BoutonRedecoupage();
+    ASSERT_TRUE(bouton.isVisible());
+    QTest::mouseClick(&bouton, Qt::LeftButton);
+    ASSERT_NE(repos(), nullptr);
+    EXPECT_EQ(repos()->GetReposType(), kReposTypeHebdomadaire);
+    EXPECT_EQ(std::count(lignes.begin(), lignes.end(), ligne), 1);
+    EXPECT_NE(conducteur->GetModifActiviteTXT().find(ligne), std::string::npos);
 }
 
 // The compensation still owed is information: whatever its type, it is never listed.

@@ -41,7 +41,10 @@
 #include <thread>
 #include <vector>
 
+#include "acquisition/disc/gui/uDemandeImageDisque.h"
+#include "acquisition/disc/gui/uFormGestionImagesDisque.h"
 #include "acquisition/disc/gui/uFormSaisieManuelle.h"
+#include "acquisition/disc/uImagesDisque.h"
 #include "acquisition/pda/tests/PdaTestDevice.h"
 #include "acquisition/pda/uControlePDA.h"
 #include "acquisition/pda/uThreadLecturePDA.h"
@@ -1252,6 +1255,22 @@ protected:
     // The pixels of an infringement picture in the zigzag's colour.
     static int PixelsZigzag(const QImage& image) {
         return testing::CountPixels(image, image.rect(), ToQColor(GetInfractionColor()));
+    }
+    // A stored control holding the driver DUPONT, opened from the list with its period from that
+    // date, then the driver form embedded with "Conducteurs" (prepare runs on the driver before).
+    TFormConducteur* OuvreConducteurStocke(TDateTime debutPeriode, const std::function<void(TConducteur&)>& prepare = {}) {
+        Stocke({{"A.XML", EncodeDateTime(2024, 3, 8, 10, 0), "B-100", {{"DUPONT", "Jean"}}}});
+        EnregistreFormesConducteur();
+        Demarre();
+        if (!programme->FormMain().ListeControles().SelectionneFichier("A.XML") || Charge() == nullptr)
+            return nullptr;
+        GetFenetrePrincipale()->SetControleOuvert(true);
+        Charge()->SetDebutPeriodeControle(debutPeriode);
+        if (prepare)
+            prepare(*Charge()->GetrConducteur()[0]);
+        emit BoutonMenu("Conducteurs").Clicked();
+        ProcessEvents();
+        return FormeConducteur();
     }
 };
 
@@ -3013,16 +3032,7 @@ TEST_F(RouteAgentTest, AnActivityCorrectedOnTheDayChartIsReplayedWithItsCommentA
 
 // The manual entry of a driver from the driver form.
 TEST_F(RouteAgentTest, ADriversEntriesFromTheDriverFormAreKeptAndTheLastOnesVehicleComesBackInTheForm) {
-    Stocke({{"A.XML", EncodeDateTime(2024, 3, 8, 10, 0), "B-100", {{"DUPONT", "Jean"}}}});
-    EnregistreFormesConducteur();
-    Demarre();
-    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier("A.XML"));
-    ASSERT_NE(Charge(), nullptr);
-    GetFenetrePrincipale()->SetControleOuvert(true);
-    Charge()->SetDebutPeriodeControle(EncodeDateTime(2024, 3, 4, 6, 0));
-    emit BoutonMenu("Conducteurs").Clicked();
-    ProcessEvents();
-    ASSERT_NE(FormeConducteur(), nullptr);
+    ASSERT_NE(OuvreConducteurStocke(EncodeDateTime(2024, 3, 4, 6, 0)), nullptr);
     TConducteur* conducteur = GestionGlobal().GetConducteurCourant();
     ASSERT_NE(conducteur, nullptr);
 
@@ -3999,6 +4009,69 @@ TEST_F(RouteAgentTest, TheCuttingDebugOptionsReachTheWorkstationOnlyThroughOK) {
     }
     GetFenetrePrincipale()->SetControlesDecoupage(nullptr);
     SetModeMiseAuPoint(debug);
+    Ferme();
+}
+
+// The driver form: the date its manual and disc-image entries open on.
+TEST_F(RouteAgentTest, TheDriverFormsEntryOpensTheDayAfterTheLastReadingAndADiscImageEntryOnTheDateGiven) {
+    const TDateTime debut = EncodeDate(2024, 3, 4);
+    // "Images disque" offered.
+    TFormConducteur* forme = OuvreConducteurStocke(debut + 0.25, [](TConducteur& c) { c.SetidOption7(1); });
+    ASSERT_NE(forme, nullptr);
+    TConducteur& conducteur = *GestionGlobal().GetConducteurCourant();
+
+    // The date each entry form opens on; a manual entry types one line of driving, a disc-image one
+    // is cancelled.
+    std::vector<TDateTime> dates;
+    TSaisieManuelleMain& saisie = programme->FormMain().Imports().SaisieManuelle();
+    saisie.AvantAffichage = [&](TFormSaisieManuelle& entree) {
+        dates.push_back(entree.GetDateSaisie());
+        entree.Montre = [](TFormSaisieManuelle& f) {
+            if (f.ModeFileImages) {
+                f.BitBtnAnnuler->click();
+                return f.ModalResult();
+            }
+            auto& ligne = f.zemActiviteScrollBox->GetLigne(0);
+            QTest::keyClicks(&ligne.Champ(TChampLigne::Debut), "0800");
+            QTest::keyClicks(&ligne.Champ(TChampLigne::Fin), "0930");
+            QTest::keyClick(&ligne.Champ(TChampLigne::Fin), 'c');
+            ProcessEvents();
+            f.BitBtnValider->click();
+            return f.ModalResult();
+        };
+    };
+    // The first entry opens on the control period's day, each next one the day after the end of
+    // the driver's last reading (the form gives no date of its own).
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const int lectures = conducteur.GetrLecture().Count();
+        const TDateTime attendue =
+            lectures == 0 ? debut : std::floor(conducteur.GetrLecture()[lectures - 1]->GetactivityEndDate()) + 1;
+        Champ<QPushButton>(*forme, "BitBtnSaisieManuelle").click();
+        ProcessEvents();
+        ASSERT_EQ(dates.size(), static_cast<std::size_t>(i + 1));
+        EXPECT_DOUBLE_EQ(dates[i], attendue);
+        EXPECT_DOUBLE_EQ(dates[i], debut + i);
+        ASSERT_EQ(conducteur.GetrLecture().Count(), lectures + 1);
+    }
+
+    // A disc image keeps the form's date: the rule above is not applied.
+    TImageDiskData image(temp.File("images/Disk_1_metadata.ini"), 0, debut, "", "");
+    SetMontreDialogueActivites([&](QDialog& dialogue) {
+        if (auto* gestion = dynamic_cast<TFormGestionImagesDisque*>(&dialogue); gestion != nullptr && gestion->OnLireImage)
+            gestion->OnLireImage(image);
+        return 0;
+    });
+    Champ<QPushButton>(*forme, "BitBtnImagesDisque").click();
+    ProcessEvents();
+    SetMontreDialogueActivites({});
+    saisie.AvantAffichage = nullptr;
+    TakeMessages();
+    ASSERT_EQ(dates.size(), 4u);
+    EXPECT_DOUBLE_EQ(dates[3], EncodeDate(1980, 1, 1));
+    EXPECT_EQ(conducteur.GetrLecture().Count(), 3);
+    ValideModeles();
+    GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }
 
