@@ -216,8 +216,7 @@ void TFormControle::LieLieu() {
     communes_.SetOrder(OrderByText<TLieuCommune>([](const TLieuCommune& c) { return c.GetCommune(); }));
     voies_.SetClass(reference, TLieuVoie::StaticClassInfo());
     voies_.SetOrder(OrderByText<TLieuVoie>([](const TLieuVoie& v) { return v.GetIntitule(); }));
-    controleurs_.SetClass(reference, TControleur::StaticClassInfo());
-    controleurs_.SetOrder(OrderByText<TControleur>([](const TControleur& c) { return c.GetNom(); }));
+    controleurs_.SetClass(reference, TControleur::StaticClassInfo());  // in the order they were made
     fuseaux_.SetClass(reference, TFuseaux::StaticClassInfo());
     fuseaux_.SetOrder(OrderByNumber<TFuseaux>([](const TFuseaux& f) { return f.GetID(); }));
     conducteurs_.SetRoot(handle_, "rConducteur");
