@@ -791,12 +791,17 @@ void TFormControle::AfficheControleurs(TControle& controle) {
         groupe.hide();
         groupe.deleteLater();
     }
+    // Rebuilt when a controller was added, removed or renamed; a rename keeps the selected row.
+    QStringList textes{ToQString(GetTextesFormes().GetSAucun())};
+    for (int i = 0; i < controleurs_.Count(); ++i) textes << ToQString(controleurs_.DisplayText(i));
     QComboBox& combo = *ui_->BoldComboBoxControleur;
-    if (combo.count() != controleurs_.Count() + 1) {
-        combo.clear();
-        combo.addItem(ToQString(GetTextesFormes().GetSAucun()));
-        for (int i = 0; i < controleurs_.Count(); ++i) combo.addItem(ToQString(controleurs_.DisplayText(i)));
-    }
+    QStringList affiches;
+    for (int i = 0; i < combo.count(); ++i) affiches << combo.itemText(i);
+    if (affiches == textes) return;
+    const int index = affiches.size() == textes.size() ? combo.currentIndex() : 0;
+    combo.clear();
+    combo.addItems(textes);
+    combo.setCurrentIndex(index);
 }
 
 void TFormControle::RadioControleursClick() {

@@ -403,6 +403,22 @@ TEST_F(FormControleTest, TheControllersComboKeepsTheOrderTheyWereMadeIn) {
     EXPECT_EQ(controle.GetrMultiControleurInfo()[0]->GetIntitule(), faits[1]->AsString());  // BERNARD, made second
 }
 
+TEST_F(FormControleTest, AControllerRenamedWhileTheFormIsOpenShowsItsNewNameInTheCombo) {
+    TControleur& martin = Reference().Create<TControleur>();
+    martin.SetNom("MARTIN");
+    TControleur& bernard = Reference().Create<TControleur>();
+    bernard.SetNom("BERNARD");
+    Controle(1);
+    auto forme = Forme();
+    auto& combo = Champ<QComboBox>(*forme, "BoldComboBoxControleur");
+    combo.setCurrentIndex(2);
+    bernard.SetNom("BLANC");
+    forme->RefreshAffichage();
+    EXPECT_EQ(combo.itemText(2).toStdString(), bernard.AsString());
+    EXPECT_EQ(combo.currentIndex(), 2);  // the same controller stays selected
+    EXPECT_EQ(combo.itemText(1).toStdString(), martin.AsString());
+}
+
 TEST_F(FormControleTest, TheCountersCountTheKeptInfringementsAndTheTableSumsKeptAndNotKept) {
     TControleShellGlobal shell;  // the gravities come from the reference space
     SetControleShell(&shell);
