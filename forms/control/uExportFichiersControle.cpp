@@ -86,11 +86,11 @@ void TExportFichiersControle::Grave() {
         return;
     }
     if (date.empty()) return;
+    // Everything written goes, hidden names included, then the two folders.
     const auto nettoyage = qScopeGuard([&] {
-        VideRepertoire(date);
         std::error_code ignoree;
-        std::filesystem::remove(date, ignoree);
-        std::filesystem::remove(racine, ignoree);
+        std::filesystem::remove_all(CheminSysteme(date), ignoree);
+        std::filesystem::remove(CheminSysteme(racine), ignoree);
     });
     try {
         if (EcritFichiers(Fichiers(), date) == 0) return MessageAucunFichier();

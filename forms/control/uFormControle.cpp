@@ -216,8 +216,7 @@ void TFormControle::LieLieu() {
     communes_.SetOrder(OrderByText<TLieuCommune>([](const TLieuCommune& c) { return c.GetCommune(); }));
     voies_.SetClass(reference, TLieuVoie::StaticClassInfo());
     voies_.SetOrder(OrderByText<TLieuVoie>([](const TLieuVoie& v) { return v.GetIntitule(); }));
-    controleurs_.SetClass(reference, TControleur::StaticClassInfo());
-    controleurs_.SetOrder(OrderByText<TControleur>([](const TControleur& c) { return c.GetNom(); }));
+    controleurs_.SetClass(reference, TControleur::StaticClassInfo());  // in the order they were made
     fuseaux_.SetClass(reference, TFuseaux::StaticClassInfo());
     fuseaux_.SetOrder(OrderByNumber<TFuseaux>([](const TFuseaux& f) { return f.GetID(); }));
     conducteurs_.SetRoot(handle_, "rConducteur");
@@ -792,12 +791,17 @@ void TFormControle::AfficheControleurs(TControle& controle) {
         groupe.hide();
         groupe.deleteLater();
     }
+    // Rebuilt when a controller was added, removed or renamed; a rename keeps the selected row.
+    QStringList textes{ToQString(GetTextesFormes().GetSAucun())};
+    for (int i = 0; i < controleurs_.Count(); ++i) textes << ToQString(controleurs_.DisplayText(i));
     QComboBox& combo = *ui_->BoldComboBoxControleur;
-    if (combo.count() != controleurs_.Count() + 1) {
-        combo.clear();
-        combo.addItem(ToQString(GetTextesFormes().GetSAucun()));
-        for (int i = 0; i < controleurs_.Count(); ++i) combo.addItem(ToQString(controleurs_.DisplayText(i)));
-    }
+    QStringList affiches;
+    for (int i = 0; i < combo.count(); ++i) affiches << combo.itemText(i);
+    if (affiches == textes) return;
+    const int index = affiches.size() == textes.size() ? combo.currentIndex() : 0;
+    combo.clear();
+    combo.addItems(textes);
+    combo.setCurrentIndex(index);
 }
 
 void TFormControle::RadioControleursClick() {

@@ -195,6 +195,20 @@ TEST_F(ExportFichiersControleTest, TheBurningDialogWritesTheRootHoldingOneDatedF
     EXPECT_TRUE(fs::is_empty(temporaire));
 }
 
+TEST_F(ExportFichiersControleTest, AFileNamedWithALeadingDotIsRemovedWithTheStagingFolders) {
+    Carte(".C_DUPONT.DDD", "dupont");
+    karvelon::testing::TFakeBurner graveur;
+    Forme().ExportFichiers().Graveur = &graveur;
+    Noms contenu;
+    executeur.pendant = [&](TFormAncetre& dialogue) {
+        contenu = Fichiers(dynamic_cast<TfrmModuleGravure&>(dialogue).Logique().DossierAGraver);
+    };
+    Clic("BitBtnGraverFichiers");
+    ASSERT_EQ(contenu.size(), 2u);
+    EXPECT_EQ(contenu[1], contenu[0] + "/.C_DUPONT.DDD");
+    EXPECT_TRUE(fs::is_empty(temporaire));
+}
+
 TEST_F(ExportFichiersControleTest, BurningAControlWithoutFilesShowsNoDialog) {
     karvelon::testing::TFakeBurner graveur;
     Forme().ExportFichiers().Graveur = &graveur;

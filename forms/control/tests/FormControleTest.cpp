@@ -378,6 +378,47 @@ TEST_F(FormControleTest, ChoosingAControllerWritesItsSlotOrItsAttributes) {
     EXPECT_EQ(Champ<QComboBox>(*forme, "BoldComboBoxControleur").currentText().toStdString(), durand.AsString());
 }
 
+TEST_F(FormControleTest, TheControllersComboKeepsTheOrderTheyWereMadeIn) {
+    std::vector<TControleur*> faits;
+    for (const char* nom : {"MARTIN", "BERNARD", "DURAND"}) {
+        faits.push_back(&Reference().Create<TControleur>());
+        faits.back()->SetNom(nom);
+    }
+    GestionGlobal().SetNbControleurs(3);
+    TControle& controle = Controle(1);
+    auto forme = Forme();
+    Edite(*forme);
+    auto& combo = Champ<QComboBox>(*forme, "BoldComboBoxControleur");
+    std::vector<std::string> attendus{"<<Aucun>>"};
+    for (const TControleur* c : faits) attendus.push_back(c->AsString());
+    std::vector<std::string> items;
+    for (int i = 0; i < combo.count(); ++i) items.push_back(combo.itemText(i).toStdString());
+    EXPECT_EQ(items, attendus);
+
+    auto& groupe = Champ<TLocalizerRadioGroup>(*forme, "RadioGroupControleurs");
+    ASSERT_EQ(groupe.Buttons().size(), 3u);
+    groupe.Buttons()[0]->click();
+    combo.setCurrentIndex(2);
+    emit combo.activated(2);
+    EXPECT_EQ(controle.GetrMultiControleurInfo()[0]->GetIntitule(), faits[1]->AsString());  // BERNARD, made second
+}
+
+TEST_F(FormControleTest, AControllerRenamedWhileTheFormIsOpenShowsItsNewNameInTheCombo) {
+    TControleur& martin = Reference().Create<TControleur>();
+    martin.SetNom("MARTIN");
+    TControleur& bernard = Reference().Create<TControleur>();
+    bernard.SetNom("BERNARD");
+    Controle(1);
+    auto forme = Forme();
+    auto& combo = Champ<QComboBox>(*forme, "BoldComboBoxControleur");
+    combo.setCurrentIndex(2);
+    bernard.SetNom("BLANC");
+    forme->RefreshAffichage();
+    EXPECT_EQ(combo.itemText(2).toStdString(), bernard.AsString());
+    EXPECT_EQ(combo.currentIndex(), 2);  // the same controller stays selected
+    EXPECT_EQ(combo.itemText(1).toStdString(), martin.AsString());
+}
+
 TEST_F(FormControleTest, TheCountersCountTheKeptInfringementsAndTheTableSumsKeptAndNotKept) {
     TControleShellGlobal shell;  // the gravities come from the reference space
     SetControleShell(&shell);
