@@ -9,6 +9,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
 
 #include <cmath>
 
@@ -248,7 +249,7 @@ void TOngletGraphiques::CreeNavigation() {
     QObject::connect(navigateur_, &TzemSpeedDateTime::DateChange, &forme_, [this](double date) { couplage_->DateChange(date); });
     redecoupage_ = MakeChild<QPushButton>(&pages);
     redecoupage_->setObjectName("BitBtnRedecoupage");
-    redecoupage_->setText(QString::fromUtf8("Redécoupage"));
+    redecoupage_->setIcon(redecoupage_->style()->standardIcon(QStyle::SP_BrowserReload));  // the recut glyph
     redecoupage_->resize(102, 22);
     QObject::connect(redecoupage_, &QPushButton::clicked, &forme_, [this] { forme_.RecalculeDecoupage(); });
     modifications_ = MakeChild<QPushButton>(&pages);

@@ -130,7 +130,7 @@ TEST_F(MoteurUETest, TheCutsOfRecalculeDecoupageAreTheLinksModificationLines) {
               std::string::npos);
 }
 
-// "Redécoupage" on the charts, while editing, recomputes the cutting: the reduced weekly rest of
+// The recut button on the charts, while editing, recomputes the cutting: the reduced weekly rest of
 // Friday 12 January 15:45 becomes weekly and the cut reaches the link's lines and the driver.
 TEST_F(MoteurUETest, TheRecutButtonRecomputesTheCuttingIntoTheLinksLines) {
     Forme();
