@@ -64,6 +64,14 @@ struct TControlePDA::Description {
     pugi::xml_document document;
     pugi::xml_encoding encoding = pugi::encoding_utf8;
 
+    // The element's attributes, names and values in order; none without the element.
+    std::vector<std::pair<std::string, std::string>> Attributes() const {
+        std::vector<std::pair<std::string, std::string>> attributes;
+        for (const pugi::xml_attribute& attribute : Element().attributes())
+            attributes.emplace_back(attribute.name(), attribute.value());
+        return attributes;
+    }
+
     pugi::xml_node Element() const {
         const pugi::xml_node root = document.document_element();
         if (std::strcmp(root.name(), kPdaDescriptionElement) == 0) return root;
@@ -130,19 +138,32 @@ bool TControlePDA::LoadDescription(std::string_view xml) {
     return true;
 }
 
-std::string TControlePDA::DescriptionText() const {
-    if (!description_) return {};
+std::string TControlePDA::Serialise(unsigned flags) const {
     struct Writer : pugi::xml_writer {
         std::string text;
         void write(const void* data, std::size_t size) override {
             text.append(static_cast<const char*>(data), size);
         }
     } writer;
+    description_->document.save(writer, "", flags, description_->encoding);
+    return writer.text;
+}
+
+bool TControlePDA::ReadsBack(const std::string& text) const {
+    TControlePDA reread(folderName_, nullptr);
+    return reread.LoadDescription(text) && reread.description_->Attributes() == description_->Attributes();
+}
+
+std::string TControlePDA::DescriptionText() const {
+    if (!description_) return {};
     unsigned flags = pugi::format_raw | pugi::format_no_declaration;
     if (description_->encoding != pugi::encoding_utf8 && description_->encoding != pugi::encoding_latin1)
         flags |= pugi::format_write_bom;
-    description_->document.save(writer, "", flags, description_->encoding);
-    return writer.text;
+    // A document read leniently (its declaration naming another encoding than the one its bytes
+    // were read in) may read back otherwise: a byte-order mark then fixes the encoding.
+    for (const unsigned more : {0u, static_cast<unsigned>(pugi::format_write_bom)})
+        if (std::string text = Serialise(flags | more); ReadsBack(text)) return text;
+    return {};
 }
 
 std::optional<std::string> TControlePDA::FolderOnDevice(const std::string& path) const {
@@ -171,7 +192,12 @@ void TControlePDA::LitDossier(const std::string& path) {
 bool TControlePDA::SaveXmlToPDA(const std::string& path) const {
     const auto folder = FolderOnDevice(path);
     if (!folder || !description_) return false;
-    return device_->WriteFile(*folder + kPdaDescriptionFile, DescriptionText());
+    const std::string text = DescriptionText();
+    if (text.empty()) {
+        ZemDebugOutput("PDA : description de " + folderName_ + " non réécrite, elle ne se relirait pas");
+        return false;
+    }
+    return device_->WriteFile(*folder + kPdaDescriptionFile, text);
 }
 
 bool TControlePDA::DeleteFromPDA(const std::string& path) const {

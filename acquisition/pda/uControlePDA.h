@@ -92,7 +92,8 @@ public:
     // Takes a description document; false, and no description, when it isn't well-formed XML.
     bool LoadDescription(std::string_view xml);
     bool HasDescription() const { return description_ != nullptr; }
-    // The description as it is written back, in its own encoding; empty without one.
+    // The description as it is written back, in its own encoding; empty without one, and when
+    // no form of it reads back with the same attributes.
     std::string DescriptionText() const;
 
     // The operations below take the controls' folder on the device (the list's InstallPath);
@@ -100,7 +101,8 @@ public:
     // Reads the files of the control's folder: "CONTROLE.XML" becomes the description, every
     // other file one of Files. A file that can't be read is left out.
     void LitDossier(const std::string& path);
-    // Writes the description back to the control's "CONTROLE.XML" (created or replaced).
+    // Writes the description back to the control's "CONTROLE.XML" (created or replaced); false,
+    // and nothing written, when its text would not read back (DescriptionText empty).
     bool SaveXmlToPDA(const std::string& path) const;
     // Deletes the files of the control's folder, then the folder; true when the folder is gone.
     bool DeleteFromPDA(const std::string& path) const;
@@ -115,6 +117,9 @@ private:
     std::optional<std::string> Attribute(const char* name) const;
     TDateTime Periode(const char* name) const;
     std::optional<std::string> FolderOnDevice(const std::string& path) const;
+    std::string Serialise(unsigned flags) const;
+    // Whether the text loads as a description with the same attributes.
+    bool ReadsBack(const std::string& text) const;
 
     std::unique_ptr<Description> description_;
     std::string folderName_;

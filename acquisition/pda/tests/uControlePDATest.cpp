@@ -224,6 +224,50 @@ TEST_F(ControlePDAListTest, AControlMarkedReadComesBackReadWithItsFilesUntouched
     EXPECT_EQ(device.ReadControlFile("2403151045", "c_driver.ddd"), "card");
 }
 
+// A description read leniently is written back only in a form that reads back the same: a
+// byte-order mark when its declaration names another encoding than its bytes', else nothing, so
+// the period and the regulation are never lost.
+TEST_F(ControlePDAListTest, ADescriptionReadLenientlyIsWrittenBackOnlyWhenItReadsBack) {
+    const std::string attributs = " PeriodeStart=\"1440\" PeriodeEnd=\"2880\" Reglementation=\"R\xC3\xA9gl\" DejaLu=\"False\"/>";
+    struct Cas {
+        const char* nom;
+        std::string xml;
+        bool ecrit;
+        const char* reglementation;  // read at the next connection
+    };
+    const Cas cas[] = {
+        {"UTF-8 with its mark under a Latin-1 declaration",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><TConteneurParametresTORVA" + attributs, true,
+         "R\xC3\xA9gl"},
+        {"text before a Latin-1 declaration",
+         " x<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><TConteneurParametresTORVA" + attributs, true, "R\xC3\xA9gl"},
+        {"Latin-1 naming a character it lacks",
+         R"(<?xml version="1.0" encoding="ISO-8859-1"?><TConteneurParametresTORVA PeriodeStart="1440" PeriodeEnd="2880" )"
+         R"(Reglementation="&#x20AC;UE" DejaLu="False"/>)",
+         false, "\xE2\x82\xACUE"},
+    };
+    const std::string fichier = std::string(test::kControlFolder) + "2403151045/CONTROLE.XML";
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        device.base.WriteFile(fichier, c.xml);
+        TControlePDAList liste(device.Root());
+        ASSERT_TRUE(liste.Connect());
+        TControlePDA& controle = liste.GetItem(0);
+        ASSERT_EQ(controle.GetReglementation(), c.reglementation);
+        controle.SetDejaLu(true);
+        EXPECT_EQ(controle.SaveXmlToPDA(liste.InstallPath), c.ecrit);
+        if (!c.ecrit) EXPECT_EQ(device.base.ReadFile(fichier), c.xml);
+
+        TControlePDAList encore(device.Root());
+        ASSERT_TRUE(encore.Connect());
+        const TControlePDA& relu = encore.GetItem(0);
+        EXPECT_EQ(relu.GetDejaLu(), c.ecrit);
+        EXPECT_EQ(relu.GetReglementation(), c.reglementation);
+        EXPECT_EQ(relu.GetPeriodeDebut(), EncodeDate(2000, 1, 2));
+        EXPECT_EQ(relu.GetPeriodeFin(), EncodeDate(2000, 1, 3));
+    }
+}
+
 TEST_F(ControlePDAListTest, DeleteFromPDARemovesThatControlOnly) {
     ASSERT_TRUE(list.Connect());
     EXPECT_TRUE(list.GetItem(0).DeleteFromPDA(list.InstallPath));
