@@ -105,12 +105,16 @@ void ImporteChoisis(TImportControle& import, TControlePDAList& controles, const 
     for (int i = 0; i < controles.GetCount(); ++i) {
         TControlePDA& controle = controles.GetItem(i);
         // A chosen control none of whose files was stored stays on the device as it was: it is
-        // its only copy.
+        // its only copy. So does one with a file the connection's limits kept from reading.
         bool stocke = false;
+        bool complet = true;
         if (controle.Selected) {
+            const std::size_t refuses = controles.Lecture.Refuses().size();
             stocke = ImporteFichiers(import, controle, controles.InstallPath);
+            complet = controles.Lecture.Refuses().size() == refuses;
             if (stocke) ClotureControlePDA(controle, services);
         }
+        if (!complet) continue;
         if (controle.DeleteAfterImport && (!controle.Selected || stocke)) {
             controle.DeleteFromPDA(controles.InstallPath);
         } else if (stocke) {
