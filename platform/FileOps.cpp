@@ -55,9 +55,20 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// The longest file name a folder takes.
+constexpr std::size_t kMaxNameBytes = 255;
+
+// "." + name + "." + digits + ".part". The stem of a long name is cut (never inside a UTF-8
+// character) so that the temporary's name is no longer than the file's limit.
 fs::path TemporaryBeside(const fs::path& path) {
     std::random_device random;
-    return path.parent_path() / ("." + path.filename().string() + "." + std::to_string(random()) + ".part");
+    const std::string suffix = "." + std::to_string(random()) + ".part";
+    const std::string name = path.filename().string();
+    const std::size_t room = kMaxNameBytes - 1 - suffix.size();
+    std::size_t length = std::min(name.size(), room);
+    while (length > 1 && length < name.size() && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
+        --length;
+    return path.parent_path() / ("." + name.substr(0, length) + suffix);
 }
 
 std::function<void(const fs::path&)>& SyncObserver() {

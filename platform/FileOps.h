@@ -14,7 +14,7 @@ namespace karvelon::platform {
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // A file written under a temporary name beside its final one, "." + name + "." + digits +
-// ".part", and renamed onto it once whole: the file is flushed to disk before the rename and its
+// ".part" (a name too long for that loses the end of its stem), and renamed onto it once whole: the file is flushed to disk before the rename and its
 // folder after it. Dropped uncommitted, the temporary is removed.
 class AtomicFile {
 public:

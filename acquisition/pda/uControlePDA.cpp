@@ -58,11 +58,46 @@ std::filesystem::path ReadPdaDeviceRoot() {
 
 bool IsControlFolderName(const std::string& name) { return ControlDate(name).has_value(); }
 
+// ---- TLecturePDA ----
+
+void TLecturePDA::Recommence() {
+    fichiers_ = 0;
+    octets_ = 0;
+    refuses_.clear();
+}
+
+bool TLecturePDA::AccepteFichier(const std::string& entree, std::uint64_t taille) {
+    if (taille > Limites.OctetsFichier || fichiers_ >= Limites.Fichiers || taille > Limites.Octets - octets_) {
+        Refuse(entree);
+        return false;
+    }
+    ++fichiers_;
+    octets_ += taille;
+    return true;
+}
+
+void TLecturePDA::Refuse(const std::string& entree) { refuses_.push_back(entree); }
+
+std::string TLecturePDA::MessageRefuses() const {
+    if (refuses_.empty()) return {};
+    std::string message = kPdaFichiersNonLus;
+    for (const std::string& entree : refuses_) message += "\r\n" + entree;
+    return message;
+}
+
 // ---- TControlePDA ----
 
 struct TControlePDA::Description {
     pugi::xml_document document;
     pugi::xml_encoding encoding = pugi::encoding_utf8;
+
+    // The element's attributes, names and values in order; none without the element.
+    std::vector<std::pair<std::string, std::string>> Attributes() const {
+        std::vector<std::pair<std::string, std::string>> attributes;
+        for (const pugi::xml_attribute& attribute : Element().attributes())
+            attributes.emplace_back(attribute.name(), attribute.value());
+        return attributes;
+    }
 
     pugi::xml_node Element() const {
         const pugi::xml_node root = document.document_element();
@@ -73,8 +108,8 @@ struct TControlePDA::Description {
     }
 };
 
-TControlePDA::TControlePDA(std::string folderName, const platform::RemoteDevice* device)
-    : folderName_(std::move(folderName)), device_(device) {}
+TControlePDA::TControlePDA(std::string folderName, const platform::RemoteDevice* device, TLecturePDA* lecture)
+    : folderName_(std::move(folderName)), device_(device), lecture_(lecture != nullptr ? lecture : &propre_) {}
 
 TControlePDA::~TControlePDA() = default;
 
@@ -130,19 +165,32 @@ bool TControlePDA::LoadDescription(std::string_view xml) {
     return true;
 }
 
-std::string TControlePDA::DescriptionText() const {
-    if (!description_) return {};
+std::string TControlePDA::Serialise(unsigned flags) const {
     struct Writer : pugi::xml_writer {
         std::string text;
         void write(const void* data, std::size_t size) override {
             text.append(static_cast<const char*>(data), size);
         }
     } writer;
+    description_->document.save(writer, "", flags, description_->encoding);
+    return writer.text;
+}
+
+bool TControlePDA::ReadsBack(const std::string& text) const {
+    TControlePDA reread(folderName_, nullptr);
+    return reread.LoadDescription(text) && reread.description_->Attributes() == description_->Attributes();
+}
+
+std::string TControlePDA::DescriptionText() const {
+    if (!description_) return {};
     unsigned flags = pugi::format_raw | pugi::format_no_declaration;
     if (description_->encoding != pugi::encoding_utf8 && description_->encoding != pugi::encoding_latin1)
         flags |= pugi::format_write_bom;
-    description_->document.save(writer, "", flags, description_->encoding);
-    return writer.text;
+    // A document read leniently (its declaration naming another encoding than the one its bytes
+    // were read in) may read back otherwise: a byte-order mark then fixes the encoding.
+    for (const unsigned more : {0u, static_cast<unsigned>(pugi::format_write_bom)})
+        if (std::string text = Serialise(flags | more); ReadsBack(text)) return text;
+    return {};
 }
 
 std::optional<std::string> TControlePDA::FolderOnDevice(const std::string& path) const {
@@ -157,21 +205,37 @@ void TControlePDA::LitDossier(const std::string& path) {
     description_.reset();
     for (const auto& entry : device_->FindFiles(*folder)) {
         if (IsFolder(entry)) continue;
-        const auto content = device_->ReadFile(*folder + entry.Name, kMaxPdaFileBytes);
-        if (!content) continue;
-        if (platform::SameNameNoCase(entry.Name, kPdaDescriptionFile)) {
-            if (!LoadDescription(*content)) ZemDebugOutput("PDA : description illisible dans " + folderName_);
-            continue;
+        if (!platform::SameNameNoCase(entry.Name, kPdaDescriptionFile)) {
+            Files.Add(std::make_unique<TArchivePDA>(UpperAscii(entry.Name), entry.Size)).NomSurPDA = entry.Name;
+        } else if (entry.Size > lecture_->Limites.OctetsDescription) {
+            lecture_->Refuse(Entree(entry.Name));
+        } else if (const auto content = device_->ReadFile(*folder + entry.Name, lecture_->Limites.OctetsDescription);
+                   !content || !LoadDescription(*content)) {
+            ZemDebugOutput("PDA : description illisible dans " + folderName_);
         }
-        Files.Add(std::make_unique<TArchivePDA>(UpperAscii(entry.Name),
-                                                TByteStream(content->begin(), content->end())));
     }
+}
+
+bool TControlePDA::LitFichier(const std::string& path, TArchivePDA& fichier) {
+    fichier.Content.clear();
+    const auto folder = FolderOnDevice(path);
+    if (!folder || !lecture_->AccepteFichier(Entree(fichier.FileName), fichier.Taille)) return false;
+    // Never more than the size accepted: a file grown since its listing is not read.
+    const auto content = device_->ReadFile(*folder + fichier.NomSurPDA, static_cast<std::size_t>(fichier.Taille));
+    if (!content) return false;
+    fichier.Content.assign(content->begin(), content->end());
+    return true;
 }
 
 bool TControlePDA::SaveXmlToPDA(const std::string& path) const {
     const auto folder = FolderOnDevice(path);
     if (!folder || !description_) return false;
-    return device_->WriteFile(*folder + kPdaDescriptionFile, DescriptionText());
+    const std::string text = DescriptionText();
+    if (text.empty()) {
+        ZemDebugOutput("PDA : description de " + folderName_ + " non réécrite, elle ne se relirait pas");
+        return false;
+    }
+    return device_->WriteFile(*folder + kPdaDescriptionFile, text);
 }
 
 bool TControlePDA::DeleteFromPDA(const std::string& path) const {
@@ -217,10 +281,15 @@ bool TControlePDAList::EstConnecte() {
 
 bool TControlePDAList::Connect() {
     if (!FindInstallDir()) return false;
+    Lecture.Recommence();
     InstallPath += kPdaControlFolder;
     for (const auto& entry : device_.FindFiles(InstallPath)) {
         if (entry.Attributes != platform::kRemoteAttrDirectory || !IsControlFolderName(entry.Name)) continue;
-        Add(std::make_unique<TControlePDA>(entry.Name, &device_)).LitDossier(InstallPath);
+        if (GetCount() >= Lecture.Limites.Controles) {
+            Lecture.Refuse(entry.Name);
+            continue;
+        }
+        Add(std::make_unique<TControlePDA>(entry.Name, &device_, &Lecture)).LitDossier(InstallPath);
     }
     return true;
 }

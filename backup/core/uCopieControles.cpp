@@ -1,5 +1,6 @@
 #include "backup/core/uCopieControles.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <optional>
@@ -14,6 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kNomFichierInvalide =
+    "Le nom de fichier ne peut contenir ni \"/\", ni \"\\\", ni caractère de contrôle, ni être \".\" ou \"..\"";
+
 // The target of the file in the destination, asked again as long as the name chosen exists; none
 // when the user skips the file.
 std::optional<fs::path> Cible(const fs::path& destination, const std::string& nom, IDialogueFichierExiste& dialogue) {
@@ -26,7 +30,7 @@ std::optional<fs::path> Cible(const fs::path& destination, const std::string& no
         const TReponseFichierExiste reponse = dialogue.Demande(courant);
         if (reponse.Action == TReponseFichierExiste::Ecraser)
             return cible;
-        if (reponse.Action != TReponseFichierExiste::Renommer)
+        if (reponse.Action != TReponseFichierExiste::Renommer || !EstNomFichierSimple(reponse.NouveauNom))
             return std::nullopt;
         courant = reponse.NouveauNom;
     }
@@ -57,10 +61,17 @@ std::string SansBlancs(const std::string& texte) {
     return texte.substr(debut, fin - debut);
 }
 
+bool EstNomFichierSimple(const std::string& nom) {
+    const auto interdit = [](char c) { return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20; };
+    return !nom.empty() && nom != "." && nom != ".." && std::none_of(nom.begin(), nom.end(), interdit);
+}
+
 std::string VerifieNouveauNom(const std::string& nom, const std::string& origine) {
     const std::string nouveau = SansBlancs(nom);
     if (nouveau.empty())
         return "Le nom de fichier ne peut être vide";
+    if (!EstNomFichierSimple(nouveau))
+        return kNomFichierInvalide;
     if (platform::SameNameNoCase(nouveau, origine))
         return "Le nom de fichier doit être différent de l'origine";
     return {};

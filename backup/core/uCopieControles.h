@@ -10,7 +10,7 @@ namespace karvelon {
 struct TReponseFichierExiste {
     enum TAction { Ecraser, Renommer, Annuler };
     TAction Action = Annuler;
-    std::string NouveauNom;  // Renommer: the new name, in the same folder
+    std::string NouveauNom;  // Renommer: the new name, in the same folder (a name that is not a file's skips the file)
 };
 
 // The question asked when a target exists already.
@@ -20,8 +20,11 @@ public:
     virtual TReponseFichierExiste Demande(const std::string& nom) = 0;
 };
 
-// Why the new name of a file is refused (trimmed empty, or the original name in any case); empty
-// when it is accepted.
+// Whether the name is one file's in a folder: not empty, not "." or "..", without "/", "\" or a
+// control character.
+bool EstNomFichierSimple(const std::string& nom);
+// Why the new name of a file is refused (trimmed empty, not a plain file name, or the original
+// name in any case); empty when it is accepted.
 std::string VerifieNouveauNom(const std::string& nom, const std::string& origine);
 // The text without its leading and trailing blanks.
 std::string SansBlancs(const std::string& texte);

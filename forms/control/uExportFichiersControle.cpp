@@ -67,7 +67,9 @@ void TExportFichiersControle::Exporte() {
         const std::string dossier = choix->Valide() ? choix->GetDossier() : std::string();
         if (dossier.empty()) return;
         poste.SetCheminExport(dossier);
-        const int ecrits = EcritFichiers(Fichiers(), dossier);
+        const std::vector<TFichierControle> fichiers = Fichiers();
+        const int ecrits = EcritFichiers(fichiers, dossier);
+        if (ecrits == 0 && !fichiers.empty()) return;  // the files not written are named already
         if (ecrits == 0)
             MessageAucunFichier();
         else
@@ -93,7 +95,9 @@ void TExportFichiersControle::Grave() {
         std::filesystem::remove(CheminSysteme(racine), ignoree);
     });
     try {
-        if (EcritFichiers(Fichiers(), date) == 0) return MessageAucunFichier();
+        const std::vector<TFichierControle> fichiers = Fichiers();
+        if (fichiers.empty()) return MessageAucunFichier();
+        if (EcritFichiers(fichiers, date) == 0) return;  // the files not written are named already
         GraveDossier(racine, Graveur, TTextesGravureCatalogue(GetTextesFormes()), &forme_);
     } catch (const std::exception& erreur) {
         ZemShowException(erreur);

@@ -1033,9 +1033,10 @@ void TFormControle::BitBtnValiderClick() {
             }
         }
     }
+    // Written before the save, so that the save stores it.
+    if (controle != nullptr && typeLieu_ == 3) controle->SetLieuTypeVoie(ui_->ComboBoxTypeVoie->currentText().toStdString());
     ValideReferentielSeul();
     ValideModeles();
-    if (controle != nullptr && typeLieu_ == 3) controle->SetLieuTypeVoie(ui_->ComboBoxTypeVoie->currentText().toStdString());
     if (nouveauControle_) BitBtnOuvrirClick();
     nouveauControle_ = false;
     UpdateVisibiliteChamps();

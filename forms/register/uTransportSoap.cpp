@@ -191,14 +191,16 @@ TReponseBrute Conclut(const TResultatTravail& resultat, const TAppelSoap& appel)
     case TArret::Aucun:
         break;
     }
-    // Network and proxy errors, or no HTTP reply at all: the status is the reply's otherwise.
+    // Network and proxy errors, no HTTP reply at all, or a successful status whose body Qt could
+    // not deliver (a compressed body it stopped decoding): the status is the reply's otherwise.
+    const bool succes = resultat.Statut >= 200 && resultat.Statut < 300;
     const bool transport = resultat.Erreur != QNetworkReply::NoError &&
-                           (resultat.Statut == 0 || resultat.Erreur < QNetworkReply::ContentAccessDenied);
+                           (resultat.Statut == 0 || succes || resultat.Erreur < QNetworkReply::ContentAccessDenied);
     if (transport) {
         // Qt's text for a connection closed before any reply says it could not send again.
-        const std::string detail = resultat.Erreur == QNetworkReply::ContentReSendError
-                                       ? "la connexion a été fermée sans réponse"
-                                       : resultat.TexteErreur;
+        const std::string detail = resultat.Erreur == QNetworkReply::ContentReSendError ? "la connexion a été fermée sans réponse"
+                                   : succes ? "sa réponse n'a pas pu être décodée"
+                                            : resultat.TexteErreur;
         throw EServiceGreco(TErreurRegistre::Transport, "Le registre des entreprises est injoignable : " + detail);
     }
     return {resultat.Statut, resultat.Raison, resultat.Corps};

@@ -1,5 +1,6 @@
 #include "forms/report/uReportXmlMetadata.h"
 
+#include "model/framework/zemModelXml.h"
 #include "platform/CodePage.h"
 #include "platform/FileOps.h"
 #include "shell/core/uFichiersUtils.h"
@@ -8,22 +9,28 @@ namespace karvelon {
 
 namespace {
 
-// Element content: only "&" and "<" are escaped.
-std::string Echappe(const std::string& texte) {
-    std::string sortie;
-    for (const char c : texte) {
-        if (c == '&')
-            sortie += "&amp;";
-        else if (c == '<')
-            sortie += "&lt;";
-        else
-            sortie += c;
-    }
-    return sortie;
-}
-
+// Element content: "&" and "<" as entities, and the ">" that would close "]]>"; tab and line
+// breaks as character references, so that the element stays on its line. A value holding a byte
+// that XML 1.0 forbids is written as the control files write it: the element marked
+// escaped="1", each such byte as \xHH and a backslash as \\.
 std::string Ligne(const char* balise, const std::string& valeur) {
-    return std::string("<") + balise + ">" + Echappe(valeur) + "</" + balise + ">\r\n";
+    const bool echappee = XmlTextNeedsEscape(valeur);
+    const std::string texte = echappee ? XmlEscapeForbiddenBytes(valeur) : valeur;
+    std::string contenu;
+    for (std::size_t i = 0; i < texte.size(); ++i) {
+        const char c = texte[i];
+        if (c == '&')
+            contenu += "&amp;";
+        else if (c == '<')
+            contenu += "&lt;";
+        else if (c == '>' && i >= 2 && texte.compare(i - 2, 2, "]]") == 0)
+            contenu += "&gt;";
+        else if (c == '\t' || c == '\n' || c == '\r')
+            contenu += "&#" + std::to_string(static_cast<int>(c)) + ";";
+        else
+            contenu += c;
+    }
+    return std::string("<") + balise + (echappee ? " escaped=\"1\">" : ">") + contenu + "</" + balise + ">\r\n";
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 
 #include "model/framework/zemModelXml.h"
 #include "model/persistence/uIndexControles.h"
+#include "model/reference/uTextesReference.h"
 #include "platform/CodePage.h"
 #include "platform/FileOps.h"
 #include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemNotifier.h"
 #include "tacho/sources/uZemSource1B.h"
 
 namespace karvelon {
@@ -200,6 +202,15 @@ std::string DecodeXmlText(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string FichierEcarte(const std::string& name, const std::exception& error) { return name + " : " + error.what(); }
+
+void SignaleFichiersEcartes(const std::vector<std::string>& ecartes) {
+    if (ecartes.empty()) return;
+    std::string message = GetTextesReference().LabelSFichiersControleNonPrisEnCompte();
+    for (const std::string& ecarte : ecartes) message += "\r\n" + ecarte;
+    GetZemNotifier().ShowMessage(message);
 }
 
 std::vector<std::string> ListeFichiersControle(const std::filesystem::path& folder) {

@@ -5,6 +5,7 @@
 // each member "<name><content>value</content></name>".
 //
 // Every search takes the first occurrence; an absent tag gives an empty text.
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -46,6 +47,11 @@ void ForEachBlock(std::string_view text, std::string_view className,
 // A text of the file with its entities (the five of XML) and its decimal and hexadecimal
 // character references decoded; what doesn't decode stays as it is.
 std::string DecodeXmlText(std::string_view text);
+
+// How a call over the folder names a file it left out: "name : why".
+std::string FichierEcarte(const std::string& name, const std::exception& error);
+// Names the files left out in one message to the user (nothing when there is none).
+void SignaleFichiersEcartes(const std::vector<std::string>& ecartes);
 
 // Names (without folder) of the control files of the folder: its regular files named "*.xml" in
 // any case, sorted by name. A missing folder gives none.

@@ -55,11 +55,21 @@ void ValeursClasse(TDataFind& found, std::string_view className, std::string_vie
     }
 }
 
-// Calls search on every control file of the folder, in name order, into a new list.
+// Calls search on every control file of the folder, in name order, into a new list; a file whose
+// search fails adds nothing but its name and the error to the files left out.
 TDataFindList ParFichier(const std::filesystem::path& folder,
                          const std::function<void(const std::filesystem::path&, TDataFindList&)>& search) {
     TDataFindList list;
-    for (const std::string& name : ListeFichiersControle(folder)) search(folder / name, list);
+    for (const std::string& name : ListeFichiersControle(folder)) {
+        TDataFindList found;
+        try {
+            search(folder / name, found);
+        } catch (const std::exception& error) {
+            list.Ecartes.push_back(FichierEcarte(name, error));
+            continue;
+        }
+        for (const TDataFind& item : found) list.Add(item);
+    }
     return list;
 }
 

@@ -41,6 +41,9 @@ public:
     // True when an item of the list is the same object.
     bool Contains(const TDataFind& item) const;
 
+    // The files of the folder that a search left out, each as "name : why".
+    std::vector<std::string> Ecartes;
+
 private:
     std::vector<TDataFind> items_;
 };
@@ -54,19 +57,22 @@ inline bool DansPeriode(TDateTime date, TDateTime debut, TDateTime fin) { return
 
 // The objects of the class, over every control file of the folder (sorted by name), whose
 // attribute contains the value without regard to case (Latin, Greek and Cyrillic letters). An
-// empty value finds nothing; a missing folder gives an empty list. EFOpenError for a file that
-// can't be read; EConvertError for a control found whose date is not one.
+// empty value finds nothing; a missing folder gives an empty list. A file that can't be read, or
+// where a control found has a date that is not one, is left out (named in Ecartes) and the
+// search goes on with the others.
 TDataFindList FindDataParValeur(std::string_view className, std::string_view attribute, std::string_view value,
                                 const std::filesystem::path& folder);
-// The same over one file, appended to the list.
+// The same over one file, appended to the list. EFOpenError for a file that can't be read;
+// EConvertError for a control found whose date is not one.
 void FindDataInXml(std::string_view className, std::string_view attribute, std::string_view value,
                    TDataFindList& list, const std::filesystem::path& fileName);
 
 // The objects of the class, over every control file of the folder, whose date attribute lies in
-// the period (DansPeriode). Only controls get values (their date being that attribute's).
-// EConvertError for a date that is missing or not one: it ends the whole search.
+// the period (DansPeriode). Only controls get values (their date being that attribute's). A file
+// that can't be read or holds a date that is missing or not one is left out (named in Ecartes).
 TDataFindList FindDataParDate(std::string_view className, std::string_view dateAttribute,
                               const std::filesystem::path& folder, TDateTime debut, TDateTime fin);
+// The same over one file. EFOpenError, or EConvertError for a date that is missing or not one.
 void FindDataInXmlParDate(std::string_view className, std::string_view dateAttribute,
                           const std::filesystem::path& fileName, TDateTime debut, TDateTime fin, TDataFindList& list);
 

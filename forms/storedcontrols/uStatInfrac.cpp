@@ -51,8 +51,8 @@ const TDataStatInfrac& TDataStatInfracList::Items(int index) const {
 }
 
 TDataStatInfrac& TDataStatInfracList::FindDataStatInfrac(std::string_view natinf) {
-    for (TDataStatInfrac& item : items_)
-        if (item.NATINF == natinf) return item;
+    if (const auto found = index_.find(natinf); found != index_.end()) return items_[found->second];
+    index_.emplace(std::string(natinf), items_.size());
     TDataStatInfrac& item = items_.emplace_back();
     item.NATINF = natinf;
     return item;
@@ -61,8 +61,13 @@ TDataStatInfrac& TDataStatInfracList::FindDataStatInfrac(std::string_view natinf
 TDataStatInfracList StatInfracRepertoire(const std::filesystem::path& folder, bool filtrePeriode, TDateTime debut,
                                          TDateTime fin) {
     TDataStatInfracList list;
-    for (const std::string& name : ListeFichiersControle(folder))
-        AjouteStatInfracFichier(folder / name, filtrePeriode, list, debut, fin);
+    for (const std::string& name : ListeFichiersControle(folder)) {
+        try {
+            AjouteStatInfracFichier(folder / name, filtrePeriode, list, debut, fin);
+        } catch (const std::exception& error) {
+            list.Ecartes.push_back(FichierEcarte(name, error));
+        }
+    }
     return list;
 }
 

@@ -3,6 +3,8 @@
 // counted by kind of place and their kept infringement recaps summed by NATINF code.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,9 +34,12 @@ public:
 
     int NombreCE = 0;  // controls at a company or an office (lieuType 0 or 1)
     int NombreCR = 0;  // controls on the road (lieuType 2 or 3)
+    // The files of the folder left out, each as "name : why".
+    std::vector<std::string> Ecartes;
 
 private:
     std::vector<TDataStatInfrac> items_;
+    std::map<std::string, std::size_t, std::less<>> index_;  // code -> place in items_
 };
 
 inline TDataStatInfrac& FindDataStatInfrac(TDataStatInfracList& list, std::string_view natinf) {
@@ -43,8 +48,8 @@ inline TDataStatInfrac& FindDataStatInfrac(TDataStatInfracList& list, std::strin
 
 // The statistics of every control file of the folder (sorted by name), restricted to the
 // controls whose date lies in the period (start <= date <= end + 1 day) when the filter is on.
-// A missing folder gives an empty list. EFOpenError for a file that can't be read; EConvertError
-// for a control date that is not one (it ends the whole count).
+// A missing folder gives an empty list. A file that can't be read, or whose control date is not
+// one, adds nothing but its name to Ecartes, and the count goes on with the others.
 TDataStatInfracList StatInfracRepertoire(const std::filesystem::path& folder, bool filtrePeriode, TDateTime debut,
                                          TDateTime fin);
 
@@ -52,7 +57,8 @@ TDataStatInfracList StatInfracRepertoire(const std::filesystem::path& folder, bo
 // without one is dated 2000-01-01 with no kind of place. When the control is counted, its kind of
 // place adds to a counter, and each RecapInfraction of the file's first Controle (its rControle)
 // adds its nombre (0 when not an integer) to its NATINF code's total and gives it its nature texts.
-// Recaps of other classes (the not-kept ones) are never counted.
+// Recaps of other classes (the not-kept ones) are never counted. EFOpenError for a file that can't
+// be read, EConvertError for a control date that is not one: the list is then left as it was.
 void AjouteStatInfracFichier(const std::filesystem::path& fileName, bool filtrePeriode, TDataStatInfracList& list,
                              TDateTime debut, TDateTime fin);
 

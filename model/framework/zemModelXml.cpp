@@ -42,8 +42,9 @@ std::size_t XmlCharLength(std::string_view text, std::size_t at) {
     return allowed ? length : 0;
 }
 
-// A text holding bytes that XML 1.0 forbids is written with our escape (content escaped="1").
-bool NeedsEscape(std::string_view text) {
+}  // namespace
+
+bool XmlTextNeedsEscape(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = XmlCharLength(text, at);
         if (length == 0) return true;
@@ -52,29 +53,37 @@ bool NeedsEscape(std::string_view text) {
     return false;
 }
 
-// The text escaped for an element: line breaks and tabs as character references, so that the
-// element stays on its line. Escaped, a byte that XML 1.0 forbids is written \xHH and a
-// backslash \\; without the escape, the text holds no such byte.
-void AppendText(std::string& out, std::string_view text, bool escaped = false) {
+std::string XmlEscapeForbiddenBytes(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    const std::string xml = XmlEscape(text, false);  // changes &, < and > only
-    for (std::size_t at = 0; at < xml.size(); ++at) {
-        const char c = xml[at];
-        if (c == '\t' || c == '\n' || c == '\r') {
-            out += "&#" + std::to_string(static_cast<int>(c)) + ";";
-        } else if (!escaped) {
-            out += c;
-        } else if (c == '\\') {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '\\') {
             out += "\\\\";
-        } else if (const std::size_t length = XmlCharLength(xml, at); length == 0) {
+        } else if (const std::size_t length = XmlCharLength(text, at); length == 0) {
             const auto code = static_cast<unsigned char>(c);
             out += "\\x";
             out += kHex[code >> 4];
             out += kHex[code & 0xFu];
         } else {
-            out.append(xml, at, length);
+            out.append(text, at, length);
             at += length - 1;
         }
+    }
+    return out;
+}
+
+namespace {
+
+// The text escaped for an element: line breaks and tabs as character references, so that the
+// element stays on its line. Escaped, a byte that XML 1.0 forbids is written \xHH and a
+// backslash \\; without the escape, the text holds no such byte.
+void AppendText(std::string& out, std::string_view text, bool escaped = false) {
+    const std::string xml = XmlEscape(escaped ? XmlEscapeForbiddenBytes(text) : std::string(text), false);
+    for (const char c : xml) {
+        if (c == '\t' || c == '\n' || c == '\r') out += "&#" + std::to_string(static_cast<int>(c)) + ";";
+        else out += c;
     }
 }
 
@@ -138,7 +147,7 @@ void AppendMember(std::string& line, const TModelObject& object, const TModelMem
         line += "<content null=\"1\"/>";
     } else if (member.IsAttribute()) {
         const auto* text = std::get_if<std::string>(&value);
-        const bool escaped = text != nullptr && NeedsEscape(*text);
+        const bool escaped = text != nullptr && XmlTextNeedsEscape(*text);
         line += escaped ? "<content escaped=\"1\">" : "<content>";
         AppendValue(line, member.Type(), value, escaped);
         line += "</content>";

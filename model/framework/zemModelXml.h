@@ -48,6 +48,12 @@ struct TModelFileLimits {
     std::size_t MemberValues = 20'000'000;  // the members of all its objects together
 };
 
+// Whether a text holds bytes that XML 1.0 forbids (control characters but tab and line breaks,
+// U+FFFE, U+FFFF, malformed UTF-8): the model file then writes it with its escape.
+bool XmlTextNeedsEscape(std::string_view text);
+// The model file's escape of such a text: each forbidden byte as \xHH, a backslash as \\.
+std::string XmlEscapeForbiddenBytes(std::string_view text);
+
 std::string SaveModelSpaceToXml(const TModelSpace& space);
 // Replaces the space's objects by those of the text; the journal is cleared. EModelLoadError.
 void LoadModelSpaceFromXml(TModelSpace& space, std::string_view text, const TModelFileLimits& limits = {});

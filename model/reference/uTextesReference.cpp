@@ -24,6 +24,10 @@ std::string ITextesReference::LabelSFichiersControleIllisibles() const {
     return "Fichiers de contrôle illisibles, absents de la liste des contrôles :";
 }
 
+std::string ITextesReference::LabelSFichiersControleNonPrisEnCompte() const {
+    return "Fichiers de contrôle illisibles, non pris en compte :";
+}
+
 std::vector<std::string> ITextesReference::ListeReference(TListeReference liste) const {
     return ListeReferenceFrancaise(liste);
 }

@@ -19,6 +19,8 @@ public:
     virtual std::string LabelSErreurOuvertureFichierCtrlEntrepriseDAT() const;
     // Heads the list of the control files that the index of stored controls could not read.
     virtual std::string LabelSFichiersControleIllisibles() const;
+    // Heads the list of the control files that a search or the statistics could not read.
+    virtual std::string LabelSFichiersControleNonPrisEnCompte() const;
     // Items of a translatable reference list (see uListesReference.h); the built-in French items
     // by default.
     virtual std::vector<std::string> ListeReference(TListeReference liste) const;

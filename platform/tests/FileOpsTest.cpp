@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <string>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -67,6 +69,37 @@ TEST(AtomicFile, TemporaryIsRecognisedAndRemovedUnlessCommitted) {
         EXPECT_TRUE(IsAtomicWriteTemporary(file.TemporaryPath().filename().string())) << file.TemporaryPath();
         EXPECT_TRUE(fs::exists(file.TemporaryPath()));
     }
+    EXPECT_TRUE(fs::is_empty(folder.Path()));
+}
+
+// Names up to the folder's limit of 255 bytes are written; the temporary keeps within the limit
+// by shortening its stem, and never cuts a character in two.
+TEST(AtomicFile, LongNamesUpToTheLimitAreWritten) {
+    std::vector<std::string> names;
+    for (const std::size_t length : {237u, 238u, 239u, 254u, 255u})
+        names.push_back(std::string(length - 4, 'N') + ".XML");
+    std::string accents;
+    while (accents.size() < 250) accents += "\xC3\xA9";  // "é", two bytes
+    names.push_back(accents + "X.XML");                     // 255 bytes
+    names.push_back("Z" + accents + ".XML");                // 255 bytes, the cut falling inside an "é"
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        TempFolder folder;
+        {
+            AtomicFile file(folder.File(name));
+            const std::string temporary = file.TemporaryPath().filename().string();
+            EXPECT_LE(temporary.size(), 255u);
+            EXPECT_TRUE(IsAtomicWriteTemporary(temporary)) << temporary;
+            const std::string stem = temporary.substr(1, temporary.rfind('.', temporary.size() - 6) - 1);
+            EXPECT_EQ(name.substr(0, stem.size()), stem);
+            EXPECT_TRUE(stem.size() == name.size() || (static_cast<unsigned char>(name[stem.size()]) & 0xC0) != 0x80);
+        }
+        WriteFileAtomic(folder.File(name), "whole");
+        EXPECT_EQ(folder.ReadFile(name), "whole");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+    }
+    TempFolder folder;
+    EXPECT_THROW(WriteFileAtomic(folder.File(std::string(256, 'N')), "x"), fs::filesystem_error);  // beyond the limit
     EXPECT_TRUE(fs::is_empty(folder.Path()));
 }
 

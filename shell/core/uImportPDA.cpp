@@ -10,6 +10,7 @@
 #include "shell/core/uImportControle.h"
 #include "tacho/download/zemIntegrite1B.h"
 #include "tacho/model/zemLecture.h"
+#include "tacho/model/zemNotifier.h"
 #include "tacho/sources/uZemSource1B.h"
 #include "tacho/sources/zemAnalyses.h"
 
@@ -48,20 +49,28 @@ char Genre(const std::string& nom, const std::vector<std::uint8_t>& octets) {
     return type[0];
 }
 
-// Imports the control's files; true when at least one was stored.
-bool ImporteFichiers(TImportControle& import, TControlePDA& controle) {
+// Imports one file read from the device; true when it was stored.
+bool ImporteFichier(TImportControle& import, const TArchivePDA& fichier) {
+    const char genre = Genre(fichier.FileName, fichier.Content);
+    if (genre == 0) return false;
+    std::istringstream flux(std::string(fichier.Content.begin(), fichier.Content.end()));
+    TArgumentsImport a;
+    a.Path = fichier.FileName;
+    a.Stream = &flux;
+    a.Automatique = true;
+    a.SourceType = genre == 'C' ? "CC" : "TT";
+    return genre == 'C' ? import.ImportLectureCarte(a) : import.ImportLectureVU(a);
+}
+
+// Reads the control's files from the device one at a time, each imported then released; true
+// when at least one was stored.
+bool ImporteFichiers(TImportControle& import, TControlePDA& controle, const std::string& dossier) {
     bool stocke = false;
     for (int i = 0; i < controle.Files.GetCount(); ++i) {
         TArchivePDA& fichier = controle.Files.GetItem(i);
-        const char genre = Genre(fichier.FileName, fichier.Content);
-        if (genre == 0) continue;
-        std::istringstream flux(std::string(fichier.Content.begin(), fichier.Content.end()));
-        TArgumentsImport a;
-        a.Path = fichier.FileName;
-        a.Stream = &flux;
-        a.Automatique = true;
-        a.SourceType = genre == 'C' ? "CC" : "TT";
-        if (genre == 'C' ? import.ImportLectureCarte(a) : import.ImportLectureVU(a)) stocke = true;
+        if (controle.LitFichier(dossier, fichier) && ImporteFichier(import, fichier)) stocke = true;
+        fichier.Content.clear();
+        fichier.Content.shrink_to_fit();
     }
     return stocke;
 }
@@ -87,16 +96,25 @@ char GenreFichierPDA(const std::vector<std::uint8_t>& octets) {
 }
 
 void ImportePDA(TImportControle& import, TControlePDAList& controles, const TServicesImportPDA& services) {
-    if (!services.Choix || services.Choix(controles) != 1) return;
+    if (services.Choix && services.Choix(controles) == 1) ImporteChoisis(import, controles, services);
+    if (const std::string refuses = controles.Lecture.MessageRefuses(); !refuses.empty())
+        GetZemNotifier().ShowMessage(refuses);
+}
+
+void ImporteChoisis(TImportControle& import, TControlePDAList& controles, const TServicesImportPDA& services) {
     for (int i = 0; i < controles.GetCount(); ++i) {
         TControlePDA& controle = controles.GetItem(i);
         // A chosen control none of whose files was stored stays on the device as it was: it is
-        // its only copy.
+        // its only copy. So does one with a file the connection's limits kept from reading.
         bool stocke = false;
+        bool complet = true;
         if (controle.Selected) {
-            stocke = ImporteFichiers(import, controle);
+            const std::size_t refuses = controles.Lecture.Refuses().size();
+            stocke = ImporteFichiers(import, controle, controles.InstallPath);
+            complet = controles.Lecture.Refuses().size() == refuses;
             if (stocke) ClotureControlePDA(controle, services);
         }
+        if (!complet) continue;
         if (controle.DeleteAfterImport && (!controle.Selected || stocke)) {
             controle.DeleteFromPDA(controles.InstallPath);
         } else if (stocke) {

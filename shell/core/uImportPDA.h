@@ -27,8 +27,12 @@ struct TServicesImportPDA {
 // The kind of a tachograph file from its bytes: 'C' card, 'T' vehicle unit, 0 for anything else.
 char GenreFichierPDA(const std::vector<std::uint8_t>& octets);
 
-// The callback of the PDA watch.
+// The callback of the PDA watch: the choice, then the import of the chosen controls; the
+// device's entries that the connection refused to read are then named in one message.
 void ImportePDA(TImportControle& import, acquisition::TControlePDAList& controles,
                 const TServicesImportPDA& services);
+// The import of the chosen controls, each control's files read from the device one at a time.
+void ImporteChoisis(TImportControle& import, acquisition::TControlePDAList& controles,
+                    const TServicesImportPDA& services);
 
 }  // namespace karvelon

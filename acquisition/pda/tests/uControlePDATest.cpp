@@ -137,23 +137,86 @@ protected:
     TControlePDAList list{device.Root()};
 };
 
-TEST_F(ControlePDAListTest, ConnectReadsEveryControlWithItsFilesAndDescription) {
+// At the connection the controls come with their descriptions and their files' names and sizes;
+// a file is read only when asked, so what it holds then is what is read.
+TEST_F(ControlePDAListTest, ConnectListsEveryControlWithItsDescriptionAndItsFilesUnread) {
     ASSERT_TRUE(list.EstConnecte());
     EXPECT_EQ(list.InstallPath, "");
     ASSERT_TRUE(list.Connect());
     EXPECT_EQ(list.InstallPath, std::string(test::kInstallDir) + "\\Controle\\");
     ASSERT_EQ(FolderNames(list), (std::vector<std::string>{"2403151045", "2403161200"}));
 
-    const TControlePDA& first = list.GetItem(0);
+    TControlePDA& first = list.GetItem(0);
     EXPECT_EQ(first.GetDateControle(), EncodeDateTime(2024, 3, 15, 10, 45));
     EXPECT_EQ(FileNames(first), (std::vector<std::string>{"VU.DDD", "C_DRIVER.DDD"}));
-    EXPECT_EQ(first.Files.GetItem(1).Content, TByteStream({'c', 'a', 'r', 'd'}));
+    TArchivePDA& carte = first.Files.GetItem(1);
+    EXPECT_EQ(carte.Taille, 4u);
+    EXPECT_TRUE(carte.Content.empty());
+    device.base.WriteFile(std::string(test::kControlFolder) + "2403151045/c_driver.ddd", "CARD");  // after the listing
+    ASSERT_TRUE(first.LitFichier(list.InstallPath, carte));
+    EXPECT_EQ(carte.Content, TByteStream({'C', 'A', 'R', 'D'}));
+    EXPECT_TRUE(first.Files.GetItem(0).Content.empty());
     EXPECT_EQ(first.GetPeriodeDebut(), EncodeDate(2000, 1, 2));
     EXPECT_FALSE(first.Selected);
     EXPECT_FALSE(first.DeleteAfterImport);
     EXPECT_EQ(list.GetItem(1).GetReglementation(), "AETR");
     EXPECT_EQ(FileNames(list.GetItem(1)), (std::vector<std::string>{"VEHICLE.V1B"}));
     EXPECT_THROW(list.GetItem(2), EListError);
+}
+
+// One connection lists so many controls, reads descriptions and files of so many bytes, and so
+// many files and bytes together; what would pass a limit is not read and is named, and the next
+// connection starts again.
+TEST_F(ControlePDAListTest, AConnectionReadsWithinItsLimitsAndNamesWhatItRefuses) {
+    const std::string folder = test::kControlFolder;
+    device.Remove();
+    device.WriteRegistry();
+    device.WriteControl("2403151045", R"(Reglementation="AETR")", "a.ddd", std::string(30, 'a'));
+    device.base.WriteFile(folder + "2403151045/b.ddd", std::string(50, 'b'));  // over a file's limit
+    device.base.WriteFile(folder + "2403151045/c.ddd", std::string(30, 'c'));
+    device.WriteControl("2403161200", "Reglementation=\"" + std::string(100, 'x') + "\"", "d.ddd", std::string(30, 'd'));
+    device.base.WriteFile(folder + "2403161200/e.ddd", std::string(10, 'e'));  // one file too many
+    device.WriteControl("2403171300", "", "f.ddd", "f");  // one control too many
+    const auto limite = [](TControlePDAList& liste) {
+        liste.Lecture.Limites = {.Controles = 2, .OctetsDescription = 128, .OctetsFichier = 40, .Fichiers = 3, .Octets = 100};
+    };
+    limite(list);
+    ASSERT_TRUE(list.Connect());
+    ASSERT_EQ(FolderNames(list), (std::vector<std::string>{"2403151045", "2403161200"}));
+    EXPECT_EQ(list.GetItem(0).GetReglementation(), "AETR");
+    EXPECT_FALSE(list.GetItem(1).HasDescription());
+    EXPECT_EQ(list.GetItem(1).Files.GetItem(0).Taille, 30u);
+    std::vector<std::string> lus;
+    for (int c = 0; c < list.GetCount(); ++c)
+        for (int f = 0; f < list.GetItem(c).Files.GetCount(); ++f) {
+            TArchivePDA& fichier = list.GetItem(c).Files.GetItem(f);
+            if (list.GetItem(c).LitFichier(list.InstallPath, fichier))
+                lus.push_back(fichier.FileName + "=" + std::string(fichier.Content.begin(), fichier.Content.end()));
+            else
+                EXPECT_TRUE(fichier.Content.empty());
+        }
+    EXPECT_EQ(lus, (std::vector<std::string>{"A.DDD=" + std::string(30, 'a'), "C.DDD=" + std::string(30, 'c'),
+                                             "D.DDD=" + std::string(30, 'd')}));
+    const std::vector<std::string> refusesALaConnexion = {"2403161200\\CONTROLE.XML", "2403171300"};
+    std::vector<std::string> refuses = refusesALaConnexion;
+    refuses.insert(refuses.end(), {"2403151045\\B.DDD", "2403161200\\E.DDD"});
+    EXPECT_EQ(list.Lecture.Refuses(), refuses);
+    EXPECT_EQ(list.Lecture.MessageRefuses(),
+              std::string(kPdaFichiersNonLus) + "\r\n2403161200\\CONTROLE.XML\r\n2403171300\r\n2403151045\\B.DDD\r\n"
+                                                "2403161200\\E.DDD");
+
+    // A new connection: the limits count again from nothing.
+    list.Clear();
+    ASSERT_TRUE(list.Connect());
+    EXPECT_EQ(list.Lecture.Refuses(), refusesALaConnexion);
+    EXPECT_TRUE(list.GetItem(1).LitFichier(list.InstallPath, list.GetItem(1).Files.GetItem(1)));
+
+    // A file grown since the listing is not read beyond the size accepted.
+    TControlePDAList autre(device.Root());
+    ASSERT_TRUE(autre.Connect());
+    device.base.WriteFile(folder + "2403151045/a.ddd", std::string(31, 'a'));
+    EXPECT_FALSE(autre.GetItem(0).LitFichier(autre.InstallPath, autre.GetItem(0).Files.GetItem(0)));
+    EXPECT_TRUE(autre.Lecture.MessageRefuses().empty());
 }
 
 TEST_F(ControlePDAListTest, OnlyTenDigitFoldersUnderControleAreControls) {
@@ -222,6 +285,50 @@ TEST_F(ControlePDAListTest, AControlMarkedReadComesBackReadWithItsFilesUntouched
     EXPECT_EQ(again.GetItem(0).GetPeriodeFin(), EncodeDate(2000, 1, 3));
     EXPECT_FALSE(again.GetItem(1).GetDejaLu());
     EXPECT_EQ(device.ReadControlFile("2403151045", "c_driver.ddd"), "card");
+}
+
+// A description read leniently is written back only in a form that reads back the same: a
+// byte-order mark when its declaration names another encoding than its bytes', else nothing, so
+// the period and the regulation are never lost.
+TEST_F(ControlePDAListTest, ADescriptionReadLenientlyIsWrittenBackOnlyWhenItReadsBack) {
+    const std::string attributs = " PeriodeStart=\"1440\" PeriodeEnd=\"2880\" Reglementation=\"R\xC3\xA9gl\" DejaLu=\"False\"/>";
+    struct Cas {
+        const char* nom;
+        std::string xml;
+        bool ecrit;
+        const char* reglementation;  // read at the next connection
+    };
+    const Cas cas[] = {
+        {"UTF-8 with its mark under a Latin-1 declaration",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><TConteneurParametresTORVA" + attributs, true,
+         "R\xC3\xA9gl"},
+        {"text before a Latin-1 declaration",
+         " x<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><TConteneurParametresTORVA" + attributs, true, "R\xC3\xA9gl"},
+        {"Latin-1 naming a character it lacks",
+         R"(<?xml version="1.0" encoding="ISO-8859-1"?><TConteneurParametresTORVA PeriodeStart="1440" PeriodeEnd="2880" )"
+         R"(Reglementation="&#x20AC;UE" DejaLu="False"/>)",
+         false, "\xE2\x82\xACUE"},
+    };
+    const std::string fichier = std::string(test::kControlFolder) + "2403151045/CONTROLE.XML";
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        device.base.WriteFile(fichier, c.xml);
+        TControlePDAList liste(device.Root());
+        ASSERT_TRUE(liste.Connect());
+        TControlePDA& controle = liste.GetItem(0);
+        ASSERT_EQ(controle.GetReglementation(), c.reglementation);
+        controle.SetDejaLu(true);
+        EXPECT_EQ(controle.SaveXmlToPDA(liste.InstallPath), c.ecrit);
+        if (!c.ecrit) EXPECT_EQ(device.base.ReadFile(fichier), c.xml);
+
+        TControlePDAList encore(device.Root());
+        ASSERT_TRUE(encore.Connect());
+        const TControlePDA& relu = encore.GetItem(0);
+        EXPECT_EQ(relu.GetDejaLu(), c.ecrit);
+        EXPECT_EQ(relu.GetReglementation(), c.reglementation);
+        EXPECT_EQ(relu.GetPeriodeDebut(), EncodeDate(2000, 1, 2));
+        EXPECT_EQ(relu.GetPeriodeFin(), EncodeDate(2000, 1, 3));
+    }
 }
 
 TEST_F(ControlePDAListTest, DeleteFromPDARemovesThatControlOnly) {

@@ -190,13 +190,15 @@ TEST_F(FormSauvegardeTest, TheFileExistsDialogRefusesBadNamesRenamesInTheSameFol
         QTest::mouseClick(dialogue.findChild<QRadioButton*>("RadioButtonRenommer"), Qt::LeftButton);
         EXPECT_TRUE(edit->isEnabled());
         if (noms.size() == 1) {
-            for (const char* refuse : {"  ", "b.xml"}) {
+            for (const char* refuse : {"  ", "b.xml", "../B3.XML"}) {
                 edit->setText(refuse);
                 dialogue.BitBtnOkClick();
                 EXPECT_TRUE(dialogue.isVisible());
             }
-            EXPECT_EQ(TakeMessages(), (Strings{"Le nom de fichier ne peut être vide",
-                                               "Le nom de fichier doit être différent de l'origine"}));
+            EXPECT_EQ(TakeMessages(),
+                      (Strings{"Le nom de fichier ne peut être vide", "Le nom de fichier doit être différent de l'origine",
+                               "Le nom de fichier ne peut contenir ni \"/\", ni \"\\\", ni caractère de contrôle, ni "
+                               "être \".\" ou \"..\""}));
             edit->setText("B2.XML");  // exists too
         } else {
             edit->setText(" B3.XML ");

@@ -68,6 +68,11 @@ TEST_F(CopieControlesTest, ExistingTargetsAreOverwrittenRenamedOrSkipped) {
         {"rename then skip", {R{R::Renommer, "C.XML"}, R{R::Annuler, {}}}, {"B.XML", "C.XML"}, 0, {"B.XML", "C.XML"}, "ancien"},
         {"rename then overwrite", {R{R::Renommer, "C.XML"}, R{R::Ecraser, {}}}, {"B.XML", "C.XML"}, 1,
          {"B.XML", "C.XML"}, "ancien"},
+        // A new name that is no file's of the folder skips the file.
+        {"rename outside", {R{R::Renommer, "../x.XML"}}, {"B.XML"}, 0, {"B.XML"}, "ancien"},
+        {"rename into a folder", {R{R::Renommer, "sous/x.XML"}}, {"B.XML"}, 0, {"B.XML"}, "ancien"},
+        {"rename to the parent", {R{R::Renommer, ".."}}, {"B.XML"}, 0, {"B.XML"}, "ancien"},
+        {"rename cut by a nul", {R{R::Renommer, std::string("C.XML\0x", 7)}}, {"B.XML"}, 0, {"B.XML"}, "ancien"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nom);
@@ -85,6 +90,7 @@ TEST_F(CopieControlesTest, ExistingTargetsAreOverwrittenRenamedOrSkipped) {
         std::sort(attendu.begin(), attendu.end());
         EXPECT_EQ(Cible(), attendu);
         EXPECT_EQ(Lit(cible / "B.XML"), *c.contenuAncien ? c.contenuAncien : Lit(travail.dossier / "B.XML"));
+        EXPECT_FALSE(fs::exists(travail.temp.File("x.XML")));
     }
 }
 
@@ -125,6 +131,8 @@ TEST_F(CopieControlesTest, AFailedCopyIsNotCountedLeavesNoHalfFileAndKeepsItsSou
 }
 
 TEST(CopieFichierExiste, NewNamesAreCheckedTrimmedAndWithoutCase) {
+    const char* kInvalide =
+        "Le nom de fichier ne peut contenir ni \"/\", ni \"\\\", ni caractère de contrôle, ni être \".\" ou \"..\"";
     const struct {
         const char* nom;
         const char* erreur;
@@ -134,6 +142,13 @@ TEST(CopieFichierExiste, NewNamesAreCheckedTrimmedAndWithoutCase) {
         {"a.xml", "Le nom de fichier doit être différent de l'origine"},
         {" A.XML ", "Le nom de fichier doit être différent de l'origine"},
         {"A2.XML", ""},
+        {" a..b.XML ", ""},
+        {"../x.XML", kInvalide},
+        {"..\\x.XML", kInvalide},
+        {"sous/A.XML", kInvalide},
+        {" .. ", kInvalide},
+        {".", kInvalide},
+        {"A\x01.XML", kInvalide},
     };
     for (const auto& c : cases)
         EXPECT_EQ(VerifieNouveauNom(c.nom, "A.XML"), c.erreur) << "'" << c.nom << "'";

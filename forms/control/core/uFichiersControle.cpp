@@ -9,9 +9,11 @@
 #include "platform/FileOps.h"
 #include "shell/core/uCheminsUtils.h"
 #include "shell/core/uOutilsControle.h"
+#include "shell/texts/uFormLocalisationConst.h"
 #include "tacho/download/zemFileName1B.h"
 #include "tacho/download/zemUnzip1B.h"
 #include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemNotifier.h"
 #include "tacho/sources/zemBase64.h"
 
 namespace karvelon {
@@ -138,11 +140,18 @@ std::vector<TFichierControle> LitArchive(const std::filesystem::path& zip) {
 
 int EcritFichiers(const std::vector<TFichierControle>& fichiers, const std::filesystem::path& dossier) {
     int ecrits = 0;
+    std::string nonEcrits;
     for (const TFichierControle& fichier : fichiers) {
-        platform::WriteFileAtomic(dossier / fichier.Nom,
-                                  std::string_view(reinterpret_cast<const char*>(fichier.Octets.data()), fichier.Octets.size()));
-        ++ecrits;
+        try {
+            platform::WriteFileAtomic(dossier / fichier.Nom, std::string_view(reinterpret_cast<const char*>(fichier.Octets.data()),
+                                                                              fichier.Octets.size()));
+            ++ecrits;
+        } catch (const std::filesystem::filesystem_error& erreur) {
+            nonEcrits += "\r\n" + fichier.Nom + " : " + erreur.code().message();
+        }
     }
+    if (!nonEcrits.empty())
+        GetZemNotifier().ShowMessage(GetTextesFormes().Texte("LabelSImpossibleEnregistrerFichier") + nonEcrits);
     return ecrits;
 }
 

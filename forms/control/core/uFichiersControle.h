@@ -39,8 +39,9 @@ void RendNomsUniques(std::vector<TFichierControle>& fichiers);
 // Every entry of the archive; none when there is no archive. EArchiveError when it can't be read.
 std::vector<TFichierControle> LitArchive(const std::filesystem::path& zip);
 
-// Writes each file into the folder, replacing a file of that name; the number written. The first
-// file that can't be written stops it (std::filesystem::filesystem_error); the ones before stay.
+// Writes each file into the folder, replacing a file of that name; the number written. A file that
+// can't be written is left out and the others are written; the ones left out are named in one
+// message ("Impossible d'enregistrer le fichier", each name with its error).
 int EcritFichiers(const std::vector<TFichierControle>& fichiers, const std::filesystem::path& dossier);
 
 }  // namespace karvelon

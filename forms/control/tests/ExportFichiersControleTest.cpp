@@ -77,8 +77,10 @@ protected:
         TChoixCheminTest::Reponse() = "";
         fs::create_directories(temporaire);
         environnement.Set("TMPDIR", temporaire);
+        SetZemNotifier(&notifier);  // the core's messages in the recorded dialogs, as the program shows them
     }
     ~ExportFichiersControleTest() override {
+        SetZemNotifier(nullptr);
         forme.reset();
         EnregistreForme(kFormChoixChemin, {});
         SetExecuteurModal(nullptr);
@@ -121,6 +123,7 @@ protected:
 
     TFenetreTest fenetre;
     TExecuteurTest executeur;
+    TZemDialogNotifier notifier;
     karvelon::testing::EnvironmentGuard environnement;
     std::string temporaire = temp.File("tmp");
     std::unique_ptr<TFormControle> forme;
@@ -166,10 +169,19 @@ TEST_F(ExportFichiersControleTest, AControlWithoutFilesOrAFileThatCannotBeWritte
 
     Carte("C_MARTIN.DDD", "martin");
     Clic("BitBtnExporterFichiers");
-    const Noms messages = TakeMessages();
+    Noms messages = TakeMessages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("C_MARTIN.DDD"), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[0], "Impossible d'enregistrer le fichier\r\nC_MARTIN.DDD : Is a directory");
     EXPECT_TRUE(fs::is_directory(temp.File("export/C_MARTIN.DDD")));
+
+    // The file that can't be written is named, and the export goes on with the others.
+    Carte("C_DUPONT.DDD", "dupont");
+    Clic("BitBtnExporterFichiers");
+    messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "Impossible d'enregistrer le fichier\r\nC_MARTIN.DDD : Is a directory");
+    EXPECT_EQ(messages[1].substr(0, 2), "1 ") << messages[1];  // one file exported
+    EXPECT_EQ(temp.ReadFile("export/C_DUPONT.DDD"), "dupont");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -215,6 +227,30 @@ TEST_F(ExportFichiersControleTest, BurningAControlWithoutFilesShowsNoDialog) {
     Clic("BitBtnGraverFichiers");
     EXPECT_EQ(TakeMessages(), Noms{"Aucun fichier à exporter dans ce contrôle"});
     EXPECT_TRUE(executeur.formes.empty());
+    EXPECT_TRUE(fs::is_empty(temporaire));
+}
+
+// A file that can't be written into the staging folder is named; the others are burnt, and with
+// none written no dialog shows.
+TEST_F(ExportFichiersControleTest, BurningGoesOnWithoutAFileThatCannotBeWritten) {
+    const std::string tropLong = std::string(252, 'T') + ".DDD";  // 256 bytes: no folder takes it
+    Carte(tropLong, "long");
+    karvelon::testing::TFakeBurner graveur;
+    Forme().ExportFichiers().Graveur = &graveur;
+    Clic("BitBtnGraverFichiers");
+    EXPECT_EQ(TakeMessages(), Noms{"Impossible d'enregistrer le fichier\r\n" + tropLong + " : File name too long"});
+    EXPECT_TRUE(executeur.formes.empty());
+    EXPECT_TRUE(fs::is_empty(temporaire));
+
+    Carte("C_DUPONT.DDD", "dupont");
+    Noms contenu;
+    executeur.pendant = [&](TFormAncetre& dialogue) {
+        contenu = Fichiers(dynamic_cast<TfrmModuleGravure&>(dialogue).Logique().DossierAGraver);
+    };
+    Clic("BitBtnGraverFichiers");
+    EXPECT_EQ(TakeMessages(), Noms{"Impossible d'enregistrer le fichier\r\n" + tropLong + " : File name too long"});
+    ASSERT_EQ(contenu.size(), 2u);
+    EXPECT_EQ(contenu[1], contenu[0] + "/C_DUPONT.DDD");
     EXPECT_TRUE(fs::is_empty(temporaire));
 }
 

@@ -10,9 +10,12 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -276,6 +279,22 @@ TEST_F(FormControleTest, ChoosingAPlaceCopiesItIntoTheControl) {
     EXPECT_EQ(Champ<QComboBox>(*autre, "BoldComboBoxLieuDepartement").currentText().toStdString(), "38  Isère");
     EXPECT_EQ(Champ<QComboBox>(*autre, "BoldComboBoxLieuCommune").currentText().toStdString(), "Voiron (38500)");
     EXPECT_EQ(Champ<QComboBox>(*autre, "BoldComboBoxLieuVoie").currentText().toStdString(), "RN 85");
+}
+
+// "Valider" stores the road type of an "Autre lieu" control with the save: a stop right after it
+// loses nothing.
+TEST_F(FormControleTest, ValiderStoresTheRoadTypeOfAnOtherPlaceControlInItsSave) {
+    TControle& controle = Controle(3);
+    auto forme = Forme();
+    Edite(*forme);
+    QComboBox& typeVoie = Champ<QComboBox>(*forme, "ComboBoxTypeVoie");
+    typeVoie.setCurrentIndex(typeVoie.findText("Nationale"));
+    ASSERT_EQ(typeVoie.currentText().toStdString(), "Nationale");
+    QTest::mouseClick(&Champ<QPushButton>(*forme, "BitBtnValider"), Qt::LeftButton);
+    EXPECT_EQ(controle.GetLieuTypeVoie(), "Nationale");
+    std::ifstream fichier(module->GetControleXMLFileName(), std::ios::binary);
+    const std::string stocke{std::istreambuf_iterator<char>(fichier), std::istreambuf_iterator<char>()};
+    EXPECT_NE(stocke.find("<lieuTypeVoie><content>Nationale</content></lieuTypeVoie>"), std::string::npos);
 }
 
 TEST_F(FormControleTest, LeavingADatePickerWarnsOnceAndKeepsTheValue) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <QtCore/QByteArray>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -151,6 +153,15 @@ TEST_F(ServiceRegistreTest, AReplyOfExactlyTheSizeCapIsRead) {
     EXPECT_EQ(Donnees(serveur.Adresse()), EntrepriseTest());
 }
 
+TEST_F(ServiceRegistreTest, ACompressedReplyIsReadDecoded) {
+    const QByteArray corps = QByteArray::fromStdString(testing::ReponseDonneesEntreprise(EntrepriseTest()));
+    testing::TReponseHttp reponse = Reponse(qCompress(corps, 9).mid(4).toStdString());
+    reponse.Entetes = {{"Content-Encoding", "deflate"}};
+    TServeurHttpTest serveur({reponse});
+
+    EXPECT_EQ(Donnees(serveur.Adresse()), EntrepriseTest());
+}
+
 struct TCasEchec {
     const char* Nom;
     TReponseHttp Reponse;
@@ -179,6 +190,13 @@ std::string Surdimensionnee() {
     std::string corps = testing::ReponseDonneesEntreprise(EntrepriseTest());
     corps.resize(kTailleMaxReponseGreco + 1, ' ');
     return corps;
+}
+
+// A reply body compressed for "Content-Encoding: deflate" that inflates far beyond what the
+// compressed size lets expect: Qt stops decoding it.
+std::string Bombe(std::size_t taille) {
+    const QByteArray zlib = qCompress(QByteArray(static_cast<qsizetype>(taille), ' '), 9);
+    return zlib.mid(4).toStdString();  // without qCompress's length prefix
 }
 
 std::vector<TCasEchec> CasEchec() {
@@ -225,6 +243,10 @@ std::vector<TCasEchec> CasEchec() {
          TErreurRegistre::Taille, "La réponse du registre des entreprises dépasse la taille admise (1024 Kio)"},
         {"over 1 MiB without a length", Avec(Statut(200, "OK", Surdimensionnee()), &TReponseHttp::AvecLongueur, false),
          TErreurRegistre::Taille, "La réponse du registre des entreprises dépasse la taille admise (1024 Kio)"},
+        {"compressed bomb",
+         Avec(Statut(200, "OK", Bombe(64 << 20)), &TReponseHttp::Entetes,
+              decltype(TReponseHttp::Entetes){{"Content-Encoding", "deflate"}}),
+         TErreurRegistre::Transport, "Le registre des entreprises est injoignable : sa réponse n'a pas pu être décodée"},
     };
 }
 

@@ -5,6 +5,7 @@
 
 #include "display/controls/ZemMessageDlg.h"
 #include "forms/storedcontrols/gui/uRechercheLogic.h"
+#include "forms/storedcontrols/uBalisesControle.h"
 #include "shell/core/uConfigPays.h"
 #include "shell/core/uEdition.h"
 #include "shell/core/uGestionGlobal.h"
@@ -68,6 +69,7 @@ void TFormEditionStat::Edition() {
     TPoste& poste = GetPoste();
     const TDataStatInfracList liste =
         StatInfracRepertoire(DossierControlesPoste(), !source.Periode.Tous, source.Periode.Debut, source.Periode.Fin);
+    SignaleFichiersEcartes(liste.Ecartes);
     if (!RemplitLignesStat(poste.Space(), liste)) {
         ZemShowMessage(QString::fromStdString(GetTextesFormes().Texte("LabelAucuneStat")));
         return;

@@ -6,6 +6,7 @@
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemQtSupport.h"
 #include "forms/storedcontrols/gui/uFormEditionStat.h"
+#include "forms/storedcontrols/uBalisesControle.h"
 #include "shell/core/uGestionGlobal.h"
 #include "shell/forms/uFenetrePrincipale.h"
 #include "shell/forms/uRegistreFormes.h"
@@ -93,7 +94,9 @@ TCriteresRecherche TFormRecherche::Criteres() const {
 
 void TFormRecherche::BitBtnFindClick() {
     try {
-        Remplit(Recherche(Criteres(), DossierControlesPoste()));
+        const TResultatRecherche resultat = Recherche(Criteres(), DossierControlesPoste());
+        Remplit(resultat);
+        SignaleFichiersEcartes(resultat.Ecartes);
     } catch (const std::exception& erreur) {
         ZemShowException(erreur);
     }

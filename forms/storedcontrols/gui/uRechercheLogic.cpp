@@ -1,5 +1,6 @@
 #include "forms/storedcontrols/gui/uRechercheLogic.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/control/BusinessClassesControle.h"
@@ -27,6 +28,14 @@ public:
         TDataFindListList listes;
         for (const TDataFindList& liste : listes_) listes.push_back(&liste);
         MergeDataFindLists(listes, resultat, intersection);
+    }
+    // Every criterion reads every file: a file left out is named once.
+    std::vector<std::string> Ecartes() const {
+        std::vector<std::string> ecartes;
+        for (const TDataFindList& liste : listes_)
+            for (const std::string& ecarte : liste.Ecartes)
+                if (std::find(ecartes.begin(), ecartes.end(), ecarte) == ecartes.end()) ecartes.push_back(ecarte);
+        return ecartes;
     }
 
 private:
@@ -78,6 +87,7 @@ TResultatRecherche Recherche(const TCriteresRecherche& criteres, const std::file
         CritereOnglet(criteres, recherches);
     }
     recherches.Fusionne(resultat.Liste, criteres.TousLesCriteres[static_cast<std::size_t>(resultat.Onglet)]);
+    resultat.Ecartes = recherches.Ecartes();
     return resultat;
 }
 

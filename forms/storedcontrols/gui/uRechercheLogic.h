@@ -44,11 +44,12 @@ struct TCriteresRecherche {
 struct TResultatRecherche {
     TOngletRecherche Onglet = TOngletRecherche::Controle;  // the tab whose list shows it
     TDataFindList Liste;
+    std::vector<std::string> Ecartes;  // the files some search left out, each once
 };
 
 // A bulletin number searches the controls alone (Contrôle tab); otherwise one search per filled
 // criterion of the active tab, merged by that tab's mode. No criterion: an empty list. The
-// searches' errors pass through.
+// files a search could not read are left out and gathered in Ecartes.
 TResultatRecherche Recherche(const TCriteresRecherche& criteres, const std::filesystem::path& dossier);
 
 // The row of a result: the file name, then the values of the tab's columns.

@@ -5,6 +5,7 @@
 #include "forms/storedcontrols/uBalisesControle.h"
 #include "forms/storedcontrols/uRechercheControles.h"
 #include "forms/storedcontrols/uStatInfrac.h"
+#include "model/framework/zemModelXml.h"
 #include "tacho/model/zemExceptions.h"
 
 namespace karvelon::test_StatInfracTest {
@@ -140,16 +141,87 @@ TEST_F(FichiersAbimes, ANullControlDateReadsAsZero) {
     EXPECT_EQ(found.Items(0).Valeur1, "");  // a blank for 0
 }
 
-TEST_F(FichiersAbimes, ADateThatIsNotOneEndsTheWholeCall) {
-    for (const std::string& date : {Membre("controleDate", "hier"), std::string()}) {
-        SCOPED_TRACE(date);
-        EcritMain("A.XML", Fichier(Objet("Controle", 1, Membre("controleDate", "39876.5") + Membre("numeroBDC", "7"))));
-        EcritMain("B.XML", Fichier(Objet("Controle", 1, date + Membre("numeroBDC", "7"))));
-        EXPECT_THROW(StatInfracRepertoire(folder, false, 0, 0), EConvertError);
-        EXPECT_THROW(FindDataParDate("Controle", "controleDate", folder, kDebut, kFin), EConvertError);
-        EXPECT_THROW(FindDataParValeur("Controle", "numeroBDC", "7", folder), EConvertError);
-        EXPECT_EQ(FindDataParValeur("Controle", "numeroBDC", "8", folder).Count(), 0);  // values of found ones only
+// A file of many codes, each in two recaps far apart, and recaps of another control between them:
+// every code is summed once, in the order of its first recap.
+TEST_F(FichiersAbimes, EveryCodeOfAFileWithManyCodesIsSummed) {
+    constexpr int kCodes = 5000;
+    std::string objets = Objet("Controle", 1, Membre("controleDate", std::to_string(kJour)) + Membre("lieuType", "2"));
+    int id = 2;
+    for (int tour = 0; tour < 2; ++tour)
+        for (int code = 0; code < kCodes; ++code) {
+            const std::string natinf = std::to_string(10000 + code);
+            const std::string nombre = std::to_string(tour == 0 ? code % 7 : 1);
+            objets += Recap(id++, natinf.c_str(), nombre.c_str(), "Controle.1");
+            if (code % 100 == 0) objets += Recap(id++, natinf.c_str(), "50", "Controle.9");  // not this control's
+        }
+    EcritMain("MILLE.XML", Fichier(objets));
+    const TDataStatInfracList list = StatInfracRepertoire(folder, false, 0, 0);
+    EXPECT_EQ(list.NombreCR, 1);
+    ASSERT_EQ(list.Count(), kCodes);
+    for (int code = 0; code < kCodes; ++code) {
+        const TDataStatInfrac& item = list.Items(code);
+        ASSERT_EQ(item.NATINF, std::to_string(10000 + code));
+        ASSERT_EQ(item.Nombre, code % 7 + 1) << item.NATINF;
     }
+    EXPECT_TRUE(list.Ecartes.empty());
+}
+
+// A file that can't be read, or whose control date is not one, is left out of a search or of the
+// statistics and named; the other files count all the same.
+TEST_F(FichiersAbimes, AFileThatCannotBeReadIsLeftOutNamedAndTheOthersCount) {
+    struct Cas {
+        const char* nom;
+        std::string fichierB;  // empty: a file over the size limit
+        const char* pourquoi;
+    };
+    const Cas cas[] = {
+        {"a word", Fichier(Objet("Controle", 1, Membre("controleDate", "hier") + Membre("numeroBDC", "7"))),
+         "'hier' n'est pas une date valide"},
+        {"no date", Fichier(Objet("Controle", 1, Membre("numeroBDC", "7"))), "'' n'est pas une date valide"},
+        {"beyond the calendar", Fichier(Objet("Controle", 1, Membre("controleDate", "1e300") + Membre("numeroBDC", "7"))),
+         "'1e300' n'est pas une date valide"},
+        {"over the size limit", "", "Impossible de lire le fichier"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EcritMain("A.XML", Fichier(Objet("Controle", 1,
+                                         Membre("controleDate", std::to_string(kJour + 0.5)) + Membre("lieuType", "1") +
+                                             Membre("numeroBDC", "7")) +
+                                   Recap(2, "445", "2", "Controle.1")));
+        const std::filesystem::path b = EcritMain("B.XML", c.fichierB);
+        if (c.fichierB.empty()) std::filesystem::resize_file(b, kMaxModelFileBytes + 1);  // sparse: nothing to write
+        EcritMain("C.XML", Fichier(Objet("Controle", 1,
+                                         Membre("controleDate", std::to_string(kJour + 0.5)) + Membre("lieuType", "3") +
+                                             Membre("numeroBDC", "7")) +
+                                   Recap(2, "20", "1", "Controle.1")));
+        const auto ecarteB = [&](const std::vector<std::string>& ecartes) {
+            return ecartes.size() == 1 && ecartes[0].rfind("B.XML : " + std::string(c.pourquoi), 0) == 0;
+        };
+
+        const TDataStatInfracList stat = StatInfracRepertoire(folder, false, 0, 0);
+        EXPECT_EQ(stat.NombreCE, 1);
+        EXPECT_EQ(stat.NombreCR, 1);
+        EXPECT_EQ(Items(stat), (std::vector<std::string>{"445 2 N2 / ", "20 1 N2 / "}));
+        EXPECT_TRUE(ecarteB(stat.Ecartes)) << ::testing::PrintToString(stat.Ecartes);
+
+        for (const TDataFindList& found : {FindDataParDate("Controle", "controleDate", folder, kJour, kJour),
+                                           FindDataParValeur("Controle", "numeroBDC", "7", folder)}) {
+            std::vector<std::string> files;
+            for (const TDataFind& item : found) files.push_back(item.FileName);
+            EXPECT_EQ(files, (std::vector<std::string>{"A.XML", "C.XML"}));
+            EXPECT_TRUE(ecarteB(found.Ecartes)) << ::testing::PrintToString(found.Ecartes);
+        }
+        // Dates are read of the controls found only; a file too large is never read.
+        const TDataFindList autre = FindDataParValeur("Controle", "numeroBDC", "8", folder);
+        EXPECT_EQ(autre.Count(), 0);
+        EXPECT_EQ(autre.Ecartes.empty(), !c.fichierB.empty());
+        std::filesystem::remove(b);
+    }
+    // One file's share alone still raises.
+    EcritMain("B.XML", Fichier(Objet("Controle", 1, Membre("controleDate", "hier"))));
+    TDataStatInfracList list;
+    EXPECT_THROW(AjouteStatInfracFichier(folder / "B.XML", false, list, 0, 0), EConvertError);
+    EXPECT_EQ(list.NombreCE + list.NombreCR + list.Count(), 0);
 }
 
 TEST_F(FichiersAbimes, AFileCutShortIsReadToItsLastCompleteObject) {

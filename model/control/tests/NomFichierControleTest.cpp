@@ -22,6 +22,14 @@ TEST(NomFichierTransformations, EachReplacesItsCharacters) {
         {SlashToCaret, " 12/07 ", " 12^07 "},
         {UnderscoreToBlank, " AB_123__CD ", "AB 123  CD"},
         {ReplaceFileNameChars, "", ""},
+        // Control characters inside, from a register reply or a typed text: one "_" each.
+        {ReplaceFileNameChars, "TRANSPORTS\nEXEMPLE\r\x01SA", "TRANSPORTS_EXEMPLE__SA"},
+        {ReplaceFileNameChars, "A\x7F" "B\xC2\x85" "C\xC2\x9F" "D\xC2\xA0" "E", "A_B_C_D\xC2\xA0" "E"},
+        {ReplaceFileNameChars, "\xC3\x89tienne\x1B[0m", "\xC3\x89tienne_[0m"},
+        {ReplaceFileNameCharsRegistration, "AB\t12", "AB_12"},
+        {ReplaceFileNameCharsSET, "A/B\nC", "A^B_C"},
+        {SlashToCaret, "12/07\n", "12^07_"},
+        {ReplaceFileNameChars, "bad\xFF\x80utf8", "bad\xFF\x80utf8"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.Transform(c.Text), c.Expected) << c.Text;
 }
@@ -57,6 +65,8 @@ TEST_F(NomFichierTest, CompanyControlNamedAfterTheCompany) {
     EXPECT_EQ(controle.GetResume(), "E 75 JM 05/03/2009 TRANSPORTS EXEMPLE");
     controle.GetrEntreprise()->SetNomCondense("AUTRE");  // the company's name is followed
     EXPECT_EQ(Nom(), "E75JM20090305140709AUTRE.XML");
+    controle.GetrEntreprise()->SetNomCondense("TRANSPORTS\r\nEXEMPLE\x07");  // as a register reply may give it
+    EXPECT_EQ(Nom(), "E75JM20090305140709TRANSPORTS__EXEMPLE.XML");
     controle.SetrEntreprise(nullptr);
     EXPECT_EQ(Nom(), "E75JM20090305140709________.XML");
 }

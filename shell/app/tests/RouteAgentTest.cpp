@@ -4075,6 +4075,30 @@ TEST_F(RouteAgentTest, TheDriverFormsEntryOpensTheDayAfterTheLastReadingAndADisc
     Ferme();
 }
 
+// A stored control file that cannot be read is named in one message, and the search lists what
+// the other files hold.
+TEST_F(RouteAgentTest, AStoredFileThatCannotBeReadIsNamedAndTheSearchListsTheOthers) {
+    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}, {"B.XML", EncodeDateTime(2009, 3, 5, 10, 0), "B-200", {}}});
+    EnregistreFormesConducteur();
+    Demarre();
+    temp.WriteFile("travail/Controle/AB.XML",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<modelspace model=\"ModelControle\">\r\n"
+                   "<object class=\"Controle\" id=\"1\">\r\n<controleDate><content>1e300</content></controleDate>\r\n"
+                   "<numeroBDC><content>B-999</content></numeroBDC>\r\n</object>\r\n</modelspace>\r\n");
+    Touche(Qt::Key_F3);
+    ASSERT_NE(Recherche(), nullptr);
+    Tape(*Recherche(), "EditNumeroBulletin", "B-");
+    Clic(*Recherche(), "BitBtnFind");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Fichiers de contrôle illisibles, non pris en compte :\r\n"
+                                                       "AB.XML : '1e300' n'est pas une date valide"});
+    QTreeWidget& liste = Recherche()->ListView(TOngletRecherche::Controle);
+    ASSERT_EQ(liste.topLevelItemCount(), 2);
+    EXPECT_EQ(liste.topLevelItem(0)->text(0).toStdString(), "A.XML");
+    EXPECT_EQ(liste.topLevelItem(1)->text(0).toStdString(), "B.XML");
+    std::filesystem::remove(Controles("AB.XML"));
+    Ferme();
+}
+
 }  // namespace
 }  // namespace karvelon::test_RouteAgentTest
 

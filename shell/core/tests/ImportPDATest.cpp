@@ -81,6 +81,7 @@ protected:
 
     void Importe() {
         TControlePDAList controles(device.Root());
+        controles.Lecture.Limites = limites;
         ASSERT_TRUE(controles.Connect());
         ImportePDA(*import, controles, services);
     }
@@ -102,6 +103,7 @@ protected:
     std::unique_ptr<TImportControle> import;
     TServicesImportPDA services;
     std::set<std::string> supprimer;
+    acquisition::TLimitesLecturePDA limites;
     int reponse = 1;
     int choix = 0;
     int etats = 0;
@@ -174,6 +176,37 @@ TEST_F(ImportPDATest, AFileThatIsNoDownloadLeavesTheOpenControlAlone) {
     EXPECT_EQ(fenetreControles.Fermetures, 0);
     EXPECT_TRUE(device.ControlExists(kDossierPremier));
     EXPECT_FALSE(DejaLu(kDossierPremier));
+}
+
+// The files are read at the import, within the connection's limits: a file over them is not
+// read, and named once the import is done; the control takes what was read, and the device
+// control, not taken whole, stays as it was even when its deletion was asked.
+TEST_F(ImportPDATest, AFileOverTheConnectionsLimitsIsNamedAndTheOthersImported) {
+    limites.Fichiers = 1;  // the card, first by name
+    device.WriteControl(kDossierPremier, kPremier, "C_DUPONT.DDD", Carte());
+    device.base.WriteFile(std::string(acquisition::test::kControlFolder) + kDossierPremier + "/M_AB123CD.DDD", VU());
+    supprimer = {kDossierPremier};
+    Importe();
+    ASSERT_EQ(vues.size(), 1u);
+    EXPECT_EQ(vues[0].Conducteurs, std::vector<std::string>{"DUPONT"});
+    EXPECT_EQ(vues[0].Vehicules, 0);
+    EXPECT_EQ(messages.Messages, std::vector<std::string>{std::string(acquisition::kPdaFichiersNonLus) + "\r\n" +
+                                                          kDossierPremier + "\\M_AB123CD.DDD"});
+    EXPECT_TRUE(device.ControlExists(kDossierPremier));
+    EXPECT_FALSE(DejaLu(kDossierPremier));
+    EXPECT_EQ(device.ReadControlFile(kDossierPremier, "M_AB123CD.DDD"), VU());
+}
+
+// What the connection refused is named even when the choice is cancelled.
+TEST_F(ImportPDATest, ARefusalAtTheConnectionIsNamedWhateverTheChoice) {
+    device.WriteControl(kDossierPremier, kPremier, "C_DUPONT.DDD", Carte());
+    device.WriteControl(kDossierSecond, kSecond, "C_MARTIN.DDD", Carte());
+    limites.Controles = 1;
+    reponse = 2;
+    Importe();
+    EXPECT_EQ(messages.Messages,
+              std::vector<std::string>{std::string(acquisition::kPdaFichiersNonLus) + "\r\n" + kDossierPremier});
+    EXPECT_TRUE(vues.empty());
 }
 
 TEST_F(ImportPDATest, ACancelledChoiceChangesNothing) {

@@ -11,6 +11,7 @@
 #include "platform/testing/TempFolder.h"
 #include "tacho/download/zemUnzip1B.h"
 #include "tacho/sources/zemBase64.h"
+#include "tacho/testing/NotifierEnregistreur.h"
 #include "tacho/testing/TachoZipWriter.h"
 
 namespace karvelon::test_FichiersControleTest {
@@ -136,16 +137,28 @@ TEST_F(FichiersControleTest, ReadingsNamedAlikeGiveAFileEach) {
                                       "SANSEXTENSION", "SANSEXTENSION_2", "SANSEXTENSION_3"}));
 }
 
-TEST(EcritFichiers, EachFileReplacesItsNamesakeAndAFileThatCannotBeWrittenStops) {
+// A file that can't be written is named in one message and the others are written all the same.
+TEST(EcritFichiers, EachFileReplacesItsNamesakeAndAFileThatCannotBeWrittenIsReportedWithoutStopping) {
     karvelon::testing::TempFolder dossier;
+    karvelon::testing::NotifierEnregistreur notifier;
     dossier.WriteFile("A.DDD", "ancien");
     std::filesystem::create_directories(dossier.File("B.DDD"));  // a folder in the file's place
-    const std::vector<TFichierControle> fichiers = {
-        {"A.DDD", Bytes("nouveau")}, {"B.DDD", Bytes("b")}, {"C.DDD", Bytes("c")}};
+    const std::string longMax = std::string(251, 'L') + ".DDD";   // 255 bytes, the longest name
+    const std::string tropLong = std::string(252, 'T') + ".DDD";  // 256 bytes
+    const std::vector<TFichierControle> fichiers = {{"A.DDD", Bytes("nouveau")},
+                                                    {"B.DDD", Bytes("b")},
+                                                    {longMax, Bytes("long")},
+                                                    {tropLong, Bytes("trop")},
+                                                    {"C.DDD", Bytes("c")}};
     EXPECT_EQ(EcritFichiers({fichiers[0]}, dossier.Path()), 1);
+    EXPECT_TRUE(notifier.Messages.empty());
+    EXPECT_EQ(EcritFichiers(fichiers, dossier.Path()), 3);
     EXPECT_EQ(dossier.ReadFile("A.DDD"), "nouveau");
-    EXPECT_THROW(EcritFichiers(fichiers, dossier.Path()), std::filesystem::filesystem_error);
-    EXPECT_FALSE(std::filesystem::exists(dossier.File("C.DDD")));
+    EXPECT_EQ(dossier.ReadFile(longMax), "long");
+    EXPECT_EQ(dossier.ReadFile("C.DDD"), "c");
+    ASSERT_EQ(notifier.Messages.size(), 1u);
+    EXPECT_EQ(notifier.Messages[0], "Impossible d'enregistrer le fichier\r\nB.DDD : Is a directory\r\n" + tropLong +
+                                        " : File name too long");
 }
 
 TEST(LitArchive, EveryEntryOfTheArchiveAndNoneWithoutIt) {

@@ -4,6 +4,8 @@
 
 #include "forms/storedcontrols/gui/uRechercheLogic.h"
 #include "forms/storedcontrols/tests/ControlesEcrits.h"
+#include "forms/storedcontrols/uBalisesControle.h"
+#include "tacho/testing/NotifierEnregistreur.h"
 
 namespace karvelon::test_RechercheLogicTest {
 namespace {
@@ -90,6 +92,28 @@ TEST_F(RechercheLogic, ThePeriodTakesDaysAndTheWholeEndDay) {
     criteres.NomControleur = "martin";
     criteres.TousLesCriteres[static_cast<int>(kControle)] = true;
     EXPECT_EQ(Lignes(Cherche(criteres)), (std::vector<std::string>{"A.XML:04.03.2009"}));
+}
+
+// A file whose control date is not one is left out of each search that meets it, named once in
+// one message, and the other files are found all the same.
+TEST_F(RechercheLogic, AFileThatCannotBeReadIsLeftOutAndNamedOnce) {
+    EcritMain("D.XML", "<object class=\"Controle\" id=\"1\"><controleDate><content>1e300</content></controleDate>"
+                       "<controleur_Nom><content>MARTIN</content></controleur_Nom></object>");
+    TCriteresRecherche criteres;
+    criteres.Onglet = kControle;
+    criteres.Periode = true;
+    criteres.Debut = EncodeDate(2009, 3, 4);
+    criteres.Fin = EncodeDate(2009, 3, 5);
+    criteres.NomControleur = "martin";
+    const TResultatRecherche r = Cherche(criteres);
+    EXPECT_EQ(Lignes(r), (std::vector<std::string>{"A.XML:04.03.2009", "B.XML:05.03.2009", "C.XML:06.03.2009"}));
+    EXPECT_EQ(r.Ecartes, std::vector<std::string>{"D.XML : '1e300' n'est pas une date valide"});
+
+    karvelon::testing::NotifierEnregistreur notifier;
+    SignaleFichiersEcartes(r.Ecartes);
+    SignaleFichiersEcartes({});
+    EXPECT_EQ(notifier.Messages, std::vector<std::string>{"Fichiers de contrôle illisibles, non pris en compte :\r\n"
+                                                          "D.XML : '1e300' n'est pas une date valide"});
 }
 
 TEST_F(RechercheLogic, TheRowsFollowTheTabsColumns) {
