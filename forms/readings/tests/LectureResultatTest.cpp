@@ -114,26 +114,34 @@ protected:
     IFormeLectureResultat* resultat = nullptr;
 };
 
-TEST_F(LectureResultatTest, TheChoiceStartsOnTheMatchOrOnANewHolder) {
+TEST_F(LectureResultatTest, TheChoiceStartsOnTheMatchOrOnANewHolderAndOffersTheListWhenItHasOne) {
+    TControle* plein = controle;
+    TControle* vide = &module->Controle().Create<TControle>();
     AjouteConducteur("MARTIN");
     AjouteConducteur("DUPONT");
     AjouteVehicule("AB-123-CD");
     struct Cas {
         const Genre& genre;
+        bool liste;
         bool trouve;
     };
-    for (const Cas& c : {Cas{kCarte, false}, Cas{kCarte, true}, Cas{kVu, false}, Cas{kVu, true}}) {
-        SCOPED_TRACE(std::string(c.genre.classe) + (c.trouve ? " trouve" : " sans correspondance"));
+    for (const Cas& c : {Cas{kCarte, false, false}, Cas{kCarte, true, false}, Cas{kCarte, true, true},
+                         Cas{kVu, false, false}, Cas{kVu, true, false}, Cas{kVu, true, true}}) {
+        SCOPED_TRACE(std::string(c.genre.classe) + (c.liste ? " liste" : " liste vide") +
+                     (c.trouve ? " trouve" : " sans correspondance"));
+        handleControle.SetValue(c.liste ? plein : vide);
         Ouvre(c.genre, c.genre.classe == kCarte.classe ? testing::LitCarte(testing::CardKind::Driver) : testing::LitVu(),
               c.trouve);
         EXPECT_EQ(Enfant<QRadioButton>(c.genre.nouveau).isChecked(), !c.trouve);
         EXPECT_EQ(Enfant<QRadioButton>(c.genre.affecter).isChecked(), c.trouve);
-        EXPECT_EQ(Enfant<QRadioButton>(c.genre.affecter).isEnabled(), c.trouve);
-        EXPECT_EQ(Enfant<QComboBox>(c.genre.combo).isEnabled(), c.trouve);
-        // The combo shows the match.
-        if (c.trouve)
+        // A holder entered by hand can take the reading although nothing matched it.
+        EXPECT_EQ(Enfant<QRadioButton>(c.genre.affecter).isEnabled(), c.liste);
+        EXPECT_EQ(Enfant<QComboBox>(c.genre.combo).isEnabled(), c.liste);
+        // The combo shows the list's current holder: the match when there is one.
+        if (c.liste) {
             EXPECT_EQ(Enfant<QComboBox>(c.genre.combo).currentText().toStdString(),
                       liste.DisplayText(liste.CurrentIndex()));
+        }
     }
 }
 
@@ -155,6 +163,15 @@ TEST_F(LectureResultatTest, ValiderAnswersTheChoiceAnnulerAnswersNothing) {
     Enfant<QPushButton>("BitBtnAnnuler").click();
     EXPECT_FALSE(resultat->Confirme());
     EXPECT_FALSE(dynamic_cast<IFormeLectureCarteDC&>(*resultat).AffecterAuConducteur());
+
+    // Without a match the listed driver is still a choice.
+    Ouvre(kCarte, testing::LitCarte(testing::CardKind::Driver), false);
+    Montre();
+    Enfant<QRadioButton>("RadioButtonAffecterAuConducteur").click();
+    Enfant<QPushButton>("BitBtnValider").click();
+    auto& sansCorrespondance = dynamic_cast<IFormeLectureCarteDC&>(*resultat);
+    EXPECT_TRUE(sansCorrespondance.AffecterAuConducteur());
+    EXPECT_EQ(sansCorrespondance.ConducteurChoisi(), controle->GetrConducteur()[0]);
 }
 
 TEST_F(LectureResultatTest, TheCardCaptionNamesTheCardKind) {
