@@ -57,6 +57,7 @@ void TFormLectureResultat::Initialise(const TPieces& pieces) {
     pieces.Listes->SetAffichageListe(alList);
 
     for (TBoldMaskEditDateTime* date : {pieces.Debut, pieces.Fin}) {
+        date->SetSaisieDate(true);
         date->SetSaisieHeure(false);
         if (edition1)
             date->SetNoMask(true);

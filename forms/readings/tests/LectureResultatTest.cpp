@@ -4,6 +4,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
@@ -21,6 +22,7 @@
 #include "shell/forms/uDialoguesLecture.h"
 #include "shell/forms/uFenetrePrincipale.h"
 #include "shell/forms/uRegistreFormes.h"
+#include "tacho/model/uZemFormatSettings.h"
 
 namespace karvelon::test_LectureResultat {
 namespace {
@@ -234,6 +236,8 @@ TEST_F(LectureResultatTest, TheWeekWindowStandsBeforeTheLastActivityOnACardAndOn
         SCOPED_TRACE(c.genre.classe);
         Ouvre(c.genre, c.lit());
         ASSERT_EQ(std::floor(lecture->GetactivityEndDateLocal()), c.dernier);
+        lectureBold->SetactivityStartDate(lecture->GetactivityStartDate());
+        lectureBold->SetactivityEndDate(lecture->GetactivityEndDate());
         // As the import places it: the card's range ends the day after the last activity.
         resultat->SetPlage(c.premier, c.dernier + (c.recul > 0 ? 1 : 0), c.dernier - c.recul);
         Montre();
@@ -246,6 +250,11 @@ TEST_F(LectureResultatTest, TheWeekWindowStandsBeforeTheLastActivityOnACardAndOn
         EXPECT_EQ(Plage().GetDebut(), c.dernier - c.recul);
         // The period shows the stored reading's dates, read-only.
         EXPECT_TRUE(Enfant<TBoldMaskEditDateTime>("BoldEditDebut").ReadOnly());
+        const TZemFormatSettings format = CurrentZemFormatSettings();
+        EXPECT_EQ(Enfant<QLineEdit>("BoldEditDebut").displayText().toStdString(),
+                  FormatDateTimeZem(format.ShortDateFormat, c.premier, format));
+        EXPECT_EQ(Enfant<QLineEdit>("BoldEditFin").displayText().toStdString(),
+                  FormatDateTimeZem(format.ShortDateFormat, c.dernier, format));
     }
 }
 
