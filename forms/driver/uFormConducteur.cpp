@@ -197,6 +197,8 @@ void TFormConducteur::LieIdentite() {
                                 std::pair{ui_->EditCertificat, "CertificatMatiereDangereuse"},
                                 std::pair{ui_->EditNumeroCarteADR, "CarteQualification_Numero"}})
         Lie(edit, courant, membre);
+    // A date without time: shown as the date, ten blanks when there is none.
+    ui_->EditNaissance->SetSaisieDate(true);
     Lie(ui_->EditNaissance, courant, "Naissance");
     Lie(ui_->MemoRemarques, courant, "Remarques");
     Lie(ui_->ComboBoxCivilite, courant, "Civilite");

@@ -57,6 +57,7 @@ void TFormLectureResultat::Initialise(const TPieces& pieces) {
     pieces.Listes->SetAffichageListe(alList);
 
     for (TBoldMaskEditDateTime* date : {pieces.Debut, pieces.Fin}) {
+        date->SetSaisieDate(true);
         date->SetSaisieHeure(false);
         if (edition1)
             date->SetNoMask(true);
@@ -132,10 +133,11 @@ void TFormLectureResultat::SetListe(TModelListHandle& liste, bool trouve) {
     pieces_.Combo->SetBoldListHandle(&liste);
     // The combo shows the list's current element, and a pick makes another one current.
     pieces_.Combo->SetBoldHandle(&liste.CurrentHandle());
-    trouve = trouve && liste.CurrentElement() != nullptr;
-    (trouve ? pieces_.Affecter : pieces_.Nouveau)->setChecked(true);
-    pieces_.Affecter->setEnabled(trouve);
-    pieces_.Combo->setEnabled(trouve);
+    // Without a match a holder of the list may still be chosen (one entered by hand, say).
+    const bool courant = liste.CurrentElement() != nullptr;
+    (trouve && courant ? pieces_.Affecter : pieces_.Nouveau)->setChecked(true);
+    pieces_.Affecter->setEnabled(courant);
+    pieces_.Combo->setEnabled(courant);
 }
 
 bool TFormLectureResultat::AffecteALaListe() const { return pieces_.Affecter->isChecked(); }

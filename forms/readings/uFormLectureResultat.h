@@ -76,8 +76,8 @@ protected:
     const TPieces& Pieces() const { return pieces_; }
 
     // The control's holders, their current one being the match (not owned): with a match the
-    // list choice is checked, without one the new holder is, the other choice and the combo
-    // disabled.
+    // list choice is checked, without one the new holder is; the list choice and the combo are
+    // disabled only when the list has no current holder.
     void SetListe(TModelListHandle& liste, bool trouve);
     bool AffecteALaListe() const;
     // The holder of the combo; nullptr for a new one.

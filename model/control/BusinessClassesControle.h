@@ -610,7 +610,8 @@ class TSourceCTRLEntreprise : public TRootControle {
 
 // ---- stored readings ----
 
-// Deleting a reading deletes its sub-readings and its time shifts.
+// Deleting a reading deletes its sub-readings and its time shifts. DateLecture: the card's
+// download date (UTC) it was decoded with at its import; 0 (files written before it) for none.
 #define KARVELON_MODEL_TLecture(CLASS, ATTR, ROLE)                                                      \
     CLASS(TLecture, TRootControle, "Lecture", Persistent, "{ChaineDefaut}")                             \
     ATTR(Intitule, String, Stored, 0)                                                                   \
@@ -631,6 +632,7 @@ class TSourceCTRLEntreprise : public TRootControle {
     ATTR(CommentDriver, String, Stored, 0)                                                              \
     ATTR(CommentController, String, Stored, 0)                                                          \
     ATTR(LanguageChanged, Integer, Transient, 0)                                                        \
+    ATTR(DateLecture, DateTime, Stored, 0)                                                              \
     ROLE(rConducteur, TControlable, Single, rLecture, None)                                             \
     ROLE(rPreModifyActivity, TPreModifyActivity, Many, rLecture, Cascade | NotEmbedded)                 \
     ROLE(rControlable_X, TControlable, Single, rLectureCourante, TransientAssociation)                   \

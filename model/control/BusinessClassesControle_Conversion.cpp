@@ -57,8 +57,10 @@ void TLecture::ConvertData(const std::string& dataBinary, TzemLecture* lecture, 
                 source->TypeSourceBinaire = tsbStream;
                 source->VerificationSignature = signature.empty() || !IsSignatureTXTWellFormed(signature);
                 TDateTime dateRef = 0;
+                // A card decoded at its import with its download date is decoded with it again.
+                const TDateTime dateLecture = GetDateLecture();
                 try {
-                    analyse->FillLecture(*source, *lecture, dateRef, 0, false);
+                    analyse->FillLecture(*source, *lecture, dateRef, dateLecture, dateLecture > 0);
                 } catch (...) {
                     source->BinaryStream = nullptr;
                     throw;

@@ -133,6 +133,11 @@ TzemLecture& TLinkZemBold::Convertit(TLecture& lecture, TzemAnalyse* analyse) {
     return result;
 }
 
+void TLinkZemBold::AjouteLectureDecodee(std::unique_ptr<TzemLecture> engine, TLecture& lecture) {
+    CompleteConducteur(lecture, *engine);
+    liensLectures_.Add(std::move(engine), &lecture);
+}
+
 // A driver's card expiry only rises; a manual entry gets the stored comments.
 void TLinkZemBold::CompleteConducteur(TLecture& lecture, const TzemLecture& engine) {
     auto* conducteur = dynamic_cast<TConducteur*>(&controlable_);

@@ -80,6 +80,9 @@ public:
     // The dates in local time or in UTC.
     void DescribeModif(const TModifActiviteNew& modif, TZoneModif zone, std::string& typeModif, std::string& texte);
     void Remplissage(TzemAnalyse* analyse) override;
+    // Pairs a reading decoded at its import with its stored reading; the driver is completed
+    // from it as a conversion would (the card's expiry).
+    void AjouteLectureDecodee(std::unique_ptr<TzemLecture> engine, TLecture& lecture);
 
     // Rebuilds each stored reading's sub-readings from the manager's.
     void UpdateSousLecture();

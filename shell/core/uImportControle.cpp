@@ -324,7 +324,7 @@ struct TImportControle::TEtape {
     // The reading joins the holder's readings and link, then the holder loads them.
     void Attache(TControlable& titulaire, TLecture& bold) {
         titulaire.GetrLecture().Add(&bold);
-        titulaire.GetrLinkZemBold().LiensLectures().Add(std::move(lecture), &bold);
+        titulaire.GetrLinkZemBold().AjouteLectureDecodee(std::move(lecture), bold);
         titulaire.Remplissage(import.analyse_.get());
     }
 
@@ -544,6 +544,8 @@ bool TImportControle::StockeLecture(TEtape& e, TDateTime dateLecture) {
     controleOuvert_.SetValue(&controle);
     e.NommeFlux(dateLecture);
     TLecture& bold = e.CreeLectureBold();
+    // Kept to decode the reading again as now when the control is opened again.
+    bold.SetDateLecture(dateLecture);
 
     // Matching over the control's drivers or vehicles, in list order.
     TModelListHandle& liste = carte ? conducteurs_ : vehicules_;

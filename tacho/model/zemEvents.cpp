@@ -620,6 +620,11 @@ std::unique_ptr<TEventZEM> TEventCompanyLock::Clone() const {
     return std::make_unique<TEventCompanyLock>(*this);
 }
 
+std::unique_ptr<TEventZEM> TEventCompanyLock::CloneInPeriod(TDateTime start, TDateTime end) const {
+    if (duration <= 0 && GetstartDateGMT() <= end) return Clone();
+    return TEventZEMListe::CloneInPeriod(start, end);
+}
+
 TEventVuCalibration::TEventVuCalibration(
     std::int32_t calibrationPurpose, TDateTime start, std::string workshopName,
     std::string workshopAddress, std::string workshopCardNumber,

@@ -394,6 +394,8 @@ public:
     std::string_view ClassName() const override { return "TEventCompanyLock"; }
     static const TPublishedInfo& PublishedInfo();
     const TPublishedInfo& Published() const override { return PublishedInfo(); }
+    // A lock without lock-out (no duration) is still in force: it lasts to the period's end.
+    std::unique_ptr<TEventZEM> CloneInPeriod(TDateTime start, TDateTime end) const override;
     bool IsEqual(const TEventZEM& other) const override;
     std::unique_ptr<TEventZEM> Clone() const override;
 

@@ -62,7 +62,7 @@ private:
             jour.Travail += a.Duree;
         else if (a.Type == atDispo)
             jour.Dispo += a.Duree;
-        else if (a.Type == atRepos && edition_ == 2 && a.DureeBloc < kQuinzeMinutes)
+        else if (a.Type == atRepos && edition_ == 2 && CompareDateTime(a.DureeBloc, kQuinzeMinutes) < 0)
             jour.Travail += a.Duree;
         if (service) {
             jour.HeuresNuit += HeuresNuit(a, nuitDebut_, nuitFin_);

@@ -2,6 +2,8 @@
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateTimeEdit>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
 #include "display/controls/zemBoldComboBox.h"
@@ -153,6 +155,26 @@ TEST_F(ConducteurTest, TheSettingsShapeTheIdentityPage) {
     EXPECT_TRUE(forme->Grille().isColumnHidden(2));
     // Neither memo nor "Régulier": the boxes moved up.
     EXPECT_LT(Champ("CheckBoxConducteurPrincipal").y(), Champ("CheckBoxIndependant").y());
+}
+
+// The masked birth date shows the date the picker shows, its empty mask for none (the picker
+// then shows its 30/12/1899).
+TEST_F(ConducteurTest, TheBirthDateEditShowsTheDateAndBlankForNone) {
+    struct Cas {
+        TDateTime Naissance;
+        const char* Edit;
+        const char* Picker;
+    };
+    for (const Cas& cas :
+         {Cas{EncodeDate(1970, 5, 17), "17/05/1970", "17/05/1970"}, Cas{0, "__/__/____", "30/12/1899"}}) {
+        SCOPED_TRACE(cas.Edit);
+        Conducteur("ALBERT").SetNaissance(cas.Naissance);
+        Forme();
+        EXPECT_EQ(Champ<QLineEdit>("EditNaissance").displayText().toStdString(), cas.Edit);
+        EXPECT_EQ(Champ<QDateTimeEdit>("DateTimePickerNaissance").text().toStdString(), cas.Picker);
+        forme.reset();
+        controle->GetrConducteur().First()->Delete();
+    }
 }
 
 TEST_F(ConducteurTest, TheRegulationAndTheLanguageOfTheDriverAreSelected) {

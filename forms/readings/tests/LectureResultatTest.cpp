@@ -4,6 +4,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
@@ -21,6 +22,7 @@
 #include "shell/forms/uDialoguesLecture.h"
 #include "shell/forms/uFenetrePrincipale.h"
 #include "shell/forms/uRegistreFormes.h"
+#include "tacho/model/uZemFormatSettings.h"
 
 namespace karvelon::test_LectureResultat {
 namespace {
@@ -114,26 +116,34 @@ protected:
     IFormeLectureResultat* resultat = nullptr;
 };
 
-TEST_F(LectureResultatTest, TheChoiceStartsOnTheMatchOrOnANewHolder) {
+TEST_F(LectureResultatTest, TheChoiceStartsOnTheMatchOrOnANewHolderAndOffersTheListWhenItHasOne) {
+    TControle* plein = controle;
+    TControle* vide = &module->Controle().Create<TControle>();
     AjouteConducteur("MARTIN");
     AjouteConducteur("DUPONT");
     AjouteVehicule("AB-123-CD");
     struct Cas {
         const Genre& genre;
+        bool liste;
         bool trouve;
     };
-    for (const Cas& c : {Cas{kCarte, false}, Cas{kCarte, true}, Cas{kVu, false}, Cas{kVu, true}}) {
-        SCOPED_TRACE(std::string(c.genre.classe) + (c.trouve ? " trouve" : " sans correspondance"));
+    for (const Cas& c : {Cas{kCarte, false, false}, Cas{kCarte, true, false}, Cas{kCarte, true, true},
+                         Cas{kVu, false, false}, Cas{kVu, true, false}, Cas{kVu, true, true}}) {
+        SCOPED_TRACE(std::string(c.genre.classe) + (c.liste ? " liste" : " liste vide") +
+                     (c.trouve ? " trouve" : " sans correspondance"));
+        handleControle.SetValue(c.liste ? plein : vide);
         Ouvre(c.genre, c.genre.classe == kCarte.classe ? testing::LitCarte(testing::CardKind::Driver) : testing::LitVu(),
               c.trouve);
         EXPECT_EQ(Enfant<QRadioButton>(c.genre.nouveau).isChecked(), !c.trouve);
         EXPECT_EQ(Enfant<QRadioButton>(c.genre.affecter).isChecked(), c.trouve);
-        EXPECT_EQ(Enfant<QRadioButton>(c.genre.affecter).isEnabled(), c.trouve);
-        EXPECT_EQ(Enfant<QComboBox>(c.genre.combo).isEnabled(), c.trouve);
-        // The combo shows the match.
-        if (c.trouve)
+        // A holder entered by hand can take the reading although nothing matched it.
+        EXPECT_EQ(Enfant<QRadioButton>(c.genre.affecter).isEnabled(), c.liste);
+        EXPECT_EQ(Enfant<QComboBox>(c.genre.combo).isEnabled(), c.liste);
+        // The combo shows the list's current holder: the match when there is one.
+        if (c.liste) {
             EXPECT_EQ(Enfant<QComboBox>(c.genre.combo).currentText().toStdString(),
                       liste.DisplayText(liste.CurrentIndex()));
+        }
     }
 }
 
@@ -155,6 +165,15 @@ TEST_F(LectureResultatTest, ValiderAnswersTheChoiceAnnulerAnswersNothing) {
     Enfant<QPushButton>("BitBtnAnnuler").click();
     EXPECT_FALSE(resultat->Confirme());
     EXPECT_FALSE(dynamic_cast<IFormeLectureCarteDC&>(*resultat).AffecterAuConducteur());
+
+    // Without a match the listed driver is still a choice.
+    Ouvre(kCarte, testing::LitCarte(testing::CardKind::Driver), false);
+    Montre();
+    Enfant<QRadioButton>("RadioButtonAffecterAuConducteur").click();
+    Enfant<QPushButton>("BitBtnValider").click();
+    auto& sansCorrespondance = dynamic_cast<IFormeLectureCarteDC&>(*resultat);
+    EXPECT_TRUE(sansCorrespondance.AffecterAuConducteur());
+    EXPECT_EQ(sansCorrespondance.ConducteurChoisi(), controle->GetrConducteur()[0]);
 }
 
 TEST_F(LectureResultatTest, TheCardCaptionNamesTheCardKind) {
@@ -217,6 +236,8 @@ TEST_F(LectureResultatTest, TheWeekWindowStandsBeforeTheLastActivityOnACardAndOn
         SCOPED_TRACE(c.genre.classe);
         Ouvre(c.genre, c.lit());
         ASSERT_EQ(std::floor(lecture->GetactivityEndDateLocal()), c.dernier);
+        lectureBold->SetactivityStartDate(lecture->GetactivityStartDate());
+        lectureBold->SetactivityEndDate(lecture->GetactivityEndDate());
         // As the import places it: the card's range ends the day after the last activity.
         resultat->SetPlage(c.premier, c.dernier + (c.recul > 0 ? 1 : 0), c.dernier - c.recul);
         Montre();
@@ -229,6 +250,11 @@ TEST_F(LectureResultatTest, TheWeekWindowStandsBeforeTheLastActivityOnACardAndOn
         EXPECT_EQ(Plage().GetDebut(), c.dernier - c.recul);
         // The period shows the stored reading's dates, read-only.
         EXPECT_TRUE(Enfant<TBoldMaskEditDateTime>("BoldEditDebut").ReadOnly());
+        const TZemFormatSettings format = CurrentZemFormatSettings();
+        EXPECT_EQ(Enfant<QLineEdit>("BoldEditDebut").displayText().toStdString(),
+                  FormatDateTimeZem(format.ShortDateFormat, c.premier, format));
+        EXPECT_EQ(Enfant<QLineEdit>("BoldEditFin").displayText().toStdString(),
+                  FormatDateTimeZem(format.ShortDateFormat, c.dernier, format));
     }
 }
 

@@ -28,7 +28,7 @@ const ClassShape kShapes[] = {
     {"Controle", "RootControle", true, 108, 10},
     {"Entreprise", "RootControle", true, 47, 1},
     {"Infraction", "RootControle", true, 31, 1},
-    {"Lecture", "RootControle", true, 18, 4},
+    {"Lecture", "RootControle", true, 19, 4},  // with DateLecture, the download date it decodes with
     {"Vehicule", "Controlable", true, 143, 2},
     {"ModifActivite", "RootControle", true, 8, 1},
     {"RecapInfraction", "RootControle", true, 17, 1},

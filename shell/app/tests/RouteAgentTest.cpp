@@ -4099,6 +4099,187 @@ TEST_F(RouteAgentTest, AStoredFileThatCannotBeReadIsNamedAndTheSearchListsTheOth
     Ferme();
 }
 
+// A control closed, the program started again and the control reopened show the driver as the
+// import showed him (TFormConducteur, TFormControle).
+// What the driver form shows of its driver: each named identity field, the activities around the
+// card's days (kind, local start and end), the stored infringements, a new search's findings and
+// the "Fin de validité" line of the infringement report.
+struct TVueConducteur {
+    std::vector<std::string> Identite;
+    std::vector<std::string> Activites;
+    std::vector<std::string> Infractions;
+    std::vector<std::string> Recherche;
+    std::string FinValidite;
+};
+// The texts of the first page of the report previewed last.
+class TApercuTextes final : public IPrevisualisation {
+public:
+    void Montre(const TRendu& rendu, const TOptionsPrevisualisation&) override { textes = rendu.Textes(0); }
+    // The text printed after that one; empty when there is none.
+    std::string Apres(const std::string& libelle) const {
+        const auto it = std::find(textes.begin(), textes.end(), libelle);
+        return it != textes.end() && it + 1 != textes.end() ? *(it + 1) : std::string();
+    }
+    std::vector<std::string> textes;
+};
+
+TEST_F(RouteAgentTest, AReopenedControlShowsTheDriversActivitiesInfringementsAndIdentityAsTheImportDid) {
+    formeControleEnregistree.emplace();
+    EnregistreEditions();
+    EnregistreFormesRapport();
+    DemarreAvecCarteImportee(TypesConduiteUE());
+    const auto heure = [](TDateTime t) {
+        return FormatDateTimeZem("dd/mm/yyyy hh:nn:ss", t, CurrentZemFormatSettings());
+    };
+    const auto vue = [&](TFormConducteur& forme) {
+        TVueConducteur v;
+        forme.PageControl().setCurrentIndex(pgIdentite);
+        ProcessEvents();
+        QWidget& page = *forme.PageControl().widget(pgIdentite);
+        const auto nom = [](const QWidget& w) { return w.objectName().toStdString() + "="; };
+        for (const QLineEdit* e : page.findChildren<QLineEdit*>())
+            if (!e->objectName().isEmpty() && !e->objectName().startsWith("qt_"))
+                v.Identite.push_back(nom(*e) + e->displayText().toStdString());
+        for (const QComboBox* c : page.findChildren<QComboBox*>())
+            v.Identite.push_back(nom(*c) + c->currentText().toStdString());
+        for (const QDateTimeEdit* d : page.findChildren<QDateTimeEdit*>())
+            v.Identite.push_back(nom(*d) + d->text().toStdString());
+        for (const TEventActivite* a : Activites(forme, EncodeDate(2006, 11, 26), EncodeDate(2006, 12, 2)))
+            v.Activites.push_back(std::to_string(a->GetTypeActivite()) + " " + heure(a->GetstartDateLocal()) + " " +
+                                  heure(a->GetendDateLocal()));
+        v.Infractions = LignesInfractions(forme);
+        v.Recherche = RechercheInfractions(forme);
+        TApercuTextes apercu;
+        programme->FormMain().Rapports().SetPrevisualisation(&apercu);
+        Clic(forme, "BitBtnRapportInfraction");
+        programme->FormMain().Rapports().SetPrevisualisation(nullptr);
+        v.FinValidite = apercu.Apres("Fin de validité");
+        return v;
+    };
+    TFormConducteur& importe = OngletInfractions();
+    RechercheInfractions(importe);
+    // The nationality the form asks for before it is left.
+    importe.PageControl().setCurrentIndex(pgIdentite);
+    importe.BitBtnModifier().click();
+    Prend(&Champ<QComboBox>(importe, "ComboBoxNationalite"), "Fran");
+    importe.BitBtnValider().click();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    const TVueConducteur avant = vue(importe);
+    ASSERT_FALSE(avant.Infractions.empty());
+    EXPECT_EQ(avant.FinValidite, "09/01/2010");
+    // The rest after the card's last activity runs up to the reading at 10:00 on the 1st.
+    EXPECT_THAT(avant.Activites, ::testing::Contains(::testing::EndsWith(" 01/12/2006 10:00:00")));
+
+    emit BoutonMenu("Contrôle").Clicked();
+    ProcessEvents();
+    auto* controle = dynamic_cast<TFormControle*>(programme->FormMain().Cadre().FormeCourante());
+    ASSERT_NE(controle, nullptr);
+    programme->FormMain().Cadre().MetEnAttente(TActionMenu::Aucune);
+    Clic(*controle, "BitBtnCloturer");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    ASSERT_FALSE(Ouvert());
+    ASSERT_NE(EntreeCourante(), nullptr);
+    const std::string fichier = EntreeCourante()->GetFileName();
+    Redemarre();
+    ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier(fichier));
+    emit BoutonMenu("Contrôle").Clicked();
+    ProcessEvents();
+    controle = dynamic_cast<TFormControle*>(programme->FormMain().Cadre().FormeCourante());
+    ASSERT_NE(controle, nullptr);
+    Clic(*controle, "BitBtnOuvrir");
+    programme->FormMain().Cadre().MetEnAttente(TActionMenu::Aucune);
+    ASSERT_TRUE(Ouvert());
+
+    const TVueConducteur apres = vue(OngletInfractions());
+    EXPECT_EQ(apres.Identite, avant.Identite);
+    EXPECT_EQ(apres.Activites, avant.Activites);
+    EXPECT_EQ(apres.Infractions, avant.Infractions);
+    EXPECT_EQ(apres.Recherche, avant.Recherche);
+    EXPECT_EQ(apres.FinValidite, avant.FinValidite);
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+// A driver entered by hand, then his card read: the read result offers him and the card becomes
+// his (TFormConducteur, TFormLectureCarteDC).
+TEST_F(RouteAgentTest, ADriverEnteredByHandThenHisCardReadStaysTheControlsOneDriver) {
+    const FormesLectures formes;
+    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
+    EnregistreFormesConducteur();
+    Demarre();
+    ASSERT_NE(Charge(), nullptr);
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    TFormConducteur& forme = OngletInfractions();
+    forme.PageControl().setCurrentIndex(pgIdentite);
+    forme.BitBtnCreer().click();
+    Tape(forme, "EditNom", "DUPONT");
+    Tape(forme, "EditPrenom", "JEAN");
+    Tape(forme, "EditNaissance", "17051970");
+    Prend(&Champ<QComboBox>(forme, "ComboBoxNationalite"), "Fran");
+    forme.BitBtnValider().click();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    ASSERT_EQ(Charge()->GetrConducteur().Count(), 1);
+    TConducteur* saisi = Charge()->GetrConducteur()[0];
+
+    // No card number to match: the new driver is proposed, the listed one may be chosen.
+    executeur.Ensuite([&](TFormAncetre& resultat) {
+        auto& affecter = Champ<QRadioButton>(resultat, "RadioButtonAffecterAuConducteur");
+        EXPECT_TRUE(Champ<QRadioButton>(resultat, "RadioButtonNouveauConducteur").isChecked());
+        ASSERT_TRUE(affecter.isEnabled());
+        EXPECT_TRUE(Champ<QComboBox>(resultat, "BoldComboBoxConducteur").isEnabled());
+        EXPECT_THAT(Champ<QComboBox>(resultat, "BoldComboBoxConducteur").currentText().toStdString(),
+                    ::testing::StartsWith("DUPONT"));
+        QTest::mouseClick(&affecter, Qt::LeftButton);
+        QTest::mouseClick(&Champ<QPushButton>(resultat, "BitBtnValider"), Qt::LeftButton);
+    });
+    namespace kt = karvelon::testing;
+    const kt::ByteVector carte = kt::MakeCardFile(kt::TypicalCardContent(kt::CardKind::Driver)).Build();
+    EXPECT_TRUE(ImporteLecture(true, carte, "C_DUPONT.C1B"));
+    EXPECT_TRUE(executeur.Termine());
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    ASSERT_EQ(Charge()->GetrConducteur().Count(), 1);
+    EXPECT_EQ(Charge()->GetrConducteur()[0], saisi);
+    EXPECT_EQ(saisi->GetrLecture().Count(), 1);
+    GetFenetrePrincipale()->SetControleOuvert(false);
+
+    Redemarre();
+    ASSERT_NE(Charge(), nullptr);
+    ASSERT_EQ(Charge()->GetrConducteur().Count(), 1);
+    const TConducteur& relu = *Charge()->GetrConducteur()[0];
+    EXPECT_EQ(relu.GetNom(), "DUPONT");
+    EXPECT_DOUBLE_EQ(relu.GetNaissance(), EncodeDate(1970, 5, 17));
+    EXPECT_EQ(relu.GetrLecture().Count(), 1);
+    Ferme();
+}
+
+// A vehicle-unit download whose company lock has no lock-out and began before the download's
+// days: the vehicle form shows it as the last company lock (TFormVehicule).
+TEST_F(RouteAgentTest, ACompanyLockStillInForceFromBeforeTheDownloadedDaysIsTheVehiclesLastLock) {
+    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
+    EnregistreFormesVehicule();
+    Demarre();
+    ASSERT_NE(Charge(), nullptr);
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    namespace kt = karvelon::testing;
+    kt::VuTransferContent contenu = kt::TypicalVuContent(EncodeDateTime(2024, 3, 12, 16, 0));
+    kt::VuCompanyLock verrou;
+    verrou.lockIn = EncodeDateTime(2024, 1, 5, 8, 0);  // lockOut 0: still locked
+    verrou.companyName = "TRANSPORTS MARTIN";
+    verrou.companyAddress = "1 RUE DU PORT";
+    contenu.overview.companyLocks.push_back(verrou);
+    const std::vector<std::uint8_t> octets = kt::MakeVuTransfer(contenu).Build();
+    temp.WriteFile("travail/verrou.DDD", std::string(octets.begin(), octets.end()));
+    ASSERT_TRUE(ImporteVU("verrou.DDD"));
+    TFormVehicule* forme = RouvreVehicules();
+    ASSERT_NE(forme, nullptr);
+    ASSERT_NE(forme->GetVehicule(), nullptr);
+    EXPECT_EQ(Champ<QLabel>(*forme, "LabelVerrouSociete").text().toStdString(),
+              "TRANSPORTS MARTIN(F__C000000123456700)");
+    EXPECT_EQ(Champ<QLabel>(*forme, "LabelVerrouAdresse").text().toStdString(), "1 RUE DU PORT");
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
 }  // namespace
 }  // namespace karvelon::test_RouteAgentTest
 

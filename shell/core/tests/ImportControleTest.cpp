@@ -17,8 +17,11 @@
 #include "shell/core/uDatesReglementation.h"
 #include "shell/core/uOutilsControle.h"
 #include "tacho/download/zemUnzip1B.h"
+#include "tacho/model/zemDates.h"
+#include "tacho/model/zemEventList.h"
 #include "tacho/model/zemLecture.h"
 #include "tacho/sources/uZemSource1B.h"
+#include "tacho/sources/zemAnalyses.h"
 #include "tacho/testing/Tacho1BWriter.h"
 #include "tacho/testing/TachoZipWriter.h"
 
@@ -608,6 +611,49 @@ TEST_F(ImportControleTest, ReadingDateWithoutADateIsNowInUTCUnderANegativeShift)
     a.ReadingDate = EncodeDateTime(2024, 3, 10, 21, 0);
     ASSERT_TRUE(ImporteCarte(Carte(), a));
     EXPECT_THAT(Controle().AllInstances<TLecture>()[1]->GetFileName(), ::testing::EndsWith("2403110100.C1B"));
+}
+
+// Kind, start and end of each activity of a decoded reading.
+std::vector<std::string> Activites(const TzemLecture& lecture) {
+    std::vector<std::string> lignes;
+    const TEventList& evenements = lecture.Getevents();
+    for (int i = 0; i < evenements.GetCount(); ++i)
+        if (const auto* a = dynamic_cast<const TEventActivite*>(evenements.GetItem(i)))
+            lignes.push_back(std::to_string(a->GetTypeActivite()) + " " + std::to_string(a->GetstartDateGMT()) + " " +
+                             std::to_string(a->GetendDateGMT()));
+    return lignes;
+}
+
+// The stored card keeps its download date and decodes again as at its import (the rest after its
+// last activity runs up to that date); the driver has the card's expiry at once.
+TEST_F(ImportControleTest, AStoredCardDecodesAgainAsAtItsImport) {
+    TControle& controle = ControleExistant(false);
+    TArgumentsImport a = Automatique();
+    a.ReadingDate = EncodeDateTime(2006, 12, 1, 10, 0);
+    ASSERT_TRUE(ImporteCarte(Carte(), a));
+    TConducteur& conducteur = *controle.GetrConducteur()[controle.GetrConducteur().Count() - 1];
+    EXPECT_DOUBLE_EQ(conducteur.GetDCDateFinValidite_DATE(), EncodeDate(2010, 1, 9));
+    EXPECT_FALSE(conducteur.GetDCDateFinValidite().empty());
+    TLecture& lecture = *conducteur.GetrLecture()[0];
+    EXPECT_DOUBLE_EQ(lecture.GetDateLecture(), DateLocalToGMT(a.ReadingDate));
+    const TzemLecture* importee = conducteur.GetrLinkZemBold().LiensLectures().GetObject(&lecture);
+    ASSERT_NE(importee, nullptr);
+
+    TzemSource1bFile source;
+    TzemSourceManager sources;
+    sources.AddLien().Setsource(&source);
+    TzemAnalyse analyse;
+    analyse.SetzemSourceManager(&sources);
+    const auto relue = [&] {
+        TzemLecture engine;
+        lecture.ConvertData(lecture.GetDataBinary(), &engine, &analyse);
+        return Activites(engine);
+    };
+    EXPECT_EQ(relue(), Activites(*importee));
+    // Stored without it (a file of an older version): decoded as before, the last rest cut short.
+    lecture.SetDateLecture(0);
+    EXPECT_NE(relue(), Activites(*importee));
+    analyse.SetzemSourceManager(nullptr);
 }
 
 TEST_F(ImportControleTest, AHandOffDuringAnImportRunsAfterItsSave) {

@@ -457,6 +457,11 @@ TEST_P(CloneInPeriod, ClipsActivitiesAndCopiesOtherEvents) {
 std::unique_ptr<TEventZEM> Drive8To10() { return Activite(atConduite, At(8), At(10)); }
 std::unique_ptr<TEventZEM> Plain8To10() { return Plain(At(8), At(10)); }
 std::unique_ptr<TEventZEM> DayCode8To10() { return std::make_unique<TEventActiviteCJ>(At(8), At(10)); }
+// A lock-out time of 0 read from a download: 1970-01-01.
+const TDateTime kLockOutZero = EncodeDateTime(1970, 1, 1, 0, 0);
+std::unique_ptr<TEventZEM> Lock(TDateTime lockIn, TDateTime lockOut) {
+    return std::make_unique<TEventCompanyLock>("T", lockIn, lockOut, "A", "C1", 1);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CloneInPeriod,
@@ -471,6 +476,12 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodCase{"PlainOverlappingIsNotClipped", Plain8To10, At(9), At(12), std::pair{At(8), At(10)}},
         PeriodCase{"PlainAfterPeriod", Plain8To10, At(10, 0, 1), At(12), std::nullopt},
         PeriodCase{"DayCodeTouching", DayCode8To10, At(6), At(8), std::pair{At(8), At(10)}},
+        // A lock-out of 0 leaves a lock without duration: still in force, whenever it began.
+        PeriodCase{"OpenLockBegunBeforeIsCopied", [] { return Lock(At(6) - 3, kLockOutZero); }, At(8), At(10),
+                   std::pair{At(6) - 3, At(6) - 3}},
+        PeriodCase{"OpenLockBegunAfterPeriod", [] { return Lock(At(11), kLockOutZero); }, At(8), At(10), std::nullopt},
+        PeriodCase{"ClosedLockBeforePeriod", [] { return Lock(At(2), At(3)); }, At(8), At(10), std::nullopt},
+        PeriodCase{"ClosedLockOverlapping", [] { return Lock(At(2), At(9)); }, At(8), At(10), std::pair{At(2), At(9)}},
         PeriodCase{"InfringementNever",
                    [] { return std::make_unique<TEventInfraction>(itReposReduit, At(8), At(10)); },
                    At(0), At(23), std::nullopt}),

@@ -8,6 +8,7 @@
 
 #include "tacho/model/tests/EventListTestSupport.h"
 #include "tacho/model/zemExceptions.h"
+#include "tacho/model/zemInfosVehicule.h"
 #include "tacho/model/zemNotifier.h"
 
 namespace karvelon::test_zemLectureManager {
@@ -190,6 +191,23 @@ TEST_F(LectureManagerTest, VehicleManagerSortsEventsIntoSlotLists) {
     EXPECT_EQ(count(coDriver, TEventClass::Of<TEventPlaceRecord>()), 1);
     EXPECT_EQ(count(driver, TEventClass::Of<TeventVuCardIWRecord>()), 0);
     EXPECT_EQ(count(coDriver, TEventClass::Of<TeventVuCardIWRecord>()), 1);
+}
+
+TEST_F(LectureManagerTest, ACompanyLockStillInForceSurvivesTheMerge) {
+    auto vu = Reading(tpVehicule, At(8), {{atConduite, 60}}, 0);
+    // Locked in three days before the activities, no lock-out (0 read as 1970-01-01).
+    TEventCompanyLock* open = vu->Getevents().Add(std::make_unique<TEventCompanyLock>(
+        "Transports", At(6, 0, 0, -3), EncodeDateTime(1970, 1, 1, 0, 0), "Rue 1", "C1", 0x11));
+    vu->Getevents().Add(
+        std::make_unique<TEventCompanyLock>("Ancienne", At(1, 0, 0, -5), At(2, 0, 0, -5), "", "C0", 0x11));
+    vu->Getevents().Sort();
+    ASSERT_NE(manager.AddLecture(vu.get(), true), nullptr);
+    manager.Rebuild(false);
+    const TEventCompanyLock* last = GetLastCompanyLock(&manager);
+    ASSERT_NE(last, nullptr);
+    EXPECT_NE(last, open);  // a copy in the merged events
+    EXPECT_EQ(last->companyName, "Transports");
+    EXPECT_EQ(last->GetstartDateGMT(), At(6, 0, 0, -3));
 }
 
 TEST_F(LectureManagerTest, GapsAreFilledWithCardWithdrawnRests) {

@@ -14,12 +14,13 @@
 namespace karvelon::test_RapportActiviteConducteurTest {
 namespace {
 
+constexpr TDateTime kSeconde = 1.0 / 86400;
 constexpr TDateTime kMinute = 1.0 / 1440;
 constexpr TDateTime kHeure = 1.0 / 24;
 
-// Monday 27 November 2006 plus days, hours and minutes (local time).
-TDateTime T(int jour, int heure = 0, int minute = 0) {
-    return EncodeDate(2006, 11, 27) + jour + heure * kHeure + minute * kMinute;
+// Monday 27 November 2006 plus days, hours, minutes and seconds (local time).
+TDateTime T(int jour, int heure = 0, int minute = 0, int seconde = 0) {
+    return EncodeDate(2006, 11, 27) + jour + heure * kHeure + minute * kMinute + seconde * kSeconde;
 }
 
 TActiviteRapport A(TActiviteType type, TDateTime debut, TDateTime fin, std::int32_t kms = 0) {
@@ -150,24 +151,28 @@ INSTANTIATE_TEST_SUITE_P(Nuits, NuitTest,
 
 struct CasPause {
     int Edition;
-    int Minutes;
+    int Secondes;
     TDateTime Travail;
 };
 
 class PauseTest : public ::testing::TestWithParam<CasPause> {};
 
+// The break's length is the difference of two instants: 08:00 to 08:15 comes out a hair under
+// 15 minutes and still counts as 15.
 TEST_P(PauseTest, InTheSwissEditionABreakUnder15MinutesIsWork) {
     const CasPause& cas = GetParam();
-    const TDateTime reprise = T(0, 8, cas.Minutes);
+    const TDateTime reprise = T(0, 8, cas.Secondes / 60, cas.Secondes % 60);
     const std::vector<TActiviteRapport> activites = {Repos(T(-1, 20), T(0, 6)), A(atConduite, T(0, 6), T(0, 8)),
                                                      Pause(T(0, 8), reprise), A(atConduite, reprise, T(0, 10))};
     const TRapportActivite rapport = Construit(activites, Periode(T(0), T(1), cas.Edition));
     EXPECT_THAT(rapport.Jours[0].Travail, Duree(cas.Travail));
-    EXPECT_THAT(rapport.Jours[0].Conduite, Duree(4 * kHeure - cas.Minutes * kMinute));
+    EXPECT_THAT(rapport.Jours[0].Conduite, Duree(4 * kHeure - cas.Secondes * kSeconde));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pauses, PauseTest,
-                         ::testing::Values(CasPause{2, 10, 10 * kMinute}, CasPause{2, 20, 0}, CasPause{0, 10, 0}));
+                         ::testing::Values(CasPause{2, 600, 10 * kMinute}, CasPause{2, 899, 899 * kSeconde},
+                                           CasPause{2, 900, 0}, CasPause{2, 901, 0}, CasPause{2, 1200, 0},
+                                           CasPause{0, 600, 0}));
 
 struct CasRepos {
     const char* Nom;
