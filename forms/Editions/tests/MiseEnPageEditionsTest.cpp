@@ -29,6 +29,7 @@
 #include "shell/report/uReportConnection.h"
 #include "shell/report/uReportProject.h"
 #include "shell/texts/uFormLocalisationConst.h"
+#include "tacho/model/uZemFormatSettings.h"
 
 namespace karvelon::test_MiseEnPageEditions {
 namespace {
@@ -468,7 +469,13 @@ public:
         AppliqueParametres(projet_, ParametresProgramme(code));
         projet_.SelectionneRapport(projet_.Layout().Rapports.front().Nom);
     }
-    TRendu MiseEnPage() { return karvelon::MiseEnPage(projet_); }
+    // With the French date format, as the program runs in France.
+    TRendu MiseEnPage() {
+        TZemFormatSettings reglages;
+        reglages.ShortDateFormat = "dd/mm/yyyy";
+        const FormatSettingsGuard installes(reglages);
+        return karvelon::MiseEnPage(projet_);
+    }
 
 private:
     TReportProject projet_;
