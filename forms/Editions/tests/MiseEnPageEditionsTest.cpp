@@ -3,6 +3,7 @@
 // and fields as long as the reference data and real controls make them. No text is wider or
 // higher than its box and no two boxes of a page overlap, measured with the font the PDF embeds.
 #include <QtCore/QBuffer>
+#include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtGui/QFontInfo>
 #include <QtGui/QFontMetricsF>
@@ -13,6 +14,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include <pugixml.hpp>
 
@@ -567,6 +569,72 @@ TEST(MiseEnPageEditions, NoTwoBoxesOverlap) {
         TEditionExemple edition(code);
         const std::vector<std::string> fautes = BoitesSuperposees(edition.MiseEnPage());
         EXPECT_TRUE(fautes.empty()) << code << ":" << Lignes(fautes);
+    }
+}
+
+// ---- the faults met on printed reports ----
+
+std::vector<const TElementRendu*> Textes(const TRendu& rendu, const std::string& texte) {
+    std::vector<const TElementRendu*> trouves;
+    for (const TPageRendu& page : rendu.Pages)
+        for (const TElementRendu& e : page.Elements)
+            if (e.Genre == TElementRendu::gTexte && e.Chaine.toStdString() == texte)
+                trouves.push_back(&e);
+    return trouves;
+}
+
+const TElementRendu& Texte(const TRendu& rendu, const std::string& texte) {
+    const std::vector<const TElementRendu*> trouves = Textes(rendu, texte);
+    if (trouves.empty())
+        throw std::runtime_error("no text " + texte);
+    return *trouves.front();
+}
+
+TEST(MiseEnPageEditions, TheBulletinPrintsTheDriverRowRightUnderItsHeadings) {
+    const TRendu rendu = TEditionExemple("BDC_FR2").MiseEnPage();
+    const TElementRendu& titre = Texte(rendu, Libelles()("LabelNom"));
+    const std::vector<const TElementRendu*> noms = Textes(rendu, kNom);  // the controller's, then the driver's
+    const auto dessous = std::find_if(noms.begin(), noms.end(),
+                                      [&](const TElementRendu* e) { return e->Rect.top() > titre.Rect.top(); });
+    ASSERT_NE(dessous, noms.end());
+    const TElementRendu& nom = **dessous;
+    EXPECT_NEAR(nom.Rect.left(), titre.Rect.left(), kTolerance);
+    for (const TElementRendu& e : rendu.Pages[0].Elements)  // nothing printed between them
+        if (e.Genre == TElementRendu::gTexte && &e != &titre && &e != &nom)
+            EXPECT_FALSE(e.Rect.top() > titre.Rect.top() + kTolerance && e.Rect.top() < nom.Rect.top() - kTolerance &&
+                         e.Rect.right() > titre.Rect.left() && e.Rect.left() < titre.Rect.right())
+                << Decrit(e);
+}
+
+TEST(MiseEnPageEditions, TheBulletinJoinsTheTwoDriverHeadingsWithEt) {
+    const TRendu rendu = TEditionExemple("BDC_FR2").MiseEnPage();
+    const TElementRendu& volant = Texte(rendu, Libelles()("LabelCondAuVolant"));
+    const TElementRendu& et = Texte(rendu, Libelles()("Labelet"));
+    const TElementRendu& attente = Texte(rendu, Libelles()("LabelCondEnAttente"));
+    EXPECT_EQ(volant.Rect.top(), et.Rect.top());
+    EXPECT_EQ(et.Rect.top(), attente.Rect.top());
+    EXPECT_LT(volant.Rect.left(), et.Rect.left());
+    EXPECT_LT(et.Rect.left(), attente.Rect.left());
+}
+
+TEST(MiseEnPageEditions, TheDriverInfringementReportPrintsTheBirthDateOnce) {
+    for (const char* code : {"RIC_ALL_EUR", "RIC_ALL_EUR_GRAVITE_IMAGES_MONTANTS", "RMC_ALL"}) {
+        const TRendu rendu = TEditionExemple(code).MiseEnPage();
+        EXPECT_EQ(Textes(rendu, Libelles()("LabelSDateDeNaissance")).size(), 1u) << code;
+    }
+}
+
+TEST(MiseEnPageEditions, EveryDateLabelComesWithTheDayOfPrinting) {
+    TZemFormatSettings reglages;
+    reglages.ShortDateFormat = "dd/mm/yyyy";
+    const FormatSettingsGuard installes(reglages);
+    const std::string date = Libelles()("LabelRapport_Date");
+    const std::string aujourdhui = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+    for (const std::string& code : Codes()) {
+        const TRendu rendu = TEditionExemple(code).MiseEnPage();
+        EXPECT_TRUE(Textes(rendu, date).empty()) << code;
+        if (ParametresProgramme(code).Valeur("Date"))
+            EXPECT_FALSE(Textes(rendu, date + " " + aujourdhui).empty()) << code;
     }
 }
 
