@@ -18,6 +18,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QSpinBox>
@@ -110,6 +111,7 @@
 #include "shell/forms/uServicesRapports.h"
 #include "shell/report/testing/PdfOutils.h"
 #include "shell/report/uFormPrevisualisation.h"
+#include "shell/texts/uLangues.h"
 #include "forms/readings/uFormsLectures.h"
 #include "forms/vehicle/uFormRapportKilometrageVehicule.h"
 #include "display/panels/uZemIdentCaract1B.h"
@@ -4172,6 +4174,52 @@ TEST_F(RouteAgentTest, TheDriversActivityReportKeepsTheCardsDistancesWhereTheVeh
     EXPECT_EQ(kilometres("DUPONT"), dupont);
     EXPECT_EQ(kilometres("ARNAUD"), arnaud);
     GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+// The search window open while the officer changes the language (F7 in the debug mode): its
+// title, tab titles, column titles and buttons follow, and French comes back.
+TEST_F(RouteAgentTest, TheOpenSearchWindowFollowsALanguageChosenWithF7) {
+    temp.WriteFile("exe/lang/ENG.lng", "[Language]\nName=English\nCode=ENG\n[TFormRecherche]\nCaption=Search ...\n"
+                                       "TabSheetConducteur.Caption=Driver\nListView1.Columns.1.Caption=Surname\n"
+                                       "BitBtn1.Caption=Close\n");
+    SetModeMiseAuPoint(false);
+    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
+    Demarre();
+    Touche(Qt::Key_F3);
+    TFormRecherche* recherche = Recherche();
+    ASSERT_NE(recherche, nullptr);
+    ASSERT_TRUE(recherche->isVisible());
+    const auto textes = [recherche] {
+        return std::vector<std::string>{
+            recherche->windowTitle().toStdString(),
+            recherche->findChild<QTabWidget*>("PageControl1")->tabText(static_cast<int>(TOngletRecherche::Conducteur)).toStdString(),
+            recherche->ListView(TOngletRecherche::Conducteur).headerItem()->text(1).toStdString(),
+            Champ<QPushButton>(*recherche, "BitBtn1").text().toStdString()};
+    };
+    const std::vector<std::string> francais{"Recherche ...", "Conducteur", "Nom", "Fermer"};
+    EXPECT_EQ(textes(), francais);
+    // Back in the main window, the language menu of F7 (the debug mode on with F5), its entry
+    // clicked.
+    const auto choisitLangue = [this](const char* nom) {
+        programme->FormMain().activateWindow();
+        QApplication::setActiveWindow(&programme->FormMain());
+        Touche(Qt::Key_F5);
+        Touche(Qt::Key_F7);
+        QMenu& menu = *programme->FormMain().MenuLangue();
+        ASSERT_TRUE(menu.isVisible());
+        for (QAction* action : menu.actions())
+            if (action->text() == QString::fromUtf8(nom))
+                QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(action).center());
+        ProcessEvents();
+        EXPECT_FALSE(menu.isVisible());
+    };
+    choisitLangue("English");
+    EXPECT_EQ(programme->Langues().LangueCourante(), "ENG");
+    EXPECT_EQ(textes(), (std::vector<std::string>{"Search ...", "Driver", "Surname", "Close"}));
+    choisitLangue("Français");
+    EXPECT_EQ(textes(), francais);
+    SetModeMiseAuPoint(false);
     Ferme();
 }
 
