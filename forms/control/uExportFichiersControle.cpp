@@ -73,7 +73,7 @@ void TExportFichiersControle::Exporte() {
         if (ecrits == 0)
             MessageAucunFichier();
         else
-            ZemShowMessage(ToQString(std::to_string(ecrits) + " fichier(s) exportés avec succés"));
+            ZemShowMessage(ToQString(std::to_string(ecrits) + " " + GetTextesFormes().GetSFichiersExportes()));
     } catch (const std::exception& erreur) {
         ZemShowException(erreur);
     }

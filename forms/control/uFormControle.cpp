@@ -25,6 +25,7 @@
 #include "model/link/uLienZemBold.h"
 #include "model/link/uLienZemBoldServices.h"
 #include "model/persistence/uDataModulePersistance.h"
+#include "model/reference/uListesReference.h"
 #include "model/reference/uPosteSession.h"
 #include "model/results/uRecapInfraction.h"
 #include "shell/core/uArchiveControle.h"
@@ -753,7 +754,11 @@ void TFormControle::PageChange() {
 void TFormControle::AfficheLieu(const TControle& controle) {
     if (controle.GetLieuType() == 2) SelectListItemByText(aires_, controle.GetLieuAire_Intitule());
     if (controle.GetLieuType() != 3) return;
-    SelectListItemByText(departements_, controle.GetLieuDepartement_Code() + "  " + controle.GetLieuDepartement_Intitule());
+    // A control stored before the department names were mended finds its department all the same.
+    const std::string code = controle.GetLieuDepartement_Code() + "  ";
+    SelectListItemByText(departements_, code + controle.GetLieuDepartement_Intitule());
+    if (departements_.CurrentIndex() < 0)
+        SelectListItemByText(departements_, code + NomDepartementActuel(controle.GetLieuDepartement_Intitule()));
     SelectListItemByText(communes_, controle.GetLieuCommune_Intitule() + " (" + controle.GetLieuCommune_CodePostal() + ")");
     SelectListItemByText(voies_, controle.GetLieuVoie());
     ui_->ComboBoxTypeVoie->setCurrentIndex(ui_->ComboBoxTypeVoie->findText(ToQString(controle.GetLieuTypeVoie())));

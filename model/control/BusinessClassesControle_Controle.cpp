@@ -230,7 +230,10 @@ std::string TControle::DeriveEd_HeureTxt() { return TexteHeure(GetControleDate()
 
 std::string TControle::DeriveEd_DateTxt() { return TexteDateOuEspace(GetControleDate()); }
 
-std::string TControle::DeriveEd_HeureFinControleTxt() { return TexteHeure(GetHeureFinControle()); }
+// An end time never given (0) prints blank, not midnight.
+std::string TControle::DeriveEd_HeureFinControleTxt() {
+    return GetHeureFinControle() == 0 ? std::string() : TexteHeure(GetHeureFinControle());
+}
 
 std::string TControle::DeriveControleDateToStr() {
     if (!EstControleEntreprise(GetLieuType()) && Shell().ControlDateWithTimeInRoadControls())

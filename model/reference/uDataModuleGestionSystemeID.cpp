@@ -32,7 +32,7 @@ struct TSeed {
 constexpr const char* kCategoriesPermis[] = {"A", "A1", "B", "B1", "C", "D", "E", "EB", "EC", "ED"};
 
 constexpr TSeed kForces[] = {
-    {"ControleurTT", "Intitule=Controleur des Transports Terrestre²s;PresenceFET=Y;NbControleur=1"},
+    {"ControleurTT", "Intitule=Controleur des Transports Terrestres;PresenceFET=Y;NbControleur=1"},
     {"Gendarmerie", "Intitule=Gendarmerie Nationale;PresenceFET=N;NbControleur=1"},
     {"PoliceN", "Intitule=Police Nationale;PresenceFET=N;NbControleur=1"},
     {"PoliceM", "Intitule=Police Municipale;PresenceFET=N;NbControleur=1"},

@@ -239,7 +239,7 @@ struct TDepartementFR {
     const char* Departement;
 };
 
-// The names as the list has always written them (blanks in compound names, doubled apostrophes).
+// The names as the list has always written them (blanks in compound names).
 constexpr TDepartementFR kDepartements[] = {
     {"01", "Ain"},
     {"02", "Aisne"},
@@ -262,8 +262,8 @@ constexpr TDepartementFR kDepartements[] = {
     {"19", "Corrèze"},
     {"20A", "Corse du Sud"},
     {"20B", "Haute Corse"},
-    {"21", "Côte d''Or"},
-    {"22", "Côtes d''Armor"},
+    {"21", "Côte d'Or"},
+    {"22", "Côtes d'Armor"},
     {"23", "Creuse"},
     {"24", "Dordogne"},
     {"25", "Doubs"},
@@ -336,7 +336,7 @@ constexpr TDepartementFR kDepartements[] = {
     {"92", "Hauts de Seine"},
     {"93", "Seine Saint Denis"},
     {"94", "Val de Marne"},
-    {"95", "Val d''Oise"},
+    {"95", "Val d'Oise"},
     {"971", "Guadeloupe"},
     {"972", "Martinique"},
     {"973", "Guyane"},
@@ -538,6 +538,13 @@ const char* NomListeReference(TListeReference liste) {
         case TListeReference::TypeVehiculeBG: return "ListBoxTypeVehiculeBG";
     }
     return "";
+}
+
+std::string NomDepartementActuel(std::string_view nom) {
+    std::string actuel(nom);
+    for (std::size_t p = actuel.find("''"); p != std::string::npos; p = actuel.find("''", p + 1))
+        actuel.erase(p, 1);
+    return actuel;
 }
 
 const std::vector<std::string>& ListeReferenceFrancaise(TListeReference liste) {

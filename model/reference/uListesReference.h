@@ -6,6 +6,7 @@
 // SystemeID), each pair names a member of the class and gives its value as text. A language file
 // may translate the labels; the keys and the names stay.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace karvelon {
@@ -29,6 +30,10 @@ inline constexpr TListeReference kListesReference[] = {
 // "ListBoxReglementation", "ListBoxDepFrance", "ListBoxDepBulgarie", "ListBoxDepSuisse",
 // "ListBoxTypeVehiculeBG".
 const char* NomListeReference(TListeReference liste);
+
+// A department's name as a control stored it, in today's spelling: the lists once wrote the
+// apostrophe twice ("Côte d''Or").
+std::string NomDepartementActuel(std::string_view nom);
 
 // The built-in French items of the list, in their order.
 const std::vector<std::string>& ListeReferenceFrancaise(TListeReference liste);

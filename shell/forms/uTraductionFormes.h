@@ -1,9 +1,10 @@
 #pragma once
 // The forms' side of a change of language: each open form takes, from the current language file,
 // the section named by its class ("TFormConducteur"), whose keys are "<object name>.<property>":
-// Caption (a button's or label's text, a group's title, the form's own title under the form's
-// object name or alone) and Hint (the tool tip). What the file leaves out, and every text in
-// French, is the form's own text from the code.
+// Caption (a button's or label's text, a group's title, a tab page's tab title, the form's own
+// title under the form's object name or alone) and Hint (the tool tip); a list's column titles are
+// "<list>.Columns.<n>.Caption" (n from 0). What the file leaves out, and every text in French, is
+// the form's own text from the code.
 #include <optional>
 #include <string>
 

@@ -36,6 +36,7 @@
 #include "shell/core/uImportControle.h"
 #include "shell/core/uRegistreTorva.h"
 #include "shell/main/uServicesShell.h"
+#include "shell/forms/uTraductionFormes.h"
 #include "shell/texts/uFormLocalisationConst.h"
 #include "shell/texts/uLangues.h"
 #include "shell/texts/uZemLocalizer.h"
@@ -58,6 +59,7 @@ TProgramme::TProgramme(TOptionsDemarrage options) : options_(std::move(options))
     textes_->SetZemLocalizer(vocabulaire_.get());
     vocabulaire_->SetFormTextes(textes_.get());
     langues_ = std::make_unique<TGestionLangues>(*textes_, *vocabulaire_, dossier);
+    traduction_ = std::make_unique<TTraductionFormes>(*langues_);
     services_ = std::make_unique<TServicesShell>(*textes_, *vocabulaire_);
     CreeFenetreDebugTrace();
     // Qt's own texts (standard buttons, dialogs) follow the program's language, French by default.
@@ -146,6 +148,7 @@ TProgramme::~TProgramme() {
     persistance_.reset();
     instance_.reset();
     services_.reset();
+    traduction_.reset();
     langues_.reset();
     platform::RemoveQtTranslations();
     vocabulaire_.reset();

@@ -18,6 +18,7 @@ class TFormLocalisationConst;
 class TGestionLangues;
 class TInstanceUnique;
 class TServicesShell;
+class TTraductionFormes;
 class TZemLocalizer;
 namespace acquisition {
 class TFichStatus;
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<TFormLocalisationConst> textes_;
     std::unique_ptr<TZemLocalizer> vocabulaire_;
     std::unique_ptr<TGestionLangues> langues_;
+    std::unique_ptr<TTraductionFormes> traduction_;  // the forms' own texts follow langues_
     std::unique_ptr<TServicesShell> services_;
     std::unique_ptr<TInstanceUnique> instance_;
     std::unique_ptr<TDataModulePersistance> persistance_;

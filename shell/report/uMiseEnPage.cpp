@@ -4,10 +4,12 @@
 #include <cmath>
 #include <set>
 
+#include <QtCore/QDate>
 #include <QtGui/QFontMetricsF>
 
 #include "shell/report/uReportConnection.h"
 #include "shell/report/uReportProject.h"
+#include "tacho/model/uZemFormatSettings.h"
 
 namespace karvelon {
 
@@ -34,6 +36,12 @@ IReportConnection* ConnexionItem(const TReportProject& projet, const TItemLayout
 bool LitChamp(const TItemLayout& item) {
     return !item.Champ.empty() && (item.Genre == TGenreItem::Field || item.Genre == TGenreItem::ImageField ||
                                    item.Genre == TGenreItem::Memo);
+}
+
+// The day of printing in the short date format of the installed settings.
+std::string DateDuJour() {
+    const TZemFormatSettings settings = CurrentZemFormatSettings();
+    return FormatDateTimeZem(settings.ShortDateFormat, QDate(1899, 12, 30).daysTo(QDate::currentDate()), settings);
 }
 
 // The checks before the first page, and the connections a run uses.
@@ -196,11 +204,10 @@ private:
                 return item.Texte;
             case TGenreItem::Param:
                 return projet_.Param(item.Parametre);
-            case TGenreItem::PageNumber: {
-                const std::string numero = std::to_string(rendu_.Pages.size());
-                const std::string libelle = projet_.Param(item.Parametre);
-                return libelle.empty() ? numero : libelle + " " + numero;
-            }
+            case TGenreItem::PageNumber:
+                return ApresLibelle(item, std::to_string(rendu_.Pages.size()));
+            case TGenreItem::Date:
+                return ApresLibelle(item, DateDuJour());
             case TGenreItem::Field:
             case TGenreItem::Memo:
                 if (!item.Champ.empty()) {
@@ -211,6 +218,12 @@ private:
             default:
                 return {};
         }
+    }
+
+    // A page number or a date after the text of the item's parameter, if any.
+    std::string ApresLibelle(const TItemLayout& item, const std::string& valeur) const {
+        const std::string libelle = projet_.Param(item.Parametre);
+        return libelle.empty() ? valeur : libelle + " " + valeur;
     }
 
     QImage Image(const TItemLayout& item, IReportConnection* bande) const {

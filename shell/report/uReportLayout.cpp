@@ -117,7 +117,7 @@ private:
         static constexpr std::pair<std::string_view, TGenreItem> genres[] = {
             {"text", TGenreItem::Text},     {"param", TGenreItem::Param},   {"field", TGenreItem::Field},
             {"imagefield", TGenreItem::ImageField}, {"bitmap", TGenreItem::Bitmap}, {"memo", TGenreItem::Memo},
-            {"line", TGenreItem::Line},     {"pagenumber", TGenreItem::PageNumber}};
+            {"line", TGenreItem::Line},     {"pagenumber", TGenreItem::PageNumber}, {"date", TGenreItem::Date}};
         const std::string_view genre = node.name();
         const auto it = std::find_if(std::begin(genres), std::end(genres), [&](const auto& g) { return g.first == genre; });
         if (it == std::end(genres))
@@ -141,7 +141,8 @@ private:
         item.Champ = node.attribute("field").value();
         item.Connexion = node.attribute("connection").value();
         item.Ligne = Ligne(node);
-        const bool parParametre = item.Genre == TGenreItem::Param || item.Genre == TGenreItem::PageNumber;
+        const bool parParametre =
+            item.Genre == TGenreItem::Param || item.Genre == TGenreItem::PageNumber || item.Genre == TGenreItem::Date;
         const bool parChamp = item.Genre == TGenreItem::Field || item.Genre == TGenreItem::ImageField;
         if ((parParametre && item.Parametre.empty()) || (parChamp && item.Champ.empty()) ||
             (item.Genre == TGenreItem::Memo && item.Parametre.empty() == item.Champ.empty()))

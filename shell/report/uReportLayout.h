@@ -3,7 +3,8 @@
 //   <project code="..."> <report name="Report1" orientation="portrait|landscape">
 //     <page name="Report1.Page1" size="A4" margins="l t r b"> (millimetres)
 //       <band kind="pageheader|title|master|detail|summary|pagefooter" height="mm" connection="...">
-//         items: text, param, field, imagefield, bitmap, memo, line, pagenumber, with
+//         items: text, param, field, imagefield, bitmap, memo, line, pagenumber, date (the day
+//         of printing after its parameter's text), with
 //         x y w h (mm), font, size (points), bold, align, valign, and an optional element name;
 //         a detail band sits inside its master.
 #include <string>
@@ -21,7 +22,7 @@ public:
 };
 
 enum class TGenreBande { PageHeader, Title, Master, Detail, Summary, PageFooter };
-enum class TGenreItem { Text, Param, Field, ImageField, Bitmap, Memo, Line, PageNumber };
+enum class TGenreItem { Text, Param, Field, ImageField, Bitmap, Memo, Line, PageNumber, Date };
 enum class TAlignement { Gauche, Centre, Droite };
 enum class TAlignementVertical { Haut, Milieu, Bas };
 
@@ -35,7 +36,7 @@ struct TItemLayout {
     TAlignement Alignement = TAlignement::Gauche;
     TAlignementVertical Vertical = TAlignementVertical::Milieu;  // a memo's is Haut
     std::string Texte;             // a text's fixed text; a bitmap's default picture (path)
-    std::string Parametre;         // param, memo or pagenumber
+    std::string Parametre;         // param, memo, pagenumber or date
     std::string Champ;             // field, imagefield or memo
     std::string Connexion;         // a field's own connection (else its band's)
     int Ligne = 0;                 // line in the layout file

@@ -21,7 +21,7 @@ public:
         std::string_view Francais;
         bool AGetter;
     };
-    // The 610 labels in their design order.
+    // The 611 labels in their design order.
     static std::span<const TLibelle> Libelles();
 
     // The current caption of a label; empty (and a trace line) for an unknown name.

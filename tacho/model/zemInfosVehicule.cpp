@@ -31,16 +31,23 @@ E* LatestBy(const TzemLectureManager* vehicule, Key key) {
     return best;
 }
 
-// Metres of the seconds of the record inside [start, end[.
-double MetresInside(const TEventVitesse& record, TDateTime start, TDateTime end) {
-    double metres = 0;
+// What the speed records say of a period: the metres of their seconds inside it, and how many.
+struct TMesureVitesse {
+    double Metres = 0;
+    std::size_t Secondes = 0;
+};
+
+// Adds the seconds of the record inside [start, end[.
+void Mesure(const TEventVitesse& record, TDateTime start, TDateTime end, TMesureVitesse& mesure) {
     const auto seconds = std::min<std::size_t>(static_cast<std::size_t>(std::max(record.NbSecondes, 0)),
                                                record.Distances.size());
     for (std::size_t i = 0; i < seconds; ++i) {
         const TDateTime t = record.GetstartDateGMT() + static_cast<double>(i) * kOneSecond;
-        if (CompareDateTime(t, start) >= 0 && CompareDateTime(t, end) < 0) metres += record.Distances[i];
+        if (CompareDateTime(t, start) >= 0 && CompareDateTime(t, end) < 0) {
+            mesure.Metres += record.Distances[i];
+            ++mesure.Secondes;
+        }
     }
-    return metres;
 }
 
 void CalcVehicleDistances(const TEventList& list, const std::vector<TConducteurInfos>& conducteurs) {
@@ -52,7 +59,7 @@ void CalcVehicleDistances(const TEventList& list, const std::vector<TConducteurI
          activite != nullptr; activite = list.FindNextOf<TEventActivite>(findDriving)) {
         const TDateTime start = activite->GetstartDateGMT();
         const TDateTime end = activite->GetendDateGMT();
-        double metres = 0;
+        TMesureVitesse mesure;
         activite->SetKms(0);
         activite->SetAvecKms(false);
         while (record != nullptr && CompareDateTime(record->GetstartDateGMT(), start) < 0)
@@ -60,13 +67,14 @@ void CalcVehicleDistances(const TEventList& list, const std::vector<TConducteurI
         if (record != nullptr && CompareDateTime(record->GetendDateGMT(), start) > 0 &&
             CompareDateTime(record->GetstartDateGMT(), end) < 0) {
             while (record != nullptr && CompareDateTime(record->GetendDateGMT(), end) <= 0) {
-                metres += MetresInside(*record, start, end);
+                Mesure(*record, start, end, mesure);
                 record = list.FindNextOf<TEventVitesse>(findSpeed);
             }
         }
-        activite->SetKms(static_cast<std::int32_t>(std::trunc(metres / 1000 + 0.5)));
+        activite->SetKms(static_cast<std::int32_t>(std::trunc(mesure.Metres / 1000 + 0.5)));
         activite->SetAvecKms(true);
-        CopyDistanceToDriverActivite(*activite, conducteurs);
+        // Without a speed inside it the unit measured nothing: the driver keeps his card's distance.
+        if (mesure.Secondes > 0) CopyDistanceToDriverActivite(*activite, conducteurs);
     }
 }
 

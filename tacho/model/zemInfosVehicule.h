@@ -24,7 +24,8 @@ TEventCompanyLock* GetLastCompanyLock(const TzemLectureManager* vehicule);
 TEventVuCalibration* GetNextCalibration(const TzemLectureManager* vehicule);
 
 // Sets the distance (whole kilometres, half up) and the distance mark of every driving activity
-// of every vehicle from the speed records inside it, and copies it to the drivers' activities.
+// of every vehicle from the speed records inside it, and copies it to the drivers' activities
+// when at least one recorded second lies inside it (without one, a driver keeps his own).
 void CalcDistanceFromSpeed(const std::vector<TConducteurInfos>& conducteurs,
                            const std::vector<TzemLectureManager*>& vehicules);
 // Copies the activity's distance to the matching driving activity of the first driver whose card

@@ -1,5 +1,7 @@
 // The "Utilitaires" page's file buttons of the control form, offscreen over a started persistence
 // module: the export to a chosen folder and the burning through the dialog over a fake burner.
+#include <QtCore/QScopeGuard>
+
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
@@ -25,6 +27,7 @@
 #include "shell/forms/uFenetrePrincipale.h"
 #include "shell/core/uOutilsControle.h"
 #include "shell/forms/uFormeChoixChemin.h"
+#include "shell/texts/uFormLocalisationConst.h"
 #include "tacho/sources/zemBase64.h"
 
 namespace karvelon::test_ExportFichiersControleTest {
@@ -146,6 +149,19 @@ TEST_F(ExportFichiersControleTest, TheFilesGoIntoTheChosenFolderWhichTheWorkstat
     EXPECT_EQ(temp.ReadFile("export/C_DUPONT_2.DDD"), "homonyme");
     EXPECT_EQ(GetPoste().GetCheminExport(), temp.File("export/"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ExportFichiersControleTest, TheMessageIsATextOfTheCatalogue) {
+    TFormLocalisationConst textes;
+    ASSERT_TRUE(textes.TraduitLibelle("LabelSFichiersExportes", "file(s) exported"));
+    SetTextesFormes(&textes);
+    const auto remet = qScopeGuard([] { SetTextesFormes(nullptr); });
+    Carte("C_DUPONT.DDD", "dupont");
+    fs::create_directories(temp.File("export"));
+    TChoixCheminTest::Reponse() = temp.File("export/");
+    Forme();
+    Clic("BitBtnExporterFichiers");
+    EXPECT_EQ(TakeMessages(), Noms{"1 file(s) exported"});
 }
 
 TEST_F(ExportFichiersControleTest, ACancelledChooserWritesAndShowsNothingAndAMissingFolderIsNotPreset) {

@@ -297,6 +297,17 @@ TEST_F(FormControleTest, ValiderStoresTheRoadTypeOfAnOtherPlaceControlInItsSave)
     EXPECT_NE(stocke.find("<lieuTypeVoie><content>Nationale</content></lieuTypeVoie>"), std::string::npos);
 }
 
+TEST_F(FormControleTest, AControlStoredWithAnOldDepartmentSpellingFindsItsDepartment) {
+    TLieuDepartement& departement = Reference().Create<TLieuDepartement>();
+    departement.SetCode("21");
+    departement.SetDepartement("Côte d'Or");
+    TControle& controle = Controle(3);
+    controle.SetLieuDepartement_Code("21");
+    controle.SetLieuDepartement_Intitule("Côte d''Or");
+    auto forme = Forme();
+    EXPECT_EQ(Champ<QComboBox>(*forme, "BoldComboBoxLieuDepartement").currentText().toStdString(), "21  Côte d'Or");
+}
+
 TEST_F(FormControleTest, LeavingADatePickerWarnsOnceAndKeepsTheValue) {
     struct TCas {
         int lieuType;

@@ -12,15 +12,6 @@
 
 namespace karvelon {
 
-namespace {
-
-const TFormLocalisationConst& Textes() {
-    static const TFormLocalisationConst textes;
-    return textes;
-}
-
-}  // namespace
-
 TFormChoixNomFichierRapport::TFormChoixNomFichierRapport(QWidget* owner)
     : TFormAncetre(owner), ui_(std::make_unique<Ui::TFormChoixNomFichierRapport>()) {
     ui_->setupUi(this);
@@ -64,11 +55,11 @@ void TFormChoixNomFichierRapport::BitBtnValiderClick() {
     valide_ = false;
     switch (logique_.Valide(ui_->EditNom->text().toStdString())) {
         case TChoixNomFichierLogique::NomVide:
-            ZemShowMessage(QString::fromStdString(Textes().GetSVeuillezSaisirNomFichier()));
+            ZemShowMessage(QString::fromStdString(GetTextesFormes().GetSVeuillezSaisirNomFichier()));
             ui_->EditNom->setFocus();
             return;
         case TChoixNomFichierLogique::FichierExiste:
-            ZemShowMessage(QString::fromStdString(Textes().GetSFichierExisteDejaChoisirAutreNom()));
+            ZemShowMessage(QString::fromStdString(GetTextesFormes().GetSFichierExisteDejaChoisirAutreNom()));
             ui_->EditNom->setFocus();
             return;
         case TChoixNomFichierLogique::Accepte:

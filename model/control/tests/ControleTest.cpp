@@ -137,6 +137,7 @@ TEST_F(ControleDerivesTest, DatesPeriodAndDaysAsText) {
     EXPECT_EQ(controle.GetEd_HeureTxt(), "14:07:09");
     EXPECT_EQ(controle.GetNbJourAnalyses(), 29);
     EXPECT_EQ(controle.GetTextControlePeriode(), "Contrôle période: 05/02/2009 - 05/03/2009");
+    EXPECT_EQ(controle.GetEd_HeureFinControleTxt(), "");  // never given: blank, not midnight
     controle.SetHeureFinControle(EncodeTime(15, 30, 0));
     EXPECT_EQ(controle.GetEd_HeureFinControleTxt(), "15:30:00");
     controle.SetMemberNull(TControle::miControleDate);

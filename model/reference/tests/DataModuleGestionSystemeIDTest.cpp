@@ -46,7 +46,7 @@ TEST_F(DataModuleGestionSystemeIDTest, AFirstStartSeedsEveryList) {
     EXPECT_EQ(france.GetNationalite(), "Française");
     EXPECT_EQ(france.GetPriorite(), 9);
     EXPECT_EQ(ParId<TPays>("SRB")->GetCodeNum(), 1058);
-    EXPECT_EQ(ParId<TLieuDepartement>("21")->GetDepartement(), "Côte d''Or");
+    EXPECT_EQ(ParId<TLieuDepartement>("21")->GetDepartement(), "Côte d'Or");
     EXPECT_EQ(ParId<TLieuDepartement>("21")->GetCode(), "21");
     EXPECT_EQ(ParId<TPermisCategorie>("EB")->GetIntitule(), "EB");
     EXPECT_EQ(ParId<TMarque>("CITROËN")->GetIntitule(), "CITROËN");
@@ -54,7 +54,7 @@ TEST_F(DataModuleGestionSystemeIDTest, AFirstStartSeedsEveryList) {
     EXPECT_EQ(ParId<TListeGenerique>("TVBG3")->GetGroupe(), "TV");
 
     const TFDCType& controleur = *ParId<TFDCType>("ControleurTT");
-    EXPECT_EQ(controleur.GetIntitule(), "Controleur des Transports Terrestre²s");
+    EXPECT_EQ(controleur.GetIntitule(), "Controleur des Transports Terrestres");
     EXPECT_TRUE(controleur.GetPresenceFET());
     EXPECT_EQ(ParId<TFDCType>("Douane")->GetNbControleur(), 3);
     EXPECT_FALSE(ParId<TFDCType>("Douane")->GetPresenceFET());
@@ -109,6 +109,16 @@ TEST_F(DataModuleGestionSystemeIDTest, LaterStartsKeepTheUsersObjectsAndResetCou
     EXPECT_EQ(Nombre<TMarque>(), 61);
     EXPECT_EQ(Nombre<TFuseaux>(), 75);
     EXPECT_EQ(Nombre<TListeGenerique>(), 9);
+}
+
+TEST_F(DataModuleGestionSystemeIDTest, AReferenceStoredWithTheOldSpellingsIsMendedByIdentifier) {
+    Demarre();
+    ParId<TLieuDepartement>("21")->SetDepartement("Côte d''Or");
+    ParId<TLieuDepartement>("95")->SetDepartement("Val d''Oise");
+    Redemarre();
+    EXPECT_EQ(Nombre<TLieuDepartement>(), 101);
+    EXPECT_EQ(ParId<TLieuDepartement>("21")->GetDepartement(), "Côte d'Or");
+    EXPECT_EQ(ParId<TLieuDepartement>("95")->GetDepartement(), "Val d'Oise");
 }
 
 TEST_F(DataModuleGestionSystemeIDTest, EachEditionSeedsItsDepartments) {

@@ -105,11 +105,18 @@ TEST(ListesReferenceTest, FamiliesNameAKnownRegulation) {
     EXPECT_EQ(parReglementation, attendu);
 }
 
+TEST(ListesReferenceTest, AStoredDepartmentNameTakesTodaysSpelling) {
+    EXPECT_EQ(NomDepartementActuel("Côte d''Or"), "Côte d'Or");
+    EXPECT_EQ(NomDepartementActuel("Côtes d''Armor"), "Côtes d'Armor");
+    EXPECT_EQ(NomDepartementActuel("Côte d'Or"), "Côte d'Or");
+    EXPECT_EQ(NomDepartementActuel("Isère"), "Isère");
+}
+
 TEST(ListesReferenceTest, DepartmentsKeepTheirWrittenNames) {
     std::map<std::string, std::string> france;
     for (const std::string& item : Liste(TListeReference::DepFrance)) france[DecoupeItemSysteme(item).Cle] = item;
-    EXPECT_EQ(france.at("21"), "21=Code=21;Departement=Côte d''Or");
-    EXPECT_EQ(france.at("95"), "95=Code=95;Departement=Val d''Oise");
+    EXPECT_EQ(france.at("21"), "21=Code=21;Departement=Côte d'Or");
+    EXPECT_EQ(france.at("95"), "95=Code=95;Departement=Val d'Oise");
     EXPECT_EQ(france.at("13"), "13=Code=13;Departement=Bouches du Rhône");
     EXPECT_EQ(france.at("52"), "52=Code=52;Departement=Haute-Marne");
     EXPECT_EQ(france.count("20"), 0u);

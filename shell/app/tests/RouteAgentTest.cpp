@@ -18,6 +18,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QSpinBox>
@@ -31,6 +32,7 @@
 #include <set>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <functional>
 #include <map>
@@ -109,6 +111,7 @@
 #include "shell/forms/uServicesRapports.h"
 #include "shell/report/testing/PdfOutils.h"
 #include "shell/report/uFormPrevisualisation.h"
+#include "shell/texts/uLangues.h"
 #include "forms/readings/uFormsLectures.h"
 #include "forms/vehicle/uFormRapportKilometrageVehicule.h"
 #include "display/panels/uZemIdentCaract1B.h"
@@ -3740,7 +3743,6 @@ TEST_F(RouteAgentTest, ADeletedCardReadingIsGoneAfterValiderAndItsFileStaysInThe
     Ferme();
 }
 
-
 // The vehicle form's readings.
 TEST_F(RouteAgentTest, TheVehiclesDownloadIsListedShownRawAndItsActivitiesGoToADriverThenTheSourceIsRemoved) {
     ParametresPays("CP_AfficherArchiveDansVardex=1\nCP_VehiculePaysNonObligatoire=1\nCP_FormVehicule_CategorieObligatoire=0\n"
@@ -3829,7 +3831,6 @@ TEST_F(RouteAgentTest, TheVehiclesDownloadIsListedShownRawAndItsActivitiesGoToAD
     GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }
-
 
 // The vehicle form's charts and speed diagram.
 TEST_F(RouteAgentTest, TheVehiclesChartsAndSpeedDiagramDrawAndTheirDateTabAndMarkerComeBackWithTheControl) {
@@ -4277,6 +4278,150 @@ TEST_F(RouteAgentTest, ACompanyLockStillInForceFromBeforeTheDownloadedDaysIsTheV
               "TRANSPORTS MARTIN(F__C000000123456700)");
     EXPECT_EQ(Champ<QLabel>(*forme, "LabelVerrouAdresse").text().toStdString(), "1 RUE DU PORT");
     GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+// The driver activity report beside a vehicle-unit download: the unit's speeds replace a card's
+// distances only where it has recorded speeds.
+TEST_F(RouteAgentTest, TheDriversActivityReportKeepsTheCardsDistancesWhereTheVehicleUnitHasNoSpeeds) {
+    namespace kt = karvelon::testing;
+    ParametresPays("CP_RaveReportMode=2\n");
+    TRapportsPdf rapports;
+    Stocke({{"A.XML", EncodeDateTime(2006, 12, 1, 10, 0), "B-300", {}}});
+    EnregistreFormesConducteur();
+    EnregistreFormesVehicule();
+    Demarre();
+    std::filesystem::create_directories(temp.File("export"));
+    GetPoste(Reference()).SetCheminExport(temp.File("export"));
+    const std::string pdf = temp.File("export/activites.pdf");
+    rapports.Installe(*programme, pdf);
+    ASSERT_NE(Charge(), nullptr);
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    // Both cards drive 06:00-10:00 and 11:00-17:00 (UTC) from the 28th to the 30th of November,
+    // 750 km in the vehicle; the unit recorded DUPONT's days as his card did, with 40 s of speeds
+    // on the 30th at 07:00 only.
+    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
+    CarteConducteur("arnaud.C1B", "ARNAUD", "PAUL", "1000000999999900");
+    kt::VuTransferContent vu = kt::TypicalVuContent(EncodeDateTime(2006, 12, 1, 10, 0));
+    vu.overview.downloadablePeriodBegin = EncodeDate(2006, 11, 28);
+    vu.days.clear();
+    for (int d = 28; d <= 30; ++d) {
+        kt::VuActivityDay& jour = vu.days.emplace_back();
+        jour.date = EncodeDate(2006, 11, d);
+        jour.odometerAtMidnight = static_cast<std::uint32_t>(100000 + 250 * (d - 28));
+        kt::VuCardIWRecord& carte = jour.cardRecords.emplace_back();
+        carte.insertion = jour.date + 6.0 / 24;
+        carte.withdrawal = jour.date + 17.0 / 24;
+        carte.odometerAtInsertion = jour.odometerAtMidnight;
+        carte.odometerAtWithdrawal = jour.odometerAtMidnight + 250;
+        for (const auto& [activite, minute] : {std::pair{0, 0}, std::pair{3, 360}, std::pair{2, 600}, std::pair{3, 660},
+                                               std::pair{0, 1020}})
+            jour.changes.push_back(kt::ActivityChange(0, false, false, activite, minute));
+        jour.changes.push_back(kt::ActivityChange(1, false, true, 0, 0));
+    }
+    const std::vector<std::uint8_t> octets = kt::MakeVuTransfer(vu).Build();
+    temp.WriteFile("travail/camion.DDD", std::string(octets.begin(), octets.end()));
+    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
+    dialogs.Answer(mrYes);
+    ASSERT_TRUE(ImporteCarte("arnaud.C1B"));
+    ASSERT_TRUE(ImporteVU("camion.DDD"));
+    TakeMessages();
+    Charge()->SetLieuType(3);
+    Charge()->SetDebutPeriodeControle(EncodeDate(2006, 11, 27));
+    Charge()->SetControleDate(EncodeDateTime(2006, 12, 1, 10, 0));
+
+    // The Km column of each day row of the driver's report, in order.
+    const auto kilometres = [&](const std::string& nom) {
+        emit BoutonMenu("Conducteurs").Clicked();
+        ProcessEvents();
+        TFormConducteur* forme = FormeConducteur();
+        std::vector<std::string> colonne;
+        if (forme == nullptr)
+            return colonne;
+        for (TConducteur* conducteur : Charge()->GetrConducteur())
+            if (conducteur->GetNom() == nom)
+                forme->BoldListHandle().SetCurrentElement(conducteur);
+        ProcessEvents();
+        std::filesystem::remove(pdf);
+        dialogs.Answer(mrYes);
+        Clic(*forme, "BitBtnRapportActivites");
+        TakeMessages();
+        std::istringstream lignes(karvelon::testing::PdfTexte(pdf));
+        for (std::string ligne; std::getline(lignes, ligne);) {
+            std::istringstream flux(ligne);
+            std::vector<std::string> mots{std::istream_iterator<std::string>(flux), std::istream_iterator<std::string>()};
+            if (mots.size() == 14 && mots[0].size() == 10 && mots[0][2] == '/')
+                colonne.push_back(mots[12]);
+        }
+        return colonne;
+    };
+    // Days from the 27th: the 30th's driving is its own day from the rest of the 29th on, the 30th
+    // and the 1st of December are empty. The 30th's measured morning gives 1 km.
+    const std::vector<std::string> dupont{"-", "250", "250", "151", "-", "-"};
+    const std::vector<std::string> arnaud{"-", "250", "250", "250", "-", "-"};
+    EXPECT_EQ(kilometres("DUPONT"), dupont);
+    EXPECT_EQ(kilometres("ARNAUD"), arnaud);
+
+    // Kept, closed, the program started again: the vehicle loaded by its form, then the drivers.
+    ValideModeles();
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Redemarre();
+    ASSERT_NE(Charge(), nullptr);
+    rapports.Installe(*programme, pdf);
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    emit BoutonMenu("Véhicules").Clicked();
+    ProcessEvents();
+    ASSERT_NE(FormeVehicule(), nullptr);
+    ASSERT_TRUE(FormeVehicule()->GetVehicule()->GetisLoaded());
+    EXPECT_EQ(kilometres("DUPONT"), dupont);
+    EXPECT_EQ(kilometres("ARNAUD"), arnaud);
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+// The search window open while the officer changes the language (F7 in the debug mode): its
+// title, tab titles, column titles and buttons follow, and French comes back.
+TEST_F(RouteAgentTest, TheOpenSearchWindowFollowsALanguageChosenWithF7) {
+    temp.WriteFile("exe/lang/ENG.lng", "[Language]\nName=English\nCode=ENG\n[TFormRecherche]\nCaption=Search ...\n"
+                                       "TabSheetConducteur.Caption=Driver\nListView1.Columns.1.Caption=Surname\n"
+                                       "BitBtn1.Caption=Close\n");
+    SetModeMiseAuPoint(false);
+    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
+    Demarre();
+    Touche(Qt::Key_F3);
+    TFormRecherche* recherche = Recherche();
+    ASSERT_NE(recherche, nullptr);
+    ASSERT_TRUE(recherche->isVisible());
+    const auto textes = [recherche] {
+        return std::vector<std::string>{
+            recherche->windowTitle().toStdString(),
+            recherche->findChild<QTabWidget*>("PageControl1")->tabText(static_cast<int>(TOngletRecherche::Conducteur)).toStdString(),
+            recherche->ListView(TOngletRecherche::Conducteur).headerItem()->text(1).toStdString(),
+            Champ<QPushButton>(*recherche, "BitBtn1").text().toStdString()};
+    };
+    const std::vector<std::string> francais{"Recherche ...", "Conducteur", "Nom", "Fermer"};
+    EXPECT_EQ(textes(), francais);
+    // Back in the main window, the language menu of F7 (the debug mode on with F5), its entry
+    // clicked.
+    const auto choisitLangue = [this](const char* nom) {
+        programme->FormMain().activateWindow();
+        QApplication::setActiveWindow(&programme->FormMain());
+        Touche(Qt::Key_F5);
+        Touche(Qt::Key_F7);
+        QMenu& menu = *programme->FormMain().MenuLangue();
+        ASSERT_TRUE(menu.isVisible());
+        for (QAction* action : menu.actions())
+            if (action->text() == QString::fromUtf8(nom))
+                QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(action).center());
+        ProcessEvents();
+        EXPECT_FALSE(menu.isVisible());
+    };
+    choisitLangue("English");
+    EXPECT_EQ(programme->Langues().LangueCourante(), "ENG");
+    EXPECT_EQ(textes(), (std::vector<std::string>{"Search ...", "Driver", "Surname", "Close"}));
+    choisitLangue("Français");
+    EXPECT_EQ(textes(), francais);
+    SetModeMiseAuPoint(false);
     Ferme();
 }
 

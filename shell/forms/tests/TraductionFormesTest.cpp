@@ -4,6 +4,8 @@
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTreeWidget>
 
 #include "display/testing/GuiTest.h"
 #include "platform/testing/TempFolder.h"
@@ -32,13 +34,34 @@ public:
     QLabel* sansNom;
 };
 
+// Tab pages and a list with column titles, all given in the code.
+class TFormPages : public TFormAncetre {
+    Q_OBJECT
+public:
+    TFormPages() {
+        pages = new QTabWidget(this);
+        pages->setObjectName("PageControl1");
+        for (const char* nom : {"TabSheetUn", "TabSheetDeux"}) {
+            auto* page = new QWidget(pages);
+            page->setObjectName(nom);
+            pages->addTab(page, QString(nom).mid(8));
+        }
+        liste = new QTreeWidget(this);
+        liste->setObjectName("ListView1");
+        liste->setHeaderLabels({"Contrôle", "Nom"});
+    }
+    QTabWidget* pages;
+    QTreeWidget* liste;
+};
+
 namespace {
 
 constexpr const char* kAnglais =
     "[Language]\nName=English\nCode=ENG\n"
     "[TFormEssai]\nFormEssai.Caption=Test form\nBoutonOk.Caption=Accept\nLabelNom.Hint=\"The driver's name \"\n"
     "Fixe.Caption=Fixed\n"
-    "[TFormAutre]\nLabelNom.Caption=Other\n";
+    "[TFormAutre]\nLabelNom.Caption=Other\n"
+    "[TFormPages]\nTabSheetDeux.Caption=Two\nListView1.Columns.1.Caption=Name\nListView1.Columns.2.Caption=None\n";
 
 class TraductionFormesTest : public testing::GuiTest {
 protected:
@@ -68,6 +91,26 @@ TEST_F(TraductionFormesTest, FormsTakeTheCurrentLanguageAndGoBackToFrench) {
 
     ASSERT_TRUE(langues.ChargeLangue("ENG"));
     EXPECT_EQ(form.bouton->text(), "Accept");
+}
+
+// Tab titles and column titles follow too, a tab by its page wherever the page has moved.
+TEST_F(TraductionFormesTest, TabTitlesAndColumnTitlesFollowTheLanguage) {
+    const TTraductionFormes traduction(langues);
+    TFormPages form;
+    form.show();
+    const auto titres = [&form] {
+        QStringList t;
+        for (int i = 0; i < form.pages->count(); ++i) t << form.pages->tabText(i);
+        for (int c = 0; c < form.liste->columnCount(); ++c) t << form.liste->headerItem()->text(c);
+        return t.join("|").toStdString();
+    };
+    ASSERT_TRUE(langues.ChargeLangue("ENG"));
+    EXPECT_EQ(titres(), "Un|Two|Contrôle|Name");
+    ASSERT_TRUE(langues.ChargeLangue("FRA"));
+    EXPECT_EQ(titres(), "Un|Deux|Contrôle|Nom");
+    form.pages->removeTab(0);
+    ASSERT_TRUE(langues.ChargeLangue("ENG"));
+    EXPECT_EQ(titres(), "Two|Contrôle|Name");
 }
 
 TEST_F(TraductionFormesTest, WithoutATranslationFormsKeepTheirTexts) {

@@ -2,10 +2,12 @@
 #include <algorithm>
 
 #include <QtCore/QBuffer>
+#include <QtCore/QDate>
 
 #include <gtest/gtest.h>
 
 #include "shell/report/tests/RapportFixture.h"
+#include "tacho/model/uZemFormatSettings.h"
 
 namespace karvelon::testing {
 namespace {
@@ -259,6 +261,21 @@ TEST_F(MiseEnPageTest, PicturesComeFromTheProjectOrTheirField) {
     projet.SetBitmap("P", "BitMapL", logo);
     rendu = MiseEnPage(projet);
     EXPECT_EQ(rendu.Pages[0].Elements[0].Image.pixelColor(0, 0), QColor(Qt::blue));
+}
+
+TEST(MiseEnPageDate, ADateItemPrintsTheDayOfPrintingAfterItsParameter) {
+    const TempFolder dossier;
+    TReportProject projet = ProjetTest(dossier, R"(<project code="DATE"><report name="Report1"><page name="P">
+        <band kind="pagefooter" height="10"><date name="Jour" w="40" h="5" param="Date"/></band>
+      </page></report></project>)");
+    TZemFormatSettings reglages;
+    reglages.ShortDateFormat = "dd/mm/yyyy";
+    const FormatSettingsGuard installes(reglages);
+    const QString aujourdhui = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    projet.SetParam("Date", "Date");
+    EXPECT_EQ(MiseEnPage(projet).Pages[0].Elements.at(0).Chaine, "Date " + aujourdhui);
+    projet.SetParam("Date", "");
+    EXPECT_EQ(MiseEnPage(projet).Pages[0].Elements.at(0).Chaine, aujourdhui);
 }
 
 }  // namespace

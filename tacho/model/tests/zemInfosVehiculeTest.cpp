@@ -71,6 +71,34 @@ TEST_F(VehicleFactsTest, DistancesComeFromTheSpeedRecordsInsideEachDrivingPeriod
     EXPECT_FALSE(otherOwn->GetAvecKms());
 }
 
+// A period the unit recorded no speed in measures nothing: the driver's matching activity keeps
+// the distance his card gave; a recorded speed, even under half a kilometre, replaces it.
+TEST_F(VehicleFactsTest, ADriverKeepsHisDistanceWhereTheUnitRecordedNoSpeed) {
+    struct Cas {
+        const char* nom;
+        std::vector<double> metres;  // the speed record at the period's start; none when empty
+        std::int32_t attendus;
+        bool marque;
+    };
+    for (const Cas& cas : {Cas{"no speed", {}, 120, false}, Cas{"499 m", {499}, 0, true}, Cas{"1.5 km", {900, 600}, 2, true}}) {
+        SCOPED_TRACE(cas.nom);
+        TzemLectureManager unite;
+        TzemLectureManager conducteur;
+        unite.SetTypeProprietaire(tpVehicule);
+        conducteur.SetTypeProprietaire(tpConducteur);
+        TEventActivite* source = Driving(unite, At(10), At(11), true);
+        if (!cas.metres.empty()) unite.GetEventList(0).Add(Metres(At(10), cas.metres));
+        TEventActivite* propre = Driving(conducteur, At(10), At(11), false);
+        propre->SetKms(120);
+        for (TzemLectureManager* m : {&unite, &conducteur}) m->GetEventList(0).Sort();
+        CalcDistanceFromSpeed({{"1000000123456701", &conducteur}}, {&unite});
+        EXPECT_TRUE(source->GetAvecKms());
+        EXPECT_EQ(source->GetKms(), cas.metres.empty() ? 0 : cas.attendus);
+        EXPECT_EQ(propre->GetKms(), cas.attendus);
+        EXPECT_EQ(propre->GetAvecKms(), cas.marque);
+    }
+}
+
 TEST_F(VehicleFactsTest, OnlyAnExactlyMatchingDrivingActivityReceivesTheDistance) {
     TEventActivite* source = Driving(vehicle, At(10), At(10, 10), true);
     source->SetKms(42);

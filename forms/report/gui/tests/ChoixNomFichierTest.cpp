@@ -8,6 +8,7 @@
 #include "forms/report/gui/uFormChoixNomFichierRapport.h"
 #include "platform/testing/TempFolder.h"
 #include "shell/forms/uExecuteurModal.h"
+#include "shell/texts/uFormLocalisationConst.h"
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 
@@ -56,6 +57,19 @@ TEST_F(ChoixNomFichierTest, EmptyAndExistingNamesAreRefusedAndTheDialogStays) {
     EXPECT_TRUE(forme.CheminComplet().empty());
     EXPECT_TRUE(forme.isVisible());
     EXPECT_TRUE(Edit(forme)->hasFocus());
+}
+
+TEST_F(ChoixNomFichierTest, TheRefusalsSpeakTheLanguageOfTheCatalogue) {
+    TFormLocalisationConst textes;
+    ASSERT_TRUE(textes.TraduitLibelle("LabelSVeuillezSaisirNomFichier", "Please type a file name"));
+    ASSERT_TRUE(textes.TraduitLibelle("LabelSFichierExisteDejaChoisirAutreNom", "That file exists, choose another name"));
+    SetTextesFormes(&textes);
+    forme.BitBtnValiderClick();
+    std::ofstream(dossier.Path() + "A^B_1_pris.pdf") << "x";
+    Tape("pris");
+    forme.BitBtnValiderClick();
+    SetTextesFormes(nullptr);
+    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"Please type a file name", "That file exists, choose another name"}));
 }
 
 // The registered dialog through a scripted runner.
