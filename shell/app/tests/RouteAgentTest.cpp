@@ -712,9 +712,13 @@ protected:
     };
     std::optional<TRegleUE> regleUE;
     void DemarreAvecCarteImportee(const std::vector<TTypeUE>& types) {
-        temp.WriteFile("travail/Karvelon.INI", "[PARAM]\nCountry=BE\n");
         ParametresPays("CP_AutoriserSuppressionInfractionsNonManuelles=1\nCP_SauvegardeModifsEnDirect=1\n", "BE");
         TypesInfractionUE(types);
+        DemarreAvecCarteBelge(JourneeLongue());
+    }
+    // The same without reference types, DUPONT's card of these days.
+    void DemarreAvecCarteBelge(const std::vector<karvelon::testing::CardDailyRecord>& jours) {
+        temp.WriteFile("travail/Karvelon.INI", "[PARAM]\nCountry=BE\n");
         Stocke({{"A.XML", EncodeDateTime(2006, 12, 1, 10, 0), "B-100", {}}});
         regleUE.emplace();
         SetHorlogeGlobale([] { return EncodeDateTime(2006, 12, 1, 10, 0); });
@@ -724,7 +728,7 @@ protected:
         Charge()->SetDebutPeriodeControle(EncodeDate(2006, 11, 1));
         Charge()->SetFinPeriodeControle(EncodeDate(2006, 11, 30));
         GetFenetrePrincipale()->SetControleOuvert(true);
-        CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700", JourneeLongue());
+        CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700", jours);
         ASSERT_TRUE(ImporteCarte("dupont.C1B"));
     }
     // Closed and started again, the driver form embedded on its "Infractions" page.
@@ -4096,18 +4100,8 @@ TEST_F(RouteAgentTest, OnAFreshInstallTheSearchFindsTheCardsInfringementsWithThe
                 jour.changes.push_back(ActivityChange(0, false, false, activite, minute));
         }
     }
-    temp.WriteFile("travail/Karvelon.INI", "[PARAM]\nCountry=BE\n");
-    Stocke({{"A.XML", EncodeDateTime(2006, 12, 1, 10, 0), "B-100", {}}});
-    regleUE.emplace();
-    SetHorlogeGlobale([] { return EncodeDateTime(2006, 12, 1, 10, 0); });
-    EnregistreFormesConducteur();
-    Demarre();
-    ASSERT_NE(Charge(), nullptr);
-    Charge()->SetDebutPeriodeControle(EncodeDate(2006, 11, 1));
-    Charge()->SetFinPeriodeControle(EncodeDate(2006, 11, 30));
-    GetFenetrePrincipale()->SetControleOuvert(true);
-    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700", jours);
-    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
+    DemarreAvecCarteBelge(jours);
+    ASSERT_FALSE(HasFatalFailure());
 
     // What the officer reads: each listed infringement's row (after its blank first column), then
     // its national code, gravity and finding once it is chosen.
@@ -4128,7 +4122,7 @@ TEST_F(RouteAgentTest, OnAFreshInstallTheSearchFindsTheCardsInfringementsWithThe
     };
     const std::vector<std::string> attendues = {
         "Conduite continue | 05:30 | 120 |  | True | 27791 | 4ème classe | "
-        "Conduite continue de 05:30 à partir du 28/11/2006 à 07:00 sans pause suffisante. ",
+        "Conduite continue de 05:30 à partir du 28/11/2006 à 07:00 sans pause suffisante. Pauses : ",
         "Conduite journalière | 11:00 | 120 | 00:45 | True | 27790 | 4ème classe | "
         "Durée de conduite journalière dépassée le 28/11/2006 (11:00). ",
         "Repos journalier | 05:00 | 400 | 05:00 | True | 27795 | 5ème classe | "
