@@ -58,6 +58,7 @@ TProgramme::TProgramme(TOptionsDemarrage options) : options_(std::move(options))
     vocabulaire_->SetFormTextes(textes_.get());
     langues_ = std::make_unique<TGestionLangues>(*textes_, *vocabulaire_, dossier);
     services_ = std::make_unique<TServicesShell>(*textes_, *vocabulaire_);
+    services_->SetRepertoireExecutableLien(dossier);
     CreeFenetreDebugTrace();
     // Qt's own texts (standard buttons, dialogs) follow the program's language, French by default.
     langues_->Abonne([](const std::string& code) { platform::InstallQtTranslations(code); });

@@ -38,6 +38,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -270,6 +271,9 @@ protected:
         EnregistreFormRecherche();
         EnregistreFormesDialogues();
         temp.WriteFile("travail/Karvelon.INI", "[PARAM]\nCountry=FR\n");
+        // The rule text file the build puts beside the program.
+        std::filesystem::copy_file(std::filesystem::path(KARVELON_PROGRAM).parent_path() / "DSFRENCH.INI",
+                                   temp.File("exe/DSFRENCH.INI"));
     }
     ~RouteAgentTest() override {
         programme.reset();
@@ -4100,6 +4104,15 @@ TEST_F(RouteAgentTest, OnAFreshInstallTheSearchFindsTheCardsInfringementsWithThe
                 jour.changes.push_back(ActivityChange(0, false, false, activite, minute));
         }
     }
+    // The working folder is current, as when the officer starts the program; it holds no rule text file.
+    struct TDossierCourant {
+        std::filesystem::path avant = std::filesystem::current_path();
+        ~TDossierCourant() {
+            std::error_code erreur;
+            std::filesystem::current_path(avant, erreur);
+        }
+    } dossierCourant;
+    std::filesystem::current_path(temp.File("travail"));
     DemarreAvecCarteBelge(jours);
     ASSERT_FALSE(HasFatalFailure());
 
