@@ -54,7 +54,7 @@ void AttributsFrance2010(TEcrivainReference& e, std::string_view ref, const TCha
     e.Attribut(ref, "CodeInfractionInterne", CodeInterne2010(Champ(f, 1)));
     e.Attribut(ref, "SousGroupe", Champ(f, 11));
     e.Attribut(ref, "Gravite", Champ(f, 7));
-    e.Attribut(ref, "CodeReglementation", Mappe(Champ(f, 13), {{"CEE", "UE"}}));
+    e.Attribut(ref, "CodeReglementation", ReglementationFrance2010(Champ(f, 13)));
     e.Attribut(ref, "CodeNational", Champ(f, 1));
     if (!Champ(f, 14).empty()) e.Attribut(ref, "CodeEurope", Champ(f, 14));
 }
@@ -129,6 +129,8 @@ std::string_view CodeInterne2010(std::string_view code) {
         if (code == de) return interne;
     return {};
 }
+
+std::string_view ReglementationFrance2010(std::string_view valeur) { return Mappe(valeur, {{"CEE", "UE"}}); }
 
 std::string_view ReglementationComplement(std::string_view valeur) {
     return Mappe(valeur, {{"CEE", "UE"}, {"ARV1", "OTR1"}, {"OLR1", "OTR1"}, {"ARV2", "OTR2"}, {"OLR2", "OTR2"}});

@@ -38,6 +38,8 @@ std::string_view Champ(const std::vector<std::string_view>& champs, std::size_t 
 bool CodeExclu(std::string_view code);
 // Format 1's internal code of an infringement code (empty when the table has none).
 std::string_view CodeInterne2010(std::string_view code);
+// Format 1's regulation: "CEE" is "UE".
+std::string_view ReglementationFrance2010(std::string_view valeur);
 // Format 2's regulation: "CEE" is "UE", "ARV1"/"OLR1" "OTR1", "ARV2"/"OLR2" "OTR2".
 std::string_view ReglementationComplement(std::string_view valeur);
 

@@ -261,6 +261,7 @@ void TFormConducteur::RechercheInfractions(bool ok) {
     }
     {
         TSablier sablier;
+        lien->OublieConstatsEcartes();
         try {
             lien->InfractionSource().CalculInfraction(conducteur->GetNumeroModule(), 0, DateOf(controle->GetDebutPeriodeControle()),
                                                       controle->GetFinPeriodeControleCalcEdition());
@@ -274,13 +275,17 @@ void TFormConducteur::RechercheInfractions(bool ok) {
         MajRecaps(conducteur);
         RestaureListeInfractions();
     }
-    if (infractions_.Count() > 0) {
+    // Findings left out for want of a type are told, never taken for a period without infringement.
+    const std::string nonRetenues =
+        MessageInfractionsNonRetenues(textes.Texte("LabelSInfractionsNonRetenues"), lien->ConstatsEcartes());
+    if (infractions_.Count() > 0)
         infractions_.SetCurrentIndex(0);
-        return;
-    }
-    ZemShowMessage(ToQString(MessageAucuneInfraction(textes.Texte("LabelAucuneInfraction"), textes.Texte("Labelau"),
-                                                     controle->GetDebutPeriodeControle(), controle->GetFinPeriodeControleCalc(),
-                                                     ConfigPays().CP_AucuneInfraction23h59, CurrentZemFormatSettings())));
+    else if (nonRetenues.empty())
+        ZemShowMessage(ToQString(MessageAucuneInfraction(textes.Texte("LabelAucuneInfraction"), textes.Texte("Labelau"),
+                                                         controle->GetDebutPeriodeControle(), controle->GetFinPeriodeControleCalc(),
+                                                         ConfigPays().CP_AucuneInfraction23h59, CurrentZemFormatSettings())));
+    if (!nonRetenues.empty())
+        ZemShowMessage(ToQString(nonRetenues));
 }
 
 void TFormConducteur::MajRecaps(TConducteur* conducteur) {

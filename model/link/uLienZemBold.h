@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/frame/zemInfractionSources.h"
+#include "model/link/uConstatsEcartes.h"
 #include "model/control/BusinessClassesControle.h"
 #include "tacho/model/zemEventBases.h"
 #include "tacho/model/zemEventQuerysConst.h"
@@ -98,6 +99,11 @@ public:
     void HandleInfractionDecoupage(TzemInfractionSource& source, TEventActivite& activite, const std::string& code);
     // The answer to the engine's parameter key; value holds the engine's default on entry.
     void HandleInfractionParametrage(const std::string& key, TVariant& value);
+    // The findings dropped since the last OublieConstatsEcartes because no infringement type with
+    // a national code took them (not those whose national code the user excluded from detection),
+    // one entry per internal code in the order met.
+    const std::vector<TConstatEcarte>& ConstatsEcartes() const { return constatsEcartes_; }
+    void OublieConstatsEcartes() { constatsEcartes_.clear(); }
 
     // ---- activity modifications ----
     // Objects of the older form when the controlable has any, else lines.
@@ -157,6 +163,7 @@ private:
     TInfraction& NouvelleInfraction(const TEventInfraction& event, const std::string& pays);
     void Garde(TInfraction& infraction, TEventInfraction& event);
     bool GardeOuSupprime(TInfraction& infraction, TEventInfraction& event);
+    void Ecarte(const TEventInfraction& event);
     // Parameters.
     bool ParametreCommun(const std::string& key, TVariant& value, const TConducteur* conducteur);
     bool ParametreConducteur(const std::string& key, TVariant& value, const TConducteur& conducteur);
@@ -183,6 +190,7 @@ private:
 
     TControlable& controlable_;
     std::vector<std::string> lignesModif_;
+    std::vector<TConstatEcarte> constatsEcartes_;
     // Destroyed in reverse: the source before the query, the readings last.
     TLiensLectures liensLectures_;
     TLiensInfractions liensInfractions_;

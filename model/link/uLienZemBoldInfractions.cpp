@@ -69,6 +69,16 @@ void CopieType(TInfraction& infraction, const TInfractionType& type) {
 
 bool EstReglementation(const std::string& reglementation, const char* code) { return SameTextNoCase(reglementation, code); }
 
+// What a code is: its family's label under the regulation, else the short name of the first type
+// of any regulation holding the code.
+std::string IntituleCode(const TModelSpace* reference, const std::string& reglementation, std::int32_t code) {
+    const TInfractionListe* liste = ListeParCode(reference, reglementation, code);
+    if (liste != nullptr && !liste->GetIntitule().empty()) return liste->GetIntitule();
+    for (const TInfractionType* type : Types(reference))
+        if (CodeInterneContient(type->GetCodeInfractionInterne(), code)) return type->GetNomReduit();
+    return std::string();
+}
+
 }  // namespace
 
 TInfraction& TLinkZemBold::NouvelleInfraction(const TEventInfraction& event, const std::string& pays) {
@@ -106,11 +116,23 @@ void TLinkZemBold::Garde(TInfraction& infraction, TEventInfraction& event) {
     infraction.SetrConducteur(conducteur);
 }
 
+void TLinkZemBold::Ecarte(const TEventInfraction& event) {
+    const std::int32_t code = event.CodeInfractionInterne;
+    for (TConstatEcarte& constat : constatsEcartes_)
+        if (constat.Code == code) {
+            ++constat.Nombre;
+            return;
+        }
+    constatsEcartes_.push_back({code, IntituleCode(GetLienZemBoldShell().Reference(), Reglementation, code), 1});
+}
+
 bool TLinkZemBold::GardeOuSupprime(TInfraction& infraction, TEventInfraction& event) {
     const std::string natinf = infraction.GetNATINF();
     const TModelSpace* reference = GetLienZemBoldShell().Reference();
-    if (natinf.empty() || reference == nullptr || !InfractionADetecter(*reference, natinf)) {
+    const bool sansType = natinf.empty() || reference == nullptr;
+    if (sansType || !InfractionADetecter(*reference, natinf)) {
         ZemDebugOutput("Infraction supprimee NATINF=" + natinf);
+        if (sansType) Ecarte(event);
         infraction.Delete();
         return false;
     }
@@ -152,6 +174,7 @@ void TLinkZemBold::HandleInfraction(TzemInfractionSource&, TEventInfraction& eve
         liste = ListeParCode(reference, Reglementation, codeModifie);
         if (liste == nullptr) {
             ZemDebugOutput("Pas de liste pour le code " + std::to_string(codeModifie));
+            Ecarte(event);
             return;
         }
     }

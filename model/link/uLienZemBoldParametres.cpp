@@ -1,4 +1,9 @@
-// The engine's parameters answered from the workstation, the control and the country settings.
+// The engine's parameters answered from the workstation, the control, the country settings and
+// the program's folder.
+#include <filesystem>
+#include <system_error>
+
+#include "engine/frame/uZemDsFile.h"
 #include "model/link/uLienZemBold.h"
 #include "model/link/uLienZemBoldServices.h"
 #include "model/reference/BusinessClassesPyx.h"
@@ -66,6 +71,24 @@ TVariant ReposHebdomadaire(const TConducteur* conducteur, const TOptionsPoste& p
     return Heures(45);
 }
 
+// The engine looks for its rule text file in the current folder when it is given no folder. The
+// program keeps its working folder current, while its own file lies beside it: the working folder
+// when it holds one, else the program's folder. A folder the engine already has, or an unknown
+// program folder, is left alone.
+bool DossierTextesRegles(TVariant& value) {
+    if (!value.AsString().empty()) return false;
+    std::error_code erreur;
+    const std::string& travail = GetRepertoireTravail();
+    if (std::filesystem::is_regular_file(travail + kNomFichierTexte, erreur)) {
+        value = travail;
+        return true;
+    }
+    const std::string programme = GetLienZemBoldShell().RepertoireExecutable();
+    if (programme.empty()) return false;
+    value = programme;
+    return true;
+}
+
 }  // namespace
 
 void TLinkZemBold::HandleInfractionParametrage(const std::string& key, TVariant& value) {
@@ -115,6 +138,7 @@ bool TLinkZemBold::ParametreCommun(const std::string& key, TVariant& value, cons
     else if (key == "DOUZE_SEMAINES") value = 16;
     else if (key == "DispoDansS") value = pays.CP_AllAvailabilityInWorkInfringment;
     else if (key == "INF_SS69_JOUR") value = pays.CP_WorkTime6h9hOnWholeDay;
+    else if (key == "REPFICHIERTEXTE") return DossierTextesRegles(value);
     else return false;
     return true;
 }

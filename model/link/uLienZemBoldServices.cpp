@@ -49,6 +49,7 @@ int ILienZemBoldShell::GetModeApplication() const { return 0; }
 bool ILienZemBoldShell::IsModeMiseAuPoint() const { return false; }
 bool ILienZemBoldShell::GraviteEUApplicable() const { return false; }
 TParametresPaysLien ILienZemBoldShell::ParametresPays() const { return {}; }
+std::string ILienZemBoldShell::RepertoireExecutable() const { return {}; }
 
 std::string ILienZemBoldShell::Texte(TTexteModif texte) const {
     const auto index = static_cast<std::size_t>(texte);

@@ -1,9 +1,10 @@
 #pragma once
 // What the readings link asks of the application shell: the reference data, the edition and the
-// debug mode, the country settings the engine's parameters come from, the texts that describe
-// activity modifications and the hourglass. The shell installs its implementation at start-up
-// (not owned: it keeps it alive until it installs nullptr again); until then the built-in one
-// answers, without reference data, in the default edition, with the French texts.
+// debug mode, the country settings the engine's parameters come from, the program's folder, the
+// texts that describe activity modifications and the hourglass. The shell installs its
+// implementation at start-up (not owned: it keeps it alive until it installs nullptr again); until
+// then the built-in one answers, without reference data or program folder, in the default edition,
+// with the French texts.
 #include <cstdint>
 #include <string>
 
@@ -79,6 +80,8 @@ public:
     // True when the current control's period starts on or after the EU gravity date.
     virtual bool GraviteEUApplicable() const;
     virtual TParametresPaysLien ParametresPays() const;
+    // The program's folder, with a trailing separator; empty: unknown.
+    virtual std::string RepertoireExecutable() const;
     virtual std::string Texte(TTexteModif texte) const;
     // The hourglass cursor on or off.
     virtual void Sablier(bool actif) const;

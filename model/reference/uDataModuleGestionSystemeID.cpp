@@ -9,6 +9,7 @@
 #include "model/reference/uFuseauxHoraires.h"
 #include "model/reference/uGestionInfraction.h"
 #include "model/reference/uPosteSession.h"
+#include "model/reference/uReferenceInfractionsLivree.h"
 #include "model/reference/uTextesReference.h"
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
@@ -141,6 +142,7 @@ void TDataModuleGestionSystemeID::zemGestionSystemeIDMainCreateSystemeID(TzemGes
             dynamic_cast<TInfractionReglementation*>(gestion.FindSystemeID("InfractionReglementation", "UE")));
     SeedInfractionListes();
     RelieFamillesReglementations();
+    SeedTypesInfraction();
     for (const char* marque : kMarques) gestion.CreateSimple("Marque", marque, "intitule");
     for (const std::string& item : GetTextesReference().ListeReference(TListeReference::TypeVehiculeBG)) {
         const TItemSysteme seed = DecoupeItemSysteme(item);
@@ -172,6 +174,11 @@ void TDataModuleGestionSystemeID::SeedReglementations() {
 
 void TDataModuleGestionSystemeID::SeedInfractionListes() {
     MetAJourListe(TListeReference::CodeInfractionInterne, "InfractionListe", "Intitule");
+}
+
+void TDataModuleGestionSystemeID::SeedTypesInfraction() {
+    if (!Reference().AllInstances<TInfractionType>().empty()) return;
+    TLecteurReferenceInfraction(*persistance_).LitTexte(platform::Cp1252ToUtf8(std::string(ReferenceInfractionsLivree())));
 }
 
 void TDataModuleGestionSystemeID::RelieFamillesReglementations() {

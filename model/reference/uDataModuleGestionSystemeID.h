@@ -4,7 +4,7 @@
 // zones; it keeps the infringement codes the user excluded from detection.
 //
 // Seeded objects are created once and then belong to the user (licence categories, control forces,
-// foreign officers, the second workstation, makes); countries are rebuilt at every start;
+// foreign officers, the second workstation, makes, the shipped infringement types); countries are rebuilt at every start;
 // departments, regulations and the labels of the infringement families follow their lists
 // (uListesReference.h, through the installed texts) at every start and change of language.
 #include <string>
@@ -54,6 +54,10 @@ public:
     void SeedReglementations();
     // Creates the infringement families; an existing one only takes its label.
     void SeedInfractionListes();
+    // Reads the infringement reference the program ships (uReferenceInfractionsLivree.h) when the
+    // reference model holds no infringement type: on a first start, or after every type was
+    // deleted. The types then belong to the user; the reference files read after it add to them.
+    void SeedTypesInfraction();
     // Deletes the regulations "OTR1" and "OTR2" (the shell, with CP_HideOTR1andOTR2).
     void DeleteReglementationsOTR();
 

@@ -1,8 +1,10 @@
 #pragma once
-// What the readings link asks of the shell, answered from the global state, the country settings
-// and the texts form; and the link's regulation flag kept in step with the current control.
+// What the readings link asks of the shell, answered from the global state, the country settings,
+// the program's folder and the texts form; and the link's regulation flag kept in step with the
+// current control.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "model/link/uLienZemBoldServices.h"
 
@@ -19,18 +21,22 @@ public:
 
     // The reference space, once the persistence exists; empty: none.
     void SetReference(std::function<TModelSpace*()> reference) { reference_ = std::move(reference); }
+    // With a trailing "/".
+    void SetRepertoireExecutable(std::string dossier) { repertoireExecutable_ = std::move(dossier); }
 
     TModelSpace* Reference() const override;
     int GetModeApplication() const override;
     bool IsModeMiseAuPoint() const override;
     bool GraviteEUApplicable() const override;
     TParametresPaysLien ParametresPays() const override;
+    std::string RepertoireExecutable() const override { return repertoireExecutable_; }
     std::string Texte(TTexteModif texte) const override;
     void Sablier(bool actif) const override;
 
 private:
     const TFormLocalisationConst& textes_;
     std::function<TModelSpace*()> reference_;
+    std::string repertoireExecutable_;
 };
 
 // The link's flag SetReglementationEnVigueur follows ReglementationApplicable of the workstation's

@@ -61,6 +61,7 @@ TProgramme::TProgramme(TOptionsDemarrage options) : options_(std::move(options))
     langues_ = std::make_unique<TGestionLangues>(*textes_, *vocabulaire_, dossier);
     traduction_ = std::make_unique<TTraductionFormes>(*langues_);
     services_ = std::make_unique<TServicesShell>(*textes_, *vocabulaire_);
+    services_->SetRepertoireExecutableLien(dossier);
     CreeFenetreDebugTrace();
     // Qt's own texts (standard buttons, dialogs) follow the program's language, French by default.
     langues_->Abonne([](const std::string& code) { platform::InstallQtTranslations(code); });

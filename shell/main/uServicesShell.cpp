@@ -152,6 +152,10 @@ void TServicesShell::SetReferenceLien(std::function<TModelSpace*()> reference) {
     impl_->lien.SetReference(std::move(reference));
 }
 
+void TServicesShell::SetRepertoireExecutableLien(const std::string& dossier) {
+    impl_->lien.SetRepertoireExecutable(dossier);
+}
+
 void TServicesShell::SetDebugSink(TDebugSink sink) { SetZemDebugSink(std::move(sink)); }
 
 }  // namespace karvelon

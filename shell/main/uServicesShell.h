@@ -58,6 +58,8 @@ public:
     void SetDebugSink(TDebugSink sink);
     // The reference space the readings link reads, once the persistence exists.
     void SetReferenceLien(std::function<TModelSpace*()> reference);
+    // The program's folder the readings link gives the engine, with a trailing "/".
+    void SetRepertoireExecutableLien(const std::string& dossier);
 
 private:
     class TImpl;

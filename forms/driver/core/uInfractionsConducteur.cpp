@@ -44,6 +44,17 @@ std::string MessageAucuneInfraction(const std::string& aucune, const std::string
            DateOuBlanc(jour, finDate, format) + " " + FormatDateTimeZem(format.LongTimeFormat, finHeure, format);
 }
 
+std::string MessageInfractionsNonRetenues(const std::string& texte, const std::vector<TConstatEcarte>& constats) {
+    if (constats.empty()) return std::string();
+    std::string message = texte;
+    for (const TConstatEcarte& constat : constats) {
+        message += "\n" + std::to_string(constat.Code);
+        if (!constat.Intitule.empty()) message += " - " + constat.Intitule;
+        message += " : " + std::to_string(constat.Nombre);
+    }
+    return message;
+}
+
 TListOrder OrdreInfractions(int mode) {
     if (mode == 1)
         return OrderByNumber<TInfraction>([](const TInfraction& i) { return i.GetDebutLocal(); });

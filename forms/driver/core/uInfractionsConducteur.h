@@ -1,10 +1,11 @@
 #pragma once
-// The infringement tab's rules without widgets: the "no infringement" message, the list's sort
-// orders and columns.
+// The infringement tab's rules without widgets: the "no infringement" and "left out" messages, the
+// list's sort orders and columns.
 #include <string>
 #include <vector>
 
 #include "display/core/zemListHandle.h"
+#include "model/link/uConstatsEcartes.h"
 #include "tacho/model/uZemFormatSettings.h"
 
 namespace karvelon {
@@ -16,6 +17,11 @@ struct TConfigPays;
 // back. Dates in the short format (a blank for 0), the time in the long format.
 std::string MessageAucuneInfraction(const std::string& aucune, const std::string& au, TDateTime debutPeriode,
                                     TDateTime finPeriodeCalc, bool fin23h59, const TZemFormatSettings& format);
+
+// Told once after a search that left findings out (no infringement type with a national code for
+// their internal code): the text, then one line per code, "code - what it is : count"; empty when
+// nothing was left out.
+std::string MessageInfractionsNonRetenues(const std::string& texte, const std::vector<TConstatEcarte>& constats);
 
 // Sort modes: 0 newest first, 1 oldest first, 2 gravity text then day, both descending; any other
 // mode as 0.

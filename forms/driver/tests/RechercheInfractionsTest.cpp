@@ -164,6 +164,27 @@ TEST_F(RechercheInfractionsTest, NoFindingTellsThePeriod) {
               std::vector<std::string>{"Aucune infraction sur la période du 01/03/2014 au 28/03/2014 23:59"});  // the tests' hh:nn
 }
 
+// Findings that no type with a national code took are told once, with their internal code, and
+// never as a period without infringement.
+TEST_F(RechercheInfractionsTest, FindingsLeftOutAreToldOnceAndNeverAsNoInfringement) {
+    TDonneesInfraction sansType = Constat(12);
+    sansType.CodeInfraction = 33;
+    sansType.CodeInf_EU = "";
+    Forme();
+    const std::string message = "Infractions trouvées mais non retenues, faute de type d'infraction avec un code NATINF "
+                                "pour leur code interne :\n33 : 2";
+    aEmettre = {sansType, sansType};
+    forme->BitBtnInfractionClick();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{message});
+    EXPECT_EQ(albert->GetrInfraction().Count(), 0);
+
+    aEmettre = {sansType, Constat(10), sansType};
+    forme->BitBtnInfractionClick();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{message});
+    EXPECT_EQ(Intitules(), std::vector<std::string>{"auto"});
+    EXPECT_NE(forme->GetInfractionCourante(), nullptr);
+}
+
 // The marker of a search not done goes with the search; the direct save validates the control
 // after it; a user without the infringements right never sees the marker.
 TEST_F(RechercheInfractionsTest, TheSearchClearsTheMarkerAndSavesTheControlOnlyWithTheDirectSave) {

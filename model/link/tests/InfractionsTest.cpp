@@ -1,6 +1,8 @@
 // The engine's findings for a driver become infringements with their reference type.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/frame/uZemModuleFactory.h"
 #include "model/link/tests/LinkFixture.h"
 #include "model/reference/uDataModuleGestionSystemeID.h"
@@ -200,6 +202,26 @@ TEST_F(InfractionsTest, ExcludedNATINFDeletesTheInfringement) {
     Link().HandleInfraction(Link().InfractionSource(), *event);
     EXPECT_EQ(Total(), 0);
     EXPECT_EQ(Link().LiensInfractions().Count(), 0);
+}
+
+// What no type with a national code took is counted by internal code, named by a type of that code
+// when its family has no label; what the user excluded is not counted.
+TEST_F(InfractionsTest, DroppedFindingsAreCountedByInternalCode) {
+    Link().Reglementation = "UE";
+    UpdateInfractionADetecter(reference, "1001", false);
+    for (const auto& [graviteEU, code, eu] : {std::tuple{false, 12, ""}, std::tuple{false, 3, ""}, std::tuple{true, 55, "ZZ"},
+                                              std::tuple{false, 12, ""}, std::tuple{true, 55, "B10"}}) {
+        lienShell.GraviteEU = graviteEU;
+        Link().HandleInfraction(Link().InfractionSource(), *Event(code, eu));
+    }
+    EXPECT_EQ(Total(), 0);
+    const std::vector<TConstatEcarte>& ecartes = Link().ConstatsEcartes();
+    ASSERT_EQ(ecartes.size(), 3u);
+    EXPECT_EQ((std::tuple{ecartes[0].Code, ecartes[0].Intitule, ecartes[0].Nombre}), (std::tuple{12, "Repos insuffisant", 2}));
+    EXPECT_EQ((std::tuple{ecartes[1].Code, ecartes[1].Intitule, ecartes[1].Nombre}), (std::tuple{3, "Conduite continue", 1}));
+    EXPECT_EQ((std::tuple{ecartes[2].Code, ecartes[2].Intitule, ecartes[2].Nombre}), (std::tuple{55, "", 1}));
+    Link().OublieConstatsEcartes();
+    EXPECT_TRUE(Link().ConstatsEcartes().empty());
 }
 
 // A rule module that reports the findings it is given, as the real source runs it.

@@ -23,6 +23,7 @@ public:
     bool MiseAuPoint = false;
     bool GraviteEU = false;
     TParametresPaysLien Pays;
+    std::string Programme;  // the program's folder
     mutable std::vector<bool> Sabliers;
 
     TModelSpace* Reference() const override { return ReferenceSpace; }
@@ -30,6 +31,7 @@ public:
     bool IsModeMiseAuPoint() const override { return MiseAuPoint; }
     bool GraviteEUApplicable() const override { return GraviteEU; }
     TParametresPaysLien ParametresPays() const override { return Pays; }
+    std::string RepertoireExecutable() const override { return Programme; }
     void Sablier(bool actif) const override { Sabliers.push_back(actif); }
 };
 

@@ -137,6 +137,8 @@ TEST_F(ParametrageTest, AnswersByKey) {
              s.Pays.CP_ActiveInfractionService26Semaines = true;
              c.SetIndependant(true);
          }},
+        // The engine's own folder of its rule text file is kept.
+        {"REPFICHIERTEXTE", kDefaut},
         {"UNE_CLE_INCONNUE", kDefaut},
     };
     for (const Param& p : params) {

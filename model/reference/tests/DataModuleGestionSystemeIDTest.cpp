@@ -211,11 +211,12 @@ TEST_F(DataModuleGestionSystemeIDTest, AnErrorIsShownAndEndsTheStartUpSteps) {
 }
 
 TEST_F(DataModuleGestionSystemeIDTest, TheDefaultFileIsReadOnceAndMovedToADatedName) {
-    temp.WriteFile("exe/INFRACTION.ref", "G;1;Gravit\xe9 un\r\nI;T;gravite=1\r\n");
+    temp.WriteFile("exe/INFRACTION.ref", "G;1;Gravit\xe9 un\r\nG;9;Neuf\r\nI;T;gravite=9\r\n");
     Demarre();
     EXPECT_EQ(ParId<TPays>("F")->GetIntitule(), "France");
-    ASSERT_EQ(Nombre<TInfractionGravite>(), 1);
-    EXPECT_EQ(Reference().AllInstances<TInfractionGravite>()[0]->GetIntitule(), "Gravité un");
+    const int gravites = Nombre<TInfractionGravite>();
+    ASSERT_NE(ParCode<TInfractionGravite>(9), nullptr);
+    EXPECT_EQ(ParCode<TInfractionGravite>(1)->GetIntitule(), "Gravité un");
     const std::vector<std::string> entrees = Entrees(Exe(""));
     ASSERT_EQ(entrees.size(), 1u);
     EXPECT_TRUE(std::regex_match(entrees[0], std::regex(R"(Infraction\.\d{12})"))) << entrees[0];
@@ -224,15 +225,15 @@ TEST_F(DataModuleGestionSystemeIDTest, TheDefaultFileIsReadOnceAndMovedToADatedN
     std::filesystem::remove(Exe(entrees[0]));
     temp.WriteFile("exe/Infraction.REF", "; rien\r\n\r\n   \r\n;\r\n");
     module->zemGestionInfraction();
-    EXPECT_EQ(Nombre<TInfractionGravite>(), 1);
+    EXPECT_EQ(Nombre<TInfractionGravite>(), gravites);
     EXPECT_FALSE(std::filesystem::exists(Exe("Infraction.REF")));
     EXPECT_EQ(Entrees(Exe("")).size(), 1u);
 
     // A file whose reading stops stays where it is.
-    temp.WriteFile("exe/Infraction.REF", "G;2;Deux\nG;x;Faux\n");
+    temp.WriteFile("exe/Infraction.REF", "G;10;Dix\nG;x;Faux\n");
     EXPECT_THROW(module->zemGestionInfraction(), EConvertError);
     EXPECT_TRUE(std::filesystem::exists(Exe("Infraction.REF")));
-    EXPECT_EQ(Nombre<TInfractionGravite>(), 2);
+    EXPECT_EQ(Nombre<TInfractionGravite>(), gravites + 1);
 }
 
 TEST_F(DataModuleGestionSystemeIDTest, SwissLanguageComplementAndNamedFilesStayInPlace) {
@@ -247,9 +248,10 @@ TEST_F(DataModuleGestionSystemeIDTest, SwissLanguageComplementAndNamedFilesStayI
     module->zemGestionInfraction(temp.File("autre/Mes infractions.REF"));
     module->zemGestionInfraction(temp.File("autre/absent.REF"));
     std::vector<std::string> intitules;
-    for (const TInfractionGravite* gravite : Reference().AllInstances<TInfractionGravite>())
-        intitules.push_back(gravite->GetIntitule());
-    EXPECT_EQ(intitules, (std::vector<std::string>{"Suisse", "Complément", "Nommé"}));
+    for (const int code : {1, 2, 3, 4})
+        intitules.push_back(ParCode<TInfractionGravite>(code)->GetIntitule());
+    // 2 as the shipped reference has it: "Infraction.REF" is not read in the Swiss edition.
+    EXPECT_EQ(intitules, (std::vector<std::string>{"Suisse", "5ème classe", "Complément", "Nommé"}));
     EXPECT_EQ(Entrees(Exe("")), (std::vector<std::string>{"INFRACTION.FRA.REF", "Infraction.REF"}));
     EXPECT_TRUE(std::filesystem::exists(Travail("infraction-c.fra.ref")));
     EXPECT_TRUE(std::filesystem::exists(temp.File("autre/Mes infractions.REF")));

@@ -1,4 +1,5 @@
-// Records of the infringement reference files read into a seeded reference space.
+// Records of the infringement reference files read into a seeded reference space (without the
+// shipped infringement reference).
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -12,14 +13,11 @@ namespace {
 
 class GestionInfractionTest : public SystemeIDTest {
 protected:
-    GestionInfractionTest() { Demarre(); }
-    void Lit(const std::string& texte) { TLecteurReferenceInfraction(*lien).LitTexte(texte); }
-    template <class T>
-    T* ParCode(std::int32_t code) {
-        for (T* object : Reference().AllInstances<T>())
-            if (object->GetCode() == code) return object;
-        return nullptr;
+    GestionInfractionTest() {
+        Demarre();
+        SansReferenceLivree();
     }
+    void Lit(const std::string& texte) { TLecteurReferenceInfraction(*lien).LitTexte(texte); }
     TInfractionType* Type(const std::string& refTech) {
         for (TInfractionType* type : Reference().AllInstances<TInfractionType>())
             if (type->GetRefTech() == refTech) return type;

@@ -80,6 +80,19 @@ protected:
     int Nombre() {
         return static_cast<int>(Reference().AllInstances<T>().size());
     }
+    // The object of the class with that Code, nullptr.
+    template <class T>
+    T* ParCode(std::int32_t code) {
+        for (T* object : Reference().AllInstances<T>())
+            if (object->GetCode() == code) return object;
+        return nullptr;
+    }
+    // Takes out what the shipped infringement reference brought at the start (types, gravities,
+    // groups, sub-groups): the seeded families stay.
+    void SansReferenceLivree() {
+        for (const char* classe : {"InfractionType", "InfractionGravite", "InfractionGroupe", "InfractionSousGroupe"})
+            persistance->DeleteAllInstances(classe);
+    }
     // The object of the class with that SystemeID, nullptr.
     template <class T>
     T* ParId(const std::string& id) {

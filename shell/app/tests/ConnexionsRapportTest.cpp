@@ -118,8 +118,10 @@ protected:
         module.Controle().Deactivate();
     }
 
-    // One type per internal code of the EU rules, each with its own NATINF.
+    // One type per internal code of the EU rules, each with its own NATINF (in place of the
+    // shipped ones).
     void TypesInfraction() {
+        programme->Persistance().DeleteAllInstances("InfractionType");
         TModelSpace& reference = programme->Persistance().Reference();
         auto& ue = reference.Create<TInfractionReglementation>();
         ue.SetSystemeID("UE");

@@ -40,6 +40,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -273,6 +274,9 @@ protected:
         EnregistreFormRecherche();
         EnregistreFormesDialogues();
         temp.WriteFile("travail/Karvelon.INI", "[PARAM]\nCountry=FR\n");
+        // The rule text file the build puts beside the program.
+        std::filesystem::copy_file(std::filesystem::path(KARVELON_PROGRAM).parent_path() / "DSFRENCH.INI",
+                                   temp.File("exe/DSFRENCH.INI"));
     }
     ~RouteAgentTest() override {
         programme.reset();
@@ -715,9 +719,13 @@ protected:
     };
     std::optional<TRegleUE> regleUE;
     void DemarreAvecCarteImportee(const std::vector<TTypeUE>& types) {
-        temp.WriteFile("travail/Karvelon.INI", "[PARAM]\nCountry=BE\n");
         ParametresPays("CP_AutoriserSuppressionInfractionsNonManuelles=1\nCP_SauvegardeModifsEnDirect=1\n", "BE");
         TypesInfractionUE(types);
+        DemarreAvecCarteBelge(JourneeLongue());
+    }
+    // The same without reference types, DUPONT's card of these days.
+    void DemarreAvecCarteBelge(const std::vector<karvelon::testing::CardDailyRecord>& jours) {
+        temp.WriteFile("travail/Karvelon.INI", "[PARAM]\nCountry=BE\n");
         Stocke({{"A.XML", EncodeDateTime(2006, 12, 1, 10, 0), "B-100", {}}});
         regleUE.emplace();
         SetHorlogeGlobale([] { return EncodeDateTime(2006, 12, 1, 10, 0); });
@@ -727,7 +735,7 @@ protected:
         Charge()->SetDebutPeriodeControle(EncodeDate(2006, 11, 1));
         Charge()->SetFinPeriodeControle(EncodeDate(2006, 11, 30));
         GetFenetrePrincipale()->SetControleOuvert(true);
-        CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700", JourneeLongue());
+        CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700", jours);
         ASSERT_TRUE(ImporteCarte("dupont.C1B"));
     }
     // Closed and started again, the driver form embedded on its "Infractions" page.
@@ -4375,6 +4383,85 @@ TEST_F(RouteAgentTest, TheDriversActivityReportKeepsTheCardsDistancesWhereTheVeh
     ASSERT_TRUE(FormeVehicule()->GetVehicule()->GetisLoaded());
     EXPECT_EQ(kilometres("DUPONT"), dupont);
     EXPECT_EQ(kilometres("ARNAUD"), arnaud);
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
+// A fresh install: no infringement reference written by anyone, the program's own finds the
+// infringements of an imported card, with their texts and national codes and, under the Belgian
+// profile, their fines.
+TEST_F(RouteAgentTest, OnAFreshInstallTheSearchFindsTheCardsInfringementsWithTheShippedReference) {
+    using karvelon::testing::ActivityChange;
+    // The 28th: 06:00-11:30 driving without a break, 11 h of driving in the day, work from 18:30
+    // and only 5 h of rest, 01:00-06:00 (UTC).
+    std::vector<karvelon::testing::CardDailyRecord> jours;
+    const std::map<int, std::vector<std::pair<int, int>>> changements = {
+        {28, {{3, 360}, {0, 690}, {3, 735}, {0, 975}, {3, 1020}, {2, 1110}}}, {29, {{2, 0}, {0, 60}, {3, 360}, {0, 480}}}};
+    for (int d = 27; d <= 30; ++d) {
+        karvelon::testing::CardDailyRecord& jour = jours.emplace_back();
+        jour.date = EncodeDate(2006, 11, d);
+        jour.presenceCounter = static_cast<std::uint16_t>(d);
+        jour.changes = {ActivityChange(0, false, false, 0, 0)};
+        if (changements.contains(d)) {
+            jour.changes.clear();
+            for (const auto& [activite, minute] : changements.at(d))
+                jour.changes.push_back(ActivityChange(0, false, false, activite, minute));
+        }
+    }
+    // The working folder is current, as when the officer starts the program; it holds no rule text file.
+    struct TDossierCourant {
+        std::filesystem::path avant = std::filesystem::current_path();
+        ~TDossierCourant() {
+            std::error_code erreur;
+            std::filesystem::current_path(avant, erreur);
+        }
+    } dossierCourant;
+    std::filesystem::current_path(temp.File("travail"));
+    DemarreAvecCarteBelge(jours);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // What the officer reads: each listed infringement's row (after its blank first column), then
+    // its national code, gravity and finding once it is chosen.
+    const auto vues = [&](TFormConducteur& forme) {
+        auto& grille = Champ<TzemBoldGrid>(forme, "zemBoldGrid1");
+        std::vector<std::string> lignes;
+        for (int ligne = 0; ligne < grille.model()->rowCount(); ++ligne) {
+            grille.setCurrentIndex(grille.model()->index(ligne, 1));
+            ProcessEvents();
+            std::string vue;
+            for (int colonne = 1; colonne < grille.model()->columnCount(); ++colonne)
+                vue += grille.model()->index(ligne, colonne).data().toString().toStdString() + " | ";
+            lignes.push_back(vue + Champ<QLineEdit>(forme, "EditNATINF").text().toStdString() + " | " +
+                             Champ<QLineEdit>(forme, "EditGravite").text().toStdString() + " | " +
+                             Champ<QPlainTextEdit>(forme, "MemoObjet").toPlainText().toStdString());
+        }
+        return lignes;
+    };
+    const std::vector<std::string> attendues = {
+        "Conduite continue | 05:30 | 120 |  | True | 27791 | 4ème classe | "
+        "Conduite continue de 05:30 à partir du 28/11/2006 à 07:00 sans pause suffisante. Pauses : ",
+        "Conduite journalière | 11:00 | 120 | 00:45 | True | 27790 | 4ème classe | "
+        "Durée de conduite journalière dépassée le 28/11/2006 (11:00). ",
+        "Repos journalier | 05:00 | 400 | 05:00 | True | 27795 | 5ème classe | "
+        "Repos journalier insuffisant : 05:00 de repos du 29/11/2006 à 02:00 au 29/11/2006 à 07:00."};
+    // The day's service time has no type with a national code: told, not listed.
+    const std::vector<std::string> nonRetenues = {
+        "Infractions trouvées mais non retenues, faute de type d'infraction avec un code NATINF pour leur code "
+        "interne :\n20 - Temps de service journée : 1"};
+
+    TFormConducteur* forme = &OngletInfractions();
+    Clic(*forme, "BitBtnRechercheInfractions");
+    EXPECT_EQ(TakeMessages(), nonRetenues);
+    EXPECT_EQ(vues(*forme), attendues);
+    ValideModeles();
+
+    // The reference the program read at its first start is still there at the next one.
+    forme = &RedemarreSurInfractions();
+    dialogs.Answer(mrYes);
+    Clic(*forme, "BitBtnRechercheInfractions");
+    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"Voulez-vous supprimer les infractions calculées actuelles ?",
+                                                        nonRetenues[0]}));
+    EXPECT_EQ(vues(*forme), attendues);
     GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }

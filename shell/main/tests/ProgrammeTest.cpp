@@ -377,6 +377,7 @@ TEST_F(ProgrammeTest, ReadingsLinkServicesLiveWithTheProgramAndTheRegulationFlag
     EXPECT_EQ(lien.Reference(), &programme->Persistance().Reference());
     EXPECT_EQ(lien.Texte(TTexteModif::StmDuree), "Durée");
     EXPECT_EQ(lien.ParametresPays().CodePaysMontant, ConfigPays().CodeProfilPays);
+    EXPECT_EQ(lien.RepertoireExecutable(), temp.File("exe/"));
 
     Montre(*programme);
     TFormMain& fenetre = programme->FormMain();

@@ -97,7 +97,7 @@ TEST(FormLocalisationConst, TheTableHoldsEveryLabelOnceWithItsAccess) {
         EXPECT_FALSE(libelle.Francais.empty()) << libelle.Nom;
         getters += libelle.AGetter ? 1 : 0;
     }
-    EXPECT_EQ(noms.size(), 611u);
+    EXPECT_EQ(noms.size(), 612u);
     EXPECT_EQ(getters, 356);
     const struct {
         const char* nom;

@@ -23,6 +23,12 @@ TEST(InfractionsConducteurTest, NoInfringementMessageForACompanyControlFromFirst
     EXPECT_EQ(MessageAucuneInfraction("A", "au", 0, finCalc, false, format), "A   au 29/03/2014 00:00:00");
 }
 
+TEST(InfractionsConducteurTest, FindingsLeftOutAreListedByCodeWithWhatTheyAre) {
+    EXPECT_EQ(MessageInfractionsNonRetenues("Non retenues :", {}), "");
+    EXPECT_EQ(MessageInfractionsNonRetenues("Non retenues :", {{7, "Repos réduit", 2}, {55, "", 1}}),
+              "Non retenues :\n7 - Repos réduit : 2\n55 : 1");
+}
+
 TEST(InfractionsConducteurTest, ModeCyclesThroughTheThreeOrders) {
     EXPECT_EQ(ModeTriSuivant(0), 1);
     EXPECT_EQ(ModeTriSuivant(1), 2);
