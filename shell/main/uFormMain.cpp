@@ -272,11 +272,12 @@ void TFormMain::ConstruitEntete(QVBoxLayout& colonne) {
 
 void TFormMain::ConstruitMenu(QVBoxLayout& colonne) {
     auto* ligne = AddChildLayout<QHBoxLayout>(colonne);
+    // The buttons in line at the row's top.
     const auto menu = [&](QBoxLayout& layout, const char* nom, const char* caption) {
         auto* bouton = MakeChild<TZemBtnMenu>(this);
         bouton->setObjectName(QString::fromUtf8(nom));
         bouton->SetCaption(QString::fromUtf8(caption));
-        layout.addWidget(bouton);
+        layout.addWidget(bouton, 0, Qt::AlignTop);
         boutonsMenu_.push_back(bouton);
         return bouton;
     };
@@ -289,6 +290,7 @@ void TFormMain::ConstruitMenu(QVBoxLayout& colonne) {
         menu(*pile, nom, caption)->setEnabled(false);
         *compte = MakeChild<TBoldLabelMain>(this);
         pile->addWidget(*compte);
+        pile->addStretch(1);
     }
     menu(*ligne, "ZemBtnMenuUtilitaires", "Utilitaires");
     btnLectureCarte_ = MakeChild<QPushButton>(QString::fromUtf8("Lecture fichier carte"), this);
