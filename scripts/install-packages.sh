@@ -11,6 +11,7 @@ packages=(
   xorriso
   qt6-base-dev qt6-translations-l10n fonts-dejavu-core
   poppler-utils
+  xvfb imagemagick xdotool  # the program seen under a virtual X server
 )
 
 missing=()

@@ -5,7 +5,14 @@
 
 namespace karvelon {
 
-TZemBtnMenu::TZemBtnMenu(QWidget* parent) : QWidget(parent) {}
+namespace {
+constexpr int kMargeLargeur = 13;
+constexpr int kMargeHauteur = 10;
+}  // namespace
+
+TZemBtnMenu::TZemBtnMenu(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
 
 void TZemBtnMenu::SetCaption(const QString& caption) {
     caption_ = caption;
@@ -18,7 +25,17 @@ void TZemBtnMenu::SetActive(bool active) {
     update();
 }
 
-void TZemBtnMenu::FitCaption() { resize(fontMetrics().horizontalAdvance(caption_) + 13, height()); }
+QSize TZemBtnMenu::sizeHint() const {
+    return {fontMetrics().horizontalAdvance(caption_) + kMargeLargeur, fontMetrics().height() + kMargeHauteur};
+}
+
+QSize TZemBtnMenu::minimumSizeHint() const { return sizeHint(); }
+
+// A layout places the button at its hint; one without a layout is resized here.
+void TZemBtnMenu::FitCaption() {
+    updateGeometry();
+    resize(sizeHint().width(), height() > 0 ? height() : sizeHint().height());
+}
 
 void TZemBtnMenu::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);

@@ -1,6 +1,6 @@
 #pragma once
 // The painted menu button of the main window: a tab with a cut top-right corner, navy (gray when
-// disabled) on the button face, filled when active; as wide as its caption + 13.
+// disabled) on the button face, filled when active; as wide as its caption + 13, in a layout too.
 #include <QtWidgets/QWidget>
 
 namespace karvelon {
@@ -14,6 +14,8 @@ public:
     void SetCaption(const QString& caption);
     bool Active() const { return active_; }
     void SetActive(bool active);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void Clicked();

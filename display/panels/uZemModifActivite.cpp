@@ -183,13 +183,22 @@ void TzemModifActivite::TChampsSelection::AjoutePaire(const TPaireKms& p) {
 
 // ---- construction ----
 
+namespace {
+// The editor's children are placed by hand over this extent.
+constexpr QSize kTailleConception(720, 170);
+}  // namespace
+
 TzemModifActivite::TzemModifActivite(QWidget* parent) : TCustomVisualContainer(parent) {
     setObjectName(QStringLiteral("zemModifActivite"));
-    resize(720, 170);
+    // In a layout it keeps its height, which its fields need, and gives up width only.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    resize(kTailleConception);
     ConstruitSelection();
     ConstruitCumuls();
     UpdateEnabled();
 }
+
+QSize TzemModifActivite::sizeHint() const { return kTailleConception; }
 
 void TzemModifActivite::ConstruitSelection() {
     auto* groupe = MakeChild<QGroupBox>(this);

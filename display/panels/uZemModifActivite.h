@@ -35,6 +35,7 @@ public:
     explicit TzemModifActivite(QWidget* parent = nullptr);
     // Leaves the query and the plage.
     ~TzemModifActivite() override;
+    QSize sizeHint() const override;
 
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool value);

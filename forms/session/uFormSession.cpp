@@ -69,13 +69,17 @@ TFormSession::TFormSession(QWidget* owner)
     voies_.SetClass(Reference(), TLieuVoie::StaticClassInfo());
     voies_.SetOrder(OrderByText<TLieuVoie>([](const TLieuVoie& v) { return v.GetIntitule(); }));
 
-    // The chosen slot's controller and the workstation's unit, grey and read-only.
+    // The chosen slot's controller and the workstation's unit, grey and read-only. Where the
+    // profile asks controllers for their card number, that number is the identification a control
+    // records (and the list's "Matricule" stays optional); elsewhere the matricule is.
     using TLien = std::pair<TLocalizerBoldEdit*, const char*>;
+    const char* identification =
+        ConfigPays().CP_AfficherNumeroCarteControleur ? "rControleur.CarteNumero" : "rControleur.Identification";
     for (auto [edit, chemin] : {TLien{ui_->BoldEditControleurCivilite, "rControleur.Civilite"},
                                 TLien{ui_->BoldEditControleurPrenom, "rControleur.Prenom"},
                                 TLien{ui_->BoldEditControleurNom, "rControleur.Nom"},
                                 TLien{ui_->BoldEditControleurGrade, "rControleur.rControleurGrade.Intitule"},
-                                TLien{ui_->BoldEditControleurIdentification, "rControleur.Identification"}}) {
+                                TLien{ui_->BoldEditControleurIdentification, identification}}) {
         edit->SetBoldHandle(&placeHandle_);
         edit->SetExpression(chemin);
     }

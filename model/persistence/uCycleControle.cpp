@@ -18,15 +18,19 @@ TControle& OuvreControle(TDataModulePersistance& module, TControleRef& entree, c
     return *controle;
 }
 
+std::string NomFinalControle(const TDataModulePersistance& module, const TControle& controle) {
+    const IEtatApplication& etat = module.Etat();
+    std::string nom = etat.CP_PaysSet() ? controle.GetCalc_NomFichierControleSET() : controle.GetCalc_NomFichierControle();
+    return nom.size() > 4 && !etat.CP_NePasRenommerFichierControle() ? nom : std::string();
+}
+
 void FermeControle(TDataModulePersistance& module, TControleRef& entree) {
     const TControle* controle = module.GetControleOuvert();
     if (controle == nullptr) return;
-    const IEtatApplication& etat = module.Etat();
-    const std::string nom = etat.CP_PaysSet() ? controle->GetCalc_NomFichierControleSET()
-                                              : controle->GetCalc_NomFichierControle();
+    const std::string nom = NomFinalControle(module, *controle);
     const bool modeZIP = controle->GetModeZIP();
     const std::string oldBase = module.GetControleBaseFileName();
-    const bool renommable = nom.size() > 4 && !etat.CP_NePasRenommerFichierControle();
+    const bool renommable = !nom.empty();
     const std::string newBase =
         renommable ? (std::filesystem::path(oldBase).parent_path() / nom.substr(0, nom.size() - 4)).string() : "";
 

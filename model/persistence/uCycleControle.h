@@ -21,6 +21,10 @@ using TCreationControle = std::function<TControle&()>;
 TControle& OuvreControle(TDataModulePersistance& module, TControleRef& entree, const std::string& nomEnAttente = "",
                          const TCreationControle& cree = {});
 
+// The name the files of the open control take at its closing: its derived file name (the
+// numbered form with the SET profile); empty when they keep their name.
+std::string NomFinalControle(const TDataModulePersistance& module, const TControle& controle);
+
 // Closes the open control: the new name is the control's derived file name (the numbered form
 // with the SET profile); the control is saved and its space deactivated; with ModeZIP and
 // company-control data, that data is written into the archive of the old name; then, unless the

@@ -189,9 +189,14 @@ std::string TSession::DeriverControleurTXT() {
 
 // ---- TControleRef ----
 
-std::string TControleRef::DeriveResume() { return ResumeNomFichierControle(GetFileName()); }
+std::string TControleRef::NomResume() const {
+    const std::string ouvert = GetNomFichierControleOuvert();
+    return ouvert.empty() ? GetFileName() : ouvert;
+}
 
-std::string TControleRef::DeriveResumeSET() { return ResumeSETNomFichierControle(GetFileName()); }
+std::string TControleRef::DeriveResume() { return ResumeNomFichierControle(NomResume()); }
+
+std::string TControleRef::DeriveResumeSET() { return ResumeSETNomFichierControle(NomResume()); }
 
 // ---- TInfractionType ----
 

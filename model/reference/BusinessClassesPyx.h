@@ -305,7 +305,9 @@ class TSession : public TRootPyx {
 
 // ---- index of stored controls (transient) ----
 
-// One stored control file. Resume and ResumeSET are read from the file name (plain and SET forms).
+// One stored control file. Resume and ResumeSET are read from the file name (plain and SET forms),
+// or, while the entry's control is loaded, from the name its files will take at its closing
+// (NomFichierControleOuvert; empty otherwise), so that a new control shows its values at once.
 #define KARVELON_MODEL_TControleRef(CLASS, ATTR, ROLE)                    \
     CLASS(TControleRef, TRootPyx, "ControleRef", Transient, "")          \
     ATTR(FileName, String, Transient, 0)                                  \
@@ -313,10 +315,14 @@ class TSession : public TRootPyx {
     ATTR(Resume, String, Derived, 0)                                      \
     ATTR(DateHeureControle, DateTime, Transient, 0)                       \
     ATTR(LieuType, Integer, Transient, 0)                                 \
-    ATTR(ResumeSET, String, Derived, 0)
+    ATTR(ResumeSET, String, Derived, 0)                                   \
+    ATTR(NomFichierControleOuvert, String, Transient, 0)
 
 class TControleRef : public TRootPyx {
     KARVELON_MODEL_MEMBERS(KARVELON_MODEL_TControleRef)
+public:
+    // The name the summaries are read from.
+    std::string NomResume() const;
 };
 
 // ---- infringement reference ----

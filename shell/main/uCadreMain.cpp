@@ -436,8 +436,16 @@ void TCadreMain::Poste1408() {
         Qt::QueuedConnection);
 }
 
-void TCadreMain::Confirme(const std::string& question, const std::function<void()>& action) {
-    if (ZemMessageDlg(ToQString(question), TMsgDlgType::mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) == mrYes && action)
+void TCadreMain::Confirme(const std::string& question, const std::function<void()>& action, bool titreNonParDefaut) {
+    TZemMessage message;
+    message.Text = ToQString(question);
+    message.Type = TMsgDlgType::mtConfirmation;
+    message.Buttons = TMsgDlgButtons{mbYes, mbNo};
+    if (titreNonParDefaut) {
+        message.Caption = ToQString(GetTitreApplication(false));
+        message.DefaultButton = mbNo;
+    }
+    if (ZemMessageDlg(message) == mrYes && action)
         action();
 }
 
@@ -478,7 +486,7 @@ bool TCadreMain::ToucheDebug(int key, Qt::KeyboardModifiers shift) {
                 return true;
             if (cp.CP_ActiveDirectory && !droits[DroitViderDepartementsParF12])
                 return false;
-            Confirme(Texte("LabelSViderListeDepartements") + "?", config_.VideDepartements);
+            Confirme(Texte("LabelSViderListeDepartements") + "?", config_.VideDepartements, true);
             return true;
         default:
             return true;

@@ -168,7 +168,8 @@ private:
     void ActionMenuControle();
     bool RaccourciMenu(int key);
     bool ToucheDebug(int key, Qt::KeyboardModifiers shift);
-    void Confirme(const std::string& question, const std::function<void()>& action);
+    // Yes and No; titreNonParDefaut: titled with the application's title, "No" preselected.
+    void Confirme(const std::string& question, const std::function<void()>& action, bool titreNonParDefaut = false);
     void Poste1408();
     std::string Texte(const char* label) const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <clocale>
 #include <filesystem>
+#include <tuple>
 
 #include <QtCore/QEvent>
 #include <QtCore/QUrl>
@@ -60,6 +61,7 @@ namespace karvelon {
 namespace {
 
 constexpr int kLargeurConception = 800;
+constexpr const char* kOuvertureImpossible = "Aucun programme n'a pu ouvrir ce document :";
 constexpr int kHauteurConception = 712;
 
 struct TLiaison {
@@ -120,8 +122,14 @@ public:
     void Ferme() override { main_.close(); }
     std::string RepertoireExecutable() const override { return main_.config_.RepertoireExecutable; }
     void AjouteFichierVisionneuse(const std::string& fichier) override { main_.FichiersVisionneuse().push_back(fichier); }
+    // A missing document, or one no program opens, is told rather than dropped.
     void OuvreDocument(const std::filesystem::path& document) override {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(document.string())));
+        const std::string chemin = document.string();
+        std::error_code erreur;
+        if (!std::filesystem::exists(document, erreur))
+            ZemShowMessage(ToQString(main_.config_.Textes->GetSFichierIntrouvable() + "\n" + chemin));
+        else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(chemin))))
+            ZemShowMessage(ToQString(kOuvertureImpossible + ("\n" + chemin)));
     }
     void MetEnAttente(TActionMenu action) override { main_.cadre_->MetEnAttente(action); }
     void Execute(TActionMenu action) override { main_.cadre_->Execute(action); }
@@ -220,8 +228,6 @@ void TFormMain::ConstruitFenetre() {
     panneauCentral_ = MakeChild<QWidget>(this);
     colonne->addWidget(panneauCentral_, 1);
     menuLangue_ = MakeChild<QMenu>(QString::fromUtf8("&Langue"), this);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
-    addAction(menuLangue_->menuAction());
 }
 
 void TFormMain::ConstruitEntete(QVBoxLayout& colonne) {
@@ -266,27 +272,27 @@ void TFormMain::ConstruitEntete(QVBoxLayout& colonne) {
 
 void TFormMain::ConstruitMenu(QVBoxLayout& colonne) {
     auto* ligne = AddChildLayout<QHBoxLayout>(colonne);
-    const auto menu = [&](const char* caption) {
+    // The buttons in line at the row's top.
+    const auto menu = [&](QBoxLayout& layout, const char* nom, const char* caption) {
         auto* bouton = MakeChild<TZemBtnMenu>(this);
+        bouton->setObjectName(QString::fromUtf8(nom));
         bouton->SetCaption(QString::fromUtf8(caption));
-        ligne->addWidget(bouton);
+        layout.addWidget(bouton, 0, Qt::AlignTop);
         boutonsMenu_.push_back(bouton);
         return bouton;
     };
-    menu("Contrôle");
+    menu(*ligne, "ZemBtnMenuControle", "Contrôle");
+    menu(*ligne, "ZemBtnMenuEntreprise", "Entreprise");
     // Drivers and vehicles open with a control; their counts stand under them.
-    for (auto [caption, compte] : {std::pair{"Conducteurs", &boldNbConducteurs_}, std::pair{"Véhicules", &boldNbVehicules_}}) {
+    for (auto [nom, caption, compte] : {std::tuple{"ZemBtnMenuConducteurs", "Conducteurs", &boldNbConducteurs_},
+                                        std::tuple{"ZemBtnMenuVehicules", "Véhicules", &boldNbVehicules_}}) {
         auto* pile = AddChildLayout<QVBoxLayout>(*ligne);
-        auto* bouton = MakeChild<TZemBtnMenu>(this);
-        bouton->SetCaption(QString::fromUtf8(caption));
-        bouton->setEnabled(false);
-        boutonsMenu_.push_back(bouton);
+        menu(*pile, nom, caption)->setEnabled(false);
         *compte = MakeChild<TBoldLabelMain>(this);
-        pile->addWidget(bouton);
         pile->addWidget(*compte);
+        pile->addStretch(1);
     }
-    menu("Entreprises");
-    menu("Utilitaires");
+    menu(*ligne, "ZemBtnMenuUtilitaires", "Utilitaires");
     btnLectureCarte_ = MakeChild<QPushButton>(QString::fromUtf8("Lecture fichier carte"), this);
     btnLectureTachy_ = MakeChild<QPushButton>(QString::fromUtf8("Lecture fichier tachy"), this);
     btnDechargement_ = MakeChild<QPushButton>(QString::fromUtf8("Déchargement tachy"), this);
@@ -304,9 +310,9 @@ void TFormMain::ConstruitMenu(QVBoxLayout& colonne) {
         cache->hide();
     }
     ligne->addStretch(1);
-    btnQuitter_ = menu("Quitter");
-    ligne->addWidget(btnQuitter_);
-    LieLabels(handleControle_, {{boldControle_, ""},
+    btnQuitter_ = menu(*ligne, "ZemBtnMenuQuitter", "Quitter");
+    // The control's default text is its ChaineDefaut: bound to that member, it follows its inputs.
+    LieLabels(handleControle_, {{boldControle_, "chaineDefaut"},
                                 {boldNbConducteurs_, "calcConducteurNb_WithoutEntreprise"},
                                 {boldNbVehicules_, "calcVehiculeNb"},
                                 {boldPeriode_, "textControlePeriode"},

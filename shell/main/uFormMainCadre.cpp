@@ -101,7 +101,7 @@ void TFormMain::ConstruitCadre() {
         TActionMenu action;
     };
     for (const Menu& m : {Menu{"Contrôle", kFormControle, TActionMenu::Controle},
-                          Menu{"Entreprises", kFormEntreprise, TActionMenu::Entreprise},
+                          Menu{"Entreprise", kFormEntreprise, TActionMenu::Entreprise},
                           Menu{"Conducteurs", kFormConducteur, TActionMenu::ConducteurEdition},
                           Menu{"Véhicules", kFormVehicule, TActionMenu::Vehicule}})
         cadre_->AjouteBoutonMenu(BoutonMenu(QString::fromUtf8(m.caption)), m.classe,

@@ -77,7 +77,7 @@ TListOrder OrdreDateHeure() {
 }  // namespace
 
 TListeControlesMain::TListeControlesMain(TDataModulePersistance& module, TModelReferenceHandle& handleControle)
-    : module_(module), handleControle_(handleControle) {
+    : module_(module), handleControle_(handleControle), suiviNom_([this] { MajNomEntree(); }) {
     liste_.SetOrder(OrdreDateHeure());
     liste_.SetClass(module_.Reference(), TControleRef::StaticClassInfo());
     abonne1_ = std::make_unique<TAbonne>(liste_, [this](TSubjectStatus* status) {
@@ -94,6 +94,7 @@ TListeControlesMain::~TListeControlesMain() { Detache(); }
 void TListeControlesMain::Detache() {
     abonne1_.reset();
     abonne2_.reset();
+    suiviNom_.SetHandle(nullptr);
 }
 
 TControleRef* TListeControlesMain::EntreePrecedente() const { return dynamic_cast<TControleRef*>(precedente_.Value()); }
@@ -147,12 +148,25 @@ void TListeControlesMain::Ouvre(TControleRef& entree) {
     std::string enAttente;
     if (entree.GetFileName().empty()) enAttente = std::exchange(nomFichierEnAttente_, std::string());
     OuvreControle(module_, entree, enAttente, [] () -> TControle& { return GetControle(); });
+    suiviNom_.SetExpression(module_.Etat().CP_PaysSet() ? "calc_NomFichierControleSET" : "calc_NomFichierControle");
+    suiviNom_.SetHandle(&handleControle_);
     handleControle_.SetValue(&GetControle());
+}
+
+void TListeControlesMain::MajNomEntree() {
+    TControleRef* entree = EntreePrecedente();
+    if (entree == nullptr) return;
+    const auto* controle = dynamic_cast<const TControle*>(handleControle_.Value());
+    const std::string nom =
+        controle != nullptr && module_.Controle().IsActive() ? NomFinalControle(module_, *controle) : std::string();
+    if (entree->GetNomFichierControleOuvert() != nom) entree->SetNomFichierControleOuvert(nom);
 }
 
 void TListeControlesMain::SauveFichierControle() {
     TControleRef* precedente = EntreePrecedente();
     if (!module_.Controle().IsActive() || module_.GetControleOuvert() == nullptr || precedente == nullptr) return;
+    suiviNom_.SetHandle(nullptr);
+    precedente->SetNomFichierControleOuvert("");
     FermeControle(module_, *precedente);
     handleControle_.SetValue(nullptr);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "display/core/zemListHandle.h"
+#include "display/core/zemModelWatch.h"
 #include "model/framework/zemModelHandles.h"
 #include "shell/forms/uListeControles.h"
 
@@ -70,6 +71,8 @@ private:
     void Ouvre(TControleRef& entree);
     void RendCourante(TControleRef& entree);
     void VideEntrees();
+    // The loaded entry shows the name its control's files will take (none: its file's).
+    void MajNomEntree();
 
     TDataModulePersistance& module_;
     TModelReferenceHandle& handleControle_;
@@ -81,6 +84,7 @@ private:
     std::string nomFichierEnAttente_;
     std::unique_ptr<TAbonne> abonne1_;
     std::unique_ptr<TAbonne> abonne2_;
+    TModelMemberFollower suiviNom_;  // the loaded control's derived file name
 };
 
 }  // namespace karvelon

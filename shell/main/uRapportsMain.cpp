@@ -427,6 +427,7 @@ void TRapportsMain::EditionRapportREF(const std::string& idTexte, bool avecEntet
     demande.RepertoireVisionneuse = config_.RepertoireExecutable;
     demande.Destination = pays.CP_RaveReportMode;
     demande.TypeRapport = titre;
+    demande.PrevisualisationMaximisee = true;
     if (proprietaire == plConducteur)
         demande.Conducteur = idTexte;
     if (proprietaire == plVehicule)

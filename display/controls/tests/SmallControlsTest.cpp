@@ -1,9 +1,12 @@
 // Bound check box, pickers and their frames, the message dialog; localised check box, radio
 // button and radio group, page control and menu button.
 #include <memory>
+#include <vector>
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QTabBar>
 
 #include "display/controls/LocalizerBoldCheckBox.h"
@@ -269,6 +272,42 @@ TEST_F(SmallControlsTest, MenuButtonFitsItsCaption) {
     QSignalSpy clicks(button, &TZemBtnMenu::Clicked);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 1);
+}
+
+// A row of menu buttons with a stretch, one stacked over a label as the main window does: each
+// keeps its caption's width + 13 and a text's height, and a click at its centre reaches it.
+TEST_F(SmallControlsTest, MenuButtonsKeepTheirSizeInALayoutWithAStretch) {
+    QWidget owner;
+    auto* ligne = MakeChild<QHBoxLayout>(&owner);
+    std::vector<TZemBtnMenu*> boutons;
+    const auto bouton = [&](QBoxLayout& layout, const char* caption) {
+        auto* b = MakeChild<TZemBtnMenu>(&owner);
+        b->SetCaption(QString::fromUtf8(caption));
+        layout.addWidget(b);
+        boutons.push_back(b);
+    };
+    bouton(*ligne, "Contrôle");
+    auto* pile = AddChildLayout<QVBoxLayout>(*ligne);
+    bouton(*pile, "Conducteurs");
+    pile->addWidget(MakeChild<QLabel>(QStringLiteral("0"), &owner));
+    bouton(*ligne, "Entreprise");
+    ligne->addStretch(1);
+    bouton(*ligne, "Quitter");
+    owner.resize(800, 120);
+    owner.show();
+    ProcessEvents();
+    for (TZemBtnMenu* b : boutons) {
+        SCOPED_TRACE(b->Caption().toStdString());
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_EQ(b->width(), b->fontMetrics().horizontalAdvance(b->Caption()) + 13);
+        EXPECT_GT(b->height(), b->fontMetrics().height());
+        const QPoint centre = b->mapTo(&owner, b->rect().center());
+        QWidget* cible = owner.childAt(centre);
+        ASSERT_EQ(cible, b);
+        QSignalSpy clicks(b, &TZemBtnMenu::Clicked);
+        QTest::mouseClick(cible, Qt::LeftButton, {}, cible->mapFrom(&owner, centre));
+        EXPECT_EQ(clicks.count(), 1);
+    }
 }
 
 }  // namespace

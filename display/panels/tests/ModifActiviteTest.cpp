@@ -12,6 +12,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
 
 #include "display/controls/LocalizerGroupBox.h"
 #include "display/controls/ZemDateTimePicker.h"
@@ -425,6 +426,25 @@ TEST_F(ModifActiviteTest, HiddenOnAnInactiveTabPage) {
     EXPECT_TRUE(editor->IsViewShowing());
     editor->setParent(nullptr);
     EXPECT_EQ(editor->GetViewName(), "zemModifActivite");
+}
+
+// Under a chart that takes the room left, as on the driver's day page: the editor keeps the
+// height of its fields, its type buttons inside the page.
+TEST_F(ModifActiviteTest, InALayoutUnderAStretchedChartItKeepsItsHeight) {
+    QWidget page;
+    auto* colonne = MakeChild<QVBoxLayout>(&page);
+    colonne->addWidget(MakeChild<QWidget>(&page), 1);
+    editor->setParent(&page);
+    colonne->addWidget(editor.get());
+    page.resize(650, 480);
+    page.show();
+    ProcessEvents();
+    EXPECT_EQ(editor->height(), 170);
+    QToolButton& conduite = editor->Types().Bouton(atConduite);
+    const QRect bouton(conduite.mapTo(&page, QPoint(0, 0)), conduite.size());
+    EXPECT_TRUE(page.rect().contains(bouton));
+    EXPECT_EQ(page.childAt(bouton.center()), &conduite);
+    editor->setParent(nullptr);
 }
 
 }  // namespace

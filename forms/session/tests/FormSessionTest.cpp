@@ -8,6 +8,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 
@@ -62,6 +63,16 @@ public:
     static void MontreLieu(TFormSession& forme) {
         auto* pages = forme.findChild<QTabWidget*>("zemPageControl");
         pages->setCurrentWidget(forme.findChild<QWidget*>("TabSheetLieu"));
+    }
+    // The identification the form shows for a controller with a matricule and a card number.
+    std::string IdentificationMontree(const std::string& pays) {
+        Pays(pays);
+        TControleur& controleur = Controleur("DURAND");
+        controleur.SetIdentification("M12");
+        controleur.SetCarteNumero("1234567890");
+        GetSession().SetrControleur(&controleur);
+        auto forme = Ouvre();
+        return forme->findChild<QLineEdit*>("BoldEditControleurIdentification")->text().toStdString();
     }
     static TControleur* Place(int index) {
         const TSelectControleurList& places = GetSession().GetrSelectControleur();
@@ -291,6 +302,16 @@ TEST(DansEcran, AStoredCoordinateIsPulledBackInsideAndNeverBelowZero) {
     };
     for (const auto& c : cas)
         EXPECT_EQ(DansEcran(c.position, c.taille, c.debut, c.ecran), c.attendu) << c.position << " " << c.taille;
+}
+
+// Where the profile asks controllers for their card number, a control records that number as the
+// controller's identification: the form shows it; elsewhere the matricule.
+TEST_F(SessionTest, TheIdentificationShownIsTheCardNumberWhereTheProfileAsksForIt) {
+    EXPECT_EQ(IdentificationMontree("CP_AfficherNumeroCarteControleur=1\n"), "1234567890");
+}
+
+TEST_F(SessionTest, TheIdentificationShownIsTheMatriculeElsewhere) {
+    EXPECT_EQ(IdentificationMontree("CP_AfficherNumeroCarteControleur=0\n"), "M12");
 }
 
 TEST_F(SessionTest, ValiderByItsAltKeyStoresTheUnitBeingTypedAndSavesIt) {

@@ -95,6 +95,7 @@ void TFormEditionStat::Edition() {
     demande.Destination = pays.CP_RaveReportMode;
     demande.Orientation = 0;
     demande.TypeRapport = GetTextesFormes().Texte("LabelRapport_TitreRapportRIS");
+    demande.PrevisualisationMaximisee = true;
     services->ImprimeRapport(projet, demande);
 }
 

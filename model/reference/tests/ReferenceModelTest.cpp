@@ -51,7 +51,7 @@ TEST_F(ReferenceModelTest, ClassesCarryTheirAttributesAndRoles) {
         {"LieuCommune", "RootPyx", true, 2, 3}, {"LieuDepartement", "RootPyx", true, 3, 4},
         {"LieuVoie", "RootPyx", true, 1, 1},   {"Pays", "RootPyx", true, 9, 1},
         {"PermisCategorie", "RootPyx", true, 2, 1}, {"Poste", "RootPyx", true, 46, 5},
-        {"Session", "RootPyx", true, 11, 9},   {"ControleRef", "RootPyx", false, 6, 0},
+        {"Session", "RootPyx", true, 11, 9},   {"ControleRef", "RootPyx", false, 7, 0},
         {"InfractionType", "RootPyx", true, 11, 4}, {"DictionnaireRecord", "RootPyx", true, 3, 1},
         {"Dictionnaire", "RootPyx", true, 0, 2}, {"InfractionListe", "RootPyx", true, 5, 2},
         {"Fuseaux", "RootPyx", false, 4, 0},   {"SelectControleur", "RootPyx", true, 0, 2},
@@ -142,6 +142,19 @@ TEST_F(ReferenceModelTest, IndexEntrySummariesFollowTheFileName) {
     EXPECT_EQ(ref.GetResume(), "E 75 JD 14/03/2006 TRANSPORTS EXEMPLE");
     ref.SetFileName("7^1_3_R13AB20100102030405XY.XML");
     EXPECT_EQ(ref.GetResumeSET(), "7/1 R 13 AB 02/01/2010 XY");
+}
+
+// A new control's entry bears a temporary name: while its control is loaded, the summaries come
+// from the name the control's files will take, and from the file name again once it is cleared.
+TEST_F(ReferenceModelTest, IndexEntrySummariesFollowTheLoadedControlsName) {
+    TControleRef& ref = space.Create<TControleRef>();
+    ref.SetFileName("PyxF7.XML");
+    ref.SetNomFichierControleOuvert("R75JM20090305140709AB-123-CD.XML");
+    EXPECT_EQ(ref.GetResume(), "R 75 JM 05/03/2009 AB-123-CD");
+    ref.SetNomFichierControleOuvert("7^1_3_R13AB20100102030405XY.XML");
+    EXPECT_EQ(ref.GetResumeSET(), "7/1 R 13 AB 02/01/2010 XY");
+    ref.SetNomFichierControleOuvert("");
+    EXPECT_EQ(ref.GetResume(), ResumeNomFichierControle("PyxF7.XML"));
 }
 
 TEST_F(ReferenceModelTest, DictionaryGetsAndSetsByExactKey) {

@@ -38,8 +38,12 @@ namespace {
 
 class TApercu final : public IPrevisualisation {
 public:
-    void Montre(const TRendu& rendu, const TOptionsPrevisualisation&) override { rendus.push_back(rendu); }
+    void Montre(const TRendu& rendu, const TOptionsPrevisualisation& options) override {
+        rendus.push_back(rendu);
+        maximisees.push_back(options.Maximisee);
+    }
     std::vector<TRendu> rendus;
+    std::vector<bool> maximisees;
 };
 
 struct TRecap {
@@ -152,6 +156,7 @@ TEST_F(EditionStatProgrammeTest, TheReportOfEveryStoredControlRunsOnceItsLinesAr
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     EXPECT_EQ(Lignes(), 2u);  // one set after two runs
     ASSERT_EQ(apercu.rendus.size(), 2u);
+    EXPECT_EQ(apercu.maximisees, (std::vector<bool>{true, true}));  // the preview opens maximised
     const std::string pdf = temp.File("stat.pdf");
     EcritRenduPdf(apercu.rendus.back(), pdf, "Statistiques");
     const std::string texte = karvelon::testing::PdfTexte(pdf);

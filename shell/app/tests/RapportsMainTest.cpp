@@ -342,6 +342,8 @@ TEST_F(RapportsMainTest, TheMainWindowPrintsTheListOfTheCurrentDriver) {
                                               true, plConducteur);
     services->SetPrevisualisation(nullptr);
     TakeMessages();
+    ASSERT_EQ(apercu.options.size(), 1u);
+    EXPECT_TRUE(apercu.options[0].Maximisee);  // the preview seen before the file opens maximised
     const std::string texte = PdfTexte(temp.File("export/liste.pdf"));
     EXPECT_THAT(texte, HasSubstr("Liste des événements et anomalies conducteur"));
     EXPECT_THAT(texte, HasSubstr("DUPONT Émile"));

@@ -269,10 +269,13 @@ struct TControleStocke {
 
 class RouteAgentTest : public testing::GuiTest {
 protected:
+    // The forms every start has, as main() registers them before the window exists.
     RouteAgentTest() {
         EnregistreFormesReference();
         EnregistreFormRecherche();
         EnregistreFormesDialogues();
+        EnregistreFormesParametres();
+        EnregistreFormesUtilitaires();
         temp.WriteFile("travail/Karvelon.INI", "[PARAM]\nCountry=FR\n");
         // The rule text file the build puts beside the program.
         std::filesystem::copy_file(std::filesystem::path(KARVELON_PROGRAM).parent_path() / "DSFRENCH.INI",
@@ -374,22 +377,22 @@ protected:
     // In the controllers' list: DURAND Marie, with the grade "Brigadier" made from its field button.
     void CreeControleur(TFormAncetre& forme) {
         TFormReferenceListe& controleurs = Liste(forme);
-        QTest::mouseClick(&controleurs.BitBtnCreer(), Qt::LeftButton);
+        CliqueVisible(controleurs.BitBtnCreer());
         Saisit(controleurs, "Nom", "DURAND");
         Saisit(controleurs, "Prenom", "Marie");
         Saisit(controleurs, "CarteNumero", "1234567890");  // the French profile asks for it
         executeur.Avant([&](TFormAncetre& grades) {
             TFormReferenceListe& liste = Liste(grades);
             EXPECT_EQ(liste.windowTitle().toStdString(), "Liste des grades ...");
-            QTest::mouseClick(&liste.BitBtnCreer(), Qt::LeftButton);
+            CliqueVisible(liste.BitBtnCreer());
             Saisit(liste, "Intitule", "Brigadier");
-            QTest::mouseClick(&liste.BitBtnValider(), Qt::LeftButton);
+            CliqueVisible(liste.BitBtnValider());
             EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
-            QTest::mouseClick(&liste.BitBtnFermer(), Qt::LeftButton);
+            CliqueVisible(liste.BitBtnFermer());
         });
-        QTest::mouseClick(controleurs.Bouton("rControleurGrade"), Qt::LeftButton);
+        CliqueVisible(*controleurs.Bouton("rControleurGrade"));
         Choisit(controleurs, "rControleurGrade", "Brigadier");
-        QTest::mouseClick(&controleurs.BitBtnValider(), Qt::LeftButton);
+        CliqueVisible(controleurs.BitBtnValider());
         EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
         EXPECT_FALSE(GestionGlobal().GetEnEdition());
     }
@@ -425,30 +428,47 @@ protected:
             if (liste.topLevelItem(i)->text(colonne).toStdString() == texte) return liste.topLevelItem(i);
         return nullptr;
     }
+    // A double click on the row of the search window's list (nullptr: below the rows), where the
+    // officer sees it.
+    static void DoubleClique(QTreeWidget& liste, QTreeWidgetItem* ligne) {
+        ASSERT_TRUE(liste.isVisible());
+        QWidget& vue = *liste.viewport();
+        const QTreeWidgetItem* derniere = liste.topLevelItem(liste.topLevelItemCount() - 1);
+        const QPoint point = ligne != nullptr ? liste.visualItemRect(ligne).center()
+                                              : QPoint(vue.width() / 2, liste.visualItemRect(derniere).bottom() + 4);
+        ASSERT_TRUE(vue.rect().contains(point));
+        // As the window system sends it: press, release, double click, release.
+        QTest::mouseClick(&vue, Qt::LeftButton, {}, point);
+        QTest::mouseDClick(&vue, Qt::LeftButton, {}, point);
+        QTest::mouseRelease(&vue, Qt::LeftButton, {}, point);
+        ProcessEvents();
+    }
     // Searches the drivers by name through the window.
     void ChercheConducteurs(const char* nom) {
         Recherche()->findChild<QLineEdit*>("EditNom")->setText(QString::fromUtf8(nom));
         Recherche()->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(0);
-        Recherche()->BitBtnFindClick();
+        CliqueVisible(Champ<QPushButton>(*Recherche(), "BitBtnFind"));
     }
 
     // Clicks the detail dialog's "Valider" or "Annuler".
     static void Clique(TFormAncetre& forme, bool valider) {
         auto& detail = dynamic_cast<TFormAncetreDetail&>(forme);
-        QTest::mouseClick(valider ? &detail.BitBtn1() : &detail.BitBtn2(), Qt::LeftButton);
+        CliqueVisible(valider ? detail.BitBtn1() : detail.BitBtn2());
     }
 
-    // The utilities form, embedded by the "Utilitaires" menu button with the settings dialogs
-    // registered.
+    // The utilities form, embedded by the "Utilitaires" menu button.
     TFormDiversUtilitaires& Utilitaires() {
-        EnregistreFormesParametres();
-        EnregistreFormesUtilitaires();
-        emit programme->FormMain().BoutonMenu(QString::fromUtf8("Utilitaires"))->Clicked();
-        ProcessEvents();
+        CliqueMenu("Utilitaires");
         auto* forme = dynamic_cast<TFormDiversUtilitaires*>(programme->FormMain().Cadre().FormeCourante());
         if (forme == nullptr)
             throw std::logic_error("the utilities form is not embedded");
         return *forme;
+    }
+
+    // A button of the utilities form clicked (the form embedded by its menu button first).
+    void CliqueUtilitaire(const char* bouton) {
+        CliqueVisible(Champ<QPushButton>(Utilitaires(), bouton));
+        ProcessEvents();
     }
 
     // Runs the event loop (the tray's and the window's timers) until done() or 20 s.
@@ -482,14 +502,15 @@ protected:
         temp.WriteFile("travail/" + fichier, std::string(octets.begin(), octets.end()));
         return contenu;
     }
-    // Imports the card file through the main window's import; its read result form confirms.
-    bool ImporteCarte(const std::string& fichier) {
+    // Imports the card file through the main window's import; its read result form confirms. Not
+    // automatic, the import queues the menu action the officer then sees.
+    bool ImporteCarte(const std::string& fichier, bool automatique = true) {
         EnregistreForme(kFormLectureCarteDC, [](QWidget* owner) -> TFormAncetre* { return new TFormLectureCarteDCTest(owner); });
         executeur.Ensuite([](TFormAncetre&) {});
         TArgumentsImport arguments;
         arguments.Path = temp.File("travail/" + fichier);
         arguments.SourceType = "CF";
-        arguments.Automatique = true;
+        arguments.Automatique = automatique;
         const bool importe = GetImportControle() != nullptr && GetImportControle()->ImportLectureCarte(arguments);
         ProcessEvents();
         EnregistreForme(kFormLectureCarteDC, {});
@@ -501,6 +522,54 @@ protected:
             if (bouton->Caption() == QString::fromUtf8(caption))
                 return *bouton;
         throw std::logic_error(caption);
+    }
+    // Clicks the widget at its centre as the officer does. The test fails when nobody could click
+    // it: hidden, disabled, without size, not wholly inside its shown window, or under another widget.
+    static void CliqueVisible(QWidget& widget) {
+        const std::string nom = widget.objectName().isEmpty() ? widget.metaObject()->className()
+                                                               : widget.objectName().toStdString();
+        ASSERT_TRUE(widget.isVisible()) << nom << " is hidden";
+        ASSERT_TRUE(widget.isEnabled()) << nom << " is disabled";
+        ASSERT_FALSE(widget.geometry().isEmpty()) << nom << " has no size";
+        QWidget& fenetre = *widget.window();
+        ASSERT_TRUE(fenetre.isVisible()) << nom << ": its window is not shown";
+        const QRect dansFenetre(widget.mapTo(&fenetre, QPoint(0, 0)), widget.size());
+        const auto texte = [](const QRect& r) {
+            return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+                   std::to_string(r.height());
+        };
+        ASSERT_TRUE(fenetre.rect().contains(dansFenetre))
+            << nom << " at " << texte(dansFenetre) << " lies outside its window of " << texte(fenetre.rect());
+        QWidget* dessous = fenetre.childAt(dansFenetre.center());
+        ASSERT_TRUE(dessous == &widget || widget.isAncestorOf(dessous))
+            << nom << " is covered by " << (dessous != nullptr ? dessous->metaObject()->className() : "nothing");
+        QTest::mouseClick(&widget, Qt::LeftButton, {}, widget.rect().center());
+    }
+    // The one visible button of that text (without its Alt mark) clicked: a record form shows
+    // Modifier, Valider and Annuler at its right or on its tab strip, by page.
+    static void CliqueBouton(QWidget& forme, const char* texte) {
+        std::vector<QPushButton*> vus;
+        for (QPushButton* bouton : forme.findChildren<QPushButton*>())
+            if (bouton->text().remove(QLatin1Char('&')) == QString::fromUtf8(texte) && bouton->isVisible() &&
+                !bouton->geometry().isEmpty())
+                vus.push_back(bouton);
+        ASSERT_EQ(vus.size(), 1u) << texte;
+        CliqueVisible(*vus[0]);
+    }
+    // The manual entry form shown as its modal loop would, closed by its "Valider" or "Annuler";
+    // its modal result.
+    static int FermeSaisie(TFormSaisieManuelle& f, bool valider = true) {
+        f.setWindowFlag(Qt::Window);
+        f.show();
+        ProcessEvents();
+        CliqueVisible(valider ? *f.BitBtnValider : *f.BitBtnAnnuler);
+        f.hide();
+        return f.ModalResult();
+    }
+    // The main window's menu button clicked, and what it starts run.
+    void CliqueMenu(const char* caption) {
+        CliqueVisible(BoutonMenu(caption));
+        ProcessEvents();
     }
     TFormConducteur* FormeConducteur() {
         return dynamic_cast<TFormConducteur*>(programme->FormMain().Cadre().FormeCourante());
@@ -604,11 +673,22 @@ protected:
     std::optional<TFormeControleEnregistree> formeControleEnregistree;
     // The control form embedded by the main window's "Contrôle" button.
     TFormControle& BoutonControle() {
-        QTest::mouseClick(programme->FormMain().BoutonMenu(QString::fromUtf8("Contrôle")), Qt::LeftButton);
-        ProcessEvents();
+        CliqueMenu("Contrôle");
         auto* forme = dynamic_cast<TFormControle*>(programme->FormMain().Cadre().FormeCourante());
         if (forme == nullptr) throw std::logic_error("no control form");
         return *forme;
+    }
+    // The first stored control opened as the officer does: "Contrôle", a click on its row,
+    // "Ouvrir" (the menu action it queues dropped, to stay on the form).
+    TFormControle& OuvreParFormeControle() {
+        TFormControle& forme = BoutonControle();
+        auto& grille = Champ<TzemBoldSortingGrid>(forme, "zemBoldSortingGridControleRef");
+        const QRect ligne = grille.visualRect(grille.model()->index(0, 1));
+        EXPECT_TRUE(grille.isVisible() && grille.viewport()->rect().contains(ligne.center()));
+        QTest::mouseClick(grille.viewport(), Qt::LeftButton, {}, ligne.center());
+        Clic(forme, "BitBtnOuvrir");
+        programme->FormMain().Cadre().MetEnAttente(TActionMenu::Aucune);
+        return forme;
     }
     // Starts the program with the control form; the session's place type; the form.
     TFormControle& DemarreControle(int lieuType, const std::vector<std::string>& arguments = {}) {
@@ -624,11 +704,7 @@ protected:
         GetPoste(Reference()).SetNePasConserverTousLesControles(false);
         return BoutonControle();
     }
-    static void Clic(QWidget& forme, const char* bouton) {
-        QPushButton& b = Champ<QPushButton>(forme, bouton);
-        ASSERT_TRUE(b.isEnabled()) << bouton;
-        QTest::mouseClick(&b, Qt::LeftButton);
-    }
+    static void Clic(QWidget& forme, const char* bouton) { CliqueVisible(Champ<QPushButton>(forme, bouton)); }
     // Types into the edit and leaves it by Tab.
     static void Tape(QWidget& forme, const char* edit, const char* texte) {
         auto& champ = Champ<QLineEdit>(forme, edit);
@@ -648,7 +724,7 @@ protected:
     void Cree(TFormControle& forme) {
         if (ConfigPays().CP_SaisieInformationsCreationControle)
             executeur.Ensuite([](TFormAncetre& donnees) {
-                QTest::mouseClick(&dynamic_cast<TFormDonneesControle&>(donnees).BitBtn1(), Qt::LeftButton);
+                CliqueVisible(dynamic_cast<TFormDonneesControle&>(donnees).BitBtn1());
             });
         Clic(forme, "BitBtnCreer");
         EXPECT_TRUE(executeur.Termine());
@@ -776,8 +852,7 @@ protected:
     }
     // The driver form embedded by the "Conducteurs" button, on its "Infractions" page.
     TFormConducteur& OngletInfractions() {
-        emit BoutonMenu("Conducteurs").Clicked();
-        ProcessEvents();
+        CliqueMenu("Conducteurs");
         TFormConducteur* forme = FormeConducteur();
         if (forme == nullptr)
             throw std::logic_error("no driver form");
@@ -802,11 +877,19 @@ protected:
         }
         std::string chemin;
     };
-    // The bulletin of the open control printed to a PDF (destination 2, saved on Yes); its text.
+    // The bulletin of the open control printed to a PDF (destination 2, saved on Yes) from the
+    // control form (registered before the start); its text.
     std::string ImprimeBulletin() {
-        return ImprimePdf([this] { programme->FormMain().Rapports().RemplitRapportBulletinControle(); });
+        return ImprimePdf([this] {
+            TFormControle& forme = BoutonControle();
+            Champ<QTabWidget>(forme, "zemPageControl").setCurrentWidget(&Champ<QWidget>(forme, "TabSheet1"));
+            ProcessEvents();
+            Clic(forme, "BitBtnBulletin");
+        });
     }
-    // What a report action printed to a PDF (destination 2, saved on Yes); its text.
+    // What a report action printed to a PDF (destination 2, saved on Yes); its text. The messages
+    // it showed are kept in messagesRapport.
+    std::vector<std::string> messagesRapport;
     std::string ImprimePdf(const std::function<void()>& action) {
         TApercuMuet apercu;
         TChoixPdf choix;
@@ -816,7 +899,7 @@ protected:
         programme->FormMain().Rapports().SetPrevisualisation(&apercu);
         dialogs.Answer(mrYes);
         action();
-        TakeMessages();
+        messagesRapport = TakeMessages();
         programme->FormMain().Rapports().SetPrevisualisation(nullptr);
         SetChoixNomFichierRapport(nullptr);
         EXPECT_TRUE(std::filesystem::exists(choix.chemin));
@@ -833,13 +916,12 @@ protected:
         VUGenere("camion.DDD");
         if (!ImporteVU("camion.DDD"))
             return nullptr;
-        emit BoutonMenu("Véhicules").Clicked();
-        ProcessEvents();
+        CliqueMenu("Véhicules");
         return FormeVehicule();
     }
     // The control closed and opened again from its file; the vehicle form embedded again.
     TFormVehicule* RouvreVehicules() {
-        GetFenetrePrincipale()->Execute(TActionMenu::Utilitaires);
+        Utilitaires();
         FermeControleCourant();
         GestionGlobal().Reinitialise();
         const std::vector<TControleRef*> entrees = Reference().AllInstances<TControleRef>();
@@ -847,14 +929,8 @@ protected:
             Charge() == nullptr)
             return nullptr;
         GetFenetrePrincipale()->SetControleOuvert(true);
-        emit BoutonMenu("Véhicules").Clicked();
-        ProcessEvents();
+        CliqueMenu("Véhicules");
         return FormeVehicule();
-    }
-    // A record button clicked as the officer does (the ancestor's buttons have no object name).
-    static void Clique(QPushButton& bouton) {
-        ASSERT_TRUE(bouton.isEnabled()) << bouton.text().toStdString();
-        QTest::mouseClick(&bouton, Qt::LeftButton);
     }
     // Starts the program under a rights-controlled command line whose fourth item names the user.
     void DemarreUtilisateurSET() {
@@ -972,7 +1048,7 @@ protected:
         forme.PageControlGraphiques().setCurrentIndex(spJour);
         TOngletGraphiques& graphiques = forme.Graphiques();
         emit graphiques.Navigateur().DateChange(DateOf(debut));
-        forme.BitBtnModifierClick();
+        CliqueBouton(forme, "Modifier");
         const std::vector<TEventActivite*> activites = Activites(forme, debut, fin);
         if (activites.size() != 1)
             throw std::logic_error("not one activity to modify");
@@ -983,11 +1059,11 @@ protected:
         QToolButton& conduite = graphiques.ModifActiviteJour().Types().Bouton(atConduite);
         if (!conduite.isEnabled())
             throw std::logic_error("driving button disabled");
-        QTest::mouseClick(&conduite, Qt::LeftButton);
+        CliqueVisible(conduite);
         if (lien.LignesModif().empty())
             throw std::logic_error("no modification line");
         const std::string ligne = lien.LignesModif().back();
-        forme.BitBtnValiderOngletClick();
+        CliqueBouton(forme, "Valider");
         return ligne;
     }
     // The rows of the list the "Modifications" button shows (the next modal form, whatever the
@@ -995,7 +1071,7 @@ protected:
     std::vector<std::vector<std::string>> ListeModifications(TFormConducteur& forme) {
         std::vector<std::vector<std::string>> lignes;
         executeur.Avant([&](TFormAncetre& liste) { lignes = dynamic_cast<TFormModifActiviteList&>(liste).Lignes(); });
-        QTest::mouseClick(&forme.Graphiques().BoutonModifications(), Qt::LeftButton);
+        CliqueVisible(forme.Graphiques().BoutonModifications());
         return lignes;
     }
     // The control closed, the program started again under the SET command line, the stored
@@ -1007,8 +1083,7 @@ protected:
         if (Charge() == nullptr)
             return nullptr;
         GetFenetrePrincipale()->SetControleOuvert(true);
-        emit BoutonMenu("Conducteurs").Clicked();
-        ProcessEvents();
+        CliqueMenu("Conducteurs");
         return FormeConducteur();
     }
     // The infringement pictures drawn by the common forms while it lives.
@@ -1030,8 +1105,7 @@ protected:
     };
     // The company form embedded by the main window's menu action.
     TFormEntreprise* FormeEntreprise() {
-        programme->FormMain().Cadre().Execute(TActionMenu::Entreprise);
-        ProcessEvents();
+        CliqueMenu("Entreprise");
         return dynamic_cast<TFormEntreprise*>(programme->FormMain().Cadre().FormeCourante());
     }
 
@@ -1091,8 +1165,8 @@ protected:
         const std::vector<std::uint8_t> octets = kt::MakeVuTransfer(contenu).Build();
         temp.WriteFile("travail/" + fichier, std::string(octets.begin(), octets.end()));
     }
-    // A manual entry of the driver on the first day of the period: driving from 08:00 to 09:30 in
-    // the vehicle AB123CD from 1000 to 1120 km.
+    // A manual entry of the driver (without readings, the form opens on the first day of the
+    // period): driving from 08:00 to 09:30 in the vehicle AB123CD from 1000 to 1120 km.
     void SaisieManuelleVehicule(TConducteur& conducteur) {
         TSaisieManuelleMain& saisie = programme->FormMain().Imports().SaisieManuelle();
         saisie.AvantAffichage = [](TFormSaisieManuelle& entree) {
@@ -1108,14 +1182,24 @@ protected:
                 contexte.SetKmDebut(1000);
                 contexte.SetKmFin(1120);
                 f.MajLecture();
-                f.BitBtnValider->click();
-                return f.ModalResult();
+                return FermeSaisie(f);
             };
         };
-        TConducteur* pour = &conducteur;
-        EXPECT_NE(GetFenetrePrincipale()->SaisieManuelleConducteur(pour, "MV", nullptr, false, EncodeDate(2024, 3, 10), nullptr),
-                  nullptr);
+        const int lectures = conducteur.GetrLecture().Count();
+        CliqueSaisieManuelle();
+        EXPECT_EQ(conducteur.GetrLecture().Count(), lectures + 1);
         saisie.AvantAffichage = nullptr;
+    }
+    // The driver form embedded by "Conducteurs" (registered before the start), on "Activités", its
+    // "Saisie manuelle" clicked.
+    void CliqueSaisieManuelle() {
+        CliqueMenu("Conducteurs");
+        TFormConducteur* forme = FormeConducteur();
+        ASSERT_NE(forme, nullptr);
+        forme->PageControl().setCurrentIndex(pgActivites);
+        ProcessEvents();
+        CliqueVisible(Champ<QPushButton>(*forme, "BitBtnSaisieManuelle"));
+        ProcessEvents();
     }
     // What the vehicle form's reports print, saved to PDF files: "&Activités", then in the
     // "&Kilométrages" dialog "&Edition" and "Edition Anomalies" of the current vehicle, and
@@ -1215,8 +1299,7 @@ protected:
         CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
         if (!ImporteCarte("dupont.C1B"))
             return nullptr;
-        emit BoutonMenu("Conducteurs").Clicked();
-        ProcessEvents();
+        CliqueMenu("Conducteurs");
         TFormConducteur* forme = FormeConducteur();
         if (forme == nullptr)
             return nullptr;
@@ -1279,8 +1362,7 @@ protected:
         Charge()->SetDebutPeriodeControle(debutPeriode);
         if (prepare)
             prepare(*Charge()->GetrConducteur()[0]);
-        emit BoutonMenu("Conducteurs").Clicked();
-        ProcessEvents();
+        CliqueMenu("Conducteurs");
         return FormeConducteur();
     }
 };
@@ -1305,11 +1387,21 @@ TEST_F(RouteAgentTest, F10ShowsTheSeededCountriesInConsultation) {
 
 TEST_F(RouteAgentTest, AControllerAndTheGradeMadeFromItsFormOutliveARestart) {
     Demarre();
-    executeur.Ensuite([&](TFormAncetre& forme) { CreeControleur(forme); });
-    MontreModal("TFormControleur", &programme->FormMain());
-    EXPECT_EQ(executeur.Montrees(), (std::vector<std::string>{"TFormControleur", "TFormControleurGrade"}));
+    // The header's "Contrôleur" opens the session form, whose "..." opens the controllers' list.
+    EnregistreFormesSession();
+    executeur.Ensuite([&](TFormAncetre& forme) {
+        auto& session = dynamic_cast<TFormSession&>(forme);
+        executeur.Avant([&](TFormAncetre& liste) { CreeControleur(liste); });
+        CliqueVisible(*Enfant<QToolButton>(session, "SpeedButtonControleur"));
+        Prend(Enfant<QComboBox>(session, "BoldComboBoxControleurListe"), "DURAND");
+        session.TimerTimer();
+        CliqueVisible(session.BitBtn1());
+    });
+    CliqueVisible(*programme->FormMain().BoutonControleur());
+    EXPECT_EQ(executeur.Montrees(), (std::vector<std::string>{"TFormSession", "TFormControleur", "TFormControleurGrade"}));
     EXPECT_TRUE(executeur.Termine());
 
+    EnregistreForme("TFormSession", {});
     Redemarre();
     const std::vector<TControleur*> controleurs = Reference().AllInstances<TControleur>();
     ASSERT_EQ(controleurs.size(), 1u);
@@ -1327,26 +1419,28 @@ TEST_F(RouteAgentTest, TheSessionChosenAtTheFirstShowingOutlivesARestartAndAnnul
         auto& session = dynamic_cast<TFormSession&>(forme);
         EXPECT_EQ(session.windowTitle().toStdString(), "T.O.R.V.A. : Ouverture d'une session ...");
         executeur.Avant([&](TFormAncetre& liste) { CreeControleur(liste); });
-        QTest::mouseClick(Enfant<QToolButton>(session, "SpeedButtonControleur"), Qt::LeftButton);
+        CliqueVisible(*Enfant<QToolButton>(session, "SpeedButtonControleur"));
         Prend(Enfant<QComboBox>(session, "BoldComboBoxControleurListe"), "DURAND");
+        // The French profile asks for the card number: it is the identification shown.
+        EXPECT_EQ(Enfant<QLineEdit>(session, "BoldEditControleurIdentification")->text().toStdString(), "1234567890");
         Prend(Enfant<QComboBox>(session, "BoldComboBoxControleurrFETType"), "");
         Enfant<QTabWidget>(session, "zemPageControl")->setCurrentWidget(Enfant<QWidget>(session, "TabSheetLieu"));
         session.RadioButton(3)->click();
         executeur.Avant([&](TFormAncetre& aires) {
             TFormReferenceListe& liste = Liste(aires);
-            QTest::mouseClick(&liste.BitBtnCreer(), Qt::LeftButton);
+            CliqueVisible(liste.BitBtnCreer());
             Saisit(liste, "Code", "A7");
             Saisit(liste, "Intitule", "Aire du Lac");
             Saisit(liste, "LieuType", "Aire");
-            QTest::mouseClick(&liste.BitBtnValider(), Qt::LeftButton);
+            CliqueVisible(liste.BitBtnValider());
             EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
         });
-        QTest::mouseClick(Enfant<QToolButton>(session, "SpeedButtonLieuAire"), Qt::LeftButton);
+        CliqueVisible(*Enfant<QToolButton>(session, "SpeedButtonLieuAire"));
         Prend(Enfant<QComboBox>(session, "BoldComboBoxLieuAire"), "Aire du Lac");
         session.move(37, 23);
         session.TimerTimer();
         ASSERT_TRUE(session.BitBtn1().isEnabled()) << session.LabelInfo().text().toStdString();
-        QTest::mouseClick(&session.BitBtn1(), Qt::LeftButton);
+        CliqueVisible(session.BitBtn1());
     });
     Demarre();
     EXPECT_EQ(executeur.Montrees(),
@@ -1367,7 +1461,7 @@ TEST_F(RouteAgentTest, TheSessionChosenAtTheFirstShowingOutlivesARestartAndAnnul
         Prend(controleurs, "<<Aucun>>");
         session.RadioButton(5)->click();
         EXPECT_EQ(GetSession(Reference()).GetLieuType(), 0);
-        QTest::mouseClick(&session.BitBtn2(), Qt::LeftButton);
+        CliqueVisible(session.BitBtn2());
     });
     Ferme();
     Demarre(false);
@@ -1427,12 +1521,11 @@ TEST_F(RouteAgentTest, F3ShowsOneSearchWindowWhichOpensTheFoundDriver) {
     const std::string fichierB = ligne->text(0).toStdString();
 
     GetFenetrePrincipale()->SetControleOuvert(true);
-    Recherche()->ListViewDblClick(TOngletRecherche::Conducteur);  // no row selected
+    DoubleClique(liste, nullptr);  // below the rows
     EXPECT_TRUE(GetFenetrePrincipale()->ControleOuvert());
     EXPECT_EQ(Charge()->GetNumeroBDC(), "B-300");
 
-    liste.setCurrentItem(ligne);
-    Recherche()->ListViewDblClick(TOngletRecherche::Conducteur);
+    DoubleClique(liste, ligne);
     ASSERT_NE(Charge(), nullptr);
     EXPECT_EQ(Charge()->GetNumeroBDC(), "B-200");
     auto* entree = dynamic_cast<TControleRef*>(programme->FormMain().ListeControles().Liste().CurrentElement());
@@ -1466,8 +1559,7 @@ TEST_F(RouteAgentTest, AFoundFileWithoutEntryLeavesTheLoadedControlAndTheDriver)
     QTreeWidget& liste = Recherche()->ListView(TOngletRecherche::Conducteur);
     QTreeWidgetItem* ligne = Ligne(liste, 0, "Z.XML");
     ASSERT_NE(ligne, nullptr);
-    liste.setCurrentItem(ligne);
-    Recherche()->ListViewDblClick(TOngletRecherche::Conducteur);
+    DoubleClique(liste, ligne);
     ASSERT_NE(Charge(), nullptr);
     EXPECT_EQ(Charge()->GetNumeroBDC(), "B-300");
     EXPECT_EQ(GestionGlobal().GetConducteurCourant(), nullptr);
@@ -1483,14 +1575,14 @@ TEST_F(RouteAgentTest, ASearchErrorIsShownAndTheListKeepsItsRows) {
     Touche(Qt::Key_F3);
     ASSERT_NE(Recherche(), nullptr);
     Recherche()->findChild<QLineEdit*>("EditNumeroBulletin")->setText("B-");
-    Recherche()->BitBtnFindClick();
+    CliqueVisible(Champ<QPushButton>(*Recherche(), "BitBtnFind"));
     QTreeWidget& liste = Recherche()->ListView(TOngletRecherche::Controle);
     ASSERT_EQ(liste.topLevelItemCount(), 1);
     temp.WriteFile("travail/Controle/Y.XML",
                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<modelspace model=\"ModelControle\">\r\n"
                    "<object class=\"Controle\" id=\"1\">\r\n<controleDate><content>abc</content></controleDate>\r\n"
                    "<numeroBDC><content>B-999</content></numeroBDC>\r\n</object>\r\n</modelspace>\r\n");
-    Recherche()->BitBtnFindClick();
+    CliqueVisible(Champ<QPushButton>(*Recherche(), "BitBtnFind"));
     EXPECT_EQ(TakeMessages().size(), 1u);
     EXPECT_EQ(liste.topLevelItemCount(), 1);
     std::filesystem::remove(Controles("Y.XML"));
@@ -1510,7 +1602,9 @@ TEST_F(RouteAgentTest, TheSearchWindowComesBackWhereItWasClosed) {
     EXPECT_EQ(dictionnaire.GetValueInteger("HauteurFormRecherche", -1), 294);
     dictionnaire.SetValueInteger("PositionFormRechercheX", 120);
     dictionnaire.SetValueInteger("PositionFormRechercheY", 80);
-    Recherche()->show();
+    programme->FormMain().activateWindow();
+    QApplication::setActiveWindow(&programme->FormMain());
+    Touche(Qt::Key_F3);
     EXPECT_EQ(Recherche()->pos(), QPoint(120, 80));
     Ferme();
 }
@@ -1534,11 +1628,11 @@ TEST_F(RouteAgentTest, DeletingAControlAsksWhoAndWhyThenLogsIt) {
     entree.SetFileName("Pyx1.XML");
     executeur.Ensuite([&](TFormAncetre& forme) {
         auto& comment = dynamic_cast<TFormCommentSuppression&>(forme);
-        comment.BitBtn1().click();
+        CliqueVisible(comment.BitBtn1());
         EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Nom - Prénom obligatoires"});
         Champ<QLineEdit>(comment, "EditNom").setText("DUPONT Jean");
         Champ<QPlainTextEdit>(comment, "MemoCommentaires").setPlainText("doublon");
-        comment.BitBtn1().click();
+        CliqueVisible(comment.BitBtn1());
     });
     SupprimeControle(entree, ConfigPays().CP_LogSuppressionControles);
     EXPECT_EQ(executeur.Montrees(), std::vector<std::string>{"TFormCommentSuppression"});
@@ -1569,7 +1663,7 @@ TEST_F(RouteAgentTest, ControlDataTypedAtCreationAreKeptInTheControlFile) {
             Champ<QLineEdit>(donnees, edit).setCursorPosition(0);
             QTest::keyClicks(&Champ<QLineEdit>(donnees, edit), texte);
         }
-        QTest::mouseClick(&donnees.BitBtn1(), Qt::LeftButton);
+        CliqueVisible(donnees.BitBtn1());
         EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     });
     EXPECT_TRUE(SaisieDonneesControle(controle));
@@ -1594,7 +1688,6 @@ TEST_F(RouteAgentTest, ControlDataTypedAtCreationAreKeptInTheControlFile) {
 
 // The settings dialogs.
 TEST_F(RouteAgentTest, GeneralSettingsValidatedWithLocalHoursAreTheDateSettingsAfterARestart) {
-    EnregistreFormesParametres();
     DateSettingsGuard dates;
     Demarre();
     executeur.Ensuite([&](TFormAncetre& forme) {
@@ -1605,7 +1698,7 @@ TEST_F(RouteAgentTest, GeneralSettingsValidatedWithLocalHoursAreTheDateSettingsA
         Champ<QSpinBox>(forme, "SpinEditRepereVitesse").setValue(100);
         Clique(forme, true);
     });
-    EXPECT_EQ(MontreModal("TFormParametresGeneraux", &programme->FormMain()), TFormAncetreDetail::Valide);
+    CliqueUtilitaire("BitBtnParametresGeneraux");
     GetDateSettings() = {};
     Redemarre();
     EXPECT_TRUE(GetDateSettings().EnableLocalTime);
@@ -1618,26 +1711,28 @@ TEST_F(RouteAgentTest, GeneralSettingsValidatedWithLocalHoursAreTheDateSettingsA
         EXPECT_EQ(Champ<QSpinBox>(forme, "SpinEditRepereVitesse").value(), 100);
         Clique(forme, false);
     });
-    MontreModal("TFormParametresGeneraux", &programme->FormMain());
+    CliqueUtilitaire("BitBtnParametresGeneraux");
     EXPECT_TRUE(executeur.Termine());
     Ferme();
 }
 
 TEST_F(RouteAgentTest, AControlFolderChosenInTheFoldersFormHoldsTheNewControlsAfterARestart) {
-    EnregistreFormesParametres();
     const std::string neuf = temp.File("ailleurs/Controles/");
     std::filesystem::create_directories(neuf);
     Demarre();
     executeur.Ensuite([&](TFormAncetre& forme) {
         executeur.Avant([&](TFormAncetre& choix) {
             dynamic_cast<TFormChoixChemin&>(choix).SetDossier(neuf);
-            QTest::mouseClick(&Champ<QPushButton>(choix, "BitBtnValider"), Qt::LeftButton);
+            CliqueVisible(Champ<QPushButton>(choix, "BitBtnValider"));
         });
-        QTest::mouseClick(&Champ<QToolButton>(forme, "SpeedButton1"), Qt::LeftButton);
+        CliqueVisible(Champ<QToolButton>(forme, "SpeedButton1"));
         EXPECT_TRUE(dynamic_cast<TFormChemin&>(forme).RepertoireModifie());
         Clique(forme, true);
     });
-    MontreModal("TFormChemin", &programme->FormMain());
+    dialogs.Answer(mrNo);  // the utilities form offers the restart: later
+    CliqueUtilitaire("BitBtnRepertoires");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"La modification du répertoire contrôle ne sera effective qu'aprés le "
+                                                       "redémarrage de l'application\r\nVoulez vous redémarrer l'application ?"});
     EXPECT_EQ(executeur.Montrees(), (std::vector<std::string>{"TFormChemin", "TFormChoixChemin"}));
     EXPECT_EQ(platform::IniFile(temp.File("travail/Karvelon.INI")).ReadString("PARAM", "ControlDirectory", ""), neuf);
     Redemarre();
@@ -1662,7 +1757,7 @@ TEST_F(RouteAgentTest, TheUtilitiesButtonEmbedsTheHubWhoseButtonsOpenTheirForms)
     std::vector<std::string> attendues;
     for (const auto& [nom, classe] : boutons) {
         executeur.Ensuite([](TFormAncetre&) {});
-        QTest::mouseClick(&Champ<QPushButton>(utilitaires, nom), Qt::LeftButton);
+        CliqueVisible(Champ<QPushButton>(utilitaires, nom));
         attendues.push_back(classe);
     }
     EXPECT_EQ(executeur.Montrees(), attendues);
@@ -1673,7 +1768,7 @@ TEST_F(RouteAgentTest, TheUtilitiesButtonEmbedsTheHubWhoseButtonsOpenTheirForms)
 TEST_F(RouteAgentTest, ExpressModeFromTheUtilitiesChangesTheLabelAndIsKeptInTheSettingsFile) {
     Demarre();
     const QString avant = programme->FormMain().LabelMode()->text();
-    QTest::mouseClick(&Champ<QPushButton>(Utilitaires(), "BitBtnModeExpress"), Qt::LeftButton);
+    CliqueVisible(Champ<QPushButton>(Utilitaires(), "BitBtnModeExpress"));
     EXPECT_NE(programme->FormMain().LabelMode()->text(), avant);
     Ferme();
     EXPECT_TRUE(platform::IniFile(temp.File("travail/Karvelon.INI")).ReadBool("MODE", "ModeExpress", false));
@@ -1705,13 +1800,13 @@ TEST_F(RouteAgentTest, ANewControlFolderFromTheUtilitiesEndsOrRestartsTheProgram
         executeur.Ensuite([&](TFormAncetre& forme) {
             executeur.Avant([&](TFormAncetre& choix) {
                 dynamic_cast<TFormChoixChemin&>(choix).SetDossier(neuf);
-                QTest::mouseClick(&Champ<QPushButton>(choix, "BitBtnValider"), Qt::LeftButton);
+                CliqueVisible(Champ<QPushButton>(choix, "BitBtnValider"));
             });
-            QTest::mouseClick(&Champ<QToolButton>(forme, "SpeedButton1"), Qt::LeftButton);
+            CliqueVisible(Champ<QToolButton>(forme, "SpeedButton1"));
             Clique(forme, true);
         });
         dialogs.Answer(c.reponse);
-        QTest::mouseClick(&Champ<QPushButton>(utilitaires, "BitBtnRepertoires"), Qt::LeftButton);
+        CliqueVisible(Champ<QPushButton>(utilitaires, "BitBtnRepertoires"));
         ProcessEvents();
         std::vector<std::string> messages = {
             "La modification du répertoire contrôle ne sera effective qu'aprés le redémarrage de "
@@ -1750,7 +1845,7 @@ TEST_F(RouteAgentTest, AnAreaFileImportedFromTheUtilitiesOutlivesARestart) {
     Demarre();
     SetZemFileChooser(&choix);
     dialogs.Answer(mrNo);
-    QTest::mouseClick(&Champ<QPushButton>(Utilitaires(), "BitBtnImportAires"), Qt::LeftButton);
+    CliqueVisible(Champ<QPushButton>(Utilitaires(), "BitBtnImportAires"));
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Voulez-vous effacer les aires existantes ?"});
     Redemarre();
     const std::vector<TLieuAire*> aires = Reference().AllInstances<TLieuAire>();
@@ -1777,13 +1872,12 @@ TEST_F(RouteAgentTest, TheDebugKeysShowAndHideTheUtilitiesGeneralLists) {
 TEST_F(RouteAgentTest, StatisticsOverStoredControlsWithoutInfringementGiveTheMessage) {
     Stocke({{"Stat1.XML", EncodeDate(2024, 3, 5), "2024000001", {{"DUPONT", "Jean"}}}});
     Demarre();
-    std::unique_ptr<TFormAncetre> forme(CreeForme("TFormEditionStat", &programme->FormMain()));
-    ASSERT_NE(forme, nullptr);
-    forme->show();
-    ProcessEvents();
-    QTest::mouseClick(Enfant<QPushButton>(*forme, "BitBtnEdition"), Qt::LeftButton);
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Aucune statistiques d'infractions sur cette période !"});
-    forme.reset();
+    executeur.Ensuite([&](TFormAncetre& forme) {
+        CliqueVisible(*Enfant<QPushButton>(forme, "BitBtnEdition"));
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Aucune statistiques d'infractions sur cette période !"});
+    });
+    CliqueUtilitaire("BitBtnStatistiques");
+    EXPECT_EQ(executeur.Montrees(), std::vector<std::string>{"TFormEditionStat"});
     Ferme();
 }
 
@@ -1795,7 +1889,7 @@ TEST_F(RouteAgentTest, ACardFileOnAUsbKeyThroughTheTrayEndsInAStoredControl) {
     // one: each confirmed as it comes.
     const auto valide = [](TFormAncetre& forme) {
         for (auto* bouton : forme.findChildren<QPushButton*>())
-            if (bouton->text() == QString::fromUtf8("&Valider")) bouton->click();
+            if (bouton->text() == QString::fromUtf8("&Valider") && bouton->isVisible()) CliqueVisible(*bouton);
     };
     executeur.Ensuite(valide);
     if (FormeEnregistree("TFormLectureCarteDC")) executeur.Ensuite(valide);
@@ -1873,8 +1967,7 @@ TEST_F(RouteAgentTest, TheDriverFormListsTheImportedDriversAndLoadsTheOneMadeCur
     TConducteur& societe = Charge()->GetrConducteur().AddNew();
     societe.SetNom("SOCIETE");
     societe.SetisEntreprise(true);
-    emit BoutonMenu("Conducteurs").Clicked();
-    ProcessEvents();
+    CliqueMenu("Conducteurs");
     TFormConducteur* forme = FormeConducteur();
     ASSERT_NE(forme, nullptr);
     EXPECT_EQ(NomsConducteurs(*forme), (std::vector<std::string>{"ARNAUD", "DUPONT"}));
@@ -1895,9 +1988,8 @@ TEST_F(RouteAgentTest, TheDriverFormListsTheImportedDriversAndLoadsTheOneMadeCur
     // Embedded again, it opens on the global driver.
     GestionGlobal().SetConducteurCourant(dynamic_cast<TConducteur*>(forme->BoldListHandle().At(1)));
     TConducteur* global = GestionGlobal().GetConducteurCourant();
-    GetFenetrePrincipale()->Execute(TActionMenu::Utilitaires);
-    emit BoutonMenu("Conducteurs").Clicked();
-    ProcessEvents();
+    Utilitaires();
+    CliqueMenu("Conducteurs");
     ASSERT_NE(FormeConducteur(), nullptr);
     EXPECT_EQ(FormeConducteur()->GetConducteur(), global);
     GetFenetrePrincipale()->SetControleOuvert(false);
@@ -1911,10 +2003,8 @@ TEST_F(RouteAgentTest, InExpressModeTheDriverFormOfAnImportOpensOnTheWeekChart) 
     Demarre();
     GetFenetrePrincipale()->SetControleOuvert(true);
     CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
-    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
-    GetFenetrePrincipale()->Execute(TActionMenu::ConducteurImport);
-    ProcessEvents();
-    ASSERT_NE(FormeConducteur(), nullptr);
+    ASSERT_TRUE(ImporteCarte("dupont.C1B", false));
+    ASSERT_TRUE(PompeJusque([&] { return FormeConducteur() != nullptr; }));  // the queued import view
     EXPECT_EQ(FormeConducteur()->PageControl().currentIndex(), pgGraphiques);
     EXPECT_EQ(FormeConducteur()->GetVueGraphiqueActive(), 2);
     GetFenetrePrincipale()->SetControleOuvert(false);
@@ -1929,19 +2019,18 @@ TEST_F(RouteAgentTest, ACardDriverEditedInTheDriverFormKeepsItsValuesAndANewDriv
     GetFenetrePrincipale()->SetControleOuvert(true);
     CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
     ASSERT_TRUE(ImporteCarte("dupont.C1B"));
-    emit BoutonMenu("Conducteurs").Clicked();
-    ProcessEvents();
+    CliqueMenu("Conducteurs");
     TFormConducteur* forme = FormeConducteur();
     ASSERT_NE(forme, nullptr);
     ASSERT_NE(forme->GetConducteur(), nullptr);
-    QTest::mouseClick(&forme->BitBtnModifier(), Qt::LeftButton);
+    CliqueVisible(forme->BitBtnModifier());
     EXPECT_TRUE(Champ<QLineEdit>(*forme, "EditNom").isReadOnly());
     Prend(&Champ<QComboBox>(*forme, "ComboBoxCivilite"), "M.");
     Prend(&Champ<QComboBox>(*forme, "ComboBoxNationalite"), "Fran");  // a card has none
     auto& remarques = Champ<QPlainTextEdit>(*forme, "MemoRemarques");
     remarques.setFocus();
     QTest::keyClicks(&remarques, "vu au poste");
-    forme->BitBtnValider().click();
+    CliqueBouton(*forme, "Valider");
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     EXPECT_FALSE(GestionGlobal().GetEnEdition());
 
@@ -1955,21 +2044,20 @@ TEST_F(RouteAgentTest, ACardDriverEditedInTheDriverFormKeepsItsValuesAndANewDriv
     EXPECT_EQ(relu.GetRemarques(), "vu au poste");
 
     GetFenetrePrincipale()->SetControleOuvert(true);
-    emit BoutonMenu("Conducteurs").Clicked();
-    ProcessEvents();
+    CliqueMenu("Conducteurs");
     forme = FormeConducteur();
     ASSERT_NE(forme, nullptr);
-    QTest::mouseClick(&forme->BitBtnCreer(), Qt::LeftButton);
+    CliqueVisible(forme->BitBtnCreer());
     TConducteur* nouveau = forme->GetConducteur();
     ASSERT_NE(nouveau, nullptr);
     EXPECT_EQ(nouveau->GetNationalite_ID(), GetCodeNationaliteParDefaut());
     EXPECT_EQ(nouveau->GetPermisPays_ID(), GetCodePaysSTRParDefaut());
     EXPECT_EQ(nouveau->GetdcPays_ID(), GetCodePaysSTRParDefaut());
-    forme->BitBtnValider().click();  // born now, by the settings
+    CliqueBouton(*forme, "Valider");  // born now, by the settings
     EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"Attention ce conducteur a moins de 18 ans",
                                                         "Veuillez saisir un nom et un prénom !"}));
     EXPECT_TRUE(GestionGlobal().GetEnEdition());
-    forme->BitBtnAnnulerClick();
+    CliqueBouton(*forme, "Annuler");
     GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }
@@ -1985,7 +2073,7 @@ TEST_F(RouteAgentTest, ADriverCardAndAVehicleUnitImportedInteractivelyMakeANewDr
             ASSERT_EQ(forme.NomClasseForme(), classe);
             const bool carte = forme.NomClasseForme() == kFormLectureCarteDC;
             EXPECT_TRUE(Champ<QRadioButton>(forme, carte ? "RadioButtonNouveauConducteur" : "RadioButtonNouveauVehicule").isChecked());
-            QTest::mouseClick(&Champ<QPushButton>(forme, "BitBtnValider"), Qt::LeftButton);
+            CliqueVisible(Champ<QPushButton>(forme, "BitBtnValider"));
         });
     namespace kt = karvelon::testing;
     EXPECT_TRUE(ImporteLecture(true, kt::MakeCardFile(kt::TypicalCardContent(kt::CardKind::Driver)).Build(), "C_DUPONT.C1B"));
@@ -2339,9 +2427,9 @@ TEST_F(RouteAgentTest, DecoupDebugCutsEachStoredDriverUnderItsOwnRegulation) {
     ASSERT_TRUE(bouton.isVisible());
     SetModeMiseAuPoint(false);  // the debug mode would make every regulation apply
     executeur.Ensuite([](TFormAncetre& options) {
-        QTest::mouseClick(&dynamic_cast<TFormAncetreDetail&>(options).BitBtn1(), Qt::LeftButton);
+        CliqueVisible(dynamic_cast<TFormAncetreDetail&>(options).BitBtn1());
     });
-    QTest::mouseClick(&bouton, Qt::LeftButton);
+    CliqueVisible(bouton);
     GetFenetrePrincipale()->SetControlesDecoupage(&forme);
     EXPECT_EQ(executeur.Montrees(), std::vector<std::string>{"TFormDebugDecoupInfrac"});
     EXPECT_EQ(bouton.text().toStdString(), "2 - 2");
@@ -2511,12 +2599,12 @@ TEST_F(RouteAgentTest, TheCompanyTypedAndLookedUpInTheRegisterIsKeptInTheControl
     SetServiceGreco(&client);
     ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier("E.XML"));
     ASSERT_NE(Charge(), nullptr);
-    programme->FormMain().Cadre().Execute(TActionMenu::Entreprise);
-    ProcessEvents();
+    GetFenetrePrincipale()->SetControleOuvert(true);
+    CliqueMenu("Entreprise");
     auto* forme = dynamic_cast<TFormEntreprise*>(programme->FormMain().Cadre().FormeCourante());
     ASSERT_NE(forme, nullptr);
     ASSERT_EQ(forme->BoldListHandle().Count(), 1);
-    QTest::mouseClick(&forme->BitBtnModifier(), Qt::LeftButton);
+    CliqueVisible(forme->BitBtnModifier());
     const auto tape = [&](const char* champ, const char* texte) {
         auto& edit = Champ<QLineEdit>(*forme, champ);
         edit.setFocus();
@@ -2538,13 +2626,14 @@ TEST_F(RouteAgentTest, TheCompanyTypedAndLookedUpInTheRegisterIsKeptInTheControl
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     forme->PageControl().setCurrentIndex(peIdentite);
     dialogs.Answer(mrYes);
-    QTest::mouseClick(&Champ<QPushButton>(*forme, "BitBtnChronoServices"), Qt::LeftButton);
+    CliqueVisible(Champ<QPushButton>(*forme, "BitBtnChronoServices"));
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{
                                   "Des données ont été trouvées dans Greco, voulez vous écraser les données existantes ?"});
-    QTest::mouseClick(&forme->BitBtnValider(), Qt::LeftButton);
+    CliqueVisible(forme->BitBtnValider());
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     EXPECT_FALSE(GestionGlobal().GetEnEdition());
     SetServiceGreco(nullptr);
+    GetFenetrePrincipale()->SetControleOuvert(false);
     Redemarre();
     TDataModulePersistance& module = programme->Persistance();
     module.SetControleFile("E.XML");
@@ -2587,9 +2676,8 @@ TEST_F(RouteAgentTest, TheVehicleFormShowsTheImportedVehicleWithItsLockAndCalibr
     EXPECT_TRUE(Champ<QLabel>(*forme, "LabelProchainEtalonnage").text().startsWith("01/06/2025"));
 
     // Embedded again, it opens on the global vehicle.
-    GetFenetrePrincipale()->Execute(TActionMenu::Utilitaires);
-    emit BoutonMenu("Véhicules").Clicked();
-    ProcessEvents();
+    Utilitaires();
+    CliqueMenu("Véhicules");
     ASSERT_NE(FormeVehicule(), nullptr);
     EXPECT_EQ(FormeVehicule()->GetVehicule(), GestionGlobal().GetVehiculeCourant());
 
@@ -2637,7 +2725,7 @@ TEST_F(RouteAgentTest, ThePdaWatchHandsOverAChosenControlStoredAndClosedAndDelet
     };
     executeur.Ensuite([](TFormAncetre& forme) {  // the control data asked at its creation
         for (auto* bouton : forme.findChildren<QPushButton*>())
-            if (bouton->text() == QString::fromUtf8("&Valider")) bouton->click();
+            if (bouton->text() == QString::fromUtf8("&Valider") && bouton->isVisible()) CliqueVisible(*bouton);
     });
     acquisition::QtUiDispatcher dispatcher;
     acquisition::SetUiDispatcher(&dispatcher);
@@ -2678,10 +2766,12 @@ TEST_F(RouteAgentTest, ThePdaWatchHandsOverAChosenControlStoredAndClosedAndDelet
 
 // The manual entry of a driver.
 TEST_F(RouteAgentTest, AManualEntryTypedInTheRealFormIsAReadingOfTheStoredControl) {
-    TFormControle& forme = DemarreControle(3);
-    CreeEtValide(forme);
+    EnregistreFormesConducteur();
+    CreeEtValide(DemarreControle(3));
     TConducteur& conducteur = programme->Persistance().Controle().Create<TConducteur>();
     conducteur.SetNom("DUPONT");
+    conducteur.SetPrenom("Jean");  // the driver form lets no driver go without them
+    conducteur.SetNationalite("Francaise");
     Charge()->GetrConducteur().Add(&conducteur);
     TSaisieManuelleMain& saisie = programme->FormMain().Imports().SaisieManuelle();
     bool montree = false;
@@ -2696,17 +2786,14 @@ TEST_F(RouteAgentTest, AManualEntryTypedInTheRealFormIsAReadingOfTheStoredContro
             grille.Model().SetTexte(0, TChampLigne::Fin, "09:30");
             grille.Model().SetType(0, atConduite);
             grille.EndLoad();
-            f.BitBtnValider->click();
-            return f.ModalResult();
+            return FermeSaisie(f);
         };
     };
-    TConducteur* pour = &conducteur;
-    TLecture* lecture = saisie.SaisieManuelleConducteur(pour, "MV", nullptr, false, EncodeDate(2024, 3, 4), nullptr);
+    CliqueSaisieManuelle();
     saisie.AvantAffichage = nullptr;
     EXPECT_TRUE(montree);
-    ASSERT_NE(lecture, nullptr);
-    EXPECT_EQ(pour, &conducteur);
-    EXPECT_EQ(lecture->GetSourceType(), "MV");
+    ASSERT_EQ(conducteur.GetrLecture().Count(), 1);
+    EXPECT_EQ(conducteur.GetrLecture()[0]->GetSourceType(), "MV");
     const TEventList& evenements = conducteur.GetrLinkZemBold().LectureManager().GetEventList(0);
     bool conduite = false;
     for (int i = 0; i < evenements.GetCount(); ++i)
@@ -2715,7 +2802,7 @@ TEST_F(RouteAgentTest, AManualEntryTypedInTheRealFormIsAReadingOfTheStoredContro
                                     std::abs(a->GetendDateGMT() - a->GetstartDateGMT() - 1.5 / 24) < 1e-6);
     EXPECT_TRUE(conduite);
     ValideModeles();
-    Clic(forme, "BitBtnCloturer");
+    Clic(BoutonControle(), "BitBtnCloturer");
 
     Redemarre();
     TFormControle& liste = BoutonControle();
@@ -2741,7 +2828,7 @@ TEST_F(RouteAgentTest, TheVehicleEditedInTheFormIsKeptInTheControlFileAndANewOne
     TFormVehicule* forme = VehiculeImporte();
     ASSERT_NE(forme, nullptr);
     ASSERT_NE(forme->GetVehicule(), nullptr);
-    Clique(forme->BitBtnModifier());
+    CliqueVisible(forme->BitBtnModifier());
     ProcessEvents();
     EXPECT_TRUE(Champ<QLineEdit>(*forme, "BoldEditImmatriculation").isReadOnly());
     forme->BoutonRadio(1002)->click();  // "Non conforme" on "Dispositif de freinage"
@@ -2760,7 +2847,7 @@ TEST_F(RouteAgentTest, TheVehicleEditedInTheFormIsKeptInTheControlFileAndANewOne
     combo.setCurrentIndex(belgique);
     emit combo.activated(belgique);
     ProcessEvents();
-    Clique(forme->BitBtnValider());
+    CliqueVisible(forme->BitBtnValider());
     ProcessEvents();
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     EXPECT_FALSE(GestionGlobal().GetEnEdition());
@@ -2790,14 +2877,14 @@ TEST_F(RouteAgentTest, TheVehicleEditedInTheFormIsKeptInTheControlFileAndANewOne
     };
     const std::string fichier = programme->Persistance().GetControleXMLFileName();
     const std::string avant = lit(fichier);
-    Clique(forme->BitBtnCreer());
+    CliqueVisible(forme->BitBtnCreer());
     ProcessEvents();
-    Clique(forme->BitBtnValider());
+    CliqueVisible(forme->BitBtnValider());
     ProcessEvents();
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Immatriculation obligatoire"});
     EXPECT_EQ(forme->PageControl().currentIndex(), pvIdentite);
     EXPECT_TRUE(GestionGlobal().GetEnEdition());
-    Clique(forme->BitBtnAnnuler());
+    CliqueVisible(forme->BitBtnAnnuler());
     ProcessEvents();
     EXPECT_EQ(Charge()->GetrVehicule().Count(), 1);
     EXPECT_EQ(lit(fichier), avant);
@@ -2873,9 +2960,10 @@ TEST_F(RouteAgentTest, TheRoadsideCheckFormOfAnImportedCardPrintsTheOdometerAndT
     Stocke({{"A.XML", EncodeDateTime(2006, 11, 30, 12, 0), "B-100", {}}});
     EnregistreEditions();
     EnregistreFormesRapport();
+    formeControleEnregistree.emplace();
     Demarre();
     ASSERT_NE(Charge(), nullptr);
-    GetFenetrePrincipale()->SetControleOuvert(true);
+    OuvreParFormeControle();
     const auto carte = CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
     ASSERT_TRUE(ImporteCarte("dupont.C1B"));
     VUGenere("camion.DDD");
@@ -2938,8 +3026,7 @@ TEST_F(RouteAgentTest, TheCompanyReportOfTheControlFormListsBothImportedDriversK
     ASSERT_NE(intitules["C2"], intitules["B4"]);
 
     // Back to the control form by its menu button.
-    emit BoutonMenu("Contrôle").Clicked();
-    ProcessEvents();
+    CliqueMenu("Contrôle");
     forme = dynamic_cast<TFormControle*>(programme->FormMain().Cadre().FormeCourante());
     ASSERT_NE(forme, nullptr);
     auto& pages = Champ<QTabWidget>(*forme, "zemPageControl");
@@ -2978,8 +3065,7 @@ TEST_F(RouteAgentTest, AnActivityCorrectedOnTheDayChartIsReplayedWithItsCommentA
     DemarreUtilisateurSET();
     ASSERT_NE(Charge(), nullptr);
     GetFenetrePrincipale()->SetControleOuvert(true);
-    emit BoutonMenu("Conducteurs").Clicked();
-    ProcessEvents();
+    CliqueMenu("Conducteurs");
     TFormConducteur* forme = FormeConducteur();
     ASSERT_NE(forme, nullptr);
     TConducteur& conducteur = *forme->GetConducteur();
@@ -2990,25 +3076,26 @@ TEST_F(RouteAgentTest, AnActivityCorrectedOnTheDayChartIsReplayedWithItsCommentA
     forme->PageControlGraphiques().setCurrentIndex(spJour);
     TOngletGraphiques& graphiques = forme->Graphiques();
     emit graphiques.Navigateur().DateChange(EncodeDate(2006, 11, 29));
-    forme->BitBtnModifierClick();  // the tab-strip "Modifier"
+    CliqueBouton(*forme, "Modifier");  // the tab-strip "Modifier"
     const std::vector<TEventActivite*> travail = Activites(*forme, dix, dix + 1.0 / 24);
     ASSERT_EQ(travail.size(), 1u);
     ASSERT_EQ(travail[0]->GetTypeActivite(), atTravail);
     CliqueBarreJour(graphiques, dix + 0.5 / 24);  // the work bar 10:00-11:00
     ASSERT_TRUE(conducteur.GetrLinkZemBold().SelectionActivite().IsSelected(travail[0]));
     ASSERT_TRUE(graphiques.ModifActiviteJour().Types().Bouton(atConduite).isEnabled());
-    QTest::mouseClick(&graphiques.ModifActiviteJour().Types().Bouton(atConduite), Qt::LeftButton);
+        ProcessEvents();
+    CliqueVisible(graphiques.ModifActiviteJour().Types().Bouton(atConduite));
     ASSERT_EQ(conducteur.GetrLinkZemBold().LignesModif().size(), 1u);
     const std::string ligne = conducteur.GetrLinkZemBold().LignesModif()[0];
     EXPECT_EQ(conducteur.GetrModifActiviteNew().Count(), 1);
-    forme->BitBtnValiderOngletClick();
+    CliqueBouton(*forme, "Valider");
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     EXPECT_TRUE(forme->EstEnConsultation());
 
     // "Modifications" lists it with the command line's user.
     std::vector<std::vector<std::string>> lignes;
     executeur.Ensuite([&](TFormAncetre& liste) { lignes = dynamic_cast<TFormModifActiviteList&>(liste).Lignes(); });
-    QTest::mouseClick(&graphiques.BoutonModifications(), Qt::LeftButton);
+    CliqueVisible(graphiques.BoutonModifications());
     ASSERT_EQ(lignes.size(), 2u);
     EXPECT_NE(lignes[1][0].find("(Brigade 12)"), std::string::npos) << lignes[1][0];
     // The findings of the card with the modification made directly.
@@ -3074,18 +3161,15 @@ TEST_F(RouteAgentTest, ADriversEntriesFromTheDriverFormAreKeptAndTheLastOnesVehi
             }
             ProcessEvents();
             EXPECT_TRUE(f.BitBtnValider->isEnabled());
-            f.BitBtnValider->click();
-            return f.ModalResult();
+            return FermeSaisie(f);
         };
     };
-    // As the driver form's "Saisie manuelle" asks: "MV", no image, option off, its entry date.
+    // Twice the driver form's "Saisie manuelle".
     for (int i = 0; i < 2; ++i) {
-        TConducteur* pour = conducteur;
-        TLecture* lecture =
-            GetFenetrePrincipale()->SaisieManuelleConducteur(pour, "MV", nullptr, false, EncodeDate(2024, 3, 4), nullptr);
-        ASSERT_NE(lecture, nullptr);
-        EXPECT_EQ(pour, conducteur);
-        EXPECT_EQ(lecture->GetSourceType(), "MV");
+        const int lectures = conducteur->GetrLecture().Count();
+        CliqueSaisieManuelle();
+        ASSERT_EQ(conducteur->GetrLecture().Count(), lectures + 1);
+        EXPECT_EQ(conducteur->GetrLecture()[lectures]->GetSourceType(), "MV");
     }
     saisie.AvantAffichage = nullptr;
     ASSERT_EQ(vus.size(), 2u);
@@ -3157,9 +3241,9 @@ TEST_F(RouteAgentTest, TheFilesExportedFromTheControlFormAreTheImportedFilesUnpa
         forme = &BoutonControle();
         executeur.Ensuite([&](TFormAncetre& choix) {
             dynamic_cast<TFormChoixChemin&>(choix).SetDossier(dossier);
-            QTest::mouseClick(&Champ<QPushButton>(choix, "BitBtnValider"), Qt::LeftButton);
+            CliqueVisible(Champ<QPushButton>(choix, "BitBtnValider"));
         });
-        QTest::mouseClick(&utilitaires(*forme), Qt::LeftButton);
+        CliqueVisible(utilitaires(*forme));
         EXPECT_TRUE(executeur.Termine());
         EXPECT_EQ(TakeMessages(), std::vector<std::string>{"3 fichier(s) exportés avec succés"});
         std::multiset<std::string> ecrits;
@@ -3195,8 +3279,7 @@ TEST_F(RouteAgentTest, TheActivityReportOfAnImportedCardPrintsItsDaysAndItsWeekT
     Charge()->SetLieuType(3);
     Charge()->SetDebutPeriodeControle(EncodeDate(2006, 11, 27));
     Charge()->SetControleDate(EncodeDateTime(2006, 12, 1, 10, 0));
-    emit BoutonMenu("Conducteurs").Clicked();
-    ProcessEvents();
+    CliqueMenu("Conducteurs");
     TFormConducteur* forme = FormeConducteur();
     ASSERT_NE(forme, nullptr);
     ASSERT_EQ(NomsConducteurs(*forme), std::vector<std::string>{"DUPONT"});
@@ -3260,14 +3343,14 @@ TEST_F(RouteAgentTest, ACompanyControlPreparedFromAFolderKeepsItsTicksItsHolders
     executeur.Ensuite([&](TFormAncetre& f) {
         auto& choix = dynamic_cast<TFormChoixChemin&>(f);
         choix.SetDossier(temp.File("societe"));
-        choix.BitBtnValiderClick();
+        CliqueVisible(Champ<QPushButton>(choix, "BitBtnValider"));
     });
-    Champ<QToolButton>(page, "BitBtnRepertoire").click();
+    CliqueVisible(Champ<QToolButton>(page, "BitBtnRepertoire"));
     EXPECT_TRUE(executeur.Termine());
     EXPECT_EQ(Champ<QLineEdit>(page, "EditRepertoire").text().toStdString(), temp.File("societe/"));
-    Champ<QToolButton>(page, "BitBtnInserer").click();
+    CliqueVisible(Champ<QToolButton>(page, "BitBtnInserer"));
     ASSERT_EQ(controle->GetrSourceControleEntreprise().Count(), 1);
-    Champ<QPushButton>(page, "BitBtnAnalyse").click();
+    CliqueVisible(Champ<QPushButton>(page, "BitBtnAnalyse"));
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     TModeleArbreEntreprise& arbre = page.Conducteurs();
     ASSERT_EQ(arbre.rowCount(), 3);  // Dupont, Durand, Martin
@@ -3312,7 +3395,7 @@ TEST_F(RouteAgentTest, ACompanyControlPreparedFromAFolderKeepsItsTicksItsHolders
     page.ChangeEtat();
     const std::vector<std::string> etatsAvant = etatsPeriodes(nullptr);
     ASSERT_NE(etatsAvant, etatsInitiaux);
-    Champ<QPushButton>(page, "BitBtnImportation").click();
+    CliqueVisible(Champ<QPushButton>(page, "BitBtnImportation"));
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     EXPECT_TRUE(controle->GetExportCTRLEntrepriseDejaFait());
     const auto verifie = [&](const TControle& lu) {
@@ -3479,7 +3562,7 @@ TEST_F(RouteAgentTest, ACompanyCardReadOnTheCompanyFormAndACompanyInfringementOu
     EXPECT_TRUE(executeur.Termine());
 
     // Closed and opened again: the card, its file in the archive, and the infringement.
-    GetFenetrePrincipale()->Execute(TActionMenu::Utilitaires);
+    Utilitaires();
     FermeControleCourant();
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     GestionGlobal().Reinitialise();
@@ -3519,6 +3602,7 @@ TEST_F(RouteAgentTest, TheActivityAndMileageReportsOfAnImportedVehiclePrintItsDa
     TRapportsPdf rapports;
     Stocke({{"A.XML", EncodeDateTime(2024, 3, 12, 8, 0), "B-400", {{"DUPONT", "Jean"}}}});
     EnregistreFormesVehicule();
+    EnregistreFormesConducteur();
     Demarre();
     std::filesystem::create_directories(temp.File("export"));
     GetPoste(Reference()).SetCheminExport(temp.File("export"));
@@ -3531,10 +3615,10 @@ TEST_F(RouteAgentTest, TheActivityAndMileageReportsOfAnImportedVehiclePrintItsDa
     Charge()->SetDebutPeriodeControle(EncodeDate(2024, 3, 10));
     VUTroisSessions("camion.DDD");
     ASSERT_TRUE(ImporteVU("camion.DDD"));
+    Charge()->GetrConducteur()[0]->SetNationalite("Francaise");  // the driver form asks for it
     SaisieManuelleVehicule(*Charge()->GetrConducteur()[0]);
     ValideModeles();
-    emit BoutonMenu("Véhicules").Clicked();
-    ProcessEvents();
+    CliqueMenu("Véhicules");
     TFormVehicule* forme = FormeVehicule();
     ASSERT_NE(forme, nullptr);
     ASSERT_EQ(forme->BoldListHandle().Count(), 1);
@@ -3623,7 +3707,7 @@ TEST_F(RouteAgentTest, TheDriversInfringementReportsTheModificationListAndTheBul
     EnregistreEditions();
     EnregistreFormesRapport();
     const TFormesCommunes communes;
-    const TOuvreurDocuments ouvreur;
+    TOuvreurDocuments ouvreur;
     SetDemandeCommentaireModifications([](QWidget*, const std::string&) -> std::optional<std::string> { return "Pause oubliee"; });
     DemarreUtilisateurSET();
     ASSERT_NE(Charge(), nullptr);
@@ -3673,11 +3757,26 @@ TEST_F(RouteAgentTest, TheDriversInfringementReportsTheModificationListAndTheBul
     for (const char* attendu : {"Liste des modi", "DUPONT", "(UTC)", "Brigade 12", "Type d'activité"})
         EXPECT_NE(modifications.Texte.find(attendu), std::string::npos) << attendu << "\n" << modifications.Texte;
 
-    // The bulletin, then its second page: no "RSF2_" file beside the program, the English one.
-    dialogs.Answer(mrYes);
-    const TPdfRapport bulletin = ImprimePdfRapport([&] { Clic(forme, "BitBtnBulletin"); });
-    EXPECT_FALSE(bulletin.Texte.empty());
-    EXPECT_EQ(ouvreur.ouverts, std::vector<std::string>{(std::filesystem::path(temp.File("exe/")) / "RSF2_EN.pdf").string()});
+    // The bulletin, then its second page: no "RSF2_" file beside the program, the English one,
+    // missing too, is told and nothing opens; once there, it opens; a viewer failing is told.
+    const std::string anglais = (std::filesystem::path(temp.File("exe/")) / "RSF2_EN.pdf").string();
+    const auto bulletinEtDeuxiemePage = [&] {
+        dialogs.Answer(mrYes);
+        const TPdfRapport bulletin = ImprimePdfRapport([&] { Clic(forme, "BitBtnBulletin"); });
+        EXPECT_FALSE(bulletin.Texte.empty());
+        return messagesRapport;
+    };
+    const std::vector<std::string> manquant = bulletinEtDeuxiemePage();
+    EXPECT_THAT(manquant, ::testing::Contains("Voulez vous afficher la deuxième page du rapport ?"));
+    EXPECT_THAT(manquant, ::testing::Contains("Fichier introuvable\n" + anglais));
+    EXPECT_TRUE(ouvreur.ouverts.empty());
+    temp.WriteFile("exe/RSF2_EN.pdf", "%PDF");
+    EXPECT_THAT(bulletinEtDeuxiemePage(), ::testing::Not(::testing::Contains(::testing::HasSubstr(anglais))));
+    EXPECT_EQ(ouvreur.ouverts, std::vector<std::string>{anglais});
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &ouvreur, "Absent");  // the opener fails
+    EXPECT_THAT(bulletinEtDeuxiemePage(), ::testing::Contains("Aucun programme n'a pu ouvrir ce document :\n" + anglais));
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &ouvreur, "Ouvre");
+    EXPECT_EQ(ouvreur.ouverts, std::vector<std::string>{anglais});
     SetDemandeCommentaireModifications({});
     GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
@@ -3707,7 +3806,7 @@ TEST_F(RouteAgentTest, AnImportedCardIsShownInTheReadingsTabAndItsArchivedFileIn
 
     // The archive button: the card extracted from the control's archive to the viewer.
     ASSERT_TRUE(identification.btnContenuArchiveDriver().isVisibleTo(&identification));
-    identification.btnContenuArchiveDriver().click();
+    CliqueVisible(identification.btnContenuArchiveDriver());
     ASSERT_TRUE(PompeJusque([&] { return std::filesystem::exists(temp.File("arguments")); }));
     std::string chemin = temp.ReadFile("arguments");
     ASSERT_FALSE(chemin.empty());
@@ -3731,12 +3830,12 @@ TEST_F(RouteAgentTest, ADeletedCardReadingIsGoneAfterValiderAndItsFileStaysInThe
     const std::string fichier = dynamic_cast<TLecture&>(*forme->BoldListHandleLecture().At(0)).GetFileName();
     ASSERT_FALSE(fichier.empty());
 
-    forme->BitBtnModifierClick();
+    CliqueBouton(*forme, "Modifier");
     dialogs.Answer(mrYes);
-    Champ<QPushButton>(*forme, "BitBtnSupprimerSource").click();
+    CliqueVisible(Champ<QPushButton>(*forme, "BitBtnSupprimerSource"));
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Etes-vous sur de vouloir supprimer cette source ?"});
     EXPECT_EQ(forme->BoldListHandleLecture().Count(), 0);
-    forme->BitBtnValiderClick();
+    CliqueBouton(*forme, "Valider");
     ProcessEvents();
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
 
@@ -3796,7 +3895,7 @@ TEST_F(RouteAgentTest, TheVehiclesDownloadIsListedShownRawAndItsActivitiesGoToAD
         Tape(choix, "EditNom", "MARTIN");
         Tape(choix, "EditPrenom", "Paul");
         choix.TimerTimer();
-        choix.BitBtn1().click();
+        CliqueVisible(choix.BitBtn1());
     });
     forme->Evenements().Query.OnActiviteExport(forme->Evenements().Query, selection);
     EXPECT_TRUE(executeur.Termine());
@@ -3823,13 +3922,13 @@ TEST_F(RouteAgentTest, TheVehiclesDownloadIsListedShownRawAndItsActivitiesGoToAD
     // "Supprimer la source", validated: the vehicle keeps no reading.
     onglet = &LecturesVehicule(*forme);
     ASSERT_NE(onglet->LectureCourante(), nullptr);
-    forme->BitBtnModifierClick();  // the tab strip's "&Modifier"
+    CliqueBouton(*forme, "Modifier");  // the tab strip's "&Modifier"
     ProcessEvents();
     dialogs.Answer(mrYes);
-    Clique(Champ<QPushButton>(*forme, "BitBtnSupprimerSource"));
+    CliqueVisible(Champ<QPushButton>(*forme, "BitBtnSupprimerSource"));
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Etes-vous sur de vouloir supprimer cette source ?"});
     EXPECT_EQ(forme->GetVehicule()->GetrLecture().Count(), 0);
-    forme->BitBtnValiderClick();
+    CliqueBouton(*forme, "Valider");
     ProcessEvents();
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     forme = RouvreVehicules();
@@ -3898,8 +3997,7 @@ TEST_F(RouteAgentTest, FoundInfringementsAreListedAndDrawnAgainAfterTheControlIs
     EXPECT_TRUE(ConstatDessine(*conducteurs));
 
     conducteurs->GetConducteur()->SetNationalite("Francaise");  // the driver form's check on leaving
-    emit BoutonMenu("Contrôle").Clicked();
-    ProcessEvents();
+    CliqueMenu("Contrôle");
     auto* formeControle = dynamic_cast<TFormControle*>(programme->FormMain().Cadre().FormeCourante());
     ASSERT_NE(formeControle, nullptr);
     TFormControle& controle = *formeControle;
@@ -4009,9 +4107,9 @@ TEST_F(RouteAgentTest, TheCuttingDebugOptionsReachTheWorkstationOnlyThroughOK) {
             Champ<QSpinBox>(forme, "SpinEditRepos8H").setValue(9);
             Champ<QSpinBox>(forme, "SpinEditRepos45H").setValue(44);
             auto& detail = dynamic_cast<TFormAncetreDetail&>(forme);
-            QTest::mouseClick(ok ? &detail.BitBtn1() : &detail.BitBtn2(), Qt::LeftButton);
+            CliqueVisible(ok ? detail.BitBtn1() : detail.BitBtn2());
         });
-        QTest::mouseClick(&bouton, Qt::LeftButton);
+        CliqueVisible(bouton);
         EXPECT_TRUE(executeur.Termine());
         EXPECT_EQ(options(), ok ? (std::vector<int>{2, 2, 9, 44}) : (std::vector<int>{1, 1, 8, 45}));
         EXPECT_EQ(controles.lance, ok);
@@ -4024,10 +4122,13 @@ TEST_F(RouteAgentTest, TheCuttingDebugOptionsReachTheWorkstationOnlyThroughOK) {
 // The driver form: the date its manual and disc-image entries open on.
 TEST_F(RouteAgentTest, TheDriverFormsEntryOpensTheDayAfterTheLastReadingAndADiscImageEntryOnTheDateGiven) {
     const TDateTime debut = EncodeDate(2024, 3, 4);
-    // "Images disque" offered.
+    // "Images disque" offered: the country imports disc images, the driver has a scanner identifier.
+    ParametresPays("CP_ImportImagesDisque=1\n");
     TFormConducteur* forme = OuvreConducteurStocke(debut + 0.25, [](TConducteur& c) { c.SetidOption7(1); });
     ASSERT_NE(forme, nullptr);
     TConducteur& conducteur = *GestionGlobal().GetConducteurCourant();
+    forme->PageControl().setCurrentIndex(pgActivites);  // where the entry buttons are
+    ProcessEvents();
 
     // The date each entry form opens on; a manual entry types one line of driving, a disc-image one
     // is cancelled.
@@ -4037,16 +4138,14 @@ TEST_F(RouteAgentTest, TheDriverFormsEntryOpensTheDayAfterTheLastReadingAndADisc
         dates.push_back(entree.GetDateSaisie());
         entree.Montre = [](TFormSaisieManuelle& f) {
             if (f.ModeFileImages) {
-                f.BitBtnAnnuler->click();
-                return f.ModalResult();
+                return FermeSaisie(f, false);
             }
             auto& ligne = f.zemActiviteScrollBox->GetLigne(0);
             QTest::keyClicks(&ligne.Champ(TChampLigne::Debut), "0800");
             QTest::keyClicks(&ligne.Champ(TChampLigne::Fin), "0930");
             QTest::keyClick(&ligne.Champ(TChampLigne::Fin), 'c');
             ProcessEvents();
-            f.BitBtnValider->click();
-            return f.ModalResult();
+            return FermeSaisie(f);
         };
     };
     // The first entry opens on the control period's day, each next one the day after the end of
@@ -4056,7 +4155,7 @@ TEST_F(RouteAgentTest, TheDriverFormsEntryOpensTheDayAfterTheLastReadingAndADisc
         const int lectures = conducteur.GetrLecture().Count();
         const TDateTime attendue =
             lectures == 0 ? debut : std::floor(conducteur.GetrLecture()[lectures - 1]->GetactivityEndDate()) + 1;
-        Champ<QPushButton>(*forme, "BitBtnSaisieManuelle").click();
+        CliqueVisible(Champ<QPushButton>(*forme, "BitBtnSaisieManuelle"));
         ProcessEvents();
         ASSERT_EQ(dates.size(), static_cast<std::size_t>(i + 1));
         EXPECT_DOUBLE_EQ(dates[i], attendue);
@@ -4071,7 +4170,7 @@ TEST_F(RouteAgentTest, TheDriverFormsEntryOpensTheDayAfterTheLastReadingAndADisc
             gestion->OnLireImage(image);
         return 0;
     });
-    Champ<QPushButton>(*forme, "BitBtnImagesDisque").click();
+    CliqueVisible(Champ<QPushButton>(*forme, "BitBtnImagesDisque"));
     ProcessEvents();
     SetMontreDialogueActivites({});
     saisie.AvantAffichage = nullptr;
@@ -4169,9 +4268,9 @@ TEST_F(RouteAgentTest, AReopenedControlShowsTheDriversActivitiesInfringementsAnd
     RechercheInfractions(importe);
     // The nationality the form asks for before it is left.
     importe.PageControl().setCurrentIndex(pgIdentite);
-    importe.BitBtnModifier().click();
+    CliqueBouton(importe, "Modifier");
     Prend(&Champ<QComboBox>(importe, "ComboBoxNationalite"), "Fran");
-    importe.BitBtnValider().click();
+    CliqueBouton(importe, "Valider");
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     const TVueConducteur avant = vue(importe);
     ASSERT_FALSE(avant.Infractions.empty());
@@ -4179,10 +4278,7 @@ TEST_F(RouteAgentTest, AReopenedControlShowsTheDriversActivitiesInfringementsAnd
     // The rest after the card's last activity runs up to the reading at 10:00 on the 1st.
     EXPECT_THAT(avant.Activites, ::testing::Contains(::testing::EndsWith(" 01/12/2006 10:00:00")));
 
-    emit BoutonMenu("Contrôle").Clicked();
-    ProcessEvents();
-    auto* controle = dynamic_cast<TFormControle*>(programme->FormMain().Cadre().FormeCourante());
-    ASSERT_NE(controle, nullptr);
+    TFormControle* controle = &BoutonControle();
     programme->FormMain().Cadre().MetEnAttente(TActionMenu::Aucune);
     Clic(*controle, "BitBtnCloturer");
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
@@ -4191,10 +4287,7 @@ TEST_F(RouteAgentTest, AReopenedControlShowsTheDriversActivitiesInfringementsAnd
     const std::string fichier = EntreeCourante()->GetFileName();
     Redemarre();
     ASSERT_TRUE(programme->FormMain().ListeControles().SelectionneFichier(fichier));
-    emit BoutonMenu("Contrôle").Clicked();
-    ProcessEvents();
-    controle = dynamic_cast<TFormControle*>(programme->FormMain().Cadre().FormeCourante());
-    ASSERT_NE(controle, nullptr);
+    controle = &BoutonControle();
     Clic(*controle, "BitBtnOuvrir");
     programme->FormMain().Cadre().MetEnAttente(TActionMenu::Aucune);
     ASSERT_TRUE(Ouvert());
@@ -4220,12 +4313,12 @@ TEST_F(RouteAgentTest, ADriverEnteredByHandThenHisCardReadStaysTheControlsOneDri
     GetFenetrePrincipale()->SetControleOuvert(true);
     TFormConducteur& forme = OngletInfractions();
     forme.PageControl().setCurrentIndex(pgIdentite);
-    forme.BitBtnCreer().click();
+    CliqueBouton(forme, "Créer");
     Tape(forme, "EditNom", "DUPONT");
     Tape(forme, "EditPrenom", "JEAN");
     Tape(forme, "EditNaissance", "17051970");
     Prend(&Champ<QComboBox>(forme, "ComboBoxNationalite"), "Fran");
-    forme.BitBtnValider().click();
+    CliqueBouton(forme, "Valider");
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     ASSERT_EQ(Charge()->GetrConducteur().Count(), 1);
     TConducteur* saisi = Charge()->GetrConducteur()[0];
@@ -4340,8 +4433,7 @@ TEST_F(RouteAgentTest, TheDriversActivityReportKeepsTheCardsDistancesWhereTheVeh
 
     // The Km column of each day row of the driver's report, in order.
     const auto kilometres = [&](const std::string& nom) {
-        emit BoutonMenu("Conducteurs").Clicked();
-        ProcessEvents();
+        CliqueMenu("Conducteurs");
         TFormConducteur* forme = FormeConducteur();
         std::vector<std::string> colonne;
         if (forme == nullptr)
@@ -4377,8 +4469,7 @@ TEST_F(RouteAgentTest, TheDriversActivityReportKeepsTheCardsDistancesWhereTheVeh
     ASSERT_NE(Charge(), nullptr);
     rapports.Installe(*programme, pdf);
     GetFenetrePrincipale()->SetControleOuvert(true);
-    emit BoutonMenu("Véhicules").Clicked();
-    ProcessEvents();
+    CliqueMenu("Véhicules");
     ASSERT_NE(FormeVehicule(), nullptr);
     ASSERT_TRUE(FormeVehicule()->GetVehicule()->GetisLoaded());
     EXPECT_EQ(kilometres("DUPONT"), dupont);
@@ -4509,6 +4600,73 @@ TEST_F(RouteAgentTest, TheOpenSearchWindowFollowsALanguageChosenWithF7) {
     choisitLangue("Français");
     EXPECT_EQ(textes(), francais);
     SetModeMiseAuPoint(false);
+    Ferme();
+}
+
+// The menu row: each button seen at its caption's width, and each opening its form by a click.
+TEST_F(RouteAgentTest, EveryMenuButtonIsSeenAtItsCaptionsWidthAndAClickOpensItsForm) {
+    EnregistreFormesEntreprise();
+    EnregistreFormesConducteur();
+    EnregistreFormesVehicule();
+    CreeEtValide(DemarreControle(3));
+    ASSERT_TRUE(Ouvert());
+    KeepImageOnFailure(programme->FormMain(), "fenetre");
+    for (const char* caption : {"Contrôle", "Entreprise", "Conducteurs", "Véhicules", "Utilitaires"}) {
+        TZemBtnMenu& bouton = BoutonMenu(caption);
+        EXPECT_TRUE(bouton.isVisible()) << caption;
+        EXPECT_EQ(bouton.width(), bouton.fontMetrics().horizontalAdvance(bouton.Caption()) + 13) << caption;
+        EXPECT_GT(bouton.height(), bouton.fontMetrics().height()) << caption;
+    }
+    const std::pair<const char*, const char*> menus[] = {{"Entreprise", kFormEntreprise},
+                                                         {"Conducteurs", kFormConducteur},
+                                                         {"Véhicules", kFormVehicule},
+                                                         {"Utilitaires", kFormUtilitaires},
+                                                         {"Contrôle", kFormControle}};
+    for (const auto& [caption, classe] : menus) {
+        SCOPED_TRACE(caption);
+        CliqueMenu(caption);
+        programme->FormMain().Cadre().MetEnAttente(TActionMenu::Aucune);
+        ASSERT_NE(programme->FormMain().Cadre().FormeCourante(), nullptr);
+        EXPECT_EQ(programme->FormMain().Cadre().FormeCourante()->NomClasseForme(), classe);
+        EXPECT_TRUE(BoutonMenu(caption).Active());
+    }
+    CliqueMenu("Quitter");  // refused while the control is open
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Un contrôle est ouvert, veuillez le clôturer."});
+    EXPECT_TRUE(programme->FormMain().isVisible());
+    Clic(*programme->FormMain().Cadre().FormeCourante(), "BitBtnCloturer");
+    Ferme();
+}
+
+// A new control bears a temporary file name until it is closed: the header and its row in the
+// stored controls show its registration as soon as an import gives it.
+TEST_F(RouteAgentTest, TheHeaderAndTheRowOfANewControlShowTheRegistrationAnImportGivesIt) {
+    TFormControle& forme = DemarreControle(2);
+    CreeEtValide(forme);
+    ASSERT_NE(Charge(), nullptr);
+    ASSERT_TRUE(Charge()->GetImmatriculation().empty());
+    ASSERT_NE(EntreeCourante(), nullptr);
+    EXPECT_EQ(EntreeCourante()->GetFileName().substr(0, 3), "Pyx");
+    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
+    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
+    const std::string immatriculation = Charge()->GetImmatriculation();
+    ASSERT_FALSE(immatriculation.empty());
+
+    const QLabel& entete = *programme->FormMain().LabelControle();
+    EXPECT_TRUE(entete.isVisible());
+    EXPECT_EQ(entete.text().toStdString(), Charge()->GetChaineDefaut());
+    EXPECT_NE(entete.text().toStdString().find(immatriculation), std::string::npos) << entete.text().toStdString();
+    auto& grille = Champ<TzemBoldSortingGrid>(forme, "zemBoldSortingGridControleRef");
+    ASSERT_EQ(grille.model()->rowCount(), 1);
+    const std::string ligne = grille.model()->index(0, 1).data().toString().toStdString();
+    EXPECT_EQ(ligne, ResumeNomFichierControle(Charge()->GetCalc_NomFichierControle()));
+    std::string resumee = immatriculation;  // a summary shows a name's underscores as blanks
+    std::replace(resumee.begin(), resumee.end(), '_', ' ');
+    EXPECT_NE(ligne.find(resumee), std::string::npos) << ligne;
+
+    // Closed, its entry takes that name and the row stays.
+    Clic(forme, "BitBtnCloturer");
+    EXPECT_EQ(grille.model()->index(0, 1).data().toString().toStdString(), ligne);
+    EXPECT_EQ(EntreeCourante()->GetFileName(), Charge()->GetCalc_NomFichierControle());
     Ferme();
 }
 

@@ -403,6 +403,12 @@ TEST_F(CadreMainTest, DeletionKeysAskFirst) {
     cadre->FormKeyDown(Qt::Key_F8, Qt::ShiftModifier | Qt::ControlModifier);
     cadre->FormKeyDown(Qt::Key_F8, Qt::ShiftModifier);  // not the command
     const std::string vider = "Etes-vous sur de vouloir vider la liste des départements?";
+    // Emptying the departments asks under the application's title with "No" preselected.
+    ASSERT_EQ(dialogs.Messages().size(), 3u);
+    for (std::size_t i : {0u, 1u}) {
+        EXPECT_EQ(dialogs.Messages()[i].Caption.toStdString(), GetTitreApplication(false));
+        EXPECT_EQ(dialogs.Messages()[i].DefaultButton, std::optional<TMsgDlgBtn>(mbNo));
+    }
     EXPECT_EQ(TakeMessages(), (std::vector<std::string>{
                                   vider, vider, "Etes-vous sur de vouloir supprimer la liste des types d'infractions ?"}));
     EXPECT_EQ(suppressions, (std::vector<std::string>{"departements", "infractions"}));

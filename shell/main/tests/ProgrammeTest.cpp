@@ -438,6 +438,9 @@ TEST_F(ProgrammeTest, ChoosingALanguageChangesCaptionsAndTellsTheReadings) {
     TLecture& lectureConducteur = controle->GetrConducteur().AddNew().GetrLecture().AddNew();
     TLecture& lectureVehicule = controle->GetrVehicule().AddNew().GetrLecture().AddNew();
 
+    // The language menu opens by F7 in debug mode only: a right click on the window shows none.
+    EXPECT_NE(fenetre.contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_TRUE(fenetre.actions().isEmpty());
     QAction* anglais = nullptr;
     for (QAction* action : fenetre.MenuLangue()->actions())
         if (action->data().toString() == QStringLiteral("ENG"))
