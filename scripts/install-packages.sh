@@ -11,7 +11,6 @@ packages=(
   xorriso
   qt6-base-dev qt6-translations-l10n fonts-dejavu-core
   poppler-utils
-  xvfb imagemagick xdotool  # the program seen under a virtual X server
 )
 
 missing=()
