@@ -4268,6 +4268,7 @@ TEST_F(RouteAgentTest, AReopenedControlShowsTheDriversActivitiesInfringementsAnd
     RechercheInfractions(importe);
     // The nationality the form asks for before it is left.
     importe.PageControl().setCurrentIndex(pgIdentite);
+    ProcessEvents();
     CliqueBouton(importe, "Modifier");
     Prend(&Champ<QComboBox>(importe, "ComboBoxNationalite"), "Fran");
     CliqueBouton(importe, "Valider");
@@ -4313,6 +4314,7 @@ TEST_F(RouteAgentTest, ADriverEnteredByHandThenHisCardReadStaysTheControlsOneDri
     GetFenetrePrincipale()->SetControleOuvert(true);
     TFormConducteur& forme = OngletInfractions();
     forme.PageControl().setCurrentIndex(pgIdentite);
+    ProcessEvents();
     CliqueBouton(forme, "Créer");
     Tape(forme, "EditNom", "DUPONT");
     Tape(forme, "EditPrenom", "JEAN");
