@@ -1,0 +1,207 @@
+// The layout of every form the program registers, shown at its default size in French with the
+// font the program gets on a desktop without settings of its own: whole texts, no widget over
+// another, text fields as high as their font. The dialogs are shown alone, the record forms the
+// menu embeds inside the main window. Each window is kept as a picture among the test artefacts.
+#include <gtest/gtest.h>
+
+#include <QtGui/QFont>
+#include <QtWidgets/QApplication>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/testing/DispositionWidgets.h"
+#include "display/testing/GuiTest.h"
+#include "model/control/BusinessClassesControle.h"
+#include "model/persistence/uDataModulePersistance.h"
+#include "shell/app/uFormesProgramme.h"
+#include "shell/core/uConfigPays.h"
+#include "shell/core/uDroitsUtilisateur.h"
+#include "shell/core/uGestionGlobal.h"
+#include "shell/forms/uExecuteurModal.h"
+#include "shell/forms/uFormeEmbarquee.h"
+#include "shell/forms/uRegistreFormes.h"
+#include "shell/main/tests/DossiersProgramme.h"
+#include "shell/main/uCadreMain.h"
+#include "shell/main/uFormMain.h"
+#include "shell/main/uProgrammePrincipal.h"
+#include "tacho/model/zemDates.h"
+#include "tacho/sources/zemBase64.h"
+#include "tacho/testing/Tacho1BWriter.h"
+
+namespace karvelon::test_DispositionFormesTest {
+namespace {
+
+using karvelon::testing::DefautsDisposition;
+
+// Modal forms opened while a form shows are not run: their names are kept.
+class TExecuteurMuet final : public IExecuteurModal {
+public:
+    TExecuteurMuet() { SetExecuteurModal(this); }
+    ~TExecuteurMuet() override { SetExecuteurModal(nullptr); }
+    TResultatModal Execute(TFormAncetre& forme) override {
+        montrees.push_back(forme.NomClasseForme());
+        return TFormAncetreDetail::Aucun;
+    }
+    std::vector<std::string> montrees;
+};
+
+// The application font of a desktop that sets none (Qt's generic theme), for the time of a test.
+class TPoliceBureau {
+public:
+    TPoliceBureau() : ancienne_(QApplication::font()) { QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9)); }
+    ~TPoliceBureau() { QApplication::setFont(ancienne_); }
+    TPoliceBureau(const TPoliceBureau&) = delete;
+    TPoliceBureau& operator=(const TPoliceBureau&) = delete;
+
+private:
+    QFont ancienne_;
+};
+
+const std::vector<std::string> kFormesEmbarquees = {kFormControle, kFormEntreprise, kFormConducteur, kFormVehicule,
+                                                    kFormUtilitaires};
+
+std::string Lignes(const std::vector<std::string>& defauts) {
+    std::ostringstream texte;
+    for (const std::string& defaut : defauts)
+        texte << "\n  " << defaut;
+    return texte.str();
+}
+
+class DispositionFormesTest : public karvelon::testing::GuiTest {
+protected:
+    DispositionFormesTest() {
+        temp.WriteFile("travail/Karvelon.INI", "[PARAM]\nCountry=FR\n");
+        EnregistreFormesProgramme();
+    }
+    ~DispositionFormesTest() override {
+        if (programme != nullptr)
+            programme->FormMain().close();
+        ProcessEvents();
+        programme.reset();
+        RetireFormesProgramme();
+        GestionGlobal().Reinitialise();
+    }
+
+    // The program started, its session taken as it is.
+    void Demarre() {
+        TOptionsDemarrage options;
+        options.RepertoireExecutable = temp.File("exe/");
+        options.FormSession = [](TSession&) { return true; };
+        programme = std::make_unique<TProgramme>(std::move(options));
+        ShowActive(programme->FormMain());
+        ProcessEvents();
+    }
+    // A road control with its company, a vehicle and a driver with a card: the program opens it at
+    // its start.
+    void StockeControle() {
+        TPersistanceConfig config;
+        config.RepertoireExecutable = temp.File("exe/");
+        TDataModulePersistance module(config);
+        module.DataModuleCreate();
+        module.SetControleFile("E75JD20240105140709X.XML");
+        module.Controle().Activate();
+        TControle& controle = module.Controle().Create<TControle>();
+        controle.SetControleDate(EncodeDateTime(2024, 1, 5, 14, 7));
+        controle.SetNumeroBDC("2024000042");
+        controle.SetDebutPeriodeControle(EncodeDateTime(2023, 12, 1, 0, 0));
+        controle.SetLieuType(2);
+        TEntreprise& entreprise = module.Controle().Create<TEntreprise>();
+        entreprise.SetRaisonSociale("TRANSPORTS ROUTIERS DE LA VALLEE DU RHONE");
+        controle.SetrEntreprise(&entreprise);
+        TConducteur& conducteur = controle.GetrConducteur().AddNew();
+        conducteur.SetNom("DUPONT-LAMBERTIN");
+        conducteur.SetPrenom("Jean-Christophe");
+        conducteur.SetNationalite("Française");
+        const std::vector<std::uint8_t> carte =
+            karvelon::testing::MakeCardFile(karvelon::testing::TypicalCardContent(karvelon::testing::CardKind::Driver)).Build();
+        TLecture& lecture = conducteur.GetrLecture().AddNew();
+        lecture.SetSourceType("CC");
+        lecture.SetDataBinary(EncodeBase64(std::span<const std::uint8_t>(carte)));
+        TVehicule& vehicule = controle.GetrVehicule().AddNew();
+        vehicule.SetImmatriculation("AB-123-CD");
+        module.SaveControle();
+        module.Controle().Deactivate();
+    }
+
+    // The faults of the window, its picture kept under the name.
+    std::vector<std::string> Verifie(QWidget& fenetre, const std::string& nom) {
+        ProcessEvents();
+        KeepImage(fenetre, nom);
+        std::vector<std::string> defauts =
+            DefautsDisposition(fenetre, [&](QWidget& page) { KeepImage(fenetre, nom + "_" + page.objectName().toStdString()); });
+        TakeMessages();
+        return defauts;
+    }
+
+    // The main window with each embedded form in turn: the faults, one block a form.
+    std::string FautesFormesEmbarquees() {
+        std::string fautes;
+        for (const std::string& classe : kFormesEmbarquees) {
+            programme->FormMain().Cadre().OuvreFormulaire(classe);
+            ProcessEvents();
+            const TFormAncetre* forme = programme->FormMain().Cadre().FormeCourante();
+            if (forme == nullptr || forme->NomClasseForme() != classe) {
+                ADD_FAILURE() << classe << " is not embedded";
+                continue;
+            }
+            const std::vector<std::string> defauts = Verifie(programme->FormMain(), "TFormMain_" + classe);
+            if (!defauts.empty())
+                fautes += "\nTFormMain with " + classe + Lignes(defauts);
+        }
+        return fautes;
+    }
+
+    karvelon::testing::DossiersProgramme dossiers;
+    karvelon::testing::TempFolder& temp = dossiers.temp;
+    TPoliceBureau police;
+    ConfigPaysGuard configPays;
+    DroitsUtilisateurGuard droits;
+    TExecuteurMuet executeur;
+    std::unique_ptr<TProgramme> programme;
+};
+
+TEST_F(DispositionFormesTest, EveryDialogShowsItsTextsWholeWithoutOverlaps) {
+    StockeControle();
+    Demarre();
+    const std::vector<std::string> classes = FormesEnregistrees();
+    ASSERT_GT(classes.size(), 30u);
+    std::string fautes;
+    for (const std::string& classe : classes) {
+        if (std::find(kFormesEmbarquees.begin(), kFormesEmbarquees.end(), classe) != kFormesEmbarquees.end())
+            continue;
+        std::unique_ptr<TFormAncetre> forme(CreeForme(classe, &programme->FormMain()));
+        ASSERT_NE(forme, nullptr) << classe;
+        forme->setWindowFlags(Qt::Dialog);
+        forme->show();
+        const std::vector<std::string> defauts = Verifie(*forme, classe);
+        if (!defauts.empty())
+            fautes += "\n" + classe + " (" + std::to_string(forme->width()) + "x" + std::to_string(forme->height()) + ")" +
+                      Lignes(defauts);
+        forme->close();
+        forme.reset();
+        ProcessEvents();
+    }
+    EXPECT_TRUE(fautes.empty()) << "layout faults:" << fautes;
+}
+
+TEST_F(DispositionFormesTest, TheMainWindowShowsEachEmbeddedFormWholeBeforeAnyControl) {
+    Demarre();
+    const std::string fautes = FautesFormesEmbarquees();
+    EXPECT_TRUE(fautes.empty()) << "layout faults:" << fautes;
+}
+
+TEST_F(DispositionFormesTest, TheMainWindowShowsEachEmbeddedFormWholeWithAControlAndACard) {
+    StockeControle();
+    Demarre();
+    const std::string fautes = FautesFormesEmbarquees();
+    EXPECT_TRUE(fautes.empty()) << "layout faults:" << fautes;
+}
+
+}  // namespace
+}  // namespace karvelon::test_DispositionFormesTest
