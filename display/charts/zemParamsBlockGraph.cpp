@@ -1,5 +1,7 @@
 #include "display/charts/zemParamsBlockGraph.h"
 
+#include <algorithm>
+
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QSpinBox>
 
@@ -55,14 +57,32 @@ void TzemParamsBlockGraph::LiberePanneaux() {
 void TzemParamsBlockGraph::CreerPanneaux() {
     TzemParamsGraphs* graphes = GraphesCourants();
     if (graphes == nullptr) return;
-    int left = 2;
+    for (int i = 0; i < graphes->GetCount(); ++i)
+        graphes->GetItem(i).CreePanneau(this, [this](QObject* sender) { CheckBoxGr1Click(sender); })->show();
+    PlacePanneaux();
+}
+
+void TzemParamsBlockGraph::PlacePanneaux() {
+    TzemParamsGraphs* graphes = GraphesCourants();
+    if (graphes == nullptr) return;
+    int left = 2, top = 2, hauteurLigne = 0;
     for (int i = 0; i < graphes->GetCount(); ++i) {
-        TzemParamsGraphPanel* panneau =
-            graphes->GetItem(i).CreePanneau(this, [this](QObject* sender) { CheckBoxGr1Click(sender); });
-        panneau->move(left, 2);
-        panneau->show();
+        TzemParamsGraphPanel* panneau = graphes->GetItem(i).Panneau();
+        if (panneau == nullptr) continue;
+        if (left > 2 && left + panneau->width() > width()) {
+            left = 2;
+            top += hauteurLigne + 2;
+        }
+        panneau->move(left, top);
         left += panneau->width() + 4;
+        hauteurLigne = std::max(hauteurLigne, panneau->height());
     }
+    setMinimumHeight(std::max(30, top + hauteurLigne + 2));
+}
+
+void TzemParamsBlockGraph::resizeEvent(QResizeEvent* event) {
+    TCustomVisualContainer::resizeEvent(event);
+    PlacePanneaux();
 }
 
 TzemParamsGraphPanel* TzemParamsBlockGraph::PanneauDe(QObject* control) const {

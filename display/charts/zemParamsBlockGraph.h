@@ -68,8 +68,13 @@ public:
     // The handler of every panel control.
     void CheckBoxGr1Click(QObject* sender);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void CreerPanneaux();
+    // The panels side by side, on further rows when the strip is too narrow for them.
+    void PlacePanneaux();
     void LiberePanneaux();
     TzemParamsGraphPanel* PanneauDe(QObject* control) const;
 

@@ -21,9 +21,12 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionGroupBox>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolButton>
+
+#include "display/controls/zemQtSupport.h"
 
 namespace karvelon::testing {
 
@@ -130,8 +133,14 @@ private:
     }
 
     void Parcourt(QWidget& widget) {
-        if (PartieVisible(widget).isEmpty())
-            return;  // wholly outside its parents: nothing of it shows
+        if (PartieVisible(widget).isEmpty()) {
+            // Collapsed to nothing on purpose, or in a collapsed parent: nothing of it shows. Else
+            // it lies beyond its parent's edge, out of the user's reach.
+            const QWidget* parent = widget.parentWidget();
+            if (!widget.size().isEmpty() && parent != &fenetre_ && parent != nullptr && !PartieVisible(*parent).isEmpty())
+                Defaut(Nom(widget) + " at " + Position(widget) + " lies outside its parent (" + Taille(parent->size()) + ")");
+            return;
+        }
         VerifieTexte(widget);
         if (EstCompose(widget))
             return;
@@ -176,6 +185,8 @@ private:
             VerifieOnglets(*barre);
         else if (const auto* entete = qobject_cast<const QHeaderView*>(&widget))
             VerifieColonnes(*entete);
+        else if (const auto* table = qobject_cast<const QTableWidget*>(&widget))
+            VerifieCellules(*table);
         if (EstChampTexte(widget) && widget.height() < widget.fontMetrics().height())
             Defaut(Nom(widget) + ": lower than its font's height " + std::to_string(widget.fontMetrics().height()));
     }
@@ -231,30 +242,54 @@ private:
                 Defaut(Nom(*enfant) + " at " + Position(*enfant) + " covers the title " +
                        Texte(groupe.title()) + " of " + Nom(groupe));
     }
+    // Tabs that scroll while their tab widget has the room for them all (a corner takes it).
     void VerifieOnglets(const QTabBar& barre) {
         int largeur = 0;
         for (int onglet = 0; onglet < barre.count(); ++onglet)
             if (barre.isTabVisible(onglet))
                 largeur += barre.tabRect(onglet).width();
-        bool defile = false;  // the bar shows its scroll buttons
-        for (const QToolButton* fleche : barre.findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
-            defile = defile || fleche->isVisible();
-        if (defile || largeur > PartieVisible(barre).width())
+        const auto* onglets = qobject_cast<const QTabWidget*>(barre.parentWidget());
+        const int place = onglets != nullptr ? PartieVisible(*onglets).width() - 4 : PartieVisible(barre).width();
+        if (largeur > PartieVisible(barre).width() && largeur <= place)
             Defaut(Nom(barre) + ": its tabs need " + std::to_string(largeur) + " wide, " +
-                   std::to_string(PartieVisible(barre).width()) + " shown" + (defile ? ", they scroll" : ""));
+                   std::to_string(PartieVisible(barre).width()) + " shown, with " + std::to_string(place) + " to spare");
     }
     void VerifieColonnes(const QHeaderView& entete) {
         if (entete.orientation() != Qt::Horizontal || entete.model() == nullptr)
             return;
         const int marges = 2 * entete.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &entete);
+        QFont police = entete.font();
+        police.setBold(entete.highlightSections());  // the current cell's column title is bold
+        const QFontMetrics metriques(police);
         for (int colonne = 0; colonne < entete.count(); ++colonne) {
             if (entete.isSectionHidden(colonne))
                 continue;
             const QString titre = entete.model()->headerData(colonne, Qt::Horizontal).toString();
-            const int besoin = LargeurTexte(entete.fontMetrics(), titre) + marges;
+            const int besoin = LargeurTexte(metriques, titre) + marges;
             if (!titre.isEmpty() && entete.sectionSize(colonne) < besoin)
                 Defaut(Nom(entete) + ": column " + Texte(titre) + " is " + std::to_string(entete.sectionSize(colonne)) +
                        " wide, needs " + std::to_string(besoin));
+        }
+    }
+    // The cells of a table the program fills itself: each text within its column's visible part.
+    void VerifieCellules(const QTableWidget& table) {
+        const int marges = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1);
+        for (int colonne = 0; colonne < table.columnCount(); ++colonne) {
+            if (table.isColumnHidden(colonne))
+                continue;
+            const int debut = table.columnViewportPosition(colonne);
+            const int visible = std::min(table.columnWidth(colonne), table.viewport()->width() - debut);
+            for (int ligne = 0; ligne < table.rowCount(); ++ligne) {
+                const QTableWidgetItem* cellule = table.item(ligne, colonne);
+                if (cellule == nullptr || cellule->text().isEmpty())
+                    continue;
+                const int besoin = QFontMetrics(cellule->font()).horizontalAdvance(cellule->text()) + marges;
+                if (besoin > visible) {
+                    Defaut(Nom(table) + ": cell " + Texte(cellule->text()) + " needs " + std::to_string(besoin) + ", " +
+                           std::to_string(visible) + " shown");
+                    break;  // one a column
+                }
+            }
         }
     }
     void VerifieChevauchements(const QWidget& parent) {
@@ -264,7 +299,8 @@ private:
                 enfants.push_back(enfant);
         for (std::size_t i = 0; i < enfants.size(); ++i)
             for (std::size_t j = i + 1; j < enfants.size(); ++j)
-                if (enfants[i]->geometry().intersects(enfants[j]->geometry()))
+                if (!EstSuperpose(*enfants[i]) && !EstSuperpose(*enfants[j]) &&
+                    enfants[i]->geometry().intersects(enfants[j]->geometry()))
                     Defaut(Nom(*enfants[i]) + " at " + Position(*enfants[i]) + " overlaps " +
                            Nom(*enfants[j]) + " at " + Position(*enfants[j]));
     }

@@ -1,9 +1,11 @@
 #pragma once
 // The layout of a shown window as its user sees it: every visible label, button, group-box title,
-// tab and column title shows its whole text, no two visible widgets of one parent overlap (nor
-// does a widget cover its group box's title), and no text field is lower than its font's height.
+// column title and cell of a table the program fills shows its whole text, no widget lies beyond
+// its parent's edge, tabs do not scroll while their tab widget has room for them, no two visible
+// widgets of one parent overlap (nor does a widget cover its group box's title), and no text field
+// is lower than its font's height.
 // The pages of the tab widgets are shown one after the other; the pages a stacked widget hides
-// are not looked at.
+// are not looked at, nor the widgets laid over a sibling on purpose (SetSuperpose).
 #include <functional>
 #include <string>
 #include <vector>

@@ -4,8 +4,10 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
+#include <algorithm>
 #include <utility>
 
 #include "display/controls/ZemMessageDlg.h"
@@ -31,7 +33,52 @@ void EtatOnglet(QPushButton* bouton, bool visible) {
         bouton->setVisible(visible);
 }
 
+// The corner of a tab widget leaves the tabs the room they need, down to its buttons' own.
+class TCoinOnglets final : public QWidget {
+public:
+    explicit TCoinOnglets(QTabWidget& onglets) : QWidget(&onglets), onglets_(onglets) {}
+    QSize sizeHint() const override {
+        const QSize naturelle = QWidget::sizeHint();
+        const int libre = onglets_.width() - onglets_.tabBar()->sizeHint().width() - 4;
+        return {std::clamp(libre, minimumSizeHint().width(), naturelle.width()), naturelle.height()};
+    }
+
+private:
+    QTabWidget& onglets_;
+};
+
 }  // namespace
+
+// The current object's name on the tab strip: its text cut with "…" to the width it is given.
+class TLabelOnglet final : public QLabel {
+public:
+    TLabelOnglet(int largeurMax, QWidget* parent) : QLabel(parent), largeurMax_(largeurMax) {
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setTextFormat(Qt::PlainText);
+        setMinimumWidth(0);
+    }
+    void SetTexte(const QString& texte) {
+        complet_ = texte;
+        Coupe();
+        updateGeometry();
+    }
+    QSize sizeHint() const override {
+        return {std::min(largeurMax_, fontMetrics().horizontalAdvance(complet_) + 4), QLabel::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        Coupe();
+    }
+
+private:
+    void Coupe() { setText(fontMetrics().elidedText(complet_, Qt::ElideRight, width())); }
+
+    int largeurMax_;
+    QString complet_;
+};
 
 TEtatBoutonsListe EtatBoutonsListe(bool consultation, bool listeNonVide) {
     TEtatBoutonsListe etat;
@@ -109,13 +156,10 @@ void TFormAncetreListeDetail::SetAvecBoutonsOnglet(bool value) {
 }
 
 void TFormAncetreListeDetail::AjouteBoutonsOnglet(QTabWidget& onglets, int largeurLabel) {
-    auto* coin = MakeChild<QWidget>(&onglets);
+    auto* coin = MakeChild<TCoinOnglets>(onglets);
     auto* layout = MakeChild<QHBoxLayout>(coin);
     layout->setContentsMargins(0, 0, 0, 0);
-    ongletLabel_ = MakeChild<QLabel>(coin);
-    ongletLabel_->setFixedWidth(largeurLabel);
-    ongletLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ongletLabel_->setTextFormat(Qt::PlainText);
+    ongletLabel_ = MakeChild<TLabelOnglet>(largeurLabel, coin);
     ongletLabel_->setStyleSheet("QLabel { color: green; font-weight: bold; }");
     layout->addWidget(ongletLabel_);
     // Copies without the Alt keys: two buttons with one mnemonic would only share the focus.
@@ -226,7 +270,7 @@ void TFormAncetreListeDetail::Update(ISubject*, TSubjectStatus*) {
     SetModeConsultation(EstEnConsultation());
     if (ongletLabel_ != nullptr) {
         const TModelObject* courant = listHandle_.CurrentElement();
-        ongletLabel_->setText(courant != nullptr ? ToQString(courant->AsString()) : QString());
+        ongletLabel_->SetTexte(courant != nullptr ? ToQString(courant->AsString()) : QString());
     }
 }
 

@@ -5,17 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QFont>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTableView>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "display/controls/zemSpeedDateTimes.h"
 #include "display/testing/DispositionWidgets.h"
+#include "forms/driver/core/uReglesConducteur.h"
+#include "forms/driver/uFormConducteur.h"
+#include "forms/driver/uOngletGraphiques.h"
 #include "display/testing/GuiTest.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/persistence/uDataModulePersistance.h"
@@ -23,12 +31,16 @@
 #include "shell/core/uConfigPays.h"
 #include "shell/core/uDroitsUtilisateur.h"
 #include "shell/core/uGestionGlobal.h"
+#include "acquisition/sources/gui/tray/uFrmSourcesTorva.h"
+#include "shell/core/uImportControle.h"
+#include "shell/forms/uDialoguesLecture.h"
 #include "shell/forms/uExecuteurModal.h"
 #include "shell/forms/uFormeEmbarquee.h"
 #include "shell/forms/uRegistreFormes.h"
 #include "shell/main/tests/DossiersProgramme.h"
 #include "shell/main/uCadreMain.h"
 #include "shell/main/uFormMain.h"
+#include "shell/main/uImportMain.h"
 #include "shell/main/uProgrammePrincipal.h"
 #include "tacho/model/zemDates.h"
 #include "tacho/sources/zemBase64.h"
@@ -39,15 +51,22 @@ namespace {
 
 using karvelon::testing::DefautsDisposition;
 
-// Modal forms opened while a form shows are not run: their names are kept.
-class TExecuteurMuet final : public IExecuteurModal {
+// Modal forms opened during a test are shown, handed to the check, and closed unanswered.
+class TExecuteurVerifiant final : public IExecuteurModal {
 public:
-    TExecuteurMuet() { SetExecuteurModal(this); }
-    ~TExecuteurMuet() override { SetExecuteurModal(nullptr); }
+    TExecuteurVerifiant() { SetExecuteurModal(this); }
+    ~TExecuteurVerifiant() override { SetExecuteurModal(nullptr); }
     TResultatModal Execute(TFormAncetre& forme) override {
         montrees.push_back(forme.NomClasseForme());
+        if (verifie) {
+            forme.setWindowFlags(Qt::Dialog);
+            forme.show();
+            verifie(forme);
+            forme.close();
+        }
         return TFormAncetreDetail::Aucun;
     }
+    std::function<void(TFormAncetre&)> verifie;
     std::vector<std::string> montrees;
 };
 
@@ -107,10 +126,12 @@ protected:
         module.SetControleFile("E75JD20240105140709X.XML");
         module.Controle().Activate();
         TControle& controle = module.Controle().Create<TControle>();
-        controle.SetControleDate(EncodeDateTime(2024, 1, 5, 14, 7));
-        controle.SetNumeroBDC("2024000042");
-        controle.SetDebutPeriodeControle(EncodeDateTime(2023, 12, 1, 0, 0));
+        controle.SetControleDate(EncodeDateTime(2006, 12, 1, 14, 7));
+        controle.SetNumeroBDC("2006000042");
+        controle.SetDebutPeriodeControle(EncodeDate(2006, 11, 1));
         controle.SetLieuType(2);
+        for (const char* intitule : {"Contrôleur 1", "Contrôleur 2", "Contrôleur 3"})
+            controle.GetrMultiControleurInfo().AddNew().SetIntitule(intitule);
         TEntreprise& entreprise = module.Controle().Create<TEntreprise>();
         entreprise.SetRaisonSociale("TRANSPORTS ROUTIERS DE LA VALLEE DU RHONE");
         controle.SetrEntreprise(&entreprise);
@@ -123,6 +144,8 @@ protected:
         TLecture& lecture = conducteur.GetrLecture().AddNew();
         lecture.SetSourceType("CC");
         lecture.SetDataBinary(EncodeBase64(std::span<const std::uint8_t>(carte)));
+        lecture.SetactivityStartDate(EncodeDate(2006, 11, 28));
+        lecture.SetactivityEndDate(EncodeDate(2006, 11, 30));
         TVehicule& vehicule = controle.GetrVehicule().AddNew();
         vehicule.SetImmatriculation("AB-123-CD");
         module.SaveControle();
@@ -145,11 +168,13 @@ protected:
         for (const std::string& classe : kFormesEmbarquees) {
             programme->FormMain().Cadre().OuvreFormulaire(classe);
             ProcessEvents();
-            const TFormAncetre* forme = programme->FormMain().Cadre().FormeCourante();
+            TFormAncetre* forme = programme->FormMain().Cadre().FormeCourante();
             if (forme == nullptr || forme->NomClasseForme() != classe) {
                 ADD_FAILURE() << classe << " is not embedded";
                 continue;
             }
+            if (const auto preparation = preparations.find(classe); preparation != preparations.end())
+                preparation->second(*forme);
             const std::vector<std::string> defauts = Verifie(programme->FormMain(), "TFormMain_" + classe);
             if (!defauts.empty())
                 fautes += "\nTFormMain with " + classe + Lignes(defauts);
@@ -157,12 +182,14 @@ protected:
         return fautes;
     }
 
+    // What the officer does in an embedded form before it is looked at.
+    std::map<std::string, std::function<void(TFormAncetre&)>> preparations;
     karvelon::testing::DossiersProgramme dossiers;
     karvelon::testing::TempFolder& temp = dossiers.temp;
     TPoliceBureau police;
     ConfigPaysGuard configPays;
     DroitsUtilisateurGuard droits;
-    TExecuteurMuet executeur;
+    TExecuteurVerifiant executeur;
     std::unique_ptr<TProgramme> programme;
 };
 
@@ -199,7 +226,56 @@ TEST_F(DispositionFormesTest, TheMainWindowShowsEachEmbeddedFormWholeBeforeAnyCo
 TEST_F(DispositionFormesTest, TheMainWindowShowsEachEmbeddedFormWholeWithAControlAndACard) {
     StockeControle();
     Demarre();
+    GestionGlobal().SetNbControleurs(3);  // a customs session: the control's controllers show
+    // The card's reading shown, the charts on a day of activities, as the officer leaves them.
+    preparations[kFormConducteur] = [this](TFormAncetre& forme) {
+        auto& conducteur = dynamic_cast<TFormConducteur&>(forme);
+        conducteur.PageControl().setCurrentIndex(pgActivites);
+        ProcessEvents();
+        auto* lectures = conducteur.findChild<QTableView*>(QStringLiteral("zemBoldSortingGridLecture"));
+        ASSERT_NE(lectures, nullptr);
+        QTest::mouseClick(lectures->viewport(), Qt::LeftButton, {}, lectures->visualRect(lectures->model()->index(0, 1)).center());
+        conducteur.PageControl().setCurrentIndex(pgGraphiques);
+        conducteur.PageControlGraphiques().setCurrentIndex(spJour);
+        ProcessEvents();
+        emit conducteur.Graphiques().Navigateur().DateChange(EncodeDate(2006, 11, 29));
+        ProcessEvents();
+    };
     const std::string fautes = FautesFormesEmbarquees();
+    EXPECT_TRUE(fautes.empty()) << "layout faults:" << fautes;
+}
+
+TEST_F(DispositionFormesTest, TheReadResultFormsAndTheCompanyCardShowTheirReadingsWhole) {
+    StockeControle();
+    Demarre();
+    std::string fautes;
+    executeur.verifie = [&](TFormAncetre& forme) {
+        const std::vector<std::string> defauts = Verifie(forme, "lecture_" + forme.NomClasseForme());
+        if (!defauts.empty())
+            fautes += "\n" + forme.NomClasseForme() + Lignes(defauts);
+    };
+    namespace kt = karvelon::testing;
+    for (const bool carte : {true, false}) {
+        const kt::ByteVector octets = carte ? kt::MakeCardFile(kt::TypicalCardContent(kt::CardKind::Driver)).Build()
+                                            : kt::MakeVuTransfer(kt::TypicalVuContent(EncodeDateTime(2006, 12, 1, 10, 0))).Build();
+        std::stringstream flux(std::string(octets.begin(), octets.end()));
+        TArgumentsImport arguments;
+        arguments.Path = carte ? "carte.C1B" : "vehicule.V1B";
+        arguments.Stream = &flux;
+        arguments.SourceType = carte ? "CF" : "TF";
+        TImportControle& import = programme->FormMain().Imports().Import();
+        carte ? import.ImportLectureCarte(arguments) : import.ImportLectureVU(arguments);
+        ProcessEvents();
+    }
+    programme->FormMain().Imports().Sink().ImportLectureCarteEntreprise(
+        kt::MakeCardFile(kt::TypicalCardContent(kt::CardKind::Company)).Build(), "EC");
+    const auto montree = [this](const char* classe) {
+        return std::find(executeur.montrees.begin(), executeur.montrees.end(), classe) != executeur.montrees.end();
+    };
+    for (int i = 0; i < 500 && !montree(kFormAffichageCTRLEntreprise); ++i)
+        QTest::qWait(20);  // the company card comes through the event loop
+    for (const char* classe : {kFormLectureCarteDC, kFormLectureVU, kFormAffichageCTRLEntreprise})
+        EXPECT_TRUE(montree(classe)) << classe;
     EXPECT_TRUE(fautes.empty()) << "layout faults:" << fautes;
 }
 
