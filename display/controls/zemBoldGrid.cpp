@@ -285,6 +285,10 @@ QSize TzemBoldGrid::minimumSizeHint() const {
     return {std::max(base.width(), client + 2 * frameWidth() + entete), base.height()};
 }
 
+QSize TzemBoldGrid::sizeHint() const {
+    return {minimumSizeHint().width() + 40, QTableView::sizeHint().height()};
+}
+
 void TzemBoldGrid::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     LayoutColumns();

@@ -112,8 +112,9 @@ public:
 
     // Shares the client width between the columns by weight.
     void LayoutColumns();
-    // Wide enough for every column title.
+    // Wide enough for every column title; a list beside a form's details asks little more.
     QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
     // The room each column title takes (0 for a blank title), beside the indicator.
     std::vector<int> TitleWidths() const;
     TzemBoldGridModel& GridModel() { return *model_; }

@@ -95,10 +95,10 @@ TFormAncetreListeDetail::TFormAncetreListeDetail(QWidget* owner, std::string tit
     grille_ = trie ? MakeChild<TzemBoldSortingGrid>(this) : MakeChild<TzemBoldGrid>(this);
     grille_->SetBoldHandle(&listHandle_);
     grille_->SetReadOnly(true);
-    haut->addWidget(grille_, 1);
+    haut->addWidget(grille_);
     detail_ = MakeChild<QWidget>(this);
     detail_->hide();
-    haut->addWidget(detail_, 2);
+    haut->addWidget(detail_, 1);  // the details take the room the list leaves
     auto* droite = AddChildLayout<QVBoxLayout>(*haut);
     creer_ = Bouton(this, *droite, "&Créer");
     supprimer_ = Bouton(this, *droite, "&Supprimer");

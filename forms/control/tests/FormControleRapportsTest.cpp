@@ -103,6 +103,13 @@ TEST_F(FormControleRapportsTest, TheCompanyReportReadsTheKeptInfringementsByStar
     }
 }
 
+TEST_F(FormControleRapportsTest, TheImagesReportButtonSaysWhatItPrints) {
+    auto forme = Forme();
+    auto* images = forme->findChild<QPushButton*>("BitBtnImages");
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(images->toolTip().toStdString(), "Rapport d'infractions contenant les graphiques");
+}
+
 TEST_F(FormControleRapportsTest, TheSummaryTablesNeedADriverThenRunInOrderWithTheirTitles) {
     auto forme = Forme();
     dialogs.Answer(mrOk);
