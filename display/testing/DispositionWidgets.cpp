@@ -142,6 +142,7 @@ private:
             return;
         }
         VerifieTexte(widget);
+        VerifieBords(widget);
         if (EstCompose(widget))
             return;
         if (!PlaceSesEnfants(widget))
@@ -174,6 +175,14 @@ private:
         QCoreApplication::processEvents();
     }
 
+    // Part of the widget beyond its parent's edge (a scroll area's content excepted).
+    void VerifieBords(const QWidget& widget) {
+        const QWidget* parent = widget.parentWidget();
+        if (&widget == &fenetre_ || parent == nullptr || widget.isWindow() || EstViewport(*parent) || EstCompose(*parent))
+            return;
+        if (!parent->rect().contains(widget.geometry()))
+            Defaut(Nom(widget) + " at " + Position(widget) + " is cut by its parent's edge (" + Taille(parent->size()) + ")");
+    }
     void VerifieTexte(const QWidget& widget) {
         if (const auto* label = qobject_cast<const QLabel*>(&widget))
             VerifieLabel(*label);
