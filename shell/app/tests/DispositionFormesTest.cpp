@@ -119,37 +119,30 @@ protected:
     // A road control with its company, a vehicle and a driver with a card: the program opens it at
     // its start.
     void StockeControle() {
-        TPersistanceConfig config;
-        config.RepertoireExecutable = temp.File("exe/");
-        TDataModulePersistance module(config);
-        module.DataModuleCreate();
-        module.SetControleFile("E75JD20240105140709X.XML");
-        module.Controle().Activate();
-        TControle& controle = module.Controle().Create<TControle>();
-        controle.SetControleDate(EncodeDateTime(2006, 12, 1, 14, 7));
-        controle.SetNumeroBDC("2006000042");
-        controle.SetDebutPeriodeControle(EncodeDate(2006, 11, 1));
-        controle.SetLieuType(2);
-        for (const char* intitule : {"Contrôleur 1", "Contrôleur 2", "Contrôleur 3"})
-            controle.GetrMultiControleurInfo().AddNew().SetIntitule(intitule);
-        TEntreprise& entreprise = module.Controle().Create<TEntreprise>();
-        entreprise.SetRaisonSociale("TRANSPORTS ROUTIERS DE LA VALLEE DU RHONE");
-        controle.SetrEntreprise(&entreprise);
-        TConducteur& conducteur = controle.GetrConducteur().AddNew();
-        conducteur.SetNom("DUPONT-LAMBERTIN");
-        conducteur.SetPrenom("Jean-Christophe");
-        conducteur.SetNationalite("Française");
-        const std::vector<std::uint8_t> carte =
-            karvelon::testing::MakeCardFile(karvelon::testing::TypicalCardContent(karvelon::testing::CardKind::Driver)).Build();
-        TLecture& lecture = conducteur.GetrLecture().AddNew();
-        lecture.SetSourceType("CC");
-        lecture.SetDataBinary(EncodeBase64(std::span<const std::uint8_t>(carte)));
-        lecture.SetactivityStartDate(EncodeDate(2006, 11, 28));
-        lecture.SetactivityEndDate(EncodeDate(2006, 11, 30));
-        TVehicule& vehicule = controle.GetrVehicule().AddNew();
-        vehicule.SetImmatriculation("AB-123-CD");
-        module.SaveControle();
-        module.Controle().Deactivate();
+        karvelon::testing::StockeControle(temp.File("exe/"), "E75JD20240105140709X.XML", [](TDataModulePersistance& module,
+                                                                                          TControle& controle) {
+            controle.SetControleDate(EncodeDateTime(2006, 12, 1, 14, 7));
+            controle.SetNumeroBDC("2006000042");
+            controle.SetDebutPeriodeControle(EncodeDate(2006, 11, 1));
+            controle.SetLieuType(2);
+            for (const char* intitule : {"Contrôleur 1", "Contrôleur 2", "Contrôleur 3"})
+                controle.GetrMultiControleurInfo().AddNew().SetIntitule(intitule);
+            TEntreprise& entreprise = module.Controle().Create<TEntreprise>();
+            entreprise.SetRaisonSociale("TRANSPORTS ROUTIERS DE LA VALLEE DU RHONE");
+            controle.SetrEntreprise(&entreprise);
+            TConducteur& conducteur = controle.GetrConducteur().AddNew();
+            conducteur.SetNom("DUPONT-LAMBERTIN");
+            conducteur.SetPrenom("Jean-Christophe");
+            conducteur.SetNationalite("Française");
+            const std::vector<std::uint8_t> carte =
+                karvelon::testing::MakeCardFile(karvelon::testing::TypicalCardContent(karvelon::testing::CardKind::Driver)).Build();
+            TLecture& lecture = conducteur.GetrLecture().AddNew();
+            lecture.SetSourceType("CC");
+            lecture.SetDataBinary(EncodeBase64(std::span<const std::uint8_t>(carte)));
+            lecture.SetactivityStartDate(EncodeDate(2006, 11, 28));
+            lecture.SetactivityEndDate(EncodeDate(2006, 11, 30));
+            controle.GetrVehicule().AddNew().SetImmatriculation("AB-123-CD");
+        });
     }
 
     // The faults of the window, its picture kept under the name.
