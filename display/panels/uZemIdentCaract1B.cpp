@@ -51,17 +51,19 @@ void LargeursSignature(QTableWidget& grid) {
     grid.setColumnWidth(1, largeur - col0);
 }
 
-// Keeps the columns' shares when the grid is laid out again.
+// Keeps the columns' shares when the room shown changes (the grid laid out again, a scroll bar).
 class TSuiviLargeursSignature final : public QObject {
 public:
-    using QObject::QObject;
+    explicit TSuiviLargeursSignature(QTableWidget& grid) : QObject(&grid), grid_(grid) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize)
-            if (auto* grid = qobject_cast<QTableWidget*>(watched)) LargeursSignature(*grid);
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) LargeursSignature(grid_);
         return false;
     }
+
+private:
+    QTableWidget& grid_;
 };
 
 }  // namespace
@@ -239,7 +241,7 @@ QTableWidget* TzemIdentCaract1B::MakeSignatureGrid(QFrame& panel) {
     table->verticalHeader()->setDefaultSectionSize(15);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setShowGrid(false);
-    table->installEventFilter(MakeChild<TSuiviLargeursSignature>(table));
+    table->viewport()->installEventFilter(MakeChild<TSuiviLargeursSignature>(*table));
     auto* grid = static_cast<QGridLayout*>(panel.layout());
     grid->addWidget(table, grid->rowCount(), 0, 1, 3);
     return table;

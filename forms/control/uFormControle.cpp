@@ -12,6 +12,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QTextBlock>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -751,7 +752,8 @@ void TFormControle::AfficheControleurs(TControle& controle) {
         auto* neuf = new TLocalizerRadioGroup(groupe.parentWidget());
         neuf->setObjectName(groupe.objectName());
         neuf->setTitle(groupe.title());
-        groupe.parentWidget()->layout()->replaceWidget(&groupe, neuf);
+        // The layout's item of the old group is given back, and freed here.
+        const std::unique_ptr<QLayoutItem> ancien(groupe.parentWidget()->layout()->replaceWidget(&groupe, neuf));
         neuf->SetItems(items);
         neuf->SetColumns(static_cast<int>(items.size()));
         neuf->ConstruireBoutons();
