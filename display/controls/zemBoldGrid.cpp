@@ -286,7 +286,7 @@ QSize TzemBoldGrid::minimumSizeHint() const {
 }
 
 QSize TzemBoldGrid::sizeHint() const {
-    return {minimumSizeHint().width() + 40, QTableView::sizeHint().height()};
+    return {minimumSizeHint().width() + 16, QTableView::sizeHint().height()};
 }
 
 void TzemBoldGrid::resizeEvent(QResizeEvent* event) {

@@ -61,6 +61,11 @@ void SetWidgetTag(QObject* object, int tag) {
     if (object != nullptr) object->setProperty(kTagProperty, tag);
 }
 
+int LargeurPourTexte(const QWidget& edit, const QString& texte) {
+    constexpr int kCadreEtMarges = 12;  // frame, text margins and the cursor, both sides
+    return edit.fontMetrics().horizontalAdvance(texte) + kCadreEtMarges;
+}
+
 bool EstSuperpose(const QWidget& widget) { return widget.property(kSuperposeProperty).toBool(); }
 
 void SetSuperpose(QWidget& widget) { widget.setProperty(kSuperposeProperty, true); }

@@ -67,6 +67,9 @@ inline constexpr TColor kCouleurLectureSeule = 0xB5B5B5;
 int WidgetTag(const QObject* object);
 void SetWidgetTag(QObject* object, int tag);
 
+// The width an edit needs to show the text whole (its frame and margins included).
+int LargeurPourTexte(const QWidget& edit, const QString& texte);
+
 // A widget laid over part of a sibling on purpose (a chart's zoom buttons on the chart).
 bool EstSuperpose(const QWidget& widget);
 void SetSuperpose(QWidget& widget);

@@ -167,8 +167,11 @@ void TFormAncetreListeDetail::AjouteBoutonsOnglet(QTabWidget& onglets, int large
     ongletValider_ = Bouton(coin, *layout, "");
     ongletAnnuler_ = Bouton(coin, *layout, "");
     for (auto [copie, bouton] : {std::pair{ongletModifier_, modifier_}, std::pair{ongletValider_, valider_},
-                                 std::pair{ongletAnnuler_, annuler_}})
+                                 std::pair{ongletAnnuler_, annuler_}}) {
         copie->setText(bouton->text().remove(QLatin1Char('&')));
+        // No wider than their texts: the tabs beside them need the room.
+        copie->setMaximumWidth(copie->fontMetrics().horizontalAdvance(copie->text()) + 16);
+    }
     connect(ongletModifier_, &QPushButton::clicked, this, [this] { BitBtnModifierClick(); });
     ConnecteValider(*ongletValider_, &TFormAncetreListeDetail::BitBtnValiderOngletClick);
     connect(ongletAnnuler_, &QPushButton::clicked, this, [this] { BitBtnAnnulerClick(); });
