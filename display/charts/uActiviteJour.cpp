@@ -14,6 +14,7 @@ TzemSpeedButton* BoutonZoom(QWidget* parent, const char* glyphe, const char* nam
     bouton->setObjectName(QString::fromLatin1(name));
     bouton->setText(QString::fromUtf8(glyphe));
     bouton->setFixedSize(kTailleBouton, kTailleBouton);
+    SetSuperpose(*bouton);  // in the chart's top right corner
     return bouton;
 }
 

@@ -112,6 +112,23 @@ std::vector<TGraduation> GraduationsTemps(TDateTime debut, double amplitude, int
     return graduations;
 }
 
+void RetireLibellesChevauchants(std::vector<TGraduation>& graduations, const TTextWidth& textWidth) {
+    constexpr int kEcart = 2;  // pixels between two labels
+    bool premier = true;
+    int finPrecedent = 0;
+    for (TGraduation& g : graduations) {
+        if (g.libelle.empty()) continue;
+        const int largeur = textWidth(g.libelle);
+        const int debut = g.x - largeur / 2;
+        if (!premier && debut < finPrecedent + kEcart) {
+            g.libelle.clear();
+            continue;
+        }
+        premier = false;
+        finPrecedent = debut + largeur;
+    }
+}
+
 TGraduationsDistance GraduationsDistance(TDateTime positionAffectee, double amplitude,
                                          double distanceTotale, TEchelleDistancePrecision precision,
                                          int rwidth, const TTextWidth& textWidth) {
@@ -205,8 +222,10 @@ void TzemCalqueEchelleTemps::Paint(QPainter& painter) {
     Axe(painter);
     TypeGraduation = ChoixGraduation(RWidth(), Amplitude());
     const bool standard = zemConteneur()->GetzemPlage()->GetEchelleStandard();
-    for (const TGraduation& g : GraduationsTemps(Debut(), Amplitude(), RWidth(), TypeGraduation, standard))
-        DessineGraduation(painter, g);
+    std::vector<TGraduation> graduations = GraduationsTemps(Debut(), Amplitude(), RWidth(), TypeGraduation, standard);
+    const QFontMetrics metrics = painter.fontMetrics();
+    RetireLibellesChevauchants(graduations, [&metrics](const std::string& text) { return metrics.horizontalAdvance(ToQString(text)); });
+    for (const TGraduation& g : graduations) DessineGraduation(painter, g);
 }
 
 void TzemCalqueEchelleDistance::Paint(QPainter& painter) {

@@ -32,6 +32,11 @@ TDateTime GraduationSuivante(TDateTime date, int type);
 std::vector<TGraduation> GraduationsTemps(TDateTime debut, double amplitude, int rwidth, int type,
                                           bool standard);
 
+using TTextWidth = std::function<int(const std::string& text)>;
+// The labels that would be drawn over the one kept before them (each is centred on its tick) are
+// dropped, their ticks kept: a scale on a narrow chart shows every other hour, not a smudge.
+void RetireLibellesChevauchants(std::vector<TGraduation>& graduations, const TTextWidth& textWidth);
+
 enum TEchelleDistancePrecision : int { epdAuto, epdKm, epdKm10, epdKm100 };
 
 struct TGraduationsDistance {
@@ -41,7 +46,6 @@ struct TGraduationsDistance {
     std::vector<TGraduation> Graduations;
 };
 
-using TTextWidth = std::function<int(const std::string& text)>;
 // Ticks of a distance plage (position 1 is 0 km, position 2 distanceTotale), counted back from
 // the end of the total distance.
 TGraduationsDistance GraduationsDistance(TDateTime positionAffectee, double amplitude,

@@ -1,5 +1,9 @@
 #include "display/charts/zemParamsBlockGraph.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QSpinBox>
 
@@ -32,6 +36,10 @@ TzemParamsBlockGraph::TzemParamsBlockGraph(QWidget* parent) : TCustomVisualConta
 TzemParamsBlockGraph::~TzemParamsBlockGraph() = default;
 
 TzemParamsGraphs* TzemParamsBlockGraph::GraphesCourants() {
+    return const_cast<TzemParamsGraphs*>(std::as_const(*this).GraphesCourants());
+}
+
+const TzemParamsGraphs* TzemParamsBlockGraph::GraphesCourants() const {
     switch (typeProprietaire_) {
     case tpConducteur: return &zemParamsGraphsConducteur;
     case tpVehicule: return &zemParamsGraphsVehicule;
@@ -55,14 +63,52 @@ void TzemParamsBlockGraph::LiberePanneaux() {
 void TzemParamsBlockGraph::CreerPanneaux() {
     TzemParamsGraphs* graphes = GraphesCourants();
     if (graphes == nullptr) return;
-    int left = 2;
-    for (int i = 0; i < graphes->GetCount(); ++i) {
-        TzemParamsGraphPanel* panneau =
-            graphes->GetItem(i).CreePanneau(this, [this](QObject* sender) { CheckBoxGr1Click(sender); });
-        panneau->move(left, 2);
-        panneau->show();
-        left += panneau->width() + 4;
+    for (int i = 0; i < graphes->GetCount(); ++i)
+        graphes->GetItem(i).CreePanneau(this, [this](QObject* sender) { CheckBoxGr1Click(sender); })->show();
+    PlacePanneaux();
+    updateGeometry();
+}
+
+std::vector<TzemParamsGraphPanel*> TzemParamsBlockGraph::Panneaux() const {
+    std::vector<TzemParamsGraphPanel*> panneaux;
+    const TzemParamsGraphs* graphes = GraphesCourants();
+    for (int i = 0; graphes != nullptr && i < graphes->GetCount(); ++i)
+        if (TzemParamsGraphPanel* panneau = graphes->GetItem(i).Panneau()) panneaux.push_back(panneau);
+    return panneaux;
+}
+
+QSize TzemParamsBlockGraph::sizeHint() const {
+    int largeur = 2, hauteur = 0;
+    for (const TzemParamsGraphPanel* panneau : Panneaux()) {
+        largeur += panneau->width() + 4;
+        hauteur = std::max(hauteur, panneau->height());
     }
+    return {largeur, std::max(30, hauteur + 4)};
+}
+
+QSize TzemParamsBlockGraph::minimumSizeHint() const {
+    int largeur = 0;
+    for (const TzemParamsGraphPanel* panneau : Panneaux()) largeur = std::max(largeur, panneau->width());
+    return {largeur + 4, minimumHeight()};
+}
+
+void TzemParamsBlockGraph::PlacePanneaux() {
+    int left = 2, top = 2, hauteurLigne = 0;
+    for (TzemParamsGraphPanel* panneau : Panneaux()) {
+        if (left > 2 && left + panneau->width() > width()) {
+            left = 2;
+            top += hauteurLigne + 2;
+        }
+        panneau->move(left, top);
+        left += panneau->width() + 4;
+        hauteurLigne = std::max(hauteurLigne, panneau->height());
+    }
+    setMinimumHeight(std::max(30, top + hauteurLigne + 2));
+}
+
+void TzemParamsBlockGraph::resizeEvent(QResizeEvent* event) {
+    TCustomVisualContainer::resizeEvent(event);
+    PlacePanneaux();
 }
 
 TzemParamsGraphPanel* TzemParamsBlockGraph::PanneauDe(QObject* control) const {

@@ -45,6 +45,7 @@ public:
     TzemParamsGraphs zemParamsGraphsVehicule;
     // The driver collection for drivers, the vehicle one for vehicles, else nullptr.
     TzemParamsGraphs* GraphesCourants();
+    const TzemParamsGraphs* GraphesCourants() const;
 
     // The shown blocks in their order as a parameter text; empty without block graph.
     std::string GetParams() const;
@@ -68,9 +69,19 @@ public:
     // The handler of every panel control.
     void CheckBoxGr1Click(QObject* sender);
 
+    // All the panels on one row; at least the widest one.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void CreerPanneaux();
+    // The panels side by side, on further rows when the strip is too narrow for them.
+    void PlacePanneaux();
     void LiberePanneaux();
+    std::vector<TzemParamsGraphPanel*> Panneaux() const;
     TzemParamsGraphPanel* PanneauDe(QObject* control) const;
 
     TzemBlockGraph* blockGraph_ = nullptr;  // not owned

@@ -13,6 +13,7 @@ TLocalizerBoldCheckBox::TLocalizerBoldCheckBox(QWidget* parent)
 void TLocalizerBoldCheckBox::SetCaption(const QString& caption) {
     caption_ = caption;
     label_->setText(caption);
+    updateGeometry();
 }
 
 void TLocalizerBoldCheckBox::Display() {

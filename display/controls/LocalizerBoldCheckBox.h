@@ -27,6 +27,9 @@ public:
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool value) { readOnly_ = value; }
     QLabel* CaptionLabel() const { return label_; }
+    // Room for the whole caption beside the box.
+    QSize sizeHint() const override { return label_->ParentSizeHint(QCheckBox::sizeHint()); }
+    QSize minimumSizeHint() const override { return label_->ParentSizeHint(QCheckBox::minimumSizeHint()); }
 
 protected:
     void nextCheckState() override;

@@ -13,6 +13,7 @@ void TLocalizerCheckBox::SetCaption(const QString& caption) {
     caption_ = caption;
     setText(QString());
     label_->setText(caption);
+    updateGeometry();
     label_->adjustSize();
     resize(label_->width() + 26, height());
 }

@@ -19,6 +19,9 @@ public:
     int Tag() const { return WidgetTag(this); }
     void SetTag(int tag) { SetWidgetTag(this, tag); }
     QLabel* CaptionLabel() const { return label_; }
+    // Room for the whole caption beside the box.
+    QSize sizeHint() const override { return label_->ParentSizeHint(QCheckBox::sizeHint()); }
+    QSize minimumSizeHint() const override { return label_->ParentSizeHint(QCheckBox::minimumSizeHint()); }
 
 signals:
     // A right click: unchecked is 1 when the box is not checked, 0 when it is.

@@ -1,14 +1,15 @@
 #include "display/controls/LocalizerGroupBox.h"
 
+#include <algorithm>
+#include <memory>
+
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QRadioButton>
 
 #include "display/controls/zemQtSupport.h"
 
 namespace karvelon {
-
-namespace {
-constexpr int kRadioButtonWidth = 17;
-}  // namespace
 
 TLocalizerRadioGroup::TLocalizerRadioGroup(QWidget* parent) : QGroupBox(parent) {}
 
@@ -21,30 +22,25 @@ void TLocalizerRadioGroup::SetItems(const QStringList& items) {
 void TLocalizerRadioGroup::ConstruireBoutons() {
     if (!buttons_.empty() || items_.isEmpty()) return;
     const int n = static_cast<int>(items_.size());
-    const int w = width(), h = height();
-    const int buttonHeight = QRadioButton().sizeHint().height();
-    const int labelHeight = fontMetrics().height();
+    // Below the title, one cell per item (row by row): the button and its label side by side.
+    const int colonnes = std::clamp(columns_, 1, n);
+    auto* grille = MakeChild<QGridLayout>(this);
+    grille->setContentsMargins(8, 2, 8, 2);
+    grille->setVerticalSpacing(2);
     for (int i = 0; i < n; ++i) {
-        QRect button, label;
-        if (n == columns_) {
-            const int cell = (w - 10) / n;
-            button = QRect(i * cell + 8, h / 2 - 3, kRadioButtonWidth, buttonHeight);
-            label = QRect(i * cell + kRadioButtonWidth + 9, button.top() + 1, cell - kRadioButtonWidth, labelHeight);
-        } else {
-            const int row = (h - 18) / n;
-            button = QRect(8, row / 2 + row * i + 8, kRadioButtonWidth, buttonHeight);
-            label = QRect(26, button.top() + 1, w - 26 - 10, labelHeight);
-        }
         auto* radio = MakeChild<QRadioButton>(this);
-        radio->setGeometry(button);
         SetWidgetTag(radio, i);
         radio->setEnabled(isEnabled());
         radio->setChecked(i == itemIndex_);
         connect(radio, &QRadioButton::clicked, this, [this, i] { BoutonClick(i); });
-        radio->show();
         auto* text = MakeChild<TZemCaptionLabel>(this);
-        text->setGeometry(label);
         text->setText(items_[i]);
+        auto cellule = std::make_unique<QHBoxLayout>();
+        cellule->setSpacing(2);
+        cellule->addWidget(radio);
+        cellule->addWidget(text, 1);
+        grille->addLayout(cellule.release(), i / colonnes, i % colonnes);  // the grid owns it
+        radio->show();
         text->show();
         buttons_.push_back(radio);
         labels_.push_back(text);

@@ -1,6 +1,6 @@
 #pragma once
-// A radio group whose items are drawn by labels beside caption-less radio buttons, laid out in
-// one row (as many columns as items) or in one column.
+// A radio group whose items are drawn by labels beside caption-less radio buttons, laid out row
+// by row in its number of columns (one row when it has as many columns as items).
 #include <vector>
 
 #include <QtCore/QStringList>
@@ -20,7 +20,7 @@ public:
     // Once the buttons exist, the texts go to their labels (the number of buttons never changes).
     void SetItems(const QStringList& items);
     int Columns() const { return columns_; }
-    // Only compared with the number of items when the buttons are built.
+    // Read when the buttons are built.
     void SetColumns(int columns) { columns_ = columns; }
     int ItemIndex() const { return itemIndex_; }
     // Stores the index; when it names a button, checks it (-1 unchecks them all).

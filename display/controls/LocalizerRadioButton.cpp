@@ -12,6 +12,7 @@ void TLocalizerRadioButton::SetCaption(const QString& caption) {
     caption_ = caption;
     setText(QString());
     label_->setText(caption);
+    updateGeometry();
 }
 
 void TLocalizerRadioButton::resizeEvent(QResizeEvent* event) {

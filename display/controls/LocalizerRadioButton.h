@@ -14,6 +14,9 @@ public:
     QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);
     QLabel* CaptionLabel() const { return label_; }
+    // Room for the whole caption beside the box.
+    QSize sizeHint() const override { return label_->ParentSizeHint(QRadioButton::sizeHint()); }
+    QSize minimumSizeHint() const override { return label_->ParentSizeHint(QRadioButton::minimumSizeHint()); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

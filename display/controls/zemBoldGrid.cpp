@@ -1,11 +1,14 @@
 #include "display/controls/zemBoldGrid.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QStyledItemDelegate>
 
 #include "display/controls/ZemMessageDlg.h"
@@ -67,6 +70,29 @@ std::vector<int> GridColumnWidths(int clientWidth, int indicatorWidth, const std
         total += widths.back();
     }
     widths.push_back(clientWidth - indicatorWidth - total - 8);
+    return widths;
+}
+
+std::vector<int> GridColumnWidthsForTitles(int clientWidth, int indicatorWidth, const std::vector<int>& weights,
+                                           const std::vector<int>& titleWidths) {
+    std::vector<int> widths = GridColumnWidths(clientWidth, indicatorWidth, weights);
+    if (titleWidths.size() != widths.size()) return widths;
+    int manque = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        manque += std::max(0, titleWidths[i] - widths[i]);
+        widths[i] = std::max(widths[i], titleWidths[i]);
+    }
+    // The columns wider than their titles give the room back, the widest first.
+    while (manque > 0) {
+        std::size_t large = 0;
+        for (std::size_t i = 1; i < widths.size(); ++i)
+            if (widths[i] - titleWidths[i] > widths[large] - titleWidths[large]) large = i;
+        const int marge = widths[large] - titleWidths[large];
+        if (marge <= 0) break;
+        const int rendu = std::min(manque, std::max(1, marge / 2));
+        widths[large] -= rendu;
+        manque -= rendu;
+    }
     return widths;
 }
 
@@ -233,8 +259,34 @@ void TzemBoldGrid::LayoutColumns() {
     setColumnWidth(0, kIndicatorWidth);
     std::vector<int> weights;
     for (int i = 1; i < ColumnCount(); ++i) weights.push_back(Column(i).GetLargeur());
-    const std::vector<int> widths = GridColumnWidths(viewport()->width(), columnWidth(0), weights);
+    const std::vector<int> widths = GridColumnWidthsForTitles(viewport()->width(), columnWidth(0), weights, TitleWidths());
     for (std::size_t i = 0; i < widths.size(); ++i) setColumnWidth(static_cast<int>(i) + 1, widths[i]);
+}
+
+std::vector<int> TzemBoldGrid::TitleWidths() const {
+    std::vector<int> titres;
+    if (horizontalHeader()->isHidden()) return titres;
+    const int marges = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    // The title of the current cell's column is drawn in bold.
+    QFont police = horizontalHeader()->font();
+    police.setBold(horizontalHeader()->highlightSections());
+    const QFontMetrics metriques(police);
+    for (std::size_t i = 1; i < columns_.size(); ++i)  // beside the indicator
+        titres.push_back(columns_[i]->Title.trimmed().isEmpty() ? 0 : metriques.horizontalAdvance(columns_[i]->Title) + marges);
+    return titres;
+}
+
+QSize TzemBoldGrid::minimumSizeHint() const {
+    const QSize base = QTableView::minimumSizeHint();
+    const std::vector<int> titres = TitleWidths();
+    // Every title whole, with the slack the sharing keeps (see GridColumnWidths).
+    const int client = std::accumulate(titres.begin(), titres.end(), kIndicatorWidth + 8 + static_cast<int>(titres.size()));
+    const int entete = verticalHeader()->isHidden() ? 0 : verticalHeader()->width();
+    return {std::max(base.width(), client + 2 * frameWidth() + entete), base.height()};
+}
+
+QSize TzemBoldGrid::sizeHint() const {
+    return {minimumSizeHint().width() + 16, QTableView::sizeHint().height()};
 }
 
 void TzemBoldGrid::resizeEvent(QResizeEvent* event) {

@@ -39,6 +39,10 @@ private:
 // indicatorWidth, the others share the rest by weight (the last one takes what remains). Empty
 // when there is no other column or every weight is 0.
 std::vector<int> GridColumnWidths(int clientWidth, int indicatorWidth, const std::vector<int>& weights);
+// The same, no column narrower than its title (titleWidths, one a column beside the indicator):
+// what a column lacks is taken from the columns wider than their titles.
+std::vector<int> GridColumnWidthsForTitles(int clientWidth, int indicatorWidth, const std::vector<int>& weights,
+                                           const std::vector<int>& titleWidths);
 
 // The rows and cells of a grid (the view's model, or the sorting grid's source).
 class TzemBoldGridModel final : public QAbstractTableModel, private IObserver {
@@ -108,6 +112,11 @@ public:
 
     // Shares the client width between the columns by weight.
     void LayoutColumns();
+    // Wide enough for every column title; a list beside a form's details asks little more.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+    // The room each column title takes (0 for a blank title), beside the indicator.
+    std::vector<int> TitleWidths() const;
     TzemBoldGridModel& GridModel() { return *model_; }
     const TzemBoldGridModel& GridModel() const { return *model_; }
 

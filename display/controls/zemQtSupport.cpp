@@ -10,6 +10,7 @@ namespace karvelon {
 
 namespace {
 const char* const kTagProperty = "zemTag";
+const char* const kSuperposeProperty = "zemSuperpose";
 }  // namespace
 
 QDateTime ToQDateTime(TDateTime value) {
@@ -60,6 +61,15 @@ void SetWidgetTag(QObject* object, int tag) {
     if (object != nullptr) object->setProperty(kTagProperty, tag);
 }
 
+int LargeurPourTexte(const QWidget& edit, const QString& texte) {
+    constexpr int kCadreEtMarges = 12;  // frame, text margins and the cursor, both sides
+    return edit.fontMetrics().horizontalAdvance(texte) + kCadreEtMarges;
+}
+
+bool EstSuperpose(const QWidget& widget) { return widget.property(kSuperposeProperty).toBool(); }
+
+void SetSuperpose(QWidget& widget) { widget.setProperty(kSuperposeProperty, true); }
+
 QString WidgetClassName(const QObject* object) {
     if (object == nullptr) return QString();
     QString name = QString::fromLatin1(object->metaObject()->className());
@@ -73,6 +83,11 @@ TZemCaptionLabel::TZemCaptionLabel(QWidget* parent) : QLabel(parent) { setTextFo
 
 void TZemCaptionLabel::FollowParent() {
     if (const QWidget* owner = parentWidget()) setGeometry(19, 1, owner->width() - 21, std::max(owner->height() - 2, 1));
+}
+
+QSize TZemCaptionLabel::ParentSizeHint(const QSize& parentHint) const {
+    const QSize texte = sizeHint();
+    return {std::max(parentHint.width(), texte.width() + 21), std::max(parentHint.height(), texte.height() + 2)};
 }
 
 void TZemCaptionLabel::mousePressEvent(QMouseEvent* event) { event->accept(); }

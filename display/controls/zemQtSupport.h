@@ -67,6 +67,13 @@ inline constexpr TColor kCouleurLectureSeule = 0xB5B5B5;
 int WidgetTag(const QObject* object);
 void SetWidgetTag(QObject* object, int tag);
 
+// The width an edit needs to show the text whole (its frame and margins included).
+int LargeurPourTexte(const QWidget& edit, const QString& texte);
+
+// A widget laid over part of a sibling on purpose (a chart's zoom buttons on the chart).
+bool EstSuperpose(const QWidget& widget);
+void SetSuperpose(QWidget& widget);
+
 // The class name of a widget as the messages show it, without the namespace.
 QString WidgetClassName(const QObject* object);
 
@@ -91,6 +98,8 @@ public:
     // At (19, 1) on its parent, as wide as the parent - 21 and as high - 2 (anchored on all sides:
     // called again when the parent is resized).
     void FollowParent();
+    // The size of a parent whose own hint is parentHint, with this label's whole text in its place.
+    QSize ParentSizeHint(const QSize& parentHint) const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

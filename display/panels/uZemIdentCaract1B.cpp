@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
@@ -40,6 +41,30 @@ void SetPlainLabel(QLabel& label, const std::string& text) {
     label.setTextFormat(Qt::PlainText);
     label.setText(ToQString(text));
 }
+
+// Column 0 takes six tenths of the signature grid's width, column 1 the rest (of the width left
+// beside a scroll bar).
+void LargeursSignature(QTableWidget& grid) {
+    const int largeur = grid.viewport()->width();
+    const int col0 = static_cast<int>(std::lround(largeur * 0.6));
+    grid.setColumnWidth(0, col0);
+    grid.setColumnWidth(1, largeur - col0);
+}
+
+// Keeps the columns' shares when the room shown changes (the grid laid out again, a scroll bar).
+class TSuiviLargeursSignature final : public QObject {
+public:
+    explicit TSuiviLargeursSignature(QTableWidget& grid) : QObject(&grid), grid_(grid) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) LargeursSignature(grid_);
+        return false;
+    }
+
+private:
+    QTableWidget& grid_;
+};
 
 }  // namespace
 
@@ -183,7 +208,9 @@ TzemIdentCaract1B::TzemIdentCaract1B(QWidget* parent)
 QFrame* TzemIdentCaract1B::MakePanel(QWidget& half) {
     if (half.layout() == nullptr) MakeChild<QVBoxLayout>(&half)->setContentsMargins(2, 2, 2, 2);
     auto* panel = MakeChild<QFrame>(&half);
-    MakeChild<QGridLayout>(panel)->setContentsMargins(4, 4, 4, 4);
+    auto* grid = MakeChild<QGridLayout>(panel);
+    grid->setContentsMargins(4, 4, 4, 4);
+    for (int column = 1; column <= 3; ++column) grid->setColumnStretch(column, 1);  // the values share the width
     half.layout()->addWidget(panel);
     return panel;
 }
@@ -198,7 +225,9 @@ void TzemIdentCaract1B::AddRow(QFrame& panel, const char* label, std::initialize
     for (const char* name : names) {
         auto* edit = MakeChild<TzemMaskEditDateTime>(&panel);
         edit->SetDesignedMask(mask);
-        grid->addWidget(edit, row, column++);
+        const bool dernier = column == static_cast<int>(names.size());
+        grid->addWidget(edit, row, column, 1, dernier ? 4 - column : 1);  // the last value takes the row's rest
+        ++column;
         edits_[name] = edit;
         labels_[name] = caption;
     }
@@ -212,6 +241,7 @@ QTableWidget* TzemIdentCaract1B::MakeSignatureGrid(QFrame& panel) {
     table->verticalHeader()->setDefaultSectionSize(15);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setShowGrid(false);
+    table->viewport()->installEventFilter(MakeChild<TSuiviLargeursSignature>(*table));
     auto* grid = static_cast<QGridLayout*>(panel.layout());
     grid->addWidget(table, grid->rowCount(), 0, 1, 3);
     return table;
@@ -395,14 +425,15 @@ void TzemIdentCaract1B::RefreshSignatures() {
 void TzemIdentCaract1B::FillSignatureGrid(QTableWidget& grid, QLabel& summary) {
     const auto lignes = LignesSignature(lecture_->SignatureTXT, *localizer_);
     grid.setRowCount(static_cast<int>(lignes.size()));
-    const int col0 = static_cast<int>(std::lround(grid.width() * 0.6));
-    grid.setColumnWidth(0, col0);
-    grid.setColumnWidth(1, grid.width() - col0 - 6);
+    LargeursSignature(grid);
     for (int row = 0; row < grid.rowCount(); ++row) {
         const TSignatureLigne& ligne = lignes[static_cast<std::size_t>(row)];
         auto libelle = std::make_unique<QTableWidgetItem>(ToQString(ligne.Libelle));
         auto etat = std::make_unique<QTableWidgetItem>(ToQString(ligne.Etat));
         etat->setData(kErreurRole, ligne.Erreur);
+        QFont gras = grid.font();  // the state is drawn in bold
+        gras.setBold(true);
+        etat->setFont(gras);
         grid.setItem(row, 0, libelle.release());  // the grid takes them
         grid.setItem(row, 1, etat.release());
         grid.setRowHeight(row, 15);

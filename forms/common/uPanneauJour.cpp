@@ -29,7 +29,7 @@ TPanneauJour CreePanneauJour(QWidget& onglet, const char* nomPanneau, const char
     p.Jour = MakeChild<TActiviteJour>(p.Panneau);
     p.Jour->setObjectName(nomJour);
     p.Jour->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    p.Jour->setMinimumSize(400, 160);
+    p.Jour->setMinimumSize(300, 160);
     p.Jour->SetzemPlage(&plage);
     p.Jour->SetzemEventQuery(&query);
     p.Jour->SetzemParamsBlockGraph(p.Params);
@@ -40,7 +40,9 @@ TPanneauJour CreePanneauJour(QWidget& onglet, const char* nomPanneau, const char
     vue->addWidget(p.Defilement);
     p.BlockGraph = MakeChild<TzemBlockGraph>(p.Panneau);
     p.BlockGraph->setObjectName("zemBlockGraph1");
-    p.BlockGraph->setMinimumSize(300, 160);
+    p.BlockGraph->setMinimumSize(150, 160);
+    // The day chart takes three quarters of the width, the zoom blocks the rest.
+    graphes->setStretchFactor(vue, 3);
     graphes->addWidget(p.BlockGraph, 1);
     p.Bas = AddChildLayout<QHBoxLayout>(*layout);
     p.Modif = MakeChild<TzemModifActivite>(p.Panneau);

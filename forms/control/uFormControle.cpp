@@ -12,6 +12,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QTextBlock>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -295,7 +296,7 @@ void TFormControle::LieBulletin() {
                              TGroupe{ui_->RadioGroupTachygraphe, "TypeTachygraphe", {"Analogique", "Numerique", "Sans", "Les deux"}},
                              TGroupe{ui_->RadioGroupTransportPersonnes, "OccasionnelRegulier", {"Occasionnel", "Regulier"}}}) {
         g.groupe->SetItems(g.items);
-        g.groupe->SetColumns(static_cast<int>(g.items.size()));
+        g.groupe->SetColumns(1);  // one item a row: three columns of fields stand side by side on the page
         g.groupe->ConstruireBoutons();
         auto suivi = std::make_unique<TModelMemberFollower>([this] { AfficheBulletin(); });
         suivi->SetExpression(g.membre);
@@ -484,20 +485,11 @@ void TFormControle::AppliqueReglages() {
     const bool edition1 = GetModeApplication() == 1;
     if (edition1) ui_->BoldComboBoxControleur->setItemDelegate(MakeChild<TComboItemDelegate>(ui_->BoldComboBoxControleur));
     ui_->BoldCheckBoxTransportDocument->setVisible(edition1);
-    // The recap table under the counters moves the number and the version below it.
-    const bool tableau = cp.CP_FormControle_TableauRecapInfractions;
-    ui_->PanelRecapInfractions->setVisible(tableau);
-    const int sousTableau = ui_->GroupBoxCompteurs->geometry().bottom() + 1 + ui_->PanelRecapInfractions->height() + 20;
-    const int labelNumero = tableau ? sousTableau : 427;
-    const int etoile = tableau ? labelNumero - 3 : 424;
-    const int numero = tableau ? etoile - 1 : 423;
-    const int labelVersion = tableau ? labelNumero + 24 : 451;
-    const int version = tableau ? numero + 24 : 447;
-    if (tableau) ui_->PanelRecapInfractions->move(ui_->PanelRecapInfractions->x(), ui_->GroupBoxCompteurs->geometry().bottom() + 1);
-    for (auto [champ, haut] : {std::pair<QWidget*, int>{ui_->LabelNumeroBDC, labelNumero}, {ui_->LabelEtoile, etoile},
-                               {ui_->BoldEditNumeroBDC, numero}, {ui_->LabelVersion, labelVersion},
-                               {ui_->BoldEditVersion, version}})
-        champ->move(champ->x(), haut);
+    // The recap table stands under the counters, above the number and the version.
+    ui_->PanelRecapInfractions->setVisible(cp.CP_FormControle_TableauRecapInfractions);
+    // The registration's label until a control says whether it is a road control.
+    ui_->LabelImmatriculation->setVisible(cp.CP_ImmatDansControle);
+    ui_->LabelIdentification->setVisible(!cp.CP_ImmatDansControle);
 }
 
 void TFormControle::showEvent(QShowEvent* event) {
@@ -506,38 +498,21 @@ void TFormControle::showEvent(QShowEvent* event) {
 }
 
 void TFormControle::FormShow() {
-    const bool dangereuses = ConfigPays().CP_MarchandisesDangereusesDansControle;
-    ui_->BoldCheckBoxMarchandisesDangereuses->setVisible(dangereuses);
-    TzemBoldGrid& grille = *ui_->zemBoldGridRecapInfraction;
-    grille.setGeometry(grille.x(), dangereuses ? 208 : 184, grille.width(), dangereuses ? 190 : 214);
-    Dispose(false);
+    ui_->BoldCheckBoxMarchandisesDangereuses->setVisible(ConfigPays().CP_MarchandisesDangereusesDansControle);
+    Dispose();
     UpdateRights();
     export_->MajBoutonsExport();
 }
 
 void TFormControle::resizeEvent(QResizeEvent* event) {
     TFormAncetre::resizeEvent(event);
-    Dispose(true);
+    Dispose();
 }
 
-// The bulletin page follows the page's size, the grid of stored controls the form's width, the
-// right column stacks from the bottom.
-void TFormControle::Dispose(bool redimension) {
-    const QSize page = ui_->TabSheet1->size();
-    TzemBoldGrid& grille = *ui_->zemBoldGridRecapInfraction;
-    grille.resize(page.width() - 17, redimension ? page.height() - 288 : grille.height());
-    ui_->LabelObservations->move(ui_->LabelObservations->x(), page.height() - 93);
-    ui_->MemoObservations->setGeometry(ui_->MemoObservations->x(), page.height() - 78, grille.width(),
-                                       ui_->MemoObservations->height());
-    const int droite = page.width() - 320;
-    for (QWidget* champ : std::initializer_list<QWidget*>{ui_->RadioGroupTransportPersonnes, ui_->RadioGroupTypeTransport,
-                                                         ui_->RadioGroupTachygraphe, ui_->LabelTransportMarchandises})
-        champ->move(droite, champ->y());
-    ui_->BoldCheckBoxAVide->move(droite + 200, ui_->BoldCheckBoxAVide->y());
-    ui_->zemBoldSortingGridControleRef->resize(width() < 1000 ? 233 : 400, ui_->zemBoldSortingGridControleRef->height());
-    const int description = ui_->TabSheetDetail->width();
-    for (QWidget* boite : std::initializer_list<QWidget*>{ui_->GroupBoxControleur, ui_->GroupBoxCompteurs})
-        boite->resize(description - boite->x() - 20, boite->height());
+// The pages lay themselves out; the grid of stored controls follows the form's width, the right
+// column stacks from the bottom.
+void TFormControle::Dispose() {
+    ui_->zemBoldSortingGridControleRef->setFixedWidth(width() < 1000 ? 233 : 400);
     int bas = ui_->PanelBoutons->height();
     for (QPushButton* bouton : {ui_->BitBtnAnnuler, ui_->BitBtnValider, ui_->BitBtnBulletin, ui_->BitBtnMDCT,
                                 ui_->BitBtnResume, ui_->BitBtnTableauResume}) {
@@ -770,7 +745,6 @@ void TFormControle::AfficheLieu(const TControle& controle) {
 void TFormControle::AfficheControleurs(TControle& controle) {
     const int nb = GestionGlobal().GetNbControleurs();
     TLocalizerRadioGroup& groupe = *ui_->RadioGroupControleurs;
-    groupe.move(7, 0);
     groupe.setVisible(nb > 1);
     QStringList items;
     const TMultiControleurInfoList& infos = controle.GetrMultiControleurInfo();
@@ -783,7 +757,8 @@ void TFormControle::AfficheControleurs(TControle& controle) {
         auto* neuf = new TLocalizerRadioGroup(groupe.parentWidget());
         neuf->setObjectName(groupe.objectName());
         neuf->setTitle(groupe.title());
-        neuf->setGeometry(groupe.geometry());
+        // The layout's item of the old group is given back, and freed here.
+        const std::unique_ptr<QLayoutItem> ancien(groupe.parentWidget()->layout()->replaceWidget(&groupe, neuf));
         neuf->SetItems(items);
         neuf->SetColumns(static_cast<int>(items.size()));
         neuf->ConstruireBoutons();

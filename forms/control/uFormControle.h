@@ -132,7 +132,7 @@ private:
     void LieBulletin();
     void AppliqueReglages();
     // redimension: a resize (the grids' heights follow the page too).
-    void Dispose(bool redimension);
+    void Dispose();
     void SetChampsLectureSeule(const TEtatControles& etat);
     void AfficheLieu(const TControle& controle);
     void AfficheControleurs(TControle& controle);

@@ -5,6 +5,8 @@
 
 #include "ui_uFormControle.h"
 
+#include <QtWidgets/QStyle>
+
 #include "display/controls/ZemMessageDlg.h"
 #include "display/controls/zemQtSupport.h"
 #include "forms/control/core/uRapportsControle.h"
@@ -71,6 +73,8 @@ TListeRapport::TTriFiltre InfractionsRetenues() {
 
 void TFormControle::ConnecteRapports() {
     connect(ui_->BitBtnResume, &QPushButton::clicked, this, [this] { ImprimeResumeInfractions(false); });
+    // The charts report beside "Résumé": a glyph, its hint says what it prints.
+    ui_->BitBtnImages->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     connect(ui_->BitBtnImages, &QPushButton::clicked, this, [this] { ImprimeResumeInfractions(true); });
     connect(ui_->BitBtnTableauResume, &QPushButton::clicked, this, [this] { BitBtnTableauResumeClick(); });
     connect(ui_->BitBtnMDCT, &QPushButton::clicked, this, [this] { BitBtnMDCTClick(); });

@@ -1,6 +1,9 @@
 #include "forms/driver/uFormConducteur.h"
 
 #include "ui_uFormConducteur.h"
+
+#include <QtWidgets/QGridLayout>
+
 #include "forms/driver/uSuiviListeConducteur.h"
 #include "forms/common/uFormCalqueInfraction.h"
 #include "forms/driver/uOngletActivites.h"
@@ -50,6 +53,10 @@
 namespace karvelon {
 
 namespace {
+
+// The rows the identity tab's check-box column keeps empty for the settings that move things.
+constexpr int kRangeeIndependantRemontee = 11;
+constexpr int kRangeeEcartChronoservices = 12;
 
 TModelSpace* EspaceReference() {
     TDataModulePersistance* module = GetDataModulePersistanceGlobal();
@@ -250,24 +257,15 @@ void TFormConducteur::AppliqueCreation() {
     }
     if (EtatCreation(contexte, kDatesSansMasque).Visible)
         ui_->EditNaissance->SetNoMask(true);
+    QGridLayout& cases = *ui_->LayoutCases;
     if (EtatCreation(contexte, kChronoservicesDecale).Visible) {
-        const QRect r = ui_->BitBtnChronoservices->geometry();
-        ui_->BitBtnChronoservices->setGeometry(r.x(), r.y() + 22, r.width(), r.height() - 10);
+        cases.setRowMinimumHeight(kRangeeEcartChronoservices, 22 - cases.verticalSpacing());
+        ui_->BitBtnChronoservices->setFixedHeight(ui_->BitBtnChronoservices->sizeHint().height() - 10);
     }
-    const bool remontees = EtatCreation(contexte, kCasesRemontees).Visible;
-    // Each box's companions keep its row.
-    const std::map<std::string, std::vector<QWidget*>> lignes = {
-        {"CheckBoxFIMO", {ui_->CheckBoxFCOS}},
-        {"CheckBoxCarteFormation", {ui_->DateTimePickerCarteFormation}},
-        {"EditNumeroCarteADR", {ui_->LabelNumeroCarteADR}},
-        {"DateTimePickerFinValiditeADR", {ui_->LabelFinValiditeADR}}};
-    for (const TPositionCase& position : PositionsCases(remontees)) {
-        std::vector<QWidget*> widgets = {findChild<QWidget*>(QString::fromStdString(position.Controle))};
-        if (const auto it = lignes.find(position.Controle); it != lignes.end())
-            widgets.insert(widgets.end(), it->second.begin(), it->second.end());
-        for (QWidget* widget : widgets)
-            if (widget != nullptr)
-                widget->move(widget->x(), position.Haut);
+    // Moved up (the memo and the OTR boxes hidden), the independent box follows the ADR dates.
+    if (EtatCreation(contexte, kCasesRemontees).Visible) {
+        cases.removeWidget(ui_->CheckBoxIndependant);
+        cases.addWidget(ui_->CheckBoxIndependant, kRangeeIndependantRemontee, 0, 1, 2);
     }
 }
 

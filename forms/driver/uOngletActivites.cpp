@@ -134,8 +134,8 @@ TOngletActivites::~TOngletActivites() {
 
 void TOngletActivites::CreeGrille() {
     TzemBoldSortingGrid& grille = *ui_->zemBoldSortingGridLecture;
-    grille.AddColumn(QStringLiteral("Période enregistrée"), "ChaineDefaut", 180);
-    grille.AddColumn(QStringLiteral("Source de donnees"), "TypeTXT", 110);
+    grille.AddColumn(QStringLiteral("Période enregistrée"), "ChaineDefaut", 160);
+    grille.AddColumn(QStringLiteral("Source de donnees"), "TypeTXT", 130);
     grille.AddColumn(QStringLiteral(" "), "EtatLecture", 12);
     grille.setItemDelegateForColumn(kColonneEtat, MakeChild<TDelegueEtatLecture>(&grille));
     grille.SetReadOnly(true);

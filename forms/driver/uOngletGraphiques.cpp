@@ -11,6 +11,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 #include "display/charts/uActiviteJour.h"
@@ -236,7 +237,7 @@ void TOngletGraphiques::CreeNavigation() {
     QTabWidget& pages = forme_.PageControlGraphiques();
     editDate_ = MakeChild<QLineEdit>(&pages);
     editDate_->setObjectName("MaskEditDateNavigation");
-    editDate_->setFixedWidth(kLargeurDate);
+    editDate_->setFixedWidth(std::max(kLargeurDate, LargeurPourTexte(*editDate_, QStringLiteral("00/00/0000"))));
     editDate_->setReadOnly(true);
     if (GetModeApplication() != 1)
         editDate_->setInputMask(QStringLiteral("99/99/9999;_"));
@@ -267,7 +268,7 @@ void TOngletGraphiques::CreeNavigation() {
 void TOngletGraphiques::PlaceNavigation() {
     const int largeur = forme_.PageControlGraphiques().width();
     navigateur_->move(largeur - navigateur_->width() - 2, 1);
-    editDate_->move(navigateur_->x() - 30 - kLargeurDate, 1);
+    editDate_->move(navigateur_->x() - 30 - editDate_->width(), 1);
     redecoupage_->move(largeur - 218, 0);
     modifications_->move(redecoupage_->x() - modifications_->width() - 4, 0);
     for (QWidget* widget : {static_cast<QWidget*>(editDate_), static_cast<QWidget*>(navigateur_),

@@ -25,6 +25,7 @@ TFormForcesDeControle::TFormForcesDeControle(QWidget* owner)
     : TFormAncetre(owner), ui_(std::make_unique<Ui::TFormForcesDeControle>()) {
     ui_->setupUi(this);
     types_.SetClass(Reference(), TFDCType::StaticClassInfo());
+    types_.SetOrder(OrderByText<TFDCType>([](const TFDCType& type) { return type.GetIntitule(); }));
     departements_.SetClass(Reference(), TLieuDepartement::StaticClassInfo());
     using TLien = std::pair<TLocalizerBoldCustomEdit*, const char*>;
     for (auto [edit, membre] : {TLien{ui_->EditNom, "FDCNom"}, TLien{ui_->EditAdresse1, "FDCAdresse1"},

@@ -212,7 +212,7 @@ void TFormVehicule::LieIdentite() {
     ui_->RadioGroupModeFonctionnement->SetItems({QStringLiteral("Compte d'autrui"), QStringLiteral("Compte propre")});
     for (TLocalizerRadioGroup* groupe :
          {ui_->RadioGroupTypeRemorque, ui_->RadioGroupTypeActivite, ui_->RadioGroupModeFonctionnement}) {
-        groupe->SetColumns(2);
+        groupe->SetColumns(1);  // one item a row: side by side they do not fit beside the labels
         groupe->ConstruireBoutons();
     }
 }
@@ -249,8 +249,13 @@ void TFormVehicule::ConstruitRadios() {
     for (std::size_t f = 0; f < FamillesRadio().size(); ++f) {
         const TFamilleRadio& famille = FamillesRadio()[f];
         auto* grille = MakeChild<QGridLayout>(boites[f]);
-        for (std::size_t c = 0; c < famille.Colonnes.size(); ++c)
-            grille->addWidget(MakeChild<QLabel>(ToQString(famille.Colonnes[c]), boites[f]), 0, static_cast<int>(c) + 1);
+        for (std::size_t c = 0; c < famille.Colonnes.size(); ++c) {
+            // A title of two words takes two lines over its narrow column.
+            auto* titre = MakeChild<QLabel>(ToQString(famille.Colonnes[c]), boites[f]);
+            titre->setWordWrap(true);
+            titre->setAlignment(Qt::AlignCenter);
+            grille->addWidget(titre, 0, static_cast<int>(c) + 1);
+        }
         for (std::size_t l = 0; l < famille.Lignes.size(); ++l) {
             const int ligne = static_cast<int>(l);
             auto* libelle = MakeChild<QLabel>(ToQString(famille.Lignes[l].Libelle), boites[f]);
@@ -263,7 +268,7 @@ void TFormVehicule::ConstruitRadios() {
                 auto* bouton = MakeChild<QRadioButton>(boites[f]);
                 bouton->setObjectName(QStringLiteral("RadioButton%1").arg(tag));
                 rangee->addButton(bouton, tag);
-                grille->addWidget(bouton, ligne + 1, static_cast<int>(c) + 1);
+                grille->addWidget(bouton, ligne + 1, static_cast<int>(c) + 1, Qt::AlignHCenter);
                 radios_[tag] = bouton;
             }
         }

@@ -5,6 +5,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 
 #include "display/charts/uActiviteJour.h"
@@ -158,7 +159,7 @@ void TOngletGraphiquesVehicule::CreeJour(QWidget& onglet) {
 void TOngletGraphiquesVehicule::CreeNavigation() {
     editDate_ = MakeChild<QLineEdit>(pages_);
     editDate_->setObjectName("MaskEditDateNavigation");
-    editDate_->setFixedWidth(kLargeurDate);
+    editDate_->setFixedWidth(std::max(kLargeurDate, LargeurPourTexte(*editDate_, QStringLiteral("00/00/0000"))));
     editDate_->setReadOnly(true);
     editDate_->setInputMask(QStringLiteral("99/99/9999;_"));
     navigateur_ = MakeChild<TzemSpeedDateTime>(pages_);
@@ -172,7 +173,7 @@ void TOngletGraphiquesVehicule::CreeNavigation() {
 
 void TOngletGraphiquesVehicule::PlaceNavigation() {
     navigateur_->move(pages_->width() - navigateur_->width() - 2, 1);
-    editDate_->move(navigateur_->x() - 30 - kLargeurDate, 1);
+    editDate_->move(navigateur_->x() - 30 - editDate_->width(), 1);
     editDate_->raise();
     navigateur_->raise();
 }

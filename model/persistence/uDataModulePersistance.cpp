@@ -102,9 +102,10 @@ void TDataModulePersistance::SetFoldersDefaults(TPoste& poste) const {
     const std::string& exe = config_.RepertoireExecutable;
     if (poste.GetCheminFichierControle().empty()) poste.SetCheminFichierControle("Controle\\");
     if (poste.GetCheminTemporaire().empty()) poste.SetCheminTemporaire("Temp\\");
-    if (poste.GetCheminImportFichierCarte().empty()) poste.SetCheminImportFichierCarte(exe + "ImportFichierCarte\\");
-    if (poste.GetCheminImportFichierTachy().empty()) poste.SetCheminImportFichierTachy(exe + "ImportFichierTachy\\");
-    if (poste.GetCheminImportCleMemoire().empty()) poste.SetCheminImportCleMemoire(exe + "ImportCleMemoire\\");
+    // The import folders sit in the executable's folder, a path of this system.
+    if (poste.GetCheminImportFichierCarte().empty()) poste.SetCheminImportFichierCarte(exe + "ImportFichierCarte/");
+    if (poste.GetCheminImportFichierTachy().empty()) poste.SetCheminImportFichierTachy(exe + "ImportFichierTachy/");
+    if (poste.GetCheminImportCleMemoire().empty()) poste.SetCheminImportCleMemoire(exe + "ImportCleMemoire/");
 }
 
 void TDataModulePersistance::ApplyDateSettings(TPoste& poste) const {

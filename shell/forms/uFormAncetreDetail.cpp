@@ -1,5 +1,6 @@
 #include "shell/forms/uFormAncetreDetail.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 
@@ -47,6 +48,14 @@ void TFormAncetreDetail::TimerTimer() {
         throw;
     }
     dansTimer_ = false;
+}
+
+void TFormAncetreDetail::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && annuler_->isVisible() && annuler_->isEnabled()) {
+        annuler_->click();
+        return;
+    }
+    TFormAncetre::keyPressEvent(event);
 }
 
 void TFormAncetreDetail::BitBtn1Click() {

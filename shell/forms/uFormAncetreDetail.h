@@ -1,7 +1,7 @@
 #pragma once
 // The single-object dialogs: an undo point in both spaces when made, Valider (both spaces saved)
-// and Annuler (both undone); Valider is enabled only while PeutValider says so, checked every
-// 100 ms.
+// and Annuler (both undone, also by the Escape key: it is the dialog's cancel button); Valider is
+// enabled only while PeutValider says so, checked every 100 ms.
 #include <QtCore/QTimer>
 #include <QtWidgets/QPushButton>
 
@@ -35,6 +35,9 @@ public:
     virtual void BitBtnCreerClick() { SetModeConsultation(false); }
     virtual void BitBtnModifierClick() { SetModeConsultation(false); }
     void TimerTimer();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* contenu_;

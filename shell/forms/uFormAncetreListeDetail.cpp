@@ -4,8 +4,10 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
+#include <algorithm>
 #include <utility>
 
 #include "display/controls/ZemMessageDlg.h"
@@ -31,7 +33,52 @@ void EtatOnglet(QPushButton* bouton, bool visible) {
         bouton->setVisible(visible);
 }
 
+// The corner of a tab widget leaves the tabs the room they need, down to its buttons' own.
+class TCoinOnglets final : public QWidget {
+public:
+    explicit TCoinOnglets(QTabWidget& onglets) : QWidget(&onglets), onglets_(onglets) {}
+    QSize sizeHint() const override {
+        const QSize naturelle = QWidget::sizeHint();
+        const int libre = onglets_.width() - onglets_.tabBar()->sizeHint().width() - 4;
+        return {std::clamp(libre, minimumSizeHint().width(), naturelle.width()), naturelle.height()};
+    }
+
+private:
+    QTabWidget& onglets_;
+};
+
 }  // namespace
+
+// The current object's name on the tab strip: its text cut with "…" to the width it is given.
+class TLabelOnglet final : public QLabel {
+public:
+    TLabelOnglet(int largeurMax, QWidget* parent) : QLabel(parent), largeurMax_(largeurMax) {
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setTextFormat(Qt::PlainText);
+        setMinimumWidth(0);
+    }
+    void SetTexte(const QString& texte) {
+        complet_ = texte;
+        Coupe();
+        updateGeometry();
+    }
+    QSize sizeHint() const override {
+        return {std::min(largeurMax_, fontMetrics().horizontalAdvance(complet_) + 4), QLabel::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        Coupe();
+    }
+
+private:
+    void Coupe() { setText(fontMetrics().elidedText(complet_, Qt::ElideRight, width())); }
+
+    int largeurMax_;
+    QString complet_;
+};
 
 TEtatBoutonsListe EtatBoutonsListe(bool consultation, bool listeNonVide) {
     TEtatBoutonsListe etat;
@@ -48,10 +95,10 @@ TFormAncetreListeDetail::TFormAncetreListeDetail(QWidget* owner, std::string tit
     grille_ = trie ? MakeChild<TzemBoldSortingGrid>(this) : MakeChild<TzemBoldGrid>(this);
     grille_->SetBoldHandle(&listHandle_);
     grille_->SetReadOnly(true);
-    haut->addWidget(grille_, 1);
+    haut->addWidget(grille_);
     detail_ = MakeChild<QWidget>(this);
     detail_->hide();
-    haut->addWidget(detail_, 2);
+    haut->addWidget(detail_, 1);  // the details take the room the list leaves
     auto* droite = AddChildLayout<QVBoxLayout>(*haut);
     creer_ = Bouton(this, *droite, "&Créer");
     supprimer_ = Bouton(this, *droite, "&Supprimer");
@@ -109,13 +156,10 @@ void TFormAncetreListeDetail::SetAvecBoutonsOnglet(bool value) {
 }
 
 void TFormAncetreListeDetail::AjouteBoutonsOnglet(QTabWidget& onglets, int largeurLabel) {
-    auto* coin = MakeChild<QWidget>(&onglets);
+    auto* coin = MakeChild<TCoinOnglets>(onglets);
     auto* layout = MakeChild<QHBoxLayout>(coin);
     layout->setContentsMargins(0, 0, 0, 0);
-    ongletLabel_ = MakeChild<QLabel>(coin);
-    ongletLabel_->setFixedWidth(largeurLabel);
-    ongletLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ongletLabel_->setTextFormat(Qt::PlainText);
+    ongletLabel_ = MakeChild<TLabelOnglet>(largeurLabel, coin);
     ongletLabel_->setStyleSheet("QLabel { color: green; font-weight: bold; }");
     layout->addWidget(ongletLabel_);
     // Copies without the Alt keys: two buttons with one mnemonic would only share the focus.
@@ -123,8 +167,11 @@ void TFormAncetreListeDetail::AjouteBoutonsOnglet(QTabWidget& onglets, int large
     ongletValider_ = Bouton(coin, *layout, "");
     ongletAnnuler_ = Bouton(coin, *layout, "");
     for (auto [copie, bouton] : {std::pair{ongletModifier_, modifier_}, std::pair{ongletValider_, valider_},
-                                 std::pair{ongletAnnuler_, annuler_}})
+                                 std::pair{ongletAnnuler_, annuler_}}) {
         copie->setText(bouton->text().remove(QLatin1Char('&')));
+        // No wider than their texts: the tabs beside them need the room.
+        copie->setMaximumWidth(copie->fontMetrics().horizontalAdvance(copie->text()) + 16);
+    }
     connect(ongletModifier_, &QPushButton::clicked, this, [this] { BitBtnModifierClick(); });
     ConnecteValider(*ongletValider_, &TFormAncetreListeDetail::BitBtnValiderOngletClick);
     connect(ongletAnnuler_, &QPushButton::clicked, this, [this] { BitBtnAnnulerClick(); });
@@ -226,7 +273,7 @@ void TFormAncetreListeDetail::Update(ISubject*, TSubjectStatus*) {
     SetModeConsultation(EstEnConsultation());
     if (ongletLabel_ != nullptr) {
         const TModelObject* courant = listHandle_.CurrentElement();
-        ongletLabel_->setText(courant != nullptr ? ToQString(courant->AsString()) : QString());
+        ongletLabel_->SetTexte(courant != nullptr ? ToQString(courant->AsString()) : QString());
     }
 }
 

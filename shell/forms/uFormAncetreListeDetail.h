@@ -16,6 +16,7 @@ class QTabWidget;
 
 namespace karvelon {
 
+class TLabelOnglet;  // the current object's name on the tab strip
 class TzemBoldGrid;
 
 // Which buttons a list form enables.
@@ -108,7 +109,7 @@ private:
     QPushButton* ongletValider_ = nullptr;
     QPushButton* ongletAnnuler_ = nullptr;
     QPushButton* ongletModifier_ = nullptr;
-    QLabel* ongletLabel_ = nullptr;
+    TLabelOnglet* ongletLabel_ = nullptr;
 };
 
 // The same over a grid without sorting, whose deletion archives nothing.

@@ -22,6 +22,13 @@ void EnregistreForme(const std::string& nomClasse, TFabriqueForme fabrique) {
 
 bool FormeEnregistree(const std::string& nomClasse) { return Fabriques().count(nomClasse) != 0; }
 
+std::vector<std::string> FormesEnregistrees() {
+    std::vector<std::string> noms;
+    for (const auto& [nom, fabrique] : Fabriques())
+        noms.push_back(nom);
+    return noms;
+}
+
 TFormAncetre* CreeForme(const std::string& nomClasse, QWidget* owner) {
     const auto trouvee = Fabriques().find(nomClasse);
     return trouvee == Fabriques().end() ? nullptr : trouvee->second(owner);

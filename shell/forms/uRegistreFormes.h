@@ -3,6 +3,7 @@
 // builds a form registers its factory at start-up.
 #include <functional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -21,6 +22,8 @@ void EnregistreForme(const std::string& nomClasse) {
     EnregistreForme(nomClasse, [](QWidget* owner) -> TFormAncetre* { return new Forme(owner); });
 }
 bool FormeEnregistree(const std::string& nomClasse);
+// The class names registered, in name order.
+std::vector<std::string> FormesEnregistrees();
 // The new form; nullptr when no factory is registered under that name.
 TFormAncetre* CreeForme(const std::string& nomClasse, QWidget* owner);
 

@@ -117,6 +117,8 @@ void TCadreMain::OuvreFormulaire(const std::string& classe) {
     if (panneau->layout() == nullptr)
         MakeChild<QVBoxLayout>(panneau)->setContentsMargins(0, 0, 0, 0);
     forme_->setParent(panneau, Qt::Widget);
+    if (forme_->layout() != nullptr)
+        forme_->layout()->setContentsMargins(0, 0, 0, 0);  // the window's own margins frame it
     panneau->layout()->addWidget(forme_.get());
     if (auto* liste = dynamic_cast<TFormAncetreListeDetail*>(forme_.get())) {
         if (config_.HandleControle != nullptr)

@@ -254,14 +254,18 @@ void TFormMain::ConstruitEntete(QVBoxLayout& colonne) {
     btnPrint_->setToolTip(QString::fromUtf8("Impression de l'ecran"));
     logo_->installEventFilter(this);
     for (QWidget* widget : std::initializer_list<QWidget*>{btnControleur_, boldControleur_, labelLieu_, boldLieuType_,
-                                                          boldLieu_, labelUserInfos_, labelUserType_, boldControle_,
-                                                          boldPeriode_, labelBulletin, boldBulletin_})
+                                                          boldLieu_, labelUserInfos_, labelUserType_})
         ligne->addWidget(widget);
     ligne->addStretch(1);
     ligne->addWidget(labelMode_);
     ligne->addWidget(btnPrint_);
     ligne->addWidget(btnOsk_);
     ligne->addWidget(btnQuitterHaut_);
+    // The control's own values on a line of their own: beside a session's names they do not fit.
+    auto* ligneControle = AddChildLayout<QHBoxLayout>(colonne);
+    for (QWidget* widget : std::initializer_list<QWidget*>{boldControle_, boldPeriode_, labelBulletin, boldBulletin_})
+        ligneControle->addWidget(widget);
+    ligneControle->addStretch(1);
     handleSession_ = std::make_unique<TModelReferenceHandle>();
     LieLabels(*handleSession_, {{boldControleur_, "rControleurTXT"}, {boldLieuType_, "calc_LieuTypeTXT1"},
                                 {boldLieu_, "calc_LieuTypeTXT2"}});

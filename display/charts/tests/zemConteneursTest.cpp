@@ -252,6 +252,33 @@ TEST(EchelleTest, FirstAndLastTicksFollowTheWindow) {
     EXPECT_EQ(ticks[1].libelle, "09");
 }
 
+TEST(EchelleTest, HourLabelsNeverOverprintOnANarrowChart) {
+    const TDateTime debut = EncodeDate(2024, 12, 10);
+    const TTextWidth largeur = [](const std::string& text) { return 8 * static_cast<int>(text.size()); };  // "hh": 16 px
+    struct Case {
+        int rwidth;
+        bool tous;  // every hour label stays
+    };
+    for (const Case c : {Case{330, false}, Case{866, true}, Case{620, true}}) {
+        SCOPED_TRACE(c.rwidth);
+        std::vector<TGraduation> ticks = GraduationsTemps(debut, 1, c.rwidth, ChoixGraduation(c.rwidth, 1), true);
+        const std::size_t avant = ticks.size();
+        int libelles = 0;
+        for (const TGraduation& g : ticks) libelles += g.libelle.empty() ? 0 : 1;
+        RetireLibellesChevauchants(ticks, largeur);
+        ASSERT_EQ(ticks.size(), avant) << "every tick stays";
+        int fin = -1000, gardes = 0;
+        for (const TGraduation& g : ticks) {
+            if (g.libelle.empty()) continue;
+            EXPECT_GE(g.x - 8, fin + 2) << g.libelle;
+            fin = g.x + 8;
+            ++gardes;
+        }
+        EXPECT_EQ(gardes == libelles, c.tous);
+        EXPECT_GE(gardes, libelles / 2);
+    }
+}
+
 TEST(EchelleTest, MonthTicks) {
     const TDateTime debut = EncodeDate(2024, 12, 10);
     const std::vector<TGraduation> ticks = GraduationsTemps(debut, 42, 500, 1, true);

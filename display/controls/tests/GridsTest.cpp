@@ -63,6 +63,34 @@ TEST_F(GridsTest, ColumnsShareTheWidthByWeight) {
     EXPECT_EQ(GridColumnWidths(600, 11, {50}), std::vector<int>{581});
 }
 
+TEST_F(GridsTest, NoColumnIsNarrowerThanItsTitle) {
+    struct Case {
+        int Client;
+        std::vector<int> Weights, Titles, Widths;
+    };
+    const Case cases[] = {
+        {600, {100, 100, 200}, {30, 30, 40}, {146, 146, 289}},  // room enough: the weights alone
+        {514, {580, 50, 30}, {120, 45, 25}, {425, 45, 25}},     // the wide column gives the room
+        {100, {50, 50}, {60, 60}, {60, 60}},                    // too narrow for both: the titles win
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> widths = GridColumnWidthsForTitles(c.Client, 11, c.Weights, c.Titles);
+        EXPECT_EQ(widths, c.Widths) << c.Client;
+        for (std::size_t i = 0; i < widths.size(); ++i) EXPECT_GE(widths[i], c.Titles[i]);
+    }
+    // The grid asks for the room of its titles, and its columns show them whole.
+    TzemBoldGrid grid;
+    grid.AddColumn(QString::fromUtf8("Description"), "nom", 580);
+    grid.AddColumn(QString::fromUtf8("Durée"), "nom", 50);
+    grid.AddColumn(QString::fromUtf8("Ok"), "nom", 30);
+    Place(grid, 60);
+    grid.resize(grid.minimumSizeHint().width(), 100);
+    const std::vector<int> titres = grid.TitleWidths();
+    ASSERT_EQ(titres.size(), 3u);
+    for (int i = 1; i <= 3; ++i) EXPECT_GE(grid.columnWidth(i), titres[static_cast<std::size_t>(i) - 1]) << i;
+    EXPECT_GT(titres[1], grid.horizontalHeader()->fontMetrics().horizontalAdvance(QString::fromUtf8("Durée")));
+}
+
 TEST_F(GridsTest, RowsFollowTheListAndTheModel) {
     TzemBoldGrid grid;
     grid.AddColumn("Nom", "nom");

@@ -164,31 +164,33 @@ TEST_F(SmallControlsTest, LocalisedRadioButtonLabelChecks) {
     EXPECT_FALSE(second->isChecked());
 }
 
-TEST_F(SmallControlsTest, RadioGroupGeometry) {
-    struct Case {
-        int Columns, Width, Height;
-        std::vector<QPoint> Buttons;
-        QRect FirstLabel;
-    };
-    const Case cases[] = {
-        {3, 310, 60, {{8, 27}, {108, 27}, {208, 27}}, QRect(26, 28, 83, 0)},
-        {1, 200, 78, {{8, 18}, {8, 38}, {8, 58}}, QRect(26, 19, 164, 0)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Columns);
+TEST_F(SmallControlsTest, RadioGroupLaysItsItemsOutRowByRowBelowItsTitle) {
+    for (const int columns : {3, 1, 2}) {
+        SCOPED_TRACE(columns);
         TLocalizerRadioGroup group;
-        group.resize(c.Width, c.Height);
-        group.SetColumns(c.Columns);
-        group.SetItems({"Un", "Deux", "Trois"});
+        group.setTitle(QStringLiteral("Type de transport"));
+        group.SetColumns(columns);
+        group.SetItems({"Transport interieur", "Transport international", "Cabotage"});
         group.ConstruireBoutons();
+        group.resize(group.minimumSizeHint());  // the smallest size its layout allows
+        group.show();
+        ProcessEvents();
         ASSERT_EQ(group.Buttons().size(), 3u);
         for (std::size_t i = 0; i < 3; ++i) {
-            EXPECT_EQ(group.Buttons()[i]->pos(), c.Buttons[i]);
-            EXPECT_EQ(group.Buttons()[i]->width(), 17);
+            const QRect bouton = group.Buttons()[i]->geometry();
+            const QRect label = group.Labels()[i]->geometry();
             EXPECT_EQ(WidgetTag(group.Buttons()[i]), static_cast<int>(i));
+            EXPECT_GT(bouton.top(), group.fontMetrics().height()) << "below the title";
+            EXPECT_GT(label.left(), bouton.right());
+            EXPECT_GE(label.width(), group.Labels()[i]->sizeHint().width()) << "the whole text";
+            if (i == 0)
+                continue;
+            const QRect avant = group.Labels()[i - 1]->geometry();
+            if (i % static_cast<std::size_t>(columns) != 0)
+                EXPECT_GT(bouton.left(), avant.right()) << "beside the item before, on its row";
+            else
+                EXPECT_GT(bouton.top(), avant.bottom()) << "on the next row";
         }
-        const QRect label = group.Labels()[0]->geometry();
-        EXPECT_EQ(QRect(label.left(), label.top(), label.width(), 0), c.FirstLabel);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
 
@@ -286,6 +287,27 @@ TEST_F(IdentTest, SignatureSummaryAndGrid) {
         for (int row = 0; row < grid.rowCount(); ++row)
             errors += grid.item(row, 1)->text().toStdString() == localizer.Lang_Erreur();
         EXPECT_EQ(errors, c.errors);
+    }
+}
+
+TEST_F(IdentTest, TheSignatureGridsColumnsShareTheRoomShownWhateverItsSize) {
+    Card();
+    panel->SetTypeProprietaire(tpConducteur);
+    panel->SetAffichageIdentCaract1B(aicCaract);
+    std::string report;
+    for (int i = 0; i < 30; ++i) report += "F_0501_EC\r\n";  // more rows than it shows: a scroll bar
+    lecture.SignatureTXT = report;
+    panel->show();
+    panel->SetLecture(&lecture);  // filled at one width, then laid out at others
+    QTableWidget& grid = panel->CardSignatureGrid();
+    for (const int largeur : {900, 500, 1200}) {
+        SCOPED_TRACE(largeur);
+        panel->resize(largeur, 500);
+        ProcessEvents();
+        const int vue = grid.viewport()->width();
+        EXPECT_EQ(grid.columnWidth(0) + grid.columnWidth(1), vue) << "no column beyond the grid";
+        EXPECT_NEAR(grid.columnWidth(0), vue * 0.6, 1);
+        EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <QtGui/QClipboard>
 #include <QtTest/QTest>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -110,7 +112,10 @@ TEST_F(FormControleTest, TheControllersGroupShowsForSeveralAndIsReplacedInPlaceA
     auto* groupe = &Champ<TLocalizerRadioGroup>(*forme, "RadioGroupControleurs");
     EXPECT_TRUE(groupe->isVisibleTo(forme.get()));
     EXPECT_EQ(groupe->Items().size(), 3);
-    EXPECT_EQ(groupe->pos(), QPoint(7, 0));
+    // At the top of its box, under the box's title, above the controller's fields.
+    const auto& boite = Champ<QGroupBox>(*forme, "GroupBoxControleur");
+    EXPECT_GT(groupe->y(), boite.fontMetrics().height());
+    EXPECT_LT(groupe->geometry().bottom(), Champ(*forme, "LabelCivilite").y());
     controle.GetrMultiControleurInfo()[1]->SetIntitule("M. DURAND Paul");
     forme->RefreshAffichage();
     ProcessEvents();
@@ -122,6 +127,7 @@ TEST_F(FormControleTest, TheControllersGroupShowsForSeveralAndIsReplacedInPlaceA
     auto& rebati = Champ<TLocalizerRadioGroup>(*forme, "RadioGroupControleurs");
     EXPECT_EQ(rebati.Items().size(), 2);
     EXPECT_EQ(rebati.Buttons().size(), 2u);
+    EXPECT_LT(rebati.geometry().bottom(), Champ(*forme, "LabelCivilite").y()) << "in the old one's place";
 }
 
 TEST_F(FormControleTest, TheSettingsOfTheFormsCreation) {
@@ -156,40 +162,53 @@ TEST_F(FormControleTest, TheSettingsOfTheFormsCreation) {
     }
 }
 
-TEST_F(FormControleTest, TheNumberAndVersionTopsWithAndWithoutTheRecapTable) {
+TEST_F(FormControleTest, TheNumberAndVersionStandUnderTheCountersOrUnderTheRecapTable) {
     Controle(1);
     for (bool tableau : {false, true}) {
+        SCOPED_TRACE(tableau);
         ConfigPaysGuard garde;
-        Pays(std::string("CP_FormControle_TableauRecapInfractions=") + (tableau ? "1" : "0") + "\n");
+        Pays(std::string("CP_FormControle_TableauRecapInfractions=") + (tableau ? "1" : "0") + "\nCP_PaysSet=1\n");
         auto forme = Forme();
-        const int sous = Champ(*forme, "PanelRecapInfractions").geometry().bottom() + 1 + 20;
-        const int label = tableau ? sous : 427;
-        std::vector<int> hauts;
-        for (const char* nom : {"LabelNumeroBDC", "LabelEtoile", "BoldEditNumeroBDC", "LabelVersion", "BoldEditVersion"})
-            hauts.push_back(Champ(*forme, nom).y());
-        EXPECT_EQ(hauts, tableau ? (std::vector<int>{label, label - 3, label - 4, label + 24, label + 20})
-                                 : (std::vector<int>{427, 424, 423, 451, 447}))
-            << tableau;
+        const QRect compteurs = Champ(*forme, "GroupBoxCompteurs").geometry();
+        const QRect recap = Champ(*forme, "PanelRecapInfractions").geometry();
+        EXPECT_EQ(Montre(*forme, "PanelRecapInfractions"), tableau);
+        if (tableau)
+            EXPECT_GT(recap.top(), compteurs.bottom());
+        const int dessus = tableau ? recap.bottom() : compteurs.bottom();
+        const QRect numero = Champ(*forme, "BoldEditNumeroBDC").geometry();
+        EXPECT_GT(Champ(*forme, "LabelNumeroBDC").y(), dessus);
+        EXPECT_GT(numero.top(), dessus);
+        EXPECT_GT(Champ(*forme, "BoldEditVersion").y(), numero.bottom());
+        EXPECT_GT(Champ(*forme, "LabelVersion").y(), numero.bottom());
     }
 }
 
-TEST_F(FormControleTest, TheRecapGridAndTheBulletinFollowTheSizes) {
+TEST_F(FormControleTest, TheRecapGridAndTheObservationsTakeTheBulletinPagesRoom) {
     Controle(1);
     for (bool dangereuses : {true, false}) {
+        SCOPED_TRACE(dangereuses);
         ConfigPaysGuard garde;
         Pays(std::string("CP_MarchandisesDangereusesDansControle=") + (dangereuses ? "1" : "0") + "\n");
         auto forme = Forme();
-        QWidget& grille = Champ(*forme, "zemBoldGridRecapInfraction");
-        EXPECT_EQ(grille.y(), dangereuses ? 208 : 184);
-        EXPECT_EQ(grille.height(), dangereuses ? 190 : 214);
-        const QSize page = Champ(*forme, "TabSheet1").size();
-        EXPECT_EQ(grille.width(), page.width() - 17);
-        forme->resize(1100, 600);
+        forme->findChild<QTabWidget*>("zemPageControl")->setCurrentWidget(&Champ(*forme, "TabSheet1"));
         ProcessEvents();
-        const QSize agrandie = Champ(*forme, "TabSheet1").size();
-        EXPECT_EQ(grille.height(), agrandie.height() - 288);
-        EXPECT_EQ(Champ(*forme, "MemoObservations").y(), agrandie.height() - 78);
-        EXPECT_EQ(Champ(*forme, "RadioGroupTransportPersonnes").x(), agrandie.width() - 320);
+        QWidget& grille = Champ(*forme, "zemBoldGridRecapInfraction");
+        QWidget& memo = Champ(*forme, "MemoObservations");
+        for (const int largeur : {950, 1100}) {
+            forme->resize(largeur, largeur == 950 ? 560 : 700);
+            ProcessEvents();
+            const QSize page = Champ(*forme, "TabSheet1").size();
+            EXPECT_GE(grille.width(), page.width() - 30);
+            EXPECT_EQ(memo.width(), grille.width());
+            EXPECT_GT(grille.y(), Champ(*forme, "RadioGroupTachygraphe").geometry().bottom());
+            EXPECT_GT(memo.y(), grille.geometry().bottom());
+            EXPECT_GE(memo.geometry().bottom(), page.height() - 20);
+            EXPECT_LE(Champ(*forme, "RadioGroupTransportPersonnes").geometry().right(), page.width());
+        }
+        const int haute = grille.height();
+        forme->resize(1100, 800);
+        ProcessEvents();
+        EXPECT_EQ(grille.height(), haute + 100) << "the grid takes the height added";
         EXPECT_EQ(Champ(*forme, "zemBoldSortingGridControleRef").width(), 400);
         forme->resize(900, 600);
         ProcessEvents();

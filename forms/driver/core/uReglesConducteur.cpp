@@ -69,25 +69,6 @@ TEtatCreation EtatCreation(const TContexteCreation& contexte, std::string_view c
     return EtatLignes<TEtatCreation>(LignesCreation(), contexte, controle);
 }
 
-std::vector<TPositionCase> PositionsCases(bool remontees) {
-    // Below the memo and the OTR2 radios, or from the independent box's place up.
-    const int premier = remontees ? 8 : 150;
-    std::vector<TPositionCase> cases;
-    if (!remontees)
-        cases.push_back({"CheckBoxIndependant", 124});
-    const std::vector<std::pair<std::string, int>> suite = {
-        {"CheckBoxConducteurPrincipal", 0}, {"CheckBoxFIMO", 24}, {"CheckBoxCarteFormation", 22},
-        {"CheckBoxADR", 28}, {"EditNumeroCarteADR", 24}, {"DateTimePickerFinValiditeADR", 26}};
-    int haut = premier;
-    for (const auto& [controle, ecart] : suite) {
-        haut += ecart;
-        cases.push_back({controle, haut});
-    }
-    if (remontees)
-        cases.insert(cases.begin(), {"CheckBoxIndependant", haut + 28});
-    return cases;
-}
-
 TPlacementOnglet PlaceBoutonsOnglet(int largeurForme, int largeurPanneau, int largeurLabel, int largeurModifier) {
     TPlacementOnglet placement;
     placement.Label = largeurPanneau != 0 ? largeurForme - largeurLabel - largeurPanneau

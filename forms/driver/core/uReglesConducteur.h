@@ -42,7 +42,8 @@ struct TLigneCreation {
 inline constexpr const char* kColonneImagesDisque = "@ColonneImagesDisque";  // grid's state column kept
 inline constexpr const char* kDatesSansMasque = "@DatesSansMasque";          // date edits without mask
 inline constexpr const char* kChronoservicesDecale = "@ChronoservicesDecale";  // 10 less high, 22 lower
-inline constexpr const char* kCasesRemontees = "@CasesRemontees";            // check boxes move up
+// The check boxes move up (the main driver first, the independent box after the ADR dates).
+inline constexpr const char* kCasesRemontees = "@CasesRemontees";
 
 // The rows, in the order the constructor applies them.
 const std::vector<TLigneCreation>& LignesCreation();
@@ -55,13 +56,6 @@ struct TEtatCreation {
 // later row wins.
 TEtatCreation EtatCreation(const TContexteCreation& contexte, std::string_view controle);
 
-// The top of each check box of the identity tab's right column, in order: with the boxes moved
-// up, the main driver takes the independent box's place and each next box follows.
-struct TPositionCase {
-    std::string Controle;
-    int Haut = 0;
-};
-std::vector<TPositionCase> PositionsCases(bool remontees);
 
 // ---- tab strip ----
 

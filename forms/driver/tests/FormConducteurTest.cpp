@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QGridLayout>
+
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateTimeEdit>
@@ -153,8 +155,17 @@ TEST_F(ConducteurTest, TheSettingsShapeTheIdentityPage) {
     EXPECT_TRUE(Champ("PanelBulgare").isVisibleTo(forme.get()));
     EXPECT_FALSE(Champ("Label21").isVisibleTo(forme.get()));
     EXPECT_TRUE(forme->Grille().isColumnHidden(2));
-    // Neither memo nor "Régulier": the boxes moved up.
-    EXPECT_LT(Champ("CheckBoxConducteurPrincipal").y(), Champ("CheckBoxIndependant").y());
+    // Neither memo nor "Régulier": the boxes moved up, the independent box after the ADR dates.
+    auto* cases = forme->findChild<QGridLayout*>("LayoutCases");
+    ASSERT_NE(cases, nullptr);
+    const auto rangee = [&](const char* nom) {
+        int ligne = -1, colonne = -1, lignes = 0, colonnes = 0;
+        cases->getItemPosition(cases->indexOf(&Champ(nom)), &ligne, &colonne, &lignes, &colonnes);
+        return ligne;
+    };
+    EXPECT_LT(rangee("CheckBoxConducteurPrincipal"), rangee("CheckBoxIndependant"));
+    EXPECT_LT(rangee("DateTimePickerFinValiditeADR"), rangee("CheckBoxIndependant"));
+    EXPECT_LT(rangee("CheckBoxIndependant"), rangee("BitBtnChronoservices"));
 }
 
 // The masked birth date shows the date the picker shows, its empty mask for none (the picker

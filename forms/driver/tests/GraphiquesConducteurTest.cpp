@@ -17,6 +17,7 @@
 #include "display/charts/uActiviteJour.h"
 #include "display/charts/uActiviteMois.h"
 #include "display/charts/uActiviteSemaine.h"
+#include "display/charts/zemBlockGraph.h"
 #include "display/charts/zemParamsBlockGraph.h"
 #include "display/controls/zemSpeedDateTimes.h"
 #include "display/panels/uZemModifActivite.h"
@@ -254,6 +255,20 @@ TEST_F(GraphiquesTest, TheSettingsStripFollowsThePanelWidthLessItsMargin) {
         EXPECT_EQ(params.width(), panneau.width() - 95);
         EXPECT_GT(params.width(), avant);
         avant = params.width();
+    }
+}
+
+TEST_F(GraphiquesTest, TheDayChartTakesThreeQuartersOfItsPageWhateverTheFormsWidth) {
+    TOngletGraphiques& graphiques = Graphiques(spJour);
+    QWidget& panneau = Champ<QWidget>("ZemPanel641");
+    for (const int largeur : {800, 1000, 1600}) {
+        SCOPED_TRACE(largeur);
+        forme->resize(largeur, 700);
+        ProcessEvents();
+        const int jour = graphiques.ActiviteJour().width();
+        EXPECT_GE(jour * 10, panneau.width() * 6) << jour << " of " << panneau.width();
+        EXPECT_GT(jour, graphiques.BlockGraph().width() * 2);
+        EXPECT_LE(graphiques.ActiviteJour().geometry().right(), graphiques.BlockGraph().geometry().left());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "forms/reference/tests/ReferenceFixture.h"
 #include "forms/reference/uFormControleur.h"
 #include "model/reference/uPosteSession.h"
+#include "shell/core/uGestionGlobal.h"
 #include "shell/core/uRegistreTorva.h"
 
 namespace karvelon::test_ControleurTest {
@@ -83,6 +85,25 @@ TEST_F(ControleurTest, ValiderByItsAltKeyStoresTheNameBeingTyped) {
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Prenom obligatoire"});
     EXPECT_EQ(controleur.GetNom(), "MARTIN");
     EXPECT_TRUE(GestionGlobal().GetEnEdition());
+}
+
+TEST_F(ControleurTest, EscapeTakesBackTheFieldBeingTypedThenCancelsTheNewControllerAndCloses) {
+    auto forme = Ouvre<TFormControleur>("TFormControleur");
+    forme->BitBtnCreerClick();
+    auto* nom = qobject_cast<QLineEdit*>(forme->Editeur("Nom"));
+    ASSERT_NE(nom, nullptr);
+    nom->setFocus();
+    QTest::keyClicks(nom, QStringLiteral("DURAND"));
+    QTest::keyClick(nom, Qt::Key_Escape);  // the field's own: its typing is taken back
+    EXPECT_TRUE(forme->isVisible());
+    EXPECT_EQ(nom->text().toStdString(), "");
+    EXPECT_TRUE(GestionGlobal().GetEnEdition());
+    QTest::keyClick(nom, Qt::Key_Escape);  // then the form's: "Annuler", and it closes
+    EXPECT_FALSE(forme->isVisible());
+    EXPECT_FALSE(GestionGlobal().GetEnEdition());
+    EXPECT_TRUE(Reference().AllInstances<TControleur>().empty());
+    EXPECT_TRUE(validations.ordre.empty());
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});  // without a question
 }
 
 }  // namespace

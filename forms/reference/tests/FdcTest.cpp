@@ -4,7 +4,12 @@
 
 #include <QtGui/QImage>
 #include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+
+#include <set>
+#include <string>
+#include <vector>
 
 #include "display/controls/LocalizerBoldEdit.h"
 #include "forms/reference/tests/ReferenceFixture.h"
@@ -80,6 +85,19 @@ TEST_F(FdcTest, TheWorkstationsDialogUndoesItsEditOnAnnulerAndSavesOnValider) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return validee.Valide(); }, 2000));  // a mnemonic clicks after a pause
     EXPECT_EQ(validations.ordre, (std::vector<std::string>{"referentiel", "referentiel"}));
     EXPECT_EQ(GetPoste(Relit()->Reference()).GetFDCNom(), "VALIDEE");
+}
+
+TEST_F(FdcTest, TheWorkstationsDialogListsTheForceTypesByLabel) {
+    for (const char* intitule : {"Police Nationale", "CRS", "Gendarmerie Nationale", "Douane"})
+        Reference().Create<TFDCType>().SetIntitule(intitule);
+    TFormForcesDeControle forme;
+    auto* types = forme.findChild<QComboBox*>("ComboBoxType");
+    ASSERT_NE(types, nullptr);
+    const std::set<std::string> crees{"Police Nationale", "CRS", "Gendarmerie Nationale", "Douane"};
+    std::vector<std::string> textes;  // those of the list, in its order
+    for (int i = 0; i < types->count(); ++i)
+        if (crees.contains(types->itemText(i).toStdString())) textes.push_back(types->itemText(i).toStdString());
+    EXPECT_EQ(textes, (std::vector<std::string>{"CRS", "Douane", "Gendarmerie Nationale", "Police Nationale"}));
 }
 
 TEST_F(FdcTest, EscapeUndoesTheWorkstationsDialog) {

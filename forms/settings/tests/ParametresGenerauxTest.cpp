@@ -151,6 +151,18 @@ TEST_F(GenerauxTest, AnnulerUndoesEveryChange) {
     EXPECT_FALSE(poste.GetMarqueurVitesseVitesseModifiee());
 }
 
+TEST_F(GenerauxTest, EscapeCancelsAndClosesTheDialog) {
+    TPoste& poste = GetPoste();
+    poste.SetEnablePda(false);
+    auto forme = Generaux();
+    Champ<QCheckBox>(*forme, "cbEnablePda").click();
+    ASSERT_TRUE(poste.GetEnablePda());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // from the field that has the focus
+    EXPECT_FALSE(forme->isVisible());
+    EXPECT_EQ(forme->Resultat(), TFormAncetreDetail::Annule);
+    EXPECT_FALSE(poste.GetEnablePda());
+}
+
 // ---- web services ----
 
 TEST_F(GenerauxTest, AnAddressTypedThenCancelledLeavesTheStore) {

@@ -58,9 +58,10 @@ TEST_F(PersistanceTest, FirstStartGivesDefaultsCreatesFoldersAndSetsTheDates) {
     const TPoste& poste = GetPoste(module->Reference());
     EXPECT_EQ(poste.GetCheminFichierControle(), "Controle\\");
     EXPECT_EQ(poste.GetCheminTemporaire(), "Temp\\");
-    EXPECT_EQ(poste.GetCheminImportFichierCarte(), temp.Path() + "exe/ImportFichierCarte\\");
-    EXPECT_EQ(poste.GetCheminImportFichierTachy(), temp.Path() + "exe/ImportFichierTachy\\");
-    EXPECT_EQ(poste.GetCheminImportCleMemoire(), temp.Path() + "exe/ImportCleMemoire\\");
+    EXPECT_EQ(poste.GetCheminImportFichierCarte(), temp.Path() + "exe/ImportFichierCarte/");
+    EXPECT_EQ(poste.GetCheminImportFichierTachy(), temp.Path() + "exe/ImportFichierTachy/");
+    EXPECT_EQ(poste.GetCheminImportCleMemoire(), temp.Path() + "exe/ImportCleMemoire/");
+    EXPECT_EQ(poste.GetCheminImportFichierCarteComplet(), temp.Path() + "exe/ImportFichierCarte/");
     for (const char* folder : {"travail/Controle", "travail/Temp", "exe/ImportFichierCarte", "exe/ImportFichierTachy",
                                "exe/ImportCleMemoire"})
         EXPECT_TRUE(std::filesystem::is_directory(temp.Path() + folder)) << folder;

@@ -132,17 +132,7 @@ protected:
         programme->FormMain().show();
         ProcessEvents();
     }
-    void StockeControle() {
-        TPersistanceConfig config;
-        config.RepertoireExecutable = temp.File("exe/");
-        TDataModulePersistance module(config);
-        module.DataModuleCreate();
-        module.SetControleFile("E75JD20240105140709X.XML");
-        module.Controle().Activate();
-        module.Controle().Create<TControle>();
-        module.SaveControle();
-        module.Controle().Deactivate();
-    }
+    void StockeControle() { karvelon::testing::StockeControle(temp.File("exe/"), "E75JD20240105140709X.XML"); }
     TConducteur& Conducteur(const std::string& nom, const std::string& prenom) {
         TConducteur& conducteur = Controle().GetrConducteur().AddNew();
         conducteur.SetNom(nom);

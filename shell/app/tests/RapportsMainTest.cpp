@@ -33,6 +33,7 @@
 #include "shell/core/uEdition.h"
 #include "shell/core/uFichiersUtils.h"
 #include "shell/core/uGestionGlobal.h"
+#include "shell/main/tests/DossiersProgramme.h"
 #include "shell/main/uFormMain.h"
 #include "shell/main/uProgrammePrincipal.h"
 #include "shell/report/testing/PdfOutils.h"
@@ -130,17 +131,7 @@ protected:
         platform::SetSettingsStorePath(platform::SettingsScope::User, {});
     }
 
-    void StockeControle() {
-        TPersistanceConfig config;
-        config.RepertoireExecutable = temp.File("exe/");
-        TDataModulePersistance module(config);
-        module.DataModuleCreate();
-        module.SetControleFile("E75JD20240105140709X.XML");
-        module.Controle().Activate();
-        module.Controle().Create<TControle>();
-        module.SaveControle();
-        module.Controle().Deactivate();
-    }
+    void StockeControle() { karvelon::testing::StockeControle(temp.File("exe/"), "E75JD20240105140709X.XML"); }
 
     // The open control, its company and driver, the workstation's export folder.
     void Remplit() {

@@ -5,10 +5,12 @@
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QLabel>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "shell/forms/tests/FormesFixture.h"
 #include "model/persistence/uDataModulePersistance.h"
@@ -128,11 +130,15 @@ TEST_F(FormAncetreTest, TheRegistryCreatesRegisteredFormsWithTheirOwner) {
     EXPECT_EQ(CreeForme("TFormInconnue", &owner), nullptr);
     EnregistreForme("TFormCompteur", [](QWidget* parent) { return new TFormCompteur(parent); });
     EXPECT_TRUE(FormeEnregistree("TFormCompteur"));
+    const std::vector<std::string> noms = FormesEnregistrees();
+    EXPECT_NE(std::find(noms.begin(), noms.end(), "TFormCompteur"), noms.end());
     TFormAncetre* form = CreeForme("TFormCompteur", &owner);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->parentWidget(), &owner);
     EnregistreForme("TFormCompteur", {});
     EXPECT_FALSE(FormeEnregistree("TFormCompteur"));
+    const std::vector<std::string> restants = FormesEnregistrees();
+    EXPECT_EQ(std::find(restants.begin(), restants.end(), "TFormCompteur"), restants.end());
 }
 
 // ---- the two spaces ----

@@ -161,6 +161,22 @@ public:
     bool peutValider = false;
 };
 
+TEST_F(ListeDetailTest, EscapeIsTheDetailDialogsAnnuler) {
+    DetailTest dialogue;
+    ShowActive(dialogue);
+    module->Reference().Create<TPays>();
+    QTest::keyClick(&dialogue, Qt::Key_Escape);
+    EXPECT_FALSE(dialogue.isVisible());
+    EXPECT_EQ(dialogue.Resultat(), TFormAncetreDetail::Annule);
+    EXPECT_EQ(Nombre(module->Reference(), TPays::StaticClassInfo()), 0u);
+    DetailTest sansAnnuler;  // a dialog that hides its Annuler keeps its window
+    ShowActive(sansAnnuler);
+    sansAnnuler.BitBtn2().hide();
+    QTest::keyClick(&sansAnnuler, Qt::Key_Escape);
+    EXPECT_TRUE(sansAnnuler.isVisible());
+    EXPECT_EQ(sansAnnuler.Resultat(), TFormAncetreDetail::Aucun);
+}
+
 TEST_F(ListeDetailTest, ADetailDialogValidatesWhenItMayAndCancelsBothSpaces) {
     DetailTest dialogue;
     ShowActive(dialogue);

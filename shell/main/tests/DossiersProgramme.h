@@ -3,7 +3,11 @@
 // working folder "travail/", the executable's folder "exe/", both settings scopes, the runtime
 // folder of the single-copy lock, and the program's name; all put back at the end.
 #include <filesystem>
+#include <functional>
+#include <string>
 
+#include "model/control/BusinessClassesControle.h"
+#include "model/persistence/uDataModulePersistance.h"
 #include "model/reference/uPosteSession.h"
 #include "platform/InstanceLock.h"
 #include "platform/SettingsStore.h"
@@ -33,5 +37,22 @@ struct DossiersProgramme {
 
     TempFolder temp;
 };
+
+// A control written into the working folder's control folder before the program starts: made,
+// filled by remplit (given the model module, for the objects it makes), saved.
+inline void StockeControle(const std::string& repertoireExecutable, const std::string& fichier,
+                           const std::function<void(TDataModulePersistance&, TControle&)>& remplit = {}) {
+    TPersistanceConfig config;
+    config.RepertoireExecutable = repertoireExecutable;
+    TDataModulePersistance module(config);
+    module.DataModuleCreate();
+    module.SetControleFile(fichier);
+    module.Controle().Activate();
+    TControle& controle = module.Controle().Create<TControle>();
+    if (remplit)
+        remplit(module, controle);
+    module.SaveControle();
+    module.Controle().Deactivate();
+}
 
 }  // namespace karvelon::testing

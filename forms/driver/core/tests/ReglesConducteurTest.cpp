@@ -116,30 +116,6 @@ INSTANTIATE_TEST_SUITE_P(
         CasCreation{"SansLigne", kDefaut, 0, 0, "EditNom", true, true}),
     [](const ::testing::TestParamInfo<CasCreation>& info) { return std::string(info.param.Nom); });
 
-TEST(PositionsCasesTest, MovedUpTheMainDriverTakesTheFirstPlaceAndEachBoxFollowsTheLast) {
-    for (const bool remontees : {false, true}) {
-        const std::vector<TPositionCase> cases = PositionsCases(remontees);
-        const auto haut = [&](const std::string& nom) {
-            for (const TPositionCase& c : cases)
-                if (c.Controle == nom)
-                    return c.Haut;
-            ADD_FAILURE() << nom;
-            return -1;
-        };
-        const std::vector<std::string> ordre = {"CheckBoxConducteurPrincipal", "CheckBoxFIMO", "CheckBoxCarteFormation",
-                                                "CheckBoxADR", "EditNumeroCarteADR", "DateTimePickerFinValiditeADR"};
-        for (std::size_t i = 1; i < ordre.size(); ++i) {
-            const int ecart = haut(ordre[i]) - haut(ordre[i - 1]);
-            EXPECT_GE(ecart, 22) << ordre[i];
-            EXPECT_LE(ecart, 28) << ordre[i];
-        }
-        if (remontees) {
-            EXPECT_EQ(haut("CheckBoxConducteurPrincipal"), PositionsCases(false)[0].Haut - 116);
-            EXPECT_LT(haut("DateTimePickerFinValiditeADR"), PositionsCases(false).back().Haut);
-        }
-    }
-}
-
 TEST(PlacementOngletTest, TheStripStandsAgainstThePanelOrAgainstTheModifierButton) {
     struct Cas {
         int W, P, Label, Modifier;
