@@ -5,7 +5,9 @@
 #include <initializer_list>
 
 #include <QtCore/QEvent>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -25,8 +27,6 @@ namespace karvelon {
 
 namespace {
 
-constexpr int kLargeurRepos = 101;
-constexpr int kLargeurHorsChamps = 105;
 const char* const kSansValeur = "---:--";
 
 std::string TexteDuree(TDateTime duree) { return DureeToStr(1, ":", duree); }
@@ -39,34 +39,40 @@ TDateTime Combine(const TZemDateTimePicker& date, const TZemDateTimePicker& heur
     return TruncateSeconds(jour + std::fabs(temps));
 }
 
-QLabel* Libelle(QWidget& parent, const QString& text, QRect geometry) {
+QLabel* Libelle(QWidget& parent, const QString& text) {
     auto* label = MakeChild<QLabel>(&parent);
     label->setText(text);
-    label->setGeometry(geometry);
     return label;
 }
 
-TZemJvDateTimePicker* Picker(QWidget& parent, QRect geometry, bool heure) {
+TZemJvDateTimePicker* Picker(QWidget& parent, bool heure) {
     auto* picker = MakeChild<TZemJvDateTimePicker>(&parent);
     if (heure) picker->SetKind(TZemDateTimePicker::TKind::dtkTime);
-    picker->setGeometry(geometry);
     return picker;
 }
 
-QLineEdit* Boite(QWidget& parent, QRect geometry) {
+QLineEdit* Boite(QWidget& parent, const QString& modele) {
     auto* edit = MakeChild<QLineEdit>(&parent);
     edit->setReadOnly(true);
-    edit->setGeometry(geometry);
+    edit->setMinimumWidth(LargeurPourTexte(*edit, modele));
     return edit;
 }
 
-TLocalizerRadioGroup* Groupe(QWidget& parent, const QString& title, const QStringList& items, QRect geometry) {
+TLocalizerRadioGroup* Groupe(QWidget& parent, const QString& title, const QStringList& items) {
     auto* groupe = MakeChild<TLocalizerRadioGroup>(&parent);
     groupe->setTitle(title);
-    groupe->setGeometry(geometry);
     groupe->SetItems(items);
     groupe->ConstruireBoutons();
     return groupe;
+}
+
+// A box layout nested in another, without margins of its own.
+template <class TLayout>
+TLayout* Imbrique(QBoxLayout& parent, int espacement) {
+    auto* layout = AddChildLayout<TLayout>(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(espacement);
+    return layout;
 }
 
 // A field the selected activities share: the first value met counts, a later different value
@@ -183,39 +189,43 @@ void TzemModifActivite::TChampsSelection::AjoutePaire(const TPaireKms& p) {
 
 // ---- construction ----
 
-namespace {
-// The editor's children are placed by hand over this extent.
-constexpr QSize kTailleConception(720, 170);
-}  // namespace
-
+// Laid out from the texts of its fields: in a layout it asks for the room they need.
 TzemModifActivite::TzemModifActivite(QWidget* parent) : TCustomVisualContainer(parent) {
     setObjectName(QStringLiteral("zemModifActivite"));
-    // In a layout it keeps its height, which its fields need, and gives up width only.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    resize(kTailleConception);
-    ConstruitSelection();
-    ConstruitCumuls();
+    auto* colonnes = MakeChild<QHBoxLayout>(this);
+    colonnes->setContentsMargins(0, 0, 0, 0);
+    colonnes->setSpacing(4);
+    ConstruitSelection(*colonnes);
+    ConstruitCumuls(*colonnes);
     UpdateEnabled();
 }
 
-QSize TzemModifActivite::sizeHint() const { return kTailleConception; }
-
-void TzemModifActivite::ConstruitSelection() {
+void TzemModifActivite::ConstruitSelection(QBoxLayout& colonnes) {
     auto* groupe = MakeChild<QGroupBox>(this);
     groupe->setTitle(QStringLiteral("Sélection"));
-    groupe->setGeometry(0, 0, 560, 170);
-    Libelle(*groupe, QStringLiteral("Début"), {8, 20, 40, 17});
-    dateDebut_ = Picker(*groupe, {50, 17, 100, 21}, false);
-    heureDebut_ = Picker(*groupe, {152, 17, 60, 21}, true);
-    Libelle(*groupe, QStringLiteral("Fin"), {8, 44, 40, 17});
-    dateFin_ = Picker(*groupe, {50, 41, 100, 21}, false);
-    heureFin_ = Picker(*groupe, {152, 41, 60, 21}, true);
-    duree_ = Boite(*groupe, {218, 17, 64, 21});
-    distance_ = Boite(*groupe, {218, 41, 120, 21});
-    Libelle(*groupe, QStringLiteral("Activité"), {8, 70, 40, 17});
+    colonnes.addWidget(groupe, 1);
+    auto* contenu = MakeChild<QHBoxLayout>(groupe);
+    contenu->setContentsMargins(4, 2, 4, 4);
+    auto* gauche = Imbrique<QVBoxLayout>(*contenu, 4);
+    auto* champs = AddChildLayout<QGridLayout>(*gauche);
+    champs->setSpacing(3);
+    champs->addWidget(Libelle(*groupe, QStringLiteral("Début")), 0, 0);
+    champs->addWidget(dateDebut_ = Picker(*groupe, false), 0, 1);
+    champs->addWidget(heureDebut_ = Picker(*groupe, true), 0, 2);
+    champs->addWidget(duree_ = Boite(*groupe, QStringLiteral("000:00")), 0, 3);
+    champs->addWidget(Libelle(*groupe, QStringLiteral("Fin")), 1, 0);
+    champs->addWidget(dateFin_ = Picker(*groupe, false), 1, 1);
+    champs->addWidget(heureFin_ = Picker(*groupe, true), 1, 2);
+    champs->addWidget(distance_ = Boite(*groupe, QStringLiteral("0000 km (?)")), 1, 3);
+    champs->addWidget(Libelle(*groupe, QStringLiteral("Activité")), 2, 0);
     types_ = MakeChild<TzemActivitePanelCTDR>(groupe);
-    types_->move(50, 64);
-    information_ = Libelle(*groupe, QString(), {160, 70, 120, 17});
+    types_->setMinimumSize(types_->size());
+    champs->addWidget(types_, 2, 1, 1, 2);
+    champs->addWidget(information_ = Libelle(*groupe, QString()), 2, 3);
+    champs->setColumnStretch(3, 1);
+    ConstruitLignes(*groupe, *gauche);
+    ConstruitReposEtConditions(*groupe, *contenu);
     for (TZemJvDateTimePicker* picker : {dateDebut_, heureDebut_, dateFin_, heureFin_}) picker->installEventFilter(this);
     for (TZemJvDateTimePicker* picker : {dateDebut_, heureDebut_})
         connect(picker, &QDateTimeEdit::dateTimeChanged, this, [this] { DateTimePickerHeureDebutCourantChange(); });
@@ -224,68 +234,94 @@ void TzemModifActivite::ConstruitSelection() {
     types_->OnCTDRClick = [this](TzemActivitePanelCTDR&, TActiviteType type) {
         zemActivitePanelCTDRCourantCTDRClick(type);
     };
-    ConstruitReposEtConditions(*groupe);
-    ConstruitLignes(*groupe);
 }
 
-void TzemModifActivite::ConstruitReposEtConditions(QWidget& groupe) {
+// The rest marks over the specific conditions, right of the fields.
+void TzemModifActivite::ConstruitReposEtConditions(QWidget& groupe, QBoxLayout& contenu) {
+    auto* droite = Imbrique<QVBoxLayout>(contenu, 2);
     panneauRepos_ = MakeChild<QWidget>(&groupe);
-    panneauRepos_->setGeometry(342, 12, kLargeurRepos, 100);
-    Libelle(*panneauRepos_, QStringLiteral("Repos"), {2, 0, 60, 15});
-    reposJ_ = MakeChild<QCheckBox>(panneauRepos_);
-    reposJ_->setText(QStringLiteral("R J"));
-    reposJ_->setGeometry(2, 16, 48, 17);
-    reposH_ = MakeChild<QCheckBox>(panneauRepos_);
-    reposH_->setText(QStringLiteral("R H"));
-    reposH_->setGeometry(52, 16, 48, 17);
-    lieu_ = Groupe(*panneauRepos_, QStringLiteral("Lieu"), {QStringLiteral("Domicile"), QStringLiteral("Déplacement")},
-                   {0, 34, kLargeurRepos, 64});
+    droite->addWidget(panneauRepos_);
+    auto* repos = MakeChild<QVBoxLayout>(panneauRepos_);
+    repos->setContentsMargins(0, 0, 0, 0);
+    repos->setSpacing(1);
+    auto* cases = Imbrique<QHBoxLayout>(*repos, 6);
+    cases->addWidget(Libelle(*panneauRepos_, QStringLiteral("Repos")));
+    reposJ_ = MakeChild<QCheckBox>(QStringLiteral("R J"), panneauRepos_);
+    reposH_ = MakeChild<QCheckBox>(QStringLiteral("R H"), panneauRepos_);
+    cases->addWidget(reposJ_);
+    cases->addWidget(reposH_);
+    cases->addStretch(1);
+    lieu_ = Groupe(*panneauRepos_, QStringLiteral("Lieu"), {QStringLiteral("Domicile"), QStringLiteral("Déplacement")});
+    repos->addWidget(lieu_);
     connect(reposJ_, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
     connect(reposH_, &QCheckBox::clicked, this, [this] { CheckBox2Click(); });
     connect(lieu_, &TLocalizerRadioGroup::Click, this, [this] { RadioGroupLieuRHClick(); });
 
     panneauHorsChamps_ = MakeChild<QWidget>(&groupe);
-    panneauHorsChamps_->setGeometry(448, 12, kLargeurHorsChamps, 100);
+    droite->addWidget(panneauHorsChamps_);
+    droite->addStretch(1);
+    auto* conditions = MakeChild<QVBoxLayout>(panneauHorsChamps_);
+    conditions->setContentsMargins(0, 0, 0, 0);
     horsChamps_ = Groupe(*panneauHorsChamps_, QStringLiteral("Conditions spéc."),
                          {QStringLiteral("Aucun"), QStringLiteral("Hors champs"), QStringLiteral("Ferry/Train"),
-                          QStringLiteral("Trajet privé"), QStringLiteral("Activité F/T")},
-                         {0, 0, kLargeurHorsChamps, 100});
+                          QStringLiteral("Trajet privé"), QStringLiteral("Activité F/T")});
+    conditions->addWidget(horsChamps_);
     connect(horsChamps_, &TLocalizerRadioGroup::Click, this, [this] { RadioGroupHorsChampsClick(); });
 }
 
-void TzemModifActivite::ConstruitLignes(QWidget& groupe) {
+void TzemModifActivite::ConstruitLignes(QWidget& groupe, QBoxLayout& colonne) {
     auto* panneau = MakeChild<QFrame>(&groupe);
     panneau->setFrameShape(QFrame::StyledPanel);
-    panneau->setGeometry(4, 96, 336, 70);
-    const auto ligne = [panneau](int row) {
-        auto* label = Libelle(*panneau, QString(), {4, 2 + 13 * row, 328, 13});
+    colonne.addWidget(panneau, 1);
+    auto* lignes = MakeChild<QVBoxLayout>(panneau);
+    lignes->setContentsMargins(4, 2, 4, 2);
+    lignes->setSpacing(0);
+    const auto ligne = [panneau, lignes] {
+        auto* label = Libelle(*panneau, QString());
         label->setTextFormat(Qt::PlainText);
+        label->setMinimumWidth(1);  // a long line is cut at the frame rather than widen the editor
+        lignes->addWidget(label);
         return label;
     };
-    ligneVehicule_ = ligne(0);
-    ligneKms_ = ligne(1);
-    ligneLieux_ = ligne(2);
-    ligneEquipier_ = ligne(3);
-    ligneSource_ = ligne(4);
+    ligneVehicule_ = ligne();
+    ligneKms_ = ligne();
+    ligneLieux_ = ligne();
+    ligneEquipier_ = ligne();
+    ligneSource_ = ligne();
+    lignes->addStretch(1);
 }
 
-void TzemModifActivite::ConstruitCumuls() {
+void TzemModifActivite::ConstruitCumuls(QBoxLayout& colonnes) {
     auto* groupe = MakeChild<QGroupBox>(this);
     groupe->setTitle(QStringLiteral("Cumuls"));
-    groupe->setGeometry(564, 0, 156, 170);
+    colonnes.addWidget(groupe);
+    auto* grille = MakeChild<QGridLayout>(groupe);
+    grille->setContentsMargins(4, 2, 4, 4);
+    grille->setHorizontalSpacing(6);
+    grille->setVerticalSpacing(2);
     const char* const fenetre[] = {"C :", "T :", "D :", "CJ:", "S :"};
     const char* const selection[] = {"C :", "T :", "D :", "R:", "S :"};
+    const auto valeur = [groupe] {
+        QLabel* label = Libelle(*groupe, QString());
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("00:00")));
+        return label;
+    };
     for (int row = 0; row < 5; ++row) {
-        const int y = 20 + 18 * row;
-        QLabel* gauche = Libelle(*groupe, QString::fromUtf8(fenetre[row]), {6, y, 24, 16});
-        cumulsFenetre_[static_cast<std::size_t>(row)] = Libelle(*groupe, QString(), {30, y, 44, 16});
-        QLabel* droite = Libelle(*groupe, QString::fromUtf8(selection[row]), {80, y, 24, 16});
-        cumulsSelection_[static_cast<std::size_t>(row)] = Libelle(*groupe, QString(), {104, y, 48, 16});
+        const auto i = static_cast<std::size_t>(row);
+        QLabel* gauche = Libelle(*groupe, QString::fromUtf8(fenetre[row]));
+        QLabel* droite = Libelle(*groupe, QString::fromUtf8(selection[row]));
+        cumulsFenetre_[i] = valeur();
+        cumulsSelection_[i] = valeur();
+        grille->addWidget(gauche, row, 0);
+        grille->addWidget(cumulsFenetre_[i], row, 1);
+        grille->addWidget(droite, row, 2);
+        grille->addWidget(cumulsSelection_[i], row, 3);
         if (row == 3) {
             libelleCJ_ = gauche;
             libelleR_ = droite;
         }
     }
+    grille->setRowStretch(5, 1);
 }
 
 TzemModifActivite::~TzemModifActivite() {
@@ -443,8 +479,8 @@ void TzemModifActivite::RefreshCumuls() {
 void TzemModifActivite::RefreshSelection() {
     ligneLieux_->setText(QStringLiteral("o-> ??"));
     lieu_->setVisible(Option(eqoAvecSaisieLieuReposHebdo));
-    panneauRepos_->resize(Option(eqoAvecSaisieDecoupage) ? kLargeurRepos : 0, panneauRepos_->height());
-    panneauHorsChamps_->resize(Option(eqoAvecHorsChamps) ? kLargeurHorsChamps : 0, panneauHorsChamps_->height());
+    panneauRepos_->setVisible(Option(eqoAvecSaisieDecoupage));
+    panneauHorsChamps_->setVisible(Option(eqoAvecHorsChamps));
     const std::vector<TEventActivite*> selection = ActivitesSelectionnees();
     information_->setText(selection.size() > 1 ? QStringLiteral("(+++)") : QString());
     if (zemSelectionActivite() != nullptr && selection.empty()) {

@@ -17,6 +17,7 @@
 #include "tacho/model/zemEventQuerys.h"
 #include "tacho/model/zemSelectionActivite2.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -35,7 +36,6 @@ public:
     explicit TzemModifActivite(QWidget* parent = nullptr);
     // Leaves the query and the plage.
     ~TzemModifActivite() override;
-    QSize sizeHint() const override;
 
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool value);
@@ -112,10 +112,10 @@ protected:
 private:
     struct TChampsSelection;
 
-    void ConstruitSelection();
-    void ConstruitReposEtConditions(QWidget& groupe);
-    void ConstruitLignes(QWidget& groupe);
-    void ConstruitCumuls();
+    void ConstruitSelection(QBoxLayout& colonnes);
+    void ConstruitReposEtConditions(QWidget& groupe, QBoxLayout& contenu);
+    void ConstruitLignes(QWidget& groupe, QBoxLayout& colonne);
+    void ConstruitCumuls(QBoxLayout& colonnes);
 
     const IZemLocalizer& Mots() const;
     bool Option(TzemEventQueryOption option) const;

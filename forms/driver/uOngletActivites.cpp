@@ -193,6 +193,7 @@ void TOngletActivites::CreePanneaux() {
     TModelReferenceHandle& courante = forme_.BoldListHandleLecture().CurrentHandle();
     for (auto [edit, membre] : {std::pair{ui_->BoldMaskEditDateTime1, "activityStartDateLocal"},
                                 std::pair{ui_->BoldMaskEditDateTime2, "activityEndDateLocal"}}) {
+        edit->SetSaisieDate(true);
         edit->SetBoldHandle(&courante);
         edit->SetExpression(membre);
         edit->SetReadOnly(true);

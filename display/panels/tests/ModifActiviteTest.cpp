@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <QtGui/QFont>
 #include <QtWidgets/QAbstractSpinBox>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -16,6 +18,7 @@
 
 #include "display/controls/LocalizerGroupBox.h"
 #include "display/controls/ZemDateTimePicker.h"
+#include "display/testing/DispositionWidgets.h"
 #include "display/panels/uZemModifActivite.h"
 #include "display/panels/zemActivitePanels.h"
 #include "display/testing/GuiTest.h"
@@ -377,8 +380,8 @@ TEST_F(ModifActiviteTest, OptionsShapeThePanels) {
     manager.GetEventList(0).Sort();
     query->SetOptions({eqoAvecHorsChamps, eqoAvecCodeJournees});
     editor->RefreshActivites();
-    EXPECT_EQ(editor->PanneauRepos().width(), 0);
-    EXPECT_EQ(editor->PanneauHorsChamps().width(), 105);
+    EXPECT_TRUE(editor->PanneauRepos().isHidden());
+    EXPECT_FALSE(editor->PanneauHorsChamps().isHidden());
     EXPECT_TRUE(editor->Lieu().isHidden());
     EXPECT_TRUE(editor->LibelleCJ().isVisibleTo(editor.get()));
     EXPECT_FALSE(editor->LibelleR().isVisibleTo(editor.get()));
@@ -387,8 +390,8 @@ TEST_F(ModifActiviteTest, OptionsShapeThePanels) {
     EXPECT_EQ(editor->HorsChamps().Items().size(), 5);
     query->SetOptions({eqoAvecSaisieDecoupage, eqoAvecSaisieLieuReposHebdo});
     editor->RefreshActivites();
-    EXPECT_EQ(editor->PanneauRepos().width(), 101);
-    EXPECT_EQ(editor->PanneauHorsChamps().width(), 0);
+    EXPECT_FALSE(editor->PanneauRepos().isHidden());
+    EXPECT_TRUE(editor->PanneauHorsChamps().isHidden());
     EXPECT_FALSE(editor->Lieu().isHidden());
 }
 
@@ -428,23 +431,38 @@ TEST_F(ModifActiviteTest, HiddenOnAnInactiveTabPage) {
     EXPECT_EQ(editor->GetViewName(), "zemModifActivite");
 }
 
-// Under a chart that takes the room left, as on the driver's day page: the editor keeps the
-// height of its fields, its type buttons inside the page.
-TEST_F(ModifActiviteTest, InALayoutUnderAStretchedChartItKeepsItsHeight) {
-    QWidget page;
-    auto* colonne = MakeChild<QVBoxLayout>(&page);
-    colonne->addWidget(MakeChild<QWidget>(&page), 1);
-    editor->setParent(&page);
-    colonne->addWidget(editor.get());
-    page.resize(650, 480);
-    page.show();
-    ProcessEvents();
-    EXPECT_EQ(editor->height(), 170);
-    QToolButton& conduite = editor->Types().Bouton(atConduite);
-    const QRect bouton(conduite.mapTo(&page, QPoint(0, 0)), conduite.size());
-    EXPECT_TRUE(page.rect().contains(bouton));
-    EXPECT_EQ(page.childAt(bouton.center()), &conduite);
-    editor->setParent(nullptr);
+// Under a chart that takes the room left, as on the driver's and the vehicle's pages at the main
+// window's default size, with the font of a desktop without settings: the editor keeps the height
+// its fields ask for, shows every text whole inside its frames, its type buttons within reach.
+TEST_F(ModifActiviteTest, InANarrowPageUnderAStretchedChartItShowsItsFieldsWhole) {
+    const QFont ancienne = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
+    Charge(kJournee);
+    query->SetOptions({eqoAvecSaisieDecoupage, eqoAvecSaisieLieuReposHebdo, eqoAvecHorsChamps});
+    Selectionne({"08:00", "10:00"});
+    for (const TTypeProprietaire proprietaire : {tpConducteur, tpVehicule}) {
+        QWidget page;
+        auto* colonne = MakeChild<QVBoxLayout>(&page);
+        colonne->setContentsMargins(0, 0, 0, 0);
+        colonne->addWidget(MakeChild<QWidget>(&page), 1);
+        editor->setParent(&page);
+        editor->SetTypeProprietaire(proprietaire);
+        editor->RefreshActivites();
+        colonne->addWidget(editor.get());
+        page.setFixedSize(590, 480);
+        page.show();
+        ProcessEvents();
+        EXPECT_EQ(editor->height(), editor->sizeHint().height());
+        for (const std::string& defaut : testing::DefautsDisposition(page))
+            ADD_FAILURE() << static_cast<int>(proprietaire) << ": " << defaut;
+        QToolButton& conduite = editor->Types().Bouton(atConduite);
+        const QRect bouton(conduite.mapTo(&page, QPoint(0, 0)), conduite.size());
+        EXPECT_TRUE(page.rect().contains(bouton));
+        EXPECT_EQ(page.childAt(bouton.center()), &conduite);
+        KeepImage(page, "page_" + std::to_string(proprietaire));
+        editor->setParent(nullptr);
+    }
+    QApplication::setFont(ancienne);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The "Activités" page over drivers holding generated readings, through the real link.
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -177,6 +178,15 @@ TEST_F(ActivitesTest, NoActivityEditorOfTheFormShowsAMileageEstimate) {
     ASSERT_EQ(editeurs.size(), 4);
     for (const TzemModifActivite* editeur : editeurs)
         EXPECT_FALSE(editeur->AffichageEstimationKilometrage()) << editeur->objectName().toStdString();
+}
+
+// The period of the chosen reading shows its first and last days (the dates only).
+TEST_F(ActivitesTest, ThePeriodFieldsShowTheDatesOfTheChosenReading) {
+    TLecture& carte = Lecture("CF", true);
+    Onglet();
+    Choisit(carte);
+    EXPECT_EQ(Champ<QLineEdit>("BoldMaskEditDateTime1").displayText().toStdString(), "28/11/2006");
+    EXPECT_EQ(Champ<QLineEdit>("BoldMaskEditDateTime2").displayText().toStdString(), "30/11/2006");
 }
 
 TEST_F(ActivitesTest, TheStateColumnIsPaintedByTheReadingsState) {
