@@ -72,7 +72,11 @@ TEventZEM::TEventZEM(bool isGMT, TDateTime start, TDateTime end)
 }
 
 TEventZEM::TEventZEM(const TEventZEM& other)
-    : TPublished(other), duration(other.duration), ID(MinuteNumber(other.start_)), start_(other.start_) {}
+    : TPublished(other),
+      duration(other.duration),
+      ID(MinuteNumber(other.start_)),
+      activite_(other.activite_),
+      start_(other.start_) {}
 
 void TEventZEM::StartAsCopy() {
     DecalageChevauchement = 0;
@@ -142,6 +146,7 @@ TEventActivite::TEventActivite(TActiviteType typeActivite, TDateTime start, std:
       Slot(slot),
       LieuDebut(std::move(lieuDebut)),
       LieuFin(std::move(lieuFin)) {
+    MarkActivite();
     duration = duree;
     SetTypeActivite(typeActivite);
     SetEtatBrut(0);

@@ -60,8 +60,8 @@ public:
     // Sets the duration; nothing when the end is more than 1 ms before the start.
     virtual void SetendDateGMT(TDateTime value);
     virtual void SetendDateLocal(TDateTime value);
-    // True for TEventActivite and its descendants only.
-    virtual bool IsActivite() const { return false; }
+    // True for TEventActivite and its descendants only (a flag: every walk of a list asks).
+    bool IsActivite() const { return activite_; }
     // A copy when the event meets [start, end] (bounds included); nullptr otherwise.
     virtual std::unique_ptr<TEventZEM> CloneInPeriod(TDateTime start, TDateTime end) const;
     virtual bool IsDurationKind() const { return false; }
@@ -89,8 +89,11 @@ public:
 protected:
     // Copies the start and the duration; the other base fields start as in a new event.
     TEventZEM(const TEventZEM& other);
+    // Set by TEventActivite's constructors only.
+    void MarkActivite() { activite_ = true; }
 
 private:
+    bool activite_ = false;
     TDateTime start_ = 0;
 };
 
@@ -121,7 +124,6 @@ public:
     static const TPublishedInfo& PublishedInfo();
     const TPublishedInfo& Published() const override { return PublishedInfo(); }
 
-    bool IsActivite() const override { return true; }
     // A copy clipped to the period when the activity overlaps it strictly; nullptr otherwise.
     std::unique_ptr<TEventZEM> CloneInPeriod(TDateTime start, TDateTime end) const override;
     bool IsDurationKind() const override { return true; }
