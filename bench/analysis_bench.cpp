@@ -127,6 +127,7 @@ void AnalyseAgainstDecoder(benchmark::State& state, const Bytes& bytes) {
         state.SetIterationTime(a);
     }
     const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["bytes"] = static_cast<double>(bytes.size());
     state.counters["decoder_us"] = decoder / runs * 1e6;
     state.counters["ratio"] = decoder > 0 ? analyse / decoder : 0;
     state.counters["ratio_min"] = decoderMin > 0 ? analyseMin / decoderMin : 0;

@@ -188,6 +188,20 @@ std::string ReadFileBounded(const fs::path& path, std::size_t maxBytes) {
     return bytes;
 }
 
+std::string FileIdentity(const fs::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return {};
+    std::string identity;
+    for (const long long field : {static_cast<long long>(status.st_dev), static_cast<long long>(status.st_ino),
+                                  static_cast<long long>(status.st_size), static_cast<long long>(status.st_mtim.tv_sec),
+                                  static_cast<long long>(status.st_mtim.tv_nsec),
+                                  static_cast<long long>(status.st_ctim.tv_sec),
+                                  static_cast<long long>(status.st_ctim.tv_nsec)})
+        identity += std::to_string(field) + ' ';
+    return identity;
+}
+
 bool MakeFolders(const fs::path& folder) {
     std::error_code error;
     fs::create_directories(folder, error);

@@ -57,6 +57,11 @@ void SetSyncObserver(std::function<void(const std::filesystem::path&)> observer)
 // The whole file. std::runtime_error when it can't be read or is larger than maxBytes.
 std::string ReadFileBounded(const std::filesystem::path& path, std::size_t maxBytes);
 
+// What tells this version of the file from any other: its device, inode, size and times of
+// change, as a text; empty when the file can't be examined. A file replaced or written to since
+// gives another text.
+std::string FileIdentity(const std::filesystem::path& path);
+
 // Makes folder and its missing parents; false when it can't (an existing folder is success).
 bool MakeFolders(const std::filesystem::path& folder);
 
