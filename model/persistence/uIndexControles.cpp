@@ -1,10 +1,11 @@
 #include "model/persistence/uIndexControles.h"
 
+#include <string.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <functional>
 #include <ctime>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -78,35 +79,25 @@ bool RetireElement(std::string& line, const TElement& element) {
     return removed;
 }
 
-// Where the pattern first stands in the text from the position on; npos. A control file has a
-// tag opening on every line: the search skips by the pattern's length instead of stopping at each
-// '<' as a plain find does.
-class TMotif {
-public:
-    explicit TMotif(std::string motif) : motif_(std::move(motif)), searcher_(motif_.begin(), motif_.end()) {}
-    TMotif(const TMotif&) = delete;  // the searcher points into motif_
-    TMotif& operator=(const TMotif&) = delete;
-    std::size_t In(const std::string& text, std::size_t from = 0) const {
-        if (from > text.size()) return std::string::npos;
-        const auto found = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), searcher_);
-        return found == text.end() ? std::string::npos : static_cast<std::size_t>(found - text.begin());
-    }
-
-private:
-    std::string motif_;
-    std::boyer_moore_horspool_searcher<std::string::const_iterator> searcher_;
-};
+// Where the pattern first stands in the text from the position on; npos. A control file opens a
+// tag on every line: the system's search skips along the pattern instead of stopping at each '<'
+// as a plain find does.
+std::size_t Trouve(const std::string& text, std::string_view motif, std::size_t from = 0) {
+    if (from > text.size()) return std::string::npos;
+    const void* found = ::memmem(text.data() + from, text.size() - from, motif.data(), motif.size());
+    return found == nullptr ? std::string::npos : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+}
 
 // The kind of place of a text none of whose lines changes: only the lines with the element are read.
 int LieuTypeDuTexte(const std::string& text) {
-    static const TMotif kStart("<lieuType>");
+    static constexpr std::string_view kStart = "<lieuType>";
     int lieuType = -1;
-    for (std::size_t at = kStart.In(text); at != std::string::npos;) {
+    for (std::size_t at = Trouve(text, kStart); at != std::string::npos;) {
         const std::size_t before = at == 0 ? std::string::npos : text.find_last_of("\r\n", at - 1);
         const std::size_t start = before == std::string::npos ? 0 : before + 1;
         const std::size_t end = text.find_first_of("\r\n", at);
         LitLieuType(text.substr(start, end == std::string::npos ? std::string::npos : end - start), lieuType);
-        at = end == std::string::npos ? end : kStart.In(text, end);
+        at = end == std::string::npos ? end : Trouve(text, kStart, end);
     }
     return lieuType;
 }
@@ -159,8 +150,7 @@ bool RetireElementsObsoletes(std::string& line) {
 
 int PrepareControleXMLFile(const std::filesystem::path& fileName) {
     const std::string text = platform::ReadFileBounded(fileName, kMaxModelFileBytes);
-    static const TMotif kObsolete("SubLecture");
-    if (kObsolete.In(text) == std::string::npos) return LieuTypeDuTexte(text);  // nothing to remove
+    if (Trouve(text, "SubLecture") == std::string::npos) return LieuTypeDuTexte(text);  // nothing to remove
     // Lines as a text list reads them: ended by CR LF, LF or CR.
     std::vector<std::string> lines = SplitSignatureLines(text);
     int lieuType = -1;
