@@ -170,22 +170,31 @@ std::string ReadFileBounded(const fs::path& path, std::size_t maxBytes) {
     const auto tooLarge = [&] {
         return std::runtime_error(path.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
     };
-    std::error_code error;
-    if (const std::uintmax_t size = fs::file_size(path, error); !error && size > maxBytes)
-        throw tooLarge();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Read with the system calls themselves: indexing a control folder reads thousands of files.
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
         throw std::runtime_error("cannot open " + path.string());
     std::string bytes;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        if (bytes.size() + static_cast<std::size_t>(in.gcount()) > maxBytes)
+    struct stat status {};
+    if (::fstat(fd.Get(), &status) == 0 && S_ISREG(status.st_mode)) {
+        if (static_cast<std::uintmax_t>(status.st_size) > maxBytes)
             throw tooLarge();
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+        bytes.reserve(static_cast<std::size_t>(status.st_size));
     }
-    if (in.bad())
-        throw std::runtime_error("cannot read " + path.string());
-    return bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(fd.Get(), buffer, sizeof buffer);
+        if (count == 0)
+            return bytes;
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::runtime_error("cannot read " + path.string());
+        }
+        if (bytes.size() + static_cast<std::size_t>(count) > maxBytes)
+            throw tooLarge();
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
 }
 
 std::string FileIdentity(const fs::path& path) {
