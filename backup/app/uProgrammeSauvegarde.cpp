@@ -10,6 +10,7 @@
 #include "backup/app/uFormSauvegarde.h"
 #include "backup/core/uEditionSauvegarde.h"
 #include "platform/InstanceLock.h"
+#include "platform/qt/QtRegionalLocale.h"
 #include "platform/qt/QtTranslations.h"
 #include "shell/core/uEdition.h"
 
@@ -28,6 +29,7 @@ int ProgrammeSauvegarde(int argc, char** argv) {
     }
     std::setlocale(LC_ALL, "");  // the month names of the tree
     QApplication application(argc, argv);
+    platform::InstallRegionalLocale();
     platform::InstallQtTranslations("FRA");
     TOptionsSauvegarde options;
     options.Arguments = arguments;

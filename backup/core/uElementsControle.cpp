@@ -1,21 +1,16 @@
 #include "backup/core/uElementsControle.h"
 
 #include <algorithm>
-#include <ctime>
+
+#include "tacho/model/uZemFormatSettings.h"
 
 namespace karvelon {
 
 namespace {
 
-// The month's short name in the current locale.
+// The month's short name in the current format settings.
 std::string NomCourtMois(int mois) {
-    std::tm date{};
-    date.tm_year = 100;
-    date.tm_mon = std::clamp(mois, 1, 12) - 1;
-    date.tm_mday = 1;
-    char texte[64];
-    const std::size_t taille = std::strftime(texte, sizeof texte, "%b", &date);
-    return std::string(texte, taille);
+    return CurrentZemFormatSettings().ShortMonthNames[static_cast<std::size_t>(std::clamp(mois, 1, 12) - 1)];
 }
 
 std::string Annee(int annee) {

@@ -26,7 +26,8 @@ public:
     enum : std::uint8_t { Annee = 0, Mois = 1 };
 
     TGroupeControle(std::uint8_t kind, int key) : Kind(kind), Key(key) {}
-    // A year as "yyyy"; a month as the locale's short name (strftime "%b").
+    // A year as "yyyy"; a month as the short name of the format settings (the locale's, French
+    // without regional settings).
     std::string GetText() const override;
     // The whole subtree follows.
     void SetChecked(bool checked) override;

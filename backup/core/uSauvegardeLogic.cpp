@@ -125,10 +125,17 @@ void TSauvegardeLogic::Execute() {
 
 void TSauvegardeLogic::ExecuteRepertoire(const std::vector<std::string>& noms, bool purge) {
     int copies = 0;
-    if (!Repertoire.empty())
-        copies = CopieControlesCoches(noms, CheminSysteme(AvecDelimiteurFinal(dossierControle_)),
-                                      CheminSysteme(AvecDelimiteurFinal(Repertoire)), *options_.FichierExiste, purge)
+    if (!Repertoire.empty()) {
+        const fs::path destination = CheminSysteme(AvecDelimiteurFinal(Repertoire));
+        std::error_code erreur;
+        if (!fs::is_directory(destination, erreur)) {
+            options_.Messages->Message("Ce chemin n'existe pas :\n" + Repertoire);
+            return;
+        }
+        copies = CopieControlesCoches(noms, CheminSysteme(AvecDelimiteurFinal(dossierControle_)), destination,
+                                      *options_.FichierExiste, purge)
                      .Copies;
+    }
     options_.Messages->Message(copies > 0 ? std::to_string(copies) + " fichier(s) exportés avec succés"
                                           : "Aucun fichier à copier.");
 }

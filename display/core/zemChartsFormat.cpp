@@ -1,6 +1,5 @@
 #include "display/core/zemChartsFormat.h"
 
-#include <array>
 #include <cctype>
 
 #include "tacho/model/uZemFormatSettings.h"
@@ -9,17 +8,13 @@ namespace karvelon {
 
 namespace {
 
-constexpr std::array<const char*, 12> kMoisCourts = {"janv.", "févr.", "mars", "avr.", "mai", "juin",
-                                                     "juil.", "août", "sept.", "oct.", "nov.", "déc."};
-constexpr std::array<const char*, 12> kMoisLongs = {"janvier", "février", "mars", "avril", "mai", "juin",
-                                                    "juillet", "août", "septembre", "octobre", "novembre",
-                                                    "décembre"};
-// Monday first.
-constexpr std::array<const char*, 7> kJoursCourts = {"lun.", "mar.", "mer.", "jeu.", "ven.", "sam.", "dim."};
-constexpr std::array<const char*, 7> kJoursLongs = {"lundi", "mardi", "mercredi", "jeudi", "vendredi",
-                                                    "samedi", "dimanche"};
+// The names of the default settings: French, whatever the locale.
+const TZemFormatSettings& Francais() {
+    static const TZemFormatSettings francais;
+    return francais;
+}
 
-std::string Quote(const char* text) { return std::string("\"") + text + "\""; }
+std::string Quote(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
@@ -42,8 +37,9 @@ std::string FormatDateCharts(const std::string& format, TDateTime date) {
         while (i + run < format.size() && std::tolower(static_cast<unsigned char>(format[i + run])) == lower) ++run;
         if ((lower == 'm' || lower == 'd') && run >= 3) {
             const bool longue = run >= 4;
-            if (lower == 'm') out += Quote(longue ? kMoisLongs[m - 1] : kMoisCourts[m - 1]);
-            else out += Quote(longue ? kJoursLongs[jour] : kJoursCourts[jour]);
+            const TZemFormatSettings& noms = Francais();
+            if (lower == 'm') out += Quote(longue ? noms.LongMonthNames[m - 1] : noms.ShortMonthNames[m - 1]);
+            else out += Quote(longue ? noms.LongDayNames[jour] : noms.ShortDayNames[jour]);
         } else {
             out += format.substr(i, run);
         }

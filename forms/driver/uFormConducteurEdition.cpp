@@ -22,6 +22,7 @@
 #include "display/panels/uZemModifActivite.h"
 #include "forms/driver/core/uEtatsConducteur.h"
 #include "forms/driver/core/uReglesGraphiques.h"
+#include "forms/driver/uOngletActivites.h"
 #include "model/control/BusinessClassesControle.h"
 #include "model/link/uLienZemBold.h"
 #include "model/reference/BusinessClassesPyx.h"
@@ -131,6 +132,8 @@ void TFormConducteur::SetAvecBoutonsOnglet(bool value) {
 }
 
 void TFormConducteur::UpdateRights() {
+    if (activites_)
+        activites_->AppliqueAvertissements();
     const TControle* controle = Controle();
     TContexteDroits contexte{ConfigPays()};
     std::copy(DroitsUtilisateur().begin(), DroitsUtilisateur().end(), std::begin(contexte.Droits));

@@ -13,6 +13,7 @@
 #include "display/charts/uActiviteSemaine.h"
 #include "display/charts/zemCalquesEchelle.h"
 #include "display/charts/zemCalquesEventActivite.h"
+#include "display/controls/LocalizerCheckBox.h"
 #include "display/controls/zemQtSupport.h"
 #include "display/core/zemLocalizer.h"
 #include "display/panels/uZemIdentCaract1B.h"
@@ -210,6 +211,7 @@ void TOngletActivites::CreeGraphiqueSM() {
     activitesSM_->SetzemEventQuery(querySM_.get());
     activitesSM_->ModeAffichage = ceamaDuree;
     activitesSM_->SetReadOnly(true);
+    ui_->zemModifActivite1->SetAffichageEstimationKilometrage(false);
     ui_->zemModifActivite1->SetzemEventQuery(querySM_.get());
     ui_->zemModifActivite1->SetzemPlage(plageSM_.get());
     ui_->zemModifActivite1->SetReadOnly(true);
@@ -244,6 +246,16 @@ void TOngletActivites::LieMessages() {
     ui_->BoldMaskEditDateTime1->installEventFilter(filtre);
     ui_->BoldMaskEditDateTime2->installEventFilter(filtre);
     ui_->PanelSaisieManuelle->installEventFilter(filtre);
+}
+
+void TOngletActivites::AppliqueAvertissements() {
+    const TConfigPays& pays = ConfigPays();
+    TzemListes1B& evenements = *ui_->zemListes1BEventFault;
+    evenements.EnableTraiterReposPlusDe7HNonEntoureDeLieu = pays.CP_EnableTraiterReposPlusDe7HNonEntoureDeLieu;
+    evenements.EnableTraiterReposMoinsDe3HCarteNonInsereeReposNonValide =
+        pays.CP_EnableTraiterReposMoinsDe3HCarteNonInsereeReposNonValide;
+    evenements.SetWarningVisible(pays.CP_Avertissements);
+    evenements.lcbWarnings->setChecked(pays.CP_Avertissements);
 }
 
 void TOngletActivites::AppliqueAlarmes() {

@@ -58,6 +58,9 @@ public:
     void AfficheEvenementSelectionne(int liste);
     // Message 1699 and "Afficher les données brutes": the reading's source file in the viewer.
     void AfficheFichierSource();
+    // The event panel's warnings by the settings: its filter box shown and checked with
+    // CP_Avertissements, its two rest treatments on or off with theirs.
+    void AppliqueAvertissements();
 
     // ---- commands ----
     // "Lecture fichier carte": the card import on the open dialog.

@@ -153,6 +153,7 @@ void TFormVehicule::LieListes() {
     ui_->BoldComboBoxCategorieGenerique->SetBoldListHandle(&categoriesGeneriques_);
     ui_->BoldComboBoxCategorieGenerique->SetBoldHandle(&categoriesGeneriques_.CurrentHandle());
     ui_->BoldComboBoxCategorieGenerique->SelectChangeAction = TBoldComboSelectChangeAction::bdcsNone;
+    ui_->BoldComboBoxCategorieGenerique->OnSelectChanged = [this](TzemBoldComboBox&) { CategorieGeneriqueChoisie(); };
 }
 
 void TFormVehicule::LieIdentite() {

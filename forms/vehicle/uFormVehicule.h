@@ -82,6 +82,8 @@ public:
     void RadioClique(int tag);
     // A country combo's choice (index among the seven).
     void PaysChoisi(int index);
+    // Edition 1: the generic category chosen, its identifier stored as the category.
+    void CategorieGeneriqueChoisie();
     // Leaving the owner's SIREN.
     void SirenQuitte();
     // The dates' texts from their values, where they differ.

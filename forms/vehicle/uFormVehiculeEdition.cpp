@@ -142,6 +142,14 @@ void TFormVehicule::PaysChoisi(int index) {
     Ecrit(*v, texte, choix->Texte);
 }
 
+void TFormVehicule::CategorieGeneriqueChoisie() {
+    TVehicule* v = GetVehicule();
+    const auto* categorie = dynamic_cast<const TListeGenerique*>(categoriesGeneriques_.CurrentElement());
+    if (v == nullptr || categorie == nullptr || EstEnConsultation())
+        return;
+    Ecrit(*v, "CategorieVehicule", categorie->GetSystemeID());
+}
+
 void TFormVehicule::EcritSiren() {
     TVehicule* v = GetVehicule();
     const std::string siren = ui_->MaskEditNumeroSiren->text().toStdString();

@@ -55,21 +55,21 @@ bool DansPeriodeListe(TDateTime debut, TDateTime fin, const TPeriodeListe& perio
 
 namespace {
 
+// The project keeps its parameters from one run to the next: what a list does not show is set empty.
 void Identite(const TSourceListe& s, const TLibelles& libelles, TParametresRapport& p) {
     switch (s.Proprietaire) {
-        case plConducteur:
-            if (s.AConducteur) {
-                p.Set("Identite", s.ConducteurNom + " " + s.ConducteurPrenom);
-                p.Set("Carte", libelles("LabelRapport_Carte"));
-                p.Set("NumeroCarte", s.DCNumero);
-                p.Set("DateNaissance", libelles("LabelSDateDeNaissance"));
-                p.Set("DateNaiss", s.DateNaissance);
-            }
+        case plConducteur: {
+            const bool a = s.AConducteur;
+            p.Set("Identite", a ? s.ConducteurNom + " " + s.ConducteurPrenom : std::string());
+            p.Set("Carte", a ? libelles("LabelRapport_Carte") : std::string());
+            p.Set("NumeroCarte", a ? s.DCNumero : std::string());
+            p.Set("DateNaissance", a ? libelles("LabelSDateDeNaissance") : std::string());
+            p.Set("DateNaiss", a ? s.DateNaissance : std::string());
             p.Set("NomCondense", s.NomCondense);
             break;
+        }
         case plVehicule:
-            if (s.AVehicule)
-                p.Set("Identite", s.VehiculePays + " - " + s.Immatriculation);
+            p.Set("Identite", s.AVehicule ? s.VehiculePays + " - " + s.Immatriculation : std::string());
             p.Set("NomCondense", s.NomCondense);
             p.Visible("DataText46", false);
             p.Visible("DataText15", false);
@@ -84,18 +84,23 @@ void Identite(const TSourceListe& s, const TLibelles& libelles, TParametresRappo
     }
 }
 
+// Without the header, every header parameter is emptied.
 void Entete(const TSourceListe& s, const TLibelles& libelles, TParametresRapport& p) {
-    p.Set("Ligne0", libelles("LabelSBulletin"));
-    p.Set("NumeroBDC", s.NumeroBDC);
-    p.Set("DateControle", libelles("LabelSDateControle"));
-    p.Set("ControleDate", s.ControleDate);
-    p.Set("Periode", libelles("LabelSPeriode"));
-    p.Set("PeriodeTXT", s.DebutPeriode + " - " + s.FinPeriode);
-    p.Set("Controleur", libelles("LabelSControleur"));
-    p.Set("Controleur_Nom_Prenom", s.ControleurNom + " " + s.ControleurPrenom);
-    p.Set("LieuCommune_CodePostal", s.LieuCommune_CodePostal);
-    p.Set("Resume", s.Resume);
-    p.Set("DP", ":");
+    const std::pair<const char*, std::string> entete[] = {
+        {"Ligne0", libelles("LabelSBulletin")},
+        {"NumeroBDC", s.NumeroBDC},
+        {"DateControle", libelles("LabelSDateControle")},
+        {"ControleDate", s.ControleDate},
+        {"Periode", libelles("LabelSPeriode")},
+        {"PeriodeTXT", s.DebutPeriode + " - " + s.FinPeriode},
+        {"Controleur", libelles("LabelSControleur")},
+        {"Controleur_Nom_Prenom", s.ControleurNom + " " + s.ControleurPrenom},
+        {"LieuCommune_CodePostal", s.LieuCommune_CodePostal},
+        {"Resume", s.Resume},
+        {"DP", ":"},
+    };
+    for (const auto& [nom, valeur] : entete)
+        p.Set(nom, s.AvecEntete ? valeur : std::string());
 }
 
 }  // namespace
@@ -115,8 +120,7 @@ TParametresRapport ParametresRapportREF(const TSourceListe& s, const TLibelles& 
         p.Visible(element, true);
     Identite(s, libelles, p);
     p.Set("CorpsControle", s.CodeDepartement.empty() ? s.FDCNom : s.FDCNom + " " + s.CodeDepartement);
-    if (s.AvecEntete)
-        Entete(s, libelles, p);
+    Entete(s, libelles, p);
     const std::string utc = s.Decalage ? " (UTC)" : "";
     p.Set("Col1", libelles("LabelSREFStartDate") + utc);
     p.Set("Col2", libelles("LabelSREFEndDate") + utc);

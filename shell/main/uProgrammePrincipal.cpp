@@ -26,6 +26,7 @@
 #include "model/reference/uPosteSession.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
+#include "platform/qt/QtRegionalLocale.h"
 #include "platform/qt/QtTranslations.h"
 #include "shell/main/uImportMain.h"
 #include "shell/main/uInstanceUnique.h"
@@ -264,6 +265,7 @@ int ProgrammePrincipal(int argc, char** argv) {
     GetRepertoireTravail();  // the folder current at start, kept for the run
     TApplicationKarvelon application(argc, argv);
     InstalleFormatsSysteme();
+    platform::InstallRegionalLocale();
     TOptionsDemarrage options;
     for (int i = 1; i < argc; ++i)
         options.Arguments.emplace_back(argv[i]);

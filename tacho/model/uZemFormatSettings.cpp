@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/SystemLocale.h"
+
 namespace karvelon {
 
 namespace {
@@ -249,11 +251,45 @@ std::string TimeFormatWithoutSeconds(const std::string& format) {
     return result;
 }
 
+TLocaleDates SystemLocaleDates() {
+    TLocaleDates locale;
+    locale.Name = platform::TimeLocaleName();
+    locale.DateFormat = nl_langinfo(D_FMT);
+    locale.TimeFormat = nl_langinfo(T_FMT);
+    // Names in another character set than UTF-8 are left out.
+    if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") return locale;
+    for (int i = 0; i < 12; ++i) {
+        locale.ShortMonthNames[i] = nl_langinfo(static_cast<nl_item>(ABMON_1 + i));
+        locale.LongMonthNames[i] = nl_langinfo(static_cast<nl_item>(MON_1 + i));
+    }
+    for (int i = 0; i < 7; ++i) {  // the C library's weeks begin on Sunday
+        locale.ShortDayNames[i] = nl_langinfo(static_cast<nl_item>(ABDAY_1 + (i + 1) % 7));
+        locale.LongDayNames[i] = nl_langinfo(static_cast<nl_item>(DAY_1 + (i + 1) % 7));
+    }
+    return locale;
+}
+
+void ApplyLocaleDates(const TLocaleDates& locale, TZemFormatSettings& settings) {
+    if (platform::IsNeutralLocaleName(locale.Name)) return;
+    if (!locale.DateFormat.empty())
+        settings.ShortDateFormat = ConvertCFormat(locale.DateFormat, '/', settings.DateSeparator);
+    if (!locale.TimeFormat.empty()) {
+        settings.LongTimeFormat = ConvertCFormat(locale.TimeFormat, ':', settings.TimeSeparator);
+        settings.ShortTimeFormat = TimeFormatWithoutSeconds(settings.LongTimeFormat);
+    }
+    const auto names = [](const auto& given, auto& kept) {
+        for (std::size_t i = 0; i < given.size(); ++i)
+            if (!given[i].empty()) kept[i] = given[i];
+    };
+    names(locale.ShortMonthNames, settings.ShortMonthNames);
+    names(locale.LongMonthNames, settings.LongMonthNames);
+    names(locale.ShortDayNames, settings.ShortDayNames);
+    names(locale.LongDayNames, settings.LongDayNames);
+}
+
 TZemFormatSettings TZemFormatSettings::CreateFromSystemLocale() {
     TZemFormatSettings settings;
-    settings.ShortDateFormat = ConvertCFormat(nl_langinfo(D_FMT), '/', settings.DateSeparator);
-    settings.LongTimeFormat = ConvertCFormat(nl_langinfo(T_FMT), ':', settings.TimeSeparator);
-    settings.ShortTimeFormat = TimeFormatWithoutSeconds(settings.LongTimeFormat);
+    ApplyLocaleDates(SystemLocaleDates(), settings);
     const std::lconv* conventions = std::localeconv();
     if (conventions->decimal_point != nullptr && conventions->decimal_point[0] != '\0')
         settings.DecimalSeparator = conventions->decimal_point;

@@ -1,5 +1,6 @@
 #pragma once
 // Date, time and number format settings, and the formatting routines that follow them.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -19,10 +20,32 @@ public:
     std::string TimeSeparator = ":";
     std::string DecimalSeparator = ".";
     std::string ThousandSeparator;  // empty: no grouping
+    // Month names from January, day names from Monday.
+    std::array<std::string, 12> ShortMonthNames = {"janv.", "févr.", "mars", "avr.", "mai", "juin",
+                                                   "juil.", "août", "sept.", "oct.", "nov.", "déc."};
+    std::array<std::string, 12> LongMonthNames = {"janvier", "février", "mars",     "avril",   "mai",      "juin",
+                                                  "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
+    std::array<std::string, 7> ShortDayNames = {"lun.", "mar.", "mer.", "jeu.", "ven.", "sam.", "dim."};
+    std::array<std::string, 7> LongDayNames = {"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"};
 
-    // The settings of the C library's current locale (the library never changes the locale).
+    // The settings of the C library's current locale (the library never changes the locale): its
+    // dates and times as TLocaleDates gives them, its numbers.
     static TZemFormatSettings CreateFromSystemLocale();
 };
+
+// What a locale gives for dates and times.
+struct TLocaleDates {
+    std::string Name;        // of its LC_TIME category ("C", "fr_FR.UTF-8"...)
+    std::string DateFormat;  // C library formats ("%d/%m/%Y"), empty when unknown
+    std::string TimeFormat;
+    std::array<std::string, 12> ShortMonthNames, LongMonthNames;  // empty when unknown
+    std::array<std::string, 7> ShortDayNames, LongDayNames;       // from Monday
+};
+// The C library's current locale.
+TLocaleDates SystemLocaleDates();
+// The date and time settings of the locale in settings; a locale without regional settings (C,
+// POSIX) leaves the French ones given (day first, French names), as does a name it does not give.
+void ApplyLocaleDates(const TLocaleDates& locale, TZemFormatSettings& settings);
 
 // Converts a C library date or time format ("%d.%m.%Y") into the platform tokens ("dd/mm/yyyy").
 // separatorToken is '/' (date) or ':' (time): the first literal character between two fields

@@ -46,26 +46,26 @@ TEST_F(FormSauvegardeTest, TheTreeShowsYearsMonthsAndControlsWithTheirCounts) {
     ASSERT_EQ(Arbre().topLevelItemCount(), 2);
     EXPECT_EQ(Arbre().topLevelItem(0)->text(0), "2025 (1)");
     EXPECT_EQ(Arbre().topLevelItem(1)->text(0), "2026 (2)");
-    EXPECT_NE(Noeud({"2026 (2)", "Feb (1)", "B.XML"}), nullptr);
+    EXPECT_NE(Noeud({"2026 (2)", "févr. (1)", "B.XML"}), nullptr);
     EXPECT_TRUE(Arbre().isEnabled());
     EXPECT_TRUE(Controle<QCheckBox>("CheckBoxPurge").isEnabled());
     Noeud({"2026 (2)"})->setExpanded(true);
-    Noeud({"2026 (2)", "Feb (1)"})->setExpanded(true);
+    Noeud({"2026 (2)", "févr. (1)"})->setExpanded(true);
     KeepImage(*fenetre, "fenetre");
 }
 
 TEST_F(FormSauvegardeTest, TickingAYearTicksItsMonthsAndControlsAndParentsShowTheMixedState) {
     Ouvre();
     Coche(Noeud({"2026 (2)"}), Qt::Checked);
-    EXPECT_EQ(Noeud({"2026 (2)", "Jan (1)", "A.XML"})->checkState(0), Qt::Checked);
-    EXPECT_EQ(Noeud({"2026 (2)", "Feb (1)"})->checkState(0), Qt::Checked);
-    EXPECT_EQ(Noeud({"2026 (2)", "Feb (1)", "B.XML"})->checkState(0), Qt::Checked);
+    EXPECT_EQ(Noeud({"2026 (2)", "janv. (1)", "A.XML"})->checkState(0), Qt::Checked);
+    EXPECT_EQ(Noeud({"2026 (2)", "févr. (1)"})->checkState(0), Qt::Checked);
+    EXPECT_EQ(Noeud({"2026 (2)", "févr. (1)", "B.XML"})->checkState(0), Qt::Checked);
     EXPECT_EQ(Noeud({"2025 (1)"})->checkState(0), Qt::Unchecked);
     EXPECT_EQ(ControlesCoches(fenetre->Logique().Annees()).size(), 2u);
 
-    Coche(Noeud({"2026 (2)", "Jan (1)", "A.XML"}), Qt::Unchecked);
+    Coche(Noeud({"2026 (2)", "janv. (1)", "A.XML"}), Qt::Unchecked);
     EXPECT_EQ(Noeud({"2026 (2)"})->checkState(0), Qt::PartiallyChecked);
-    EXPECT_EQ(Noeud({"2026 (2)", "Jan (1)"})->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(Noeud({"2026 (2)", "janv. (1)"})->checkState(0), Qt::Unchecked);
     ASSERT_EQ(ControlesCoches(fenetre->Logique().Annees()).size(), 1u);
     EXPECT_EQ(ControlesCoches(fenetre->Logique().Annees()).front()->Nom, "B.XML");
 
@@ -84,7 +84,7 @@ TEST_F(FormSauvegardeTest, StartedWithAControlsNameTicksAndShowsItDisabledAndNev
     EXPECT_FALSE(Arbre().isEnabled());
     EXPECT_FALSE(Controle<QCheckBox>("CheckBoxPurge").isEnabled());
     EXPECT_TRUE(Controle<QCheckBox>("CheckBoxPurge").isChecked());
-    QTreeWidgetItem* feuille = Noeud({"2026 (2)", "Feb (1)", "B.XML"});
+    QTreeWidgetItem* feuille = Noeud({"2026 (2)", "févr. (1)", "B.XML"});
     ASSERT_NE(feuille, nullptr);
     EXPECT_EQ(feuille->checkState(0), Qt::Checked);
     EXPECT_TRUE(feuille->parent()->isExpanded());
@@ -113,7 +113,7 @@ TEST_F(FormSauvegardeTest, AnUnknownNameTicksNothingAndReportsNothingToCopyOrBur
 
 TEST_F(FormSauvegardeTest, AFolderBackupCopiesTheControlAndItsArchiveAndPurgesThemWhenAsked) {
     Ouvre();
-    Coche(Noeud({"2026 (2)", "Jan (1)"}), Qt::Checked);
+    Coche(Noeud({"2026 (2)", "janv. (1)"}), Qt::Checked);
     VersDossier(cible);
     Controle<QCheckBox>("CheckBoxPurge").setChecked(true);
     Clique("BitBtnExecution");
@@ -124,9 +124,9 @@ TEST_F(FormSauvegardeTest, AFolderBackupCopiesTheControlAndItsArchiveAndPurgesTh
     EXPECT_TRUE(Source("B.XML"));
 
     VersDossier(travail.temp.File("absent"));
-    Coche(Noeud({"2026 (2)", "Feb (1)", "B.XML"}), Qt::Checked);
+    Coche(Noeud({"2026 (2)", "févr. (1)", "B.XML"}), Qt::Checked);
     Clique("BitBtnExecution");
-    EXPECT_EQ(TakeMessages(), Strings{"Aucun fichier à copier."});
+    EXPECT_EQ(TakeMessages(), Strings{"Ce chemin n'existe pas :\n" + travail.temp.File("absent")});
     EXPECT_FALSE(fs::exists(travail.temp.File("absent")));
     EXPECT_TRUE(Source("B.XML"));
 }
@@ -276,7 +276,7 @@ TEST_F(FormSauvegardeTest, TheWindowListsTheControlFolderOfTheReferenceFileFound
         Ouvre({}, true);
         EXPECT_EQ(fenetre->Logique().DossierControle(), dossier.string());
         ASSERT_EQ(Arbre().topLevelItemCount(), 1);
-        EXPECT_NE(Noeud({"2026 (1)", "Feb (1)", "B.XML"}), nullptr);
+        EXPECT_NE(Noeud({"2026 (1)", "févr. (1)", "B.XML"}), nullptr);
         fs::remove(travail.Travail() + fichier);
     }
     SetNomProgramme("");

@@ -16,7 +16,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// The tree as lines: "2026 (3)", "  Jan (1)", "    A.XML".
+// The tree as lines: "2026 (3)", "  janv. (1)", "    A.XML".
 Strings Lignes(const TElementList& liste, const std::string& retrait = "") {
     Strings lignes;
     for (const auto& element : liste) {
@@ -51,18 +51,18 @@ TEST(ArbreControles, YearsMonthsAndLeavesSortedWithTheirCounts) {
     EXPECT_TRUE(liste.Ignores.empty());
     EXPECT_EQ(Lignes(liste.Annees), (Strings{
         "2025 (2)",
-        "  Nov (2)",
+        "  nov. (2)",
         "    D.xml",
         "    deux.XML",
         "2026 (6)",
-        "  Jan (2)",   // by number, not by name
+        "  janv. (2)",  // by number, not by name
         "    C.XML",
         "    deux.XML",
-        "  Feb (3)",
+        "  févr. (3)",
         "    B_3.XML",  // upper case before lower case
         "    a_1.XML",
         "    b_2.XML",
-        "  Dec (1)",
+        "  déc. (1)",
         "    Z.XML",
     }));
 }
@@ -85,7 +85,7 @@ TEST(ArbreControles, DamagedFilesAreReadAsFarAsTheyGoOrLeftOutAndNamed) {
     travail.EcritMain("sansdate.XML", "<object class=\"Controle\" id=\"1\"></object>");
 
     const TListeControles liste = Liste(travail);
-    EXPECT_EQ(Lignes(liste.Annees), (Strings{"2026 (2)", "  Mar (2)", "    bon.XML", "    coupe.XML"}));
+    EXPECT_EQ(Lignes(liste.Annees), (Strings{"2026 (2)", "  mars (2)", "    bon.XML", "    coupe.XML"}));
     ASSERT_EQ(liste.Ignores.size(), 2u);
     EXPECT_EQ(liste.Ignores[0].rfind("mauvais.XML : ", 0), 0u) << liste.Ignores[0];
     EXPECT_EQ(liste.Ignores[1].rfind("sansdate.XML : ", 0), 0u) << liste.Ignores[1];

@@ -115,10 +115,24 @@ TEST_F(SauvegardeLogicTest, FolderBackupCountsAndPurgesWhatItCopied) {
     EXPECT_EQ(Contenu(cible), (Strings{"A.XML", "A.ZIP", "B.XML"}));
     EXPECT_FALSE(Source("A.XML"));
     EXPECT_FALSE(Source("B.XML"));
+}
 
-    logique->Repertoire = travail.temp.File("absent");
-    logique->Execute();
-    EXPECT_EQ(messages.Prend(), Strings{"Aucun fichier à copier."});
+// A destination folder that is not there (or a file in its place) is named; nothing is copied,
+// created or purged.
+TEST_F(SauvegardeLogicTest, AMissingDestinationFolderIsReportedAndNothingMoves) {
+    travail.temp.WriteFile("fichier", "");
+    for (const std::string& dossier : {travail.temp.File("absent"), travail.temp.File("fichier")}) {
+        auto logique = Cree();
+        CocheTout(*logique);
+        logique->Purge = true;
+        logique->Repertoire = dossier;
+        logique->Execute();
+        EXPECT_EQ(messages.Prend(), Strings{"Ce chemin n'existe pas :\n" + dossier});
+        EXPECT_FALSE(fs::is_directory(dossier)) << dossier;
+        EXPECT_TRUE(Source("A.XML"));
+        EXPECT_TRUE(Source("A.ZIP"));
+        EXPECT_TRUE(Source("B.XML"));
+    }
 }
 
 TEST_F(SauvegardeLogicTest, AControlWithoutArchiveCountsOne) {

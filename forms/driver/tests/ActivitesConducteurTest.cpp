@@ -6,13 +6,16 @@
 #include <QtWidgets/QTabWidget>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <thread>
 
 #include "display/charts/zemCalquesEventInfraction.h"
 #include "display/controls/zemBoldSortingGrid.h"
 #include "display/panels/uZemIdentCaract1B.h"
+#include "display/controls/LocalizerCheckBox.h"
 #include "display/panels/uZemListes1B.h"
+#include "display/panels/uZemModifActivite.h"
 #include "forms/common/uGraphiqueEvenements.h"
 #include "forms/driver/tests/ConducteurFixture.h"
 #include "forms/driver/uOngletActivites.h"
@@ -165,6 +168,17 @@ TEST_F(ActivitesTest, TheSourceTypeChoosesThePanel) {
     }
 }
 
+// The manual panel's editor, the two chart editors and the infringement page's show no mileage
+// estimate ("---" where a distance is estimated).
+TEST_F(ActivitesTest, NoActivityEditorOfTheFormShowsAMileageEstimate) {
+    Lecture("MV");
+    Onglet();
+    const QList<TzemModifActivite*> editeurs = forme->findChildren<TzemModifActivite*>();
+    ASSERT_EQ(editeurs.size(), 4);
+    for (const TzemModifActivite* editeur : editeurs)
+        EXPECT_FALSE(editeur->AffichageEstimationKilometrage()) << editeur->objectName().toStdString();
+}
+
 TEST_F(ActivitesTest, TheStateColumnIsPaintedByTheReadingsState) {
     Lecture("TF");                     // alone: 0
     Lecture("CF", true);               // merged into the driver's lists: 1
@@ -195,6 +209,43 @@ TEST_F(ActivitesTest, ACardReadingFillsThePanelsAndOpensOnItsAnomalies) {
     EXPECT_GT(semaine.GetFin(), EncodeDate(2006, 11, 30));
     EXPECT_EQ(forme->Activites().BaseSource().Getlecture(),
               dynamic_cast<TLinkZemBold&>(albert->GetLink()).LiensLectures().GetObject(&carte));
+}
+
+// The event list's "Avertissements" box is shown and checked with CP_Avertissements (on in the SET
+// profile); the rests over 7 h without places and under 3 h without card are listed by their own
+// settings.
+TEST_F(ActivitesTest, TheWarningsOfTheEventListFollowTheSettings) {
+    struct Cas {
+        const char* nom;
+        std::function<void()> reglages;
+        bool boite;
+        bool avertissements;
+    };
+    const Cas cas[] = {
+        {"SET", [] { AppliqueProfilPays("SET"); }, true, true},
+        {"FR", [] { AppliqueProfilPays("FR"); }, false, false},
+        {"sans traitements", [this] {
+             Reglages("CP_Avertissements=1\nCP_EnableTraiterReposPlusDe7HNonEntoureDeLieu=0\n"
+                      "CP_EnableTraiterReposMoinsDe3HCarteNonInsereeReposNonValide=0\n");
+         }, true, false},
+    };
+    TLecture& carte = Lecture("CF", true);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        c.reglages();
+        forme.reset();
+        Onglet();
+        Choisit(carte);
+        TzemListes1B& liste = Champ<TzemListes1B>("zemListes1BEventFault");
+        EXPECT_EQ(liste.lcbWarnings->isVisibleTo(&liste), c.boite);
+        EXPECT_EQ(liste.lcbWarnings->isChecked(), c.boite);
+        // The warnings are the rows the box takes away.
+        const int lignes = liste.EventFaultGrid().RowCount();
+        liste.lcbWarnings->setChecked(false);
+        const int evenements = liste.EventFaultGrid().RowCount();
+        EXPECT_GT(evenements, 0);
+        EXPECT_EQ(lignes > evenements, c.avertissements) << lignes << " " << evenements;
+    }
 }
 
 TEST_F(ActivitesTest, WithoutAlarmSettingTheAnomalyPageIsHidden) {

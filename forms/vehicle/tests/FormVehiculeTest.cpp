@@ -56,6 +56,16 @@ protected:
         temp.WriteFile("params.ini", "[PARAMS]\n" + lignes);
         ChargeFichierParams(temp.File("params.ini"));
     }
+    // Edition 1's vehicle categories: "1" Camion and "2" Autocar, and a "2" of another group.
+    void CategoriesGeneriques() {
+        for (auto [id, intitule, groupe] : {std::tuple{"1", "Camion", "TV"}, std::tuple{"2", "Autocar", "TV"},
+                                            std::tuple{"2", "Autre groupe", "XX"}}) {
+            TListeGenerique& item = module->Reference().Create<TListeGenerique>();
+            item.SetSystemeID(id);
+            item.SetIntitule(intitule);
+            item.SetGroupe(groupe);
+        }
+    }
     TVehicule& Vehicule(const std::string& immatriculation) {
         TVehicule& vehicule = controle->GetrVehicule().AddNew();
         vehicule.SetImmatriculation(immatriculation);
@@ -153,13 +163,7 @@ TEST_F(VehiculeTest, ACountryTextWithoutCodeIsRepairedAndAnEmptyCodeSelectsNAV) 
 
 TEST_F(VehiculeTest, EditionOneShowsTheGenericCategoryOfTheStoredIdentifier) {
     SetNomProgramme("TORVA-B");
-    for (auto [id, intitule, groupe] : {std::tuple{"1", "Camion", "TV"}, std::tuple{"2", "Autocar", "TV"},
-                                        std::tuple{"2", "Autre groupe", "XX"}}) {
-        TListeGenerique& item = module->Reference().Create<TListeGenerique>();
-        item.SetSystemeID(id);
-        item.SetIntitule(intitule);
-        item.SetGroupe(groupe);
-    }
+    CategoriesGeneriques();
     Vehicule("AB-123-CD").SetCategorieVehicule("2");
     Forme();
     EXPECT_TRUE(Champ("BoldComboBoxCategorieGenerique").isVisibleTo(forme.get()));
@@ -501,6 +505,43 @@ TEST_F(EditionVehiculeTest, ACategoryChosenWhileEditingSwitchesThePTACListAndAnn
     forme->BitBtnAnnulerClick();
     EXPECT_EQ(Champ<QLabel>("LabelPTAC").text(), "Categorie poids (PTAC)");
     EXPECT_EQ(Champ<QComboBox>("BoldComboBoxPTAC").count(), 5);
+}
+
+// The chosen item's identifier is what "Valider" keeps, and what the mandatory category checks.
+TEST_F(EditionVehiculeTest, EditionOneStoresTheIdentifierOfTheGenericCategoryChosen) {
+    std::string reglages = kSansObligations;
+    reglages.replace(reglages.find("CategorieObligatoire=0"), 22, "CategorieObligatoire=1");
+    Reglages(reglages);
+    SetNomProgramme("TORVA-B");
+    CategoriesGeneriques();
+    Forme();
+    auto& categorie = Champ<QComboBox>("BoldComboBoxCategorieGenerique");
+    const auto choisit = [&categorie](const char* intitule) {
+        const int index = categorie.findText(QString::fromUtf8(intitule));
+        ASSERT_GE(index, 0) << intitule;
+        categorie.setCurrentIndex(index);
+        emit categorie.activated(index);
+        ProcessEvents();
+    };
+    forme->BitBtnCreerClick();
+    Tape("BoldEditImmatriculation", QStringLiteral("AB-123-CD"));
+    choisit("Autocar");
+    Valide();
+    EXPECT_EQ(TakeMessages(), Textes{});
+    ASSERT_FALSE(GestionGlobal().GetEnEdition());
+    TVehicule& vehicule = *forme->GetVehicule();
+    EXPECT_EQ(vehicule.GetCategorieVehicule(), "2");
+
+    forme->BitBtnModifierClick();
+    choisit("Camion");
+    forme->BitBtnAnnulerClick();
+    EXPECT_EQ(vehicule.GetCategorieVehicule(), "2");
+    EXPECT_EQ(categorie.currentText(), "Autocar");
+    forme->BitBtnModifierClick();
+    choisit("Camion");
+    Valide();
+    EXPECT_EQ(TakeMessages(), Textes{});
+    EXPECT_EQ(vehicule.GetCategorieVehicule(), "1");
 }
 
 TEST_F(EditionVehiculeTest, TheAnnexOpensOnTheSelectedVehicleAtTheRightEdgeOfItsButton) {

@@ -173,6 +173,25 @@ TEST_F(InfractionsTest, FilledFromTheEventWithObjetAndBelgianAmount) {
     EXPECT_EQ(i.GetrConducteur(), &conducteur);
 }
 
+// A continuous driving 30 minutes over 4 h 30: its Belgian amount is the column of the rest taken
+// inside it (under 15 minutes, 15 to 29, 30 and more).
+TEST_F(InfractionsTest, TheBelgianAmountOfAContinuousDrivingIsThatOfTheRestTaken) {
+    lienShell.GraviteEU = true;
+    Link().Reglementation = "UE";
+    const TDateTime repos = EncodeDateTime(2014, 3, 10, 10, 0);
+    const std::pair<int, int> cas[] = {{0, 80}, {14, 80}, {15, 60}, {20, 60}, {29, 60}, {30, 40}};
+    for (const auto& [minutes, montant] : cas) {
+        auto event = Event(3, "C1");
+        event->DureeVal = 300.0 / 1440;
+        event->DateDebutRepos = repos;
+        event->DateFinRepos = repos + minutes / 1440.0;
+        const std::size_t avant = Infractions().size();
+        Link().HandleInfraction(Link().InfractionSource(), *event);
+        ASSERT_EQ(Infractions().size(), avant + 1) << minutes;
+        EXPECT_EQ(Infractions().back()->GetMontant(), montant) << minutes;
+    }
+}
+
 TEST_F(InfractionsTest, ExcludedNATINFDeletesTheInfringement) {
     lienShell.GraviteEU = true;
     Link().Reglementation = "UE";

@@ -46,6 +46,7 @@ TEST_F(ArchiveTest, ReplaceRenameAndDeleteFindNamesInAnyCase) {
         archive.Replace("a.dat", "nouveau");
         EXPECT_TRUE(archive.Rename("b.dat", "C.DAT"));
         EXPECT_FALSE(archive.Rename("C.DAT", "A.DAT"));  // taken
+        EXPECT_FALSE(archive.Rename("C.DAT", "a.dat"));  // taken in another case
         EXPECT_FALSE(archive.Rename("X.DAT", "Y.DAT"));
         EXPECT_TRUE(archive.Delete("A.DAT"));
         EXPECT_FALSE(archive.Delete("A.DAT"));

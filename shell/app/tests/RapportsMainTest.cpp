@@ -471,8 +471,9 @@ TEST_F(RapportsMainTest, TheListHeaderFollowsTheOwnerTheHeaderFlagAndTheCountryM
     const Cas cas[] = {
         {"CP_PaysSet=0", plConducteur, false, {"F1000000123456"}, {"Bulletin n°", "Martin Jeanne"}},
         {"CP_PaysSet=0", plConducteur, true, {"T.O.R.V.A.", "Gendarmerie", "F1000000123456", "Bulletin n°", "Martin Jeanne"}, {}},
-        // The header's values stay in the project for the next runs, as the loaded project kept them.
-        {"CP_PaysSet=0", plVehicule, false, {"Véhicule", "TRANSPORTS EXEMPLE", "Bulletin n°"}, {"F1000000123456"}},
+        // The project keeps its parameters between runs: the header printed just before is emptied.
+        {"CP_PaysSet=0", plVehicule, false, {"Véhicule", "TRANSPORTS EXEMPLE"},
+         {"F1000000123456", "Bulletin n°", "Martin Jeanne"}},
         {"CP_PaysSet=0", plEntreprise, false, {"Entreprise", "TRANSPORTS EXEMPLE"}, {"F1000000123456"}},
         {"CP_PaysSet=1", plConducteur, false, {"F1000000123456"}, {"T.O.R.V.A.", "Gendarmerie"}},
     };

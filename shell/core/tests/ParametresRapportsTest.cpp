@@ -120,15 +120,44 @@ TEST(ParametresRapports, ListIdentityAndHiddenTextsByOwnerKind) {
         EXPECT_EQ(p.Valeur("NumeroCarte").has_value(), c.proprietaire == 1) << c.proprietaire;
         EXPECT_EQ(p.Valeur("IDVehicule"), "DUPONT Jean");
     }
+}
+
+// The project keeps the values of the list printed before: a driver's or a vehicle's list printed
+// without a current one empties its identity.
+TEST(ParametresRapports, AListWithoutItsDriverOrVehicleEmptiesTheIdentity) {
     TSourceListe sansConducteur = SourceListe(1);
     sansConducteur.AConducteur = false;
-    EXPECT_FALSE(ParametresRapportREF(sansConducteur, Libelle).Valeur("Identite").has_value());
+    const TParametresRapport conducteur = ParametresRapportREF(sansConducteur, Libelle);
+    for (const char* nom : {"Identite", "Carte", "NumeroCarte", "DateNaissance", "DateNaiss"})
+        EXPECT_EQ(conducteur.Valeur(nom), "") << nom;
+    EXPECT_EQ(conducteur.Valeur("NomCondense"), "Transports Martin");
+    TSourceListe sansVehicule = SourceListe(2);
+    sansVehicule.AVehicule = false;
+    EXPECT_EQ(ParametresRapportREF(sansVehicule, Libelle).Valeur("Identite"), "");
+}
+
+// Printed without its header, a list empties every header value the list printed before set.
+TEST(ParametresRapports, AListWithoutHeaderEmptiesTheHeader) {
+    const char* const entete[] = {"Ligne0",     "NumeroBDC",  "DateControle",          "ControleDate",
+                                  "Periode",    "PeriodeTXT", "Controleur",            "Controleur_Nom_Prenom",
+                                  "LieuCommune_CodePostal",   "Resume",                "DP"};
+    TSourceListe s = SourceListe(1);
+    s.LieuCommune_CodePostal = "Paris 75001";
+    s.Resume = "R: AB-123-CD";
+    s.AvecEntete = true;
+    const TParametresRapport avec = ParametresRapportREF(s, Libelle);
+    s.AvecEntete = false;
+    const TParametresRapport sans = ParametresRapportREF(s, Libelle);
+    for (const char* nom : entete) {
+        EXPECT_NE(avec.Valeur(nom).value_or(""), "") << nom;
+        EXPECT_EQ(sans.Valeur(nom), "") << nom;
+    }
 }
 
 TEST(ParametresRapports, ListHeaderColumnsAndCountryMode) {
     TSourceListe s = SourceListe(1);
     TParametresRapport p = ParametresRapportREF(s, Libelle);
-    EXPECT_FALSE(p.Valeur("NumeroBDC").has_value());
+    EXPECT_EQ(p.Valeur("NumeroBDC"), "");
     EXPECT_FALSE(p.Visibilite("DataText41").has_value());
     EXPECT_EQ(p.Valeur("Col1"), "<LabelSREFStartDate>");
     EXPECT_EQ(p.Valeur("CorpsControle"), "Gendarmerie");

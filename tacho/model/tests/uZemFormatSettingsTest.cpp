@@ -163,18 +163,70 @@ TEST(ConvertCFormat, ConvertedFormatReproducesTheLocaleText) {
     EXPECT_EQ(FormatDateTimeZem(s.ShortDateFormat, EncodeDate(2006, 12, 31), s), "2006年12月31日");
 }
 
+// A machine without regional settings keeps the French dates; its numbers are the C locale's.
 TEST(TZemFormatSettings, FromTheCLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    std::setlocale(LC_ALL, "C");
-    const TZemFormatSettings s = TZemFormatSettings::CreateFromSystemLocale();
-    std::setlocale(LC_ALL, previous.c_str());
-    EXPECT_EQ(s.ShortDateFormat, "mm/dd/yy");
-    EXPECT_EQ(s.DateSeparator, "/");
-    EXPECT_EQ(s.LongTimeFormat, "hh:nn:ss");
-    EXPECT_EQ(s.ShortTimeFormat, "hh:nn");
-    EXPECT_EQ(s.TimeSeparator, ":");
-    EXPECT_EQ(s.DecimalSeparator, ".");
-    EXPECT_EQ(s.ThousandSeparator, "");
+    for (const char* name : {"C", "POSIX"}) {
+        std::setlocale(LC_ALL, name);
+        const TZemFormatSettings s = TZemFormatSettings::CreateFromSystemLocale();
+        std::setlocale(LC_ALL, previous.c_str());
+        EXPECT_EQ(s.ShortDateFormat, "dd/mm/yyyy") << name;
+        EXPECT_EQ(s.DateSeparator, "/");
+        EXPECT_EQ(s.LongTimeFormat, "hh:nn:ss");
+        EXPECT_EQ(s.ShortTimeFormat, "hh:nn");
+        EXPECT_EQ(s.TimeSeparator, ":");
+        EXPECT_EQ(s.DecimalSeparator, ".");
+        EXPECT_EQ(s.ThousandSeparator, "");
+        EXPECT_EQ(s.ShortMonthNames[11], "déc.");
+        EXPECT_EQ(s.LongDayNames[0], "lundi");
+        EXPECT_EQ(FormatDateTimeZem("ddddd", EncodeDate(2026, 12, 18), s), "18/12/2026");
+    }
+}
+
+// The C library's names of a locale, as SystemLocaleDates reads them (English here).
+TLocaleDates English(const char* name, const char* dateFormat) {
+    TLocaleDates l{name, dateFormat, "%r", {}, {}, {}, {}};
+    l.ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    l.LongMonthNames = {"January", "February", "March",     "April",   "May",      "June",
+                        "July",    "August",   "September", "October", "November", "December"};
+    l.ShortDayNames = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    l.LongDayNames = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    return l;
+}
+
+// Without regional settings the French defaults stay, whatever the C library says; a real locale
+// gives its own formats and names.
+TEST(ApplyLocaleDates, FrenchWithoutRegionalSettingsElseTheLocalesOwn) {
+    struct Case {
+        TLocaleDates locale;
+        const char* date;      // 18 December 2026 at 14:05:09 in the short date and long time formats
+        const char* heure;
+        const char* mois;      // short name of December
+        const char* jour;      // long name of Friday
+    };
+    TLocaleDates allemand = English("de_DE.UTF-8", "%d.%m.%Y");
+    allemand.TimeFormat = "%T";
+    allemand.ShortMonthNames[11] = "Dez";
+    allemand.LongDayNames[4] = "Freitag";
+    TLocaleDates sansNoms{"en_GB.ISO-8859-1", "%d/%m/%y", "%T", {}, {}, {}, {}};
+    const Case cases[] = {
+        {English("C", "%m/%d/%y"), "18/12/2026", "14:05:09", "déc.", "vendredi"},
+        {English("POSIX", "%m/%d/%y"), "18/12/2026", "14:05:09", "déc.", "vendredi"},
+        {English("C.UTF-8", "%m/%d/%y"), "18/12/2026", "14:05:09", "déc.", "vendredi"},
+        {English("", "%m/%d/%y"), "18/12/2026", "14:05:09", "déc.", "vendredi"},
+        {English("en_US.UTF-8", "%m/%d/%Y"), "12/18/2026", "02:05:09 PM", "Dec", "Friday"},
+        {allemand, "18.12.2026", "14:05:09", "Dez", "Freitag"},
+        {sansNoms, "18/12/26", "14:05:09", "déc.", "vendredi"},  // names not given: the French ones
+    };
+    const TDateTime date = EncodeDateTime(2026, 12, 18, 14, 5, 9);
+    for (const Case& c : cases) {
+        TZemFormatSettings s;
+        ApplyLocaleDates(c.locale, s);
+        EXPECT_EQ(FormatDateTimeZem(s.ShortDateFormat, date, s), c.date) << c.locale.Name;
+        EXPECT_EQ(FormatDateTimeZem(s.LongTimeFormat, date, s), c.heure) << c.locale.Name;
+        EXPECT_EQ(s.ShortMonthNames[11], c.mois) << c.locale.Name;
+        EXPECT_EQ(s.LongDayNames[4], c.jour) << c.locale.Name;
+    }
 }
 
 TEST(TZemFormatSettings, ShortTimeFormatDropsTheSeconds) {

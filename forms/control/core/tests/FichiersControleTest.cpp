@@ -130,9 +130,10 @@ TEST_F(FichiersControleTest, ReadingsNamedAlikeGiveAFileEach) {
     Lecture(autre, "CC", "x*y.DDD", "e");  // made equal by the sanitising
     Lecture(autre, "CC", "SANSEXTENSION", "f");
     Lecture(autre, "CC", "SANSEXTENSION", "g");
+    Lecture(autre, "CC", "SANSEXTENSION", "h");  // a third: the name given to the second is taken
     const std::vector<TFichierControle> fichiers = FichiersControle(*controle, {}, false);
     EXPECT_EQ(NomsDe(fichiers), (Noms{"C_DUPONT.DDD", "c_dupont_3.ddd", "C_DUPONT_2.DDD", "x_y.DDD", "x_y_2.DDD",
-                                      "SANSEXTENSION", "SANSEXTENSION_2"}));
+                                      "SANSEXTENSION", "SANSEXTENSION_2", "SANSEXTENSION_3"}));
 }
 
 TEST(EcritFichiers, EachFileReplacesItsNamesakeAndAFileThatCannotBeWrittenStops) {

@@ -77,11 +77,14 @@ TEST_P(KilometrageSessionsTest, JumpsUsesAndTotals) {
 }
 
 // Between the first two sessions (12:00 on day 0 to 08:00 on day 1): an uncertain driving of 25
-// minutes; a driving with the card, an uncertain work and an uncertain driving outside the gap
-// that do not count.
+// minutes and one of 2 minutes ending a minute after the withdrawal; a driving with the card, an
+// uncertain work, an uncertain driving outside the gap, one ending exactly at the withdrawal and
+// one starting exactly at the next insertion, that do not count.
 const std::vector<TActiviteVehicule> kActivitesEcart = {
-    A(atConduite, T(0, 14), T(0, 14, 25), true), A(atConduite, T(0, 15), T(0, 16), false),
-    A(atTravail, T(0, 17), T(0, 18), true), A(atConduite, T(0, 9), T(0, 10), true)};
+    A(atConduite, T(0, 14), T(0, 14, 25), true), A(atConduite, T(0, 11, 59), T(0, 12, 1), true),
+    A(atConduite, T(0, 15), T(0, 16), false),    A(atTravail, T(0, 17), T(0, 18), true),
+    A(atConduite, T(0, 9), T(0, 10), true),      A(atConduite, T(0, 11), T(0, 12), true),
+    A(atConduite, T(1, 8), T(1, 9), true)};
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, KilometrageSessionsTest,
@@ -109,13 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {S(T(0, 8), T(0, 12), 900, 1000), S(T(1, 8), T(1, 12), 1030, 1100)},
                     kActivitesEcart,
                     false,
-                    {"E1 30 0:25 1", "E2 30 0:25 1 Total", "U1 900-1000 DUPONT JEAN", "U2 1030-1100 DUPONT JEAN"},
+                    {"E1 30 0:27 2", "E2 30 0:27 2 Total", "U1 900-1000 DUPONT JEAN", "U2 1030-1100 DUPONT JEAN"},
                     30},
         CasSessions{"UncertainDrivingInTheAnomaly",
                     {S(T(0, 8), T(0, 12), 900, 1000), S(T(1, 8), T(1, 12), 1030, 1100)},
                     kActivitesEcart,
                     true,
-                    {"E2 30 0:25 1 12>32"},
+                    {"E2 30 0:27 2 12>32"},
                     30},
         CasSessions{"WithoutSessions", {}, {}, false, {"E1 0 - 0 Total"}, 0}),
     [](const ::testing::TestParamInfo<CasSessions>& info) { return std::string(info.param.Nom); });
