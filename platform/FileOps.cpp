@@ -166,35 +166,80 @@ bool SyncFolder(const fs::path& folder) {
 
 void SetSyncObserver(std::function<void(const fs::path&)> observer) { SyncObserver() = std::move(observer); }
 
-std::string ReadFileBounded(const fs::path& path, std::size_t maxBytes) {
+namespace {
+
+// The whole file at the path, relative to the folder descriptor: one fstat, then one read of a
+// byte more than its size, which meets the end of a regular file that kept its size. Shown(): the
+// file's name in the errors.
+template <class Shown>
+FileContent ReadBounded(int folder, const char* path, std::size_t maxBytes, const Shown& shown) {
     const auto tooLarge = [&] {
-        return std::runtime_error(path.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
+        return std::runtime_error(shown() + " is larger than " + std::to_string(maxBytes) + " bytes");
     };
-    // Read with the system calls themselves: indexing a control folder reads thousands of files.
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor fd(::openat(folder, path, O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0)
-        throw std::runtime_error("cannot open " + path.string());
-    std::string bytes;
+        throw std::runtime_error("cannot open " + shown());
+    FileContent content;
+    std::size_t expected = 0;  // the size of a regular file
     struct stat status {};
-    if (::fstat(fd.Get(), &status) == 0 && S_ISREG(status.st_mode)) {
-        if (static_cast<std::uintmax_t>(status.st_size) > maxBytes)
-            throw tooLarge();
-        bytes.reserve(static_cast<std::size_t>(status.st_size));
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(fd.Get(), buffer, sizeof buffer);
-        if (count == 0)
-            return bytes;
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            throw std::runtime_error("cannot read " + path.string());
+    if (::fstat(fd.Get(), &status) == 0) {
+        content.ModifiedSeconds = status.st_mtim.tv_sec;
+        if (S_ISREG(status.st_mode)) {
+            if (static_cast<std::uintmax_t>(status.st_size) > maxBytes)
+                throw tooLarge();
+            expected = static_cast<std::size_t>(status.st_size);
         }
-        if (bytes.size() + static_cast<std::size_t>(count) > maxBytes)
-            throw tooLarge();
-        bytes.append(buffer, static_cast<std::size_t>(count));
     }
+    std::string& bytes = content.Bytes;
+    std::size_t size = 0;
+    for (;;) {
+        const std::size_t wanted = size < expected ? expected + 1 : size + std::max<std::size_t>(size, 65536);
+        bytes.resize(std::min(wanted, maxBytes + 1));
+        const ssize_t count = ::read(fd.Get(), bytes.data() + size, bytes.size() - size);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            throw std::runtime_error("cannot read " + shown());
+        size += static_cast<std::size_t>(count);
+        if (size > maxBytes)
+            throw tooLarge();
+        // A regular file ends at a short read.
+        if (count == 0 || (expected > 0 && size >= expected && size < bytes.size())) {
+            bytes.resize(size);
+            return content;
+        }
+    }
+}
+
+}  // namespace
+
+std::string ReadFileBounded(const fs::path& path, std::size_t maxBytes) {
+    return ReadBounded(AT_FDCWD, path.c_str(), maxBytes, [&] { return path.string(); }).Bytes;
+}
+
+FolderFiles::FolderFiles(const fs::path& folder)
+    : folder_(folder), fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+FolderFiles::~FolderFiles() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+FileContent FolderFiles::Read(const std::string& name, std::size_t maxBytes) const {
+    const auto shown = [&] { return (folder_ / name).string(); };
+    if (fd_ < 0)
+        throw std::runtime_error("cannot open " + shown());
+    return ReadBounded(fd_, name.c_str(), maxBytes, shown);
+}
+
+std::vector<FolderEntry> ListFolder(const fs::path& folder) {
+    std::vector<FolderEntry> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        entries.push_back({it->path().filename().string(), it->is_regular_file(typeError)});
+    }
+    return entries;
 }
 
 std::string FileIdentity(const fs::path& path) {
