@@ -508,6 +508,7 @@ bool TEventList::MatchDonneesBrutes(const TEventActivite& activite, bool Brutes)
 
 std::vector<TEventActivite*> TEventList::ActivitesDuSlot(std::int32_t slot) const {
     std::vector<TEventActivite*> activites;
+    activites.reserve(items_.size());
     for (TEventZEM* event : items_)
         if (auto* a = ClassCast<TEventActivite>(event); a != nullptr && (slot == -1 || a->Slot == slot || a->Slot == -1))
             activites.push_back(a);

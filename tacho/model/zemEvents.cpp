@@ -78,11 +78,15 @@ TEventZEM::TEventZEM(const TEventZEM& other)
       activite_(other.activite_),
       start_(other.start_) {}
 
-void TEventZEM::StartAsCopy() {
+void TEventZEM::StartBaseAsCopy() {
     DecalageChevauchement = 0;
-    ID = MinuteNumber(start_);
     OriginalOrder = 0;
     Tag = -1;
+}
+
+void TEventZEM::StartAsCopy() {
+    StartBaseAsCopy();
+    ID = MinuteNumber(start_);
 }
 
 const TPublishedInfo& TEventZEM::PublishedInfo() {
@@ -254,9 +258,7 @@ std::unique_ptr<TEventZEM> TEventActivite::Clone() const {
 bool TEventActivite::IsCloneCopy() const { return typeid(*this) == typeid(TEventActivite); }
 
 void TEventActivite::StartAsCopy() {
-    const std::int32_t id = ID;
-    TEventZEM::StartAsCopy();
-    ID = id;
+    StartBaseAsCopy();  // the identifier kept
     Precedent = Suivant = PrecedentBrut = SuivantBrut = nullptr;
     ChaineCalculee = true;
     FinReposMemorisee = false;

@@ -91,6 +91,8 @@ protected:
     TEventZEM(const TEventZEM& other);
     // Set by TEventActivite's constructors only.
     void MarkActivite() { activite_ = true; }
+    // StartAsCopy of the base fields but the identifier.
+    void StartBaseAsCopy();
 
 private:
     bool activite_ = false;
@@ -188,10 +190,24 @@ public:
     std::uint8_t EtatCarte = 0;       // 0 unknown, 1 inserted, 2 withdrawn
     std::uint8_t MarqueDebut = 0;     // 1 card inserted here, 2 odometer context begins here
     std::uint8_t MarqueFin = 0;       // 1 card withdrawn here, 2 odometer context ends here
+
+private:
+    // Beside the card state and the slot: the walks of a list read them together.
+    TActiviteType typeActivite_ = atInconnu;
+    std::uint8_t etatBrut_ = 0;  // 0 original, 1 superseded original, 2 modified copy
+    std::uint8_t typeHorsChamps_ = kHorsChampsAucun;
+
+public:
     std::int32_t Slot = -1;           // -1 any, 0 driver, 1 co-driver
     std::int32_t IDAuxiliaire = -1;
     std::int32_t IDPremiereVersion = -1;  // ID of the original of a modified copy
     bool Modifie = true;
+
+private:
+    bool avecKms_ = false;
+    std::int32_t kms_ = 0;
+
+public:
     TzemLecture* Lecture = nullptr;   // reading decoded from (not owned)
     std::string LieuDebut;
     std::string LieuFin;
@@ -203,16 +219,11 @@ private:
     bool FinRepos(TEventActivite* TEventActivite::*suivant) const;
 
     std::shared_ptr<IEventContext> contexte_;
-    TActiviteType typeActivite_ = atInconnu;
-    std::uint8_t etatBrut_ = 0;  // 0 original, 1 superseded original, 2 modified copy
     std::uint8_t reposType_ = kReposTypeAucun;
     std::uint8_t reposLieu_ = 0;
     bool reposModifManuelle_ = false;
     bool reposEquipage_ = false;
     bool attributsReposSaisis_ = false;
-    std::int32_t kms_ = 0;
-    bool avecKms_ = false;
-    std::uint8_t typeHorsChamps_ = kHorsChampsAucun;
 };
 
 // The class test asked most often, answered by the event itself.
