@@ -177,26 +177,94 @@ bool SyncFolder(const fs::path& folder) {
 
 void SetSyncObserver(std::function<void(const fs::path&)> observer) { SyncObserver() = std::move(observer); }
 
-std::string ReadFileBounded(const fs::path& path, std::size_t maxBytes) {
+namespace {
+
+// The whole file at the path, relative to the folder descriptor: one fstat, then one read of a
+// byte more than its size, which meets the end of a regular file that kept its size. Shown(): the
+// file's name in the errors.
+template <class Shown>
+FileContent ReadBounded(int folder, const char* path, std::size_t maxBytes, const Shown& shown) {
     const auto tooLarge = [&] {
-        return std::runtime_error(path.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
+        return std::runtime_error(shown() + " is larger than " + std::to_string(maxBytes) + " bytes");
     };
-    std::error_code error;
-    if (const std::uintmax_t size = fs::file_size(path, error); !error && size > maxBytes)
-        throw tooLarge();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot open " + path.string());
-    std::string bytes;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        if (bytes.size() + static_cast<std::size_t>(in.gcount()) > maxBytes)
-            throw tooLarge();
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+    const FileDescriptor fd(::openat(folder, path, O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        throw std::runtime_error("cannot open " + shown());
+    FileContent content;
+    std::size_t expected = 0;  // the size of a regular file
+    struct stat status {};
+    if (::fstat(fd.Get(), &status) == 0) {
+        content.ModifiedSeconds = status.st_mtim.tv_sec;
+        if (S_ISREG(status.st_mode)) {
+            if (static_cast<std::uintmax_t>(status.st_size) > maxBytes)
+                throw tooLarge();
+            expected = static_cast<std::size_t>(status.st_size);
+        }
     }
-    if (in.bad())
-        throw std::runtime_error("cannot read " + path.string());
-    return bytes;
+    std::string& bytes = content.Bytes;
+    std::size_t size = 0;
+    for (;;) {
+        const std::size_t wanted = size < expected ? expected + 1 : size + std::max<std::size_t>(size, 65536);
+        bytes.resize(std::min(wanted, maxBytes + 1));
+        const ssize_t count = ::read(fd.Get(), bytes.data() + size, bytes.size() - size);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            throw std::runtime_error("cannot read " + shown());
+        size += static_cast<std::size_t>(count);
+        if (size > maxBytes)
+            throw tooLarge();
+        // A regular file ends at a short read.
+        if (count == 0 || (expected > 0 && size >= expected && size < bytes.size())) {
+            bytes.resize(size);
+            return content;
+        }
+    }
+}
+
+}  // namespace
+
+std::string ReadFileBounded(const fs::path& path, std::size_t maxBytes) {
+    return ReadBounded(AT_FDCWD, path.c_str(), maxBytes, [&] { return path.string(); }).Bytes;
+}
+
+FolderFiles::FolderFiles(const fs::path& folder)
+    : folder_(folder), fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+FolderFiles::~FolderFiles() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+FileContent FolderFiles::Read(const std::string& name, std::size_t maxBytes) const {
+    const auto shown = [&] { return (folder_ / name).string(); };
+    if (fd_ < 0)
+        throw std::runtime_error("cannot open " + shown());
+    return ReadBounded(fd_, name.c_str(), maxBytes, shown);
+}
+
+std::vector<FolderEntry> ListFolder(const fs::path& folder) {
+    std::vector<FolderEntry> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        entries.push_back({it->path().filename().string(), it->is_regular_file(typeError)});
+    }
+    return entries;
+}
+
+std::string FileIdentity(const fs::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return {};
+    std::string identity;
+    for (const long long field : {static_cast<long long>(status.st_dev), static_cast<long long>(status.st_ino),
+                                  static_cast<long long>(status.st_size), static_cast<long long>(status.st_mtim.tv_sec),
+                                  static_cast<long long>(status.st_mtim.tv_nsec),
+                                  static_cast<long long>(status.st_ctim.tv_sec),
+                                  static_cast<long long>(status.st_ctim.tv_nsec)})
+        identity += std::to_string(field) + ' ';
+    return identity;
 }
 
 bool MakeFolders(const fs::path& folder) {

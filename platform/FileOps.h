@@ -2,10 +2,12 @@
 // File operations with the guarantees the stored files need: renames that never replace another
 // file, writes that land whole or not at all, reads with a size bound.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace karvelon::platform {
 
@@ -56,6 +58,43 @@ void SetSyncObserver(std::function<void(const std::filesystem::path&)> observer)
 
 // The whole file. std::runtime_error when it can't be read or is larger than maxBytes.
 std::string ReadFileBounded(const std::filesystem::path& path, std::size_t maxBytes);
+
+// A file read whole, and its time of last change in seconds since 1970 (UTC).
+struct FileContent {
+    std::string Bytes;
+    std::int64_t ModifiedSeconds = 0;
+};
+
+// The files of one folder read by name, the folder opened once: a file that keeps its size while
+// it is read costs one open, one fstat and one read.
+class FolderFiles {
+public:
+    // A folder that can't be opened fails every read.
+    explicit FolderFiles(const std::filesystem::path& folder);
+    ~FolderFiles();
+    FolderFiles(const FolderFiles&) = delete;
+    FolderFiles& operator=(const FolderFiles&) = delete;
+
+    // As ReadFileBounded reads the file of that name in the folder.
+    FileContent Read(const std::string& name, std::size_t maxBytes) const;
+
+private:
+    std::filesystem::path folder_;
+    int fd_;
+};
+
+// An entry of a folder and whether it is a regular file, as one listing gives them.
+struct FolderEntry {
+    std::string Name;
+    bool Regular = false;
+};
+// The entries of the folder in the order it lists them; nothing when it can't be read.
+std::vector<FolderEntry> ListFolder(const std::filesystem::path& folder);
+
+// What tells this version of the file from any other: its device, inode, size and times of
+// change, as a text; empty when the file can't be examined. A file replaced or written to since
+// gives another text.
+std::string FileIdentity(const std::filesystem::path& path);
 
 // Makes folder and its missing parents; false when it can't (an existing folder is success).
 bool MakeFolders(const std::filesystem::path& folder);

@@ -24,8 +24,10 @@ fs::path PlaceStub(const std::string& folder, const std::string& name) {
     return stub;
 }
 
+// The started stub has recorded its arguments; a loaded machine may take seconds to run it.
 bool WaitForArguments(const std::string& folder) {
-    for (int i = 0; i < 200 && !testing::ChildArguments(folder); ++i)
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!testing::ChildArguments(folder) && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return testing::ChildArguments(folder).has_value();
 }

@@ -573,11 +573,17 @@ void TModelXmlFilePersistence::Load(TModelSpace& space) {
 
 void TModelXmlFilePersistence::Save(const TModelSpace& space) {
     const std::filesystem::path path = platform::ResolveNoCase(fileName_);
+    std::string text = SaveModelSpaceToXml(space);
+    const std::string identite = platform::FileIdentity(path);
+    if (!identite.empty() && path == dernier_.Path && identite == dernier_.Identite && text == dernier_.Text)
+        return;  // written already, and untouched since
+    dernier_ = {};
     try {
-        platform::WriteFileAtomic(path, SaveModelSpaceToXml(space));
+        platform::WriteFileAtomic(path, text);
     } catch (const std::filesystem::filesystem_error& failure) {
         throw EModelError("enregistrement impossible : " + path.string() + " (" + failure.what() + ")");
     }
+    dernier_ = {path, std::move(text), platform::FileIdentity(path)};
 }
 
 }  // namespace karvelon

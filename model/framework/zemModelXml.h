@@ -59,7 +59,9 @@ std::string SaveModelSpaceToXml(const TModelSpace& space);
 void LoadModelSpaceFromXml(TModelSpace& space, std::string_view text, const TModelFileLimits& limits = {});
 
 // A space kept in one XML file. A missing file loads as an empty space; saving writes a
-// temporary file in the same folder and renames it into place.
+// temporary file in the same folder and renames it into place. A save whose text is the one this
+// persistence last wrote, to a file nobody replaced or touched since, writes nothing: the file
+// holds that text already.
 class TModelXmlFilePersistence final : public IModelPersistence {
 public:
     explicit TModelXmlFilePersistence(std::filesystem::path fileName);
@@ -68,7 +70,15 @@ public:
     void Save(const TModelSpace& space) override;  // EModelError when the file can't be written
 
 private:
+    // The file as a write left it: where it is, what it holds, and its identity on disk then.
+    struct TDernierEcrit {
+        std::filesystem::path Path;
+        std::string Text;
+        std::string Identite;
+    };
+
     std::filesystem::path fileName_;
+    TDernierEcrit dernier_;
 };
 
 }  // namespace karvelon

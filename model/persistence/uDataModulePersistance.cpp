@@ -296,13 +296,20 @@ int TDataModulePersistance::PrepareControleXMLFile(const std::string& fileName) 
 
 void TDataModulePersistance::RebuildControleRefList() {
     const std::filesystem::path folder = RepertoireControle();
-    RepareFichiersTMP(folder);
+    const platform::FolderFiles fichiers(folder);
     std::string illisibles;
-    for (const std::string& name : ListeFichiersXML(folder)) {
-        const std::filesystem::path file = folder / name;
-        int lieuType = -1;
+    for (const std::string& name : RepareEtListeFichiersXML(folder)) {
+        TControleNettoye controle;
+        TDateTime dateFichier = 0;
         try {
-            lieuType = karvelon::PrepareControleXMLFile(file);
+            const platform::FileContent content = fichiers.Read(name, kMaxModelFileBytes);
+            controle = NettoieControleXML(content.Bytes);
+            if (controle.Texte) {
+                platform::WriteFileAtomic(folder / name, *controle.Texte);
+                dateFichier = DateFichierLocale(folder / name);
+            } else {
+                dateFichier = DateLocaleSecondes(content.ModifiedSeconds);
+            }
         } catch (const std::exception& error) {
             illisibles += "\r\n" + name + " : " + error.what();
             continue;  // one bad file leaves the others listed
@@ -310,8 +317,8 @@ void TDataModulePersistance::RebuildControleRefList() {
         Etat().SetNomFichierEnAttente(name);
         TControleRef& ref = reference_.Create<TControleRef>();
         ref.SetFileName(name);
-        ref.SetFileDateHeure(DateFichierLocale(file));
-        ref.SetLieuType(lieuType);
+        ref.SetFileDateHeure(dateFichier);
+        ref.SetLieuType(controle.LieuType);
         TDateTime dateHeure = 0;
         if (!DateHeureNomFichierControle(name, dateHeure)) dateHeure = NowLocalDateTime();
         ref.SetDateHeureControle(dateHeure);

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -20,18 +22,7 @@ bool HasExtension(const std::string& name, const char* extension) {
     return name.size() >= 4 && platform::SameNameNoCase(name.substr(name.size() - 4), extension);
 }
 
-// Names of the folder's entries; directories too when wanted.
-std::vector<std::string> Entries(const std::filesystem::path& folder, bool regularOnly) {
-    std::vector<std::string> names;
-    std::error_code error;
-    std::filesystem::directory_iterator it(folder, error);
-    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        std::error_code typeError;
-        if (regularOnly && !it->is_regular_file(typeError)) continue;
-        names.push_back(it->path().filename().string());
-    }
-    return names;
-}
+bool EstXML(const platform::FolderEntry& entry) { return entry.Regular && HasExtension(entry.Name, ".XML"); }
 
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -77,16 +68,35 @@ bool RetireElement(std::string& line, const TElement& element) {
     return removed;
 }
 
+// Where the pattern first stands in the text from the position on; npos. The search runs memchr on
+// the pattern's byte at the anchor, one rarely met in a control file (an upper-case letter among
+// tags in lower case), and compares the pattern where it finds it.
+std::size_t Trouve(const std::string& text, std::string_view motif, std::size_t ancre, std::size_t from = 0) {
+    for (std::size_t at = from + ancre; at < text.size();) {
+        const void* found = std::memchr(text.data() + at, motif[ancre], text.size() - at);
+        if (found == nullptr) break;
+        at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+        const std::size_t debut = at - ancre;
+        if (text.compare(debut, motif.size(), motif) == 0) return debut;
+        ++at;
+    }
+    return std::string::npos;
+}
+
+constexpr std::string_view kSubLecture = "SubLecture";
+constexpr std::size_t kAncreSubLecture = 3;  // 'L'
+constexpr std::string_view kDebutLieuType = "<lieuType>";
+constexpr std::size_t kAncreLieuType = 5;  // 'T'
+
 // The kind of place of a text none of whose lines changes: only the lines with the element are read.
 int LieuTypeDuTexte(const std::string& text) {
-    static const std::string kStart = "<lieuType>";
     int lieuType = -1;
-    for (std::size_t at = text.find(kStart); at != std::string::npos;) {
+    for (std::size_t at = Trouve(text, kDebutLieuType, kAncreLieuType); at != std::string::npos;) {
         const std::size_t before = at == 0 ? std::string::npos : text.find_last_of("\r\n", at - 1);
         const std::size_t start = before == std::string::npos ? 0 : before + 1;
         const std::size_t end = text.find_first_of("\r\n", at);
         LitLieuType(text.substr(start, end == std::string::npos ? std::string::npos : end - start), lieuType);
-        at = end == std::string::npos ? end : text.find(kStart, end);
+        at = end == std::string::npos ? end : Trouve(text, kDebutLieuType, kAncreLieuType, end);
     }
     return lieuType;
 }
@@ -104,17 +114,38 @@ bool Digits(const std::string& text, std::size_t position, std::size_t count, in
 
 }  // namespace
 
-void RepareFichiersTMP(const std::filesystem::path& folder) {
-    for (const std::string& name : Entries(folder, false)) {
-        if (!HasExtension(name, ".TMP") || platform::IsAtomicWriteTemporary(name)) continue;
-        const std::string xml = name.substr(0, name.size() - 3) + "XML";
-        platform::RenameNoReplace(folder / name, folder / xml);
+namespace {
+
+// Renames the temporaries of the listing that are not an interrupted save's; the XML files they
+// became, in the listing's order.
+std::vector<std::string> RepareTMP(const std::filesystem::path& folder, const std::vector<platform::FolderEntry>& entries) {
+    std::vector<std::string> repares;
+    for (const platform::FolderEntry& entry : entries) {
+        if (!HasExtension(entry.Name, ".TMP") || platform::IsAtomicWriteTemporary(entry.Name)) continue;
+        const std::string xml = entry.Name.substr(0, entry.Name.size() - 3) + "XML";
+        if (platform::RenameNoReplace(folder / entry.Name, folder / xml) && entry.Regular) repares.push_back(xml);
     }
+    return repares;
 }
 
+}  // namespace
+
+void RepareFichiersTMP(const std::filesystem::path& folder) { RepareTMP(folder, platform::ListFolder(folder)); }
+
 std::vector<std::string> ListeFichiersXML(const std::filesystem::path& folder) {
-    std::vector<std::string> names = Entries(folder, true);
-    std::erase_if(names, [](const std::string& name) { return !HasExtension(name, ".XML"); });
+    std::vector<std::string> names;
+    for (const platform::FolderEntry& entry : platform::ListFolder(folder))
+        if (EstXML(entry)) names.push_back(entry.Name);
+    return names;
+}
+
+std::vector<std::string> RepareEtListeFichiersXML(const std::filesystem::path& folder) {
+    const std::vector<platform::FolderEntry> entries = platform::ListFolder(folder);
+    std::vector<std::string> names;
+    names.reserve(entries.size());
+    for (const platform::FolderEntry& entry : entries)
+        if (EstXML(entry)) names.push_back(entry.Name);
+    for (std::string& xml : RepareTMP(folder, entries)) names.push_back(std::move(xml));
     return names;
 }
 
@@ -137,23 +168,28 @@ bool RetireElementsObsoletes(std::string& line) {
     return removed;
 }
 
-int PrepareControleXMLFile(const std::filesystem::path& fileName) {
-    const std::string text = platform::ReadFileBounded(fileName, kMaxModelFileBytes);
-    if (text.find("SubLecture") == std::string::npos) return LieuTypeDuTexte(text);  // nothing to remove
+TControleNettoye NettoieControleXML(const std::string& text) {
+    if (Trouve(text, kSubLecture, kAncreSubLecture) == std::string::npos)
+        return {LieuTypeDuTexte(text), std::nullopt};  // nothing to remove
     // Lines as a text list reads them: ended by CR LF, LF or CR.
     std::vector<std::string> lines = SplitSignatureLines(text);
-    int lieuType = -1;
+    TControleNettoye result{-1, std::nullopt};
     bool removed = false;
     for (std::string& line : lines) {
-        LitLieuType(line, lieuType);
+        LitLieuType(line, result.LieuType);
         removed = RetireElementsObsoletes(line) || removed;
     }
     if (removed) {
-        std::string text;
-        for (const std::string& line : lines) text += line + "\r\n";
-        platform::WriteFileAtomic(fileName, text);
+        std::string& cleaned = result.Texte.emplace();
+        for (const std::string& line : lines) cleaned += line + "\r\n";
     }
-    return lieuType;
+    return result;
+}
+
+int PrepareControleXMLFile(const std::filesystem::path& fileName) {
+    const TControleNettoye controle = NettoieControleXML(platform::ReadFileBounded(fileName, kMaxModelFileBytes));
+    if (controle.Texte) platform::WriteFileAtomic(fileName, *controle.Texte);
+    return controle.LieuType;
 }
 
 bool DateHeureNomFichierControle(const std::string& fileName, TDateTime& dateHeure) {
@@ -169,8 +205,13 @@ bool DateHeureNomFichierControle(const std::string& fileName, TDateTime& dateHeu
 TDateTime DateFichierLocale(const std::filesystem::path& fileName) {
     struct stat status {};
     if (::stat(fileName.c_str(), &status) != 0) return 0;
+    return DateLocaleSecondes(status.st_mtim.tv_sec);
+}
+
+TDateTime DateLocaleSecondes(std::int64_t seconds) {
+    const auto time = static_cast<std::time_t>(seconds);
     std::tm local{};
-    if (localtime_r(&status.st_mtim.tv_sec, &local) == nullptr) return 0;
+    if (localtime_r(&time, &local) == nullptr) return 0;
     return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
            EncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59));
 }

@@ -20,6 +20,8 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
 std::string TestChildProgram() { return KARVELON_TEST_CHILD; }
 
 std::optional<std::vector<std::string>> ChildArguments(const std::string& folder) {
+    if (!std::filesystem::exists(std::filesystem::path(folder) / "REPORT.TXT"))
+        return std::nullopt;
     const std::optional<std::string> bytes = ReadWhole(std::filesystem::path(folder) / "ARGS.TXT");
     if (!bytes)
         return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 // The test child: a program the tests start in place of outside programs. It records its
 // arguments and a report in its current folder, then follows the lines of CHILD.TXT there
-// ("copy FROM TO", "fd N", "sleep MS", "out TEXT", "err TEXT", "outs N", "cat FILE",
+// ("copy FROM TO", "fd N", "sleep MS", "await FILE", "out TEXT", "err TEXT", "outs N", "cat FILE",
 // "signal N", "exit N"; see child/TestChild.cpp).
 #include <sys/stat.h>
 
@@ -15,7 +15,8 @@ namespace karvelon::testing {
 // Full name of the child program.
 std::string TestChildProgram();
 
-// The arguments the child recorded in folder; nothing when it has not run there.
+// The arguments the child recorded in folder; nothing when it has not run there, or while it is
+// still writing them (its report, written after them, is not there yet).
 std::optional<std::vector<std::string>> ChildArguments(const std::string& folder);
 
 // The child's report in folder, key to value ("folder", "stdout", "nice", "fdN").

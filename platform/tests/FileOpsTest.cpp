@@ -1,6 +1,9 @@
 #include "platform/FileOps.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <iterator>
@@ -135,6 +138,42 @@ TEST(ReadFileBounded, RefusesLargerFiles) {
     EXPECT_EQ(ReadFileBounded(folder.File("f.bin"), 100).size(), 100u);
     EXPECT_THROW(ReadFileBounded(folder.File("f.bin"), 99), std::runtime_error);
     EXPECT_THROW(ReadFileBounded(folder.File("none"), 99), std::runtime_error);
+}
+
+// Files of every size around the read's own steps, read whole by path and through their folder,
+// with the time of their last change; the bound and the missing files as ReadFileBounded has them.
+TEST(FolderFiles, ReadsWholeFilesWithTheirTimes) {
+    TempFolder folder;
+    FolderFiles files(folder.Path());
+    for (const std::size_t size : {0u, 1u, 4095u, 65536u, 65537u, 200000u}) {
+        std::string bytes(size, 'x');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 26);
+        const std::string name = "f" + std::to_string(size);
+        folder.WriteFile(name, bytes);
+        const FileContent content = files.Read(name, 200000);
+        EXPECT_EQ(content.Bytes, bytes) << size;
+        EXPECT_EQ(ReadFileBounded(folder.File(name), 200000), bytes) << size;
+        struct stat status {};
+        ASSERT_EQ(::stat(folder.File(name).c_str(), &status), 0);
+        EXPECT_EQ(content.ModifiedSeconds, status.st_mtim.tv_sec);
+    }
+    EXPECT_THROW(files.Read("f65537", 65536), std::runtime_error);
+    EXPECT_THROW(files.Read("none", 10), std::runtime_error);
+    EXPECT_THROW(FolderFiles(folder.File("none")).Read("f1", 10), std::runtime_error);
+}
+
+TEST(ListFolder, GivesEachEntryWithItsType) {
+    TempFolder folder;
+    folder.WriteFile("a.txt", "a");
+    folder.WriteFile("sub/b.txt", "b");
+    std::vector<FolderEntry> entries = ListFolder(folder.Path());
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; });
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].Name, "a.txt");
+    EXPECT_TRUE(entries[0].Regular);
+    EXPECT_EQ(entries[1].Name, "sub");
+    EXPECT_FALSE(entries[1].Regular);
+    EXPECT_TRUE(ListFolder(folder.File("none")).empty());
 }
 
 TEST(MakeFolders, MakesParentsAndAcceptsExisting) {

@@ -179,13 +179,15 @@ ProcessStart PipedStart(Output& output) {
 TEST(ProcessOutput, LinesOfBothOutputsArriveInOrderWhileItRunsAndTheEndIsSeenWithoutWaiting) {
     TempFolder folder;
     Output output;
-    auto process = StartChild(folder, "out un\nerr deux\nout trois\nsleep 1500\nerr quatre\nexit 3\n",
+    auto process = StartChild(folder, "out un\nerr deux\nout trois\nawait GO\nerr quatre\nexit 3\n",
                               PipedStart(output));
     ASSERT_TRUE(process);
-    // Polled as a user interface's timer would: the first lines come before the end.
+    // Polled as a user interface's timer would: the first lines come before the end, which waits
+    // for the test's go-ahead however slow the machine is.
     while (output.lines.size() < 3 && !process->HasEnded())
         std::this_thread::sleep_for(milliseconds(10));
     EXPECT_FALSE(process->HasEnded());
+    folder.WriteFile("GO", "");
     while (!process->HasEnded())
         std::this_thread::sleep_for(milliseconds(10));
     output.running = false;

@@ -82,14 +82,20 @@ std::vector<std::string> TmuxSession::Screen() const {
 }
 
 bool TmuxSession::WaitFor(const std::string& text, std::chrono::milliseconds limit) const {
+    return ScreenWith(text, limit).has_value();
+}
+
+std::optional<std::vector<std::string>> TmuxSession::ScreenWith(const std::string& text,
+                                                                std::chrono::milliseconds limit) const {
     const auto end = std::chrono::steady_clock::now() + limit;
     do {
-        for (const std::string& line : Screen())
+        std::vector<std::string> screen = Screen();
+        for (const std::string& line : screen)
             if (line.find(text) != std::string::npos)
-                return true;
+                return screen;
         std::this_thread::sleep_for(kPas);
     } while (std::chrono::steady_clock::now() < end);
-    return false;
+    return std::nullopt;
 }
 
 void TmuxSession::SendKeys(const std::vector<std::string>& keys) const {

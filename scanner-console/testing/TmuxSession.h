@@ -29,6 +29,10 @@ public:
     std::vector<std::string> Screen() const;
     // Waits until a line of the screen holds the text; false after the limit.
     bool WaitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
+    // The same, giving the screen read that held it: what stands beside the text then, however
+    // soon the program draws something else.
+    std::optional<std::vector<std::string>> ScreenWith(const std::string& text,
+                                                       std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
     // Keys by tmux's names ("Escape", "Space", "Up") or as plain characters.
     void SendKeys(const std::vector<std::string>& keys) const;
     // The program's exit code once it has ended; nothing when it still runs after the limit.

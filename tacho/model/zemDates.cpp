@@ -140,13 +140,6 @@ DateSettings& GetDateSettings() {
     return settings;
 }
 
-int CompareDateTime(TDateTime a, TDateTime b) {
-    if (std::fabs(a - b) < kOneMilliSecond) return 0;
-    return a < b ? -1 : 1;
-}
-
-bool SameDateTime(TDateTime a, TDateTime b) { return std::fabs(a - b) < kOneSecond; }
-
 TDateTime OverlapDuration(TDateTime start1, TDateTime end1, TDateTime start2, TDateTime end2) {
     return std::min(end1, end2) - std::max(start1, start2);
 }

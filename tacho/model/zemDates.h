@@ -1,5 +1,6 @@
 #pragma once
 // Instants, local time and summer time, date helpers and duration texts.
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -57,8 +58,13 @@ private:
     DateSettings saved_;
 };
 
-int CompareDateTime(TDateTime a, TDateTime b);  // -1, 0, 1 with a 1 ms tolerance
-bool SameDateTime(TDateTime a, TDateTime b);     // less than one second apart
+// -1, 0, 1 with a 1 ms tolerance (inline: the event lists compare dates in every walk).
+inline int CompareDateTime(TDateTime a, TDateTime b) {
+    if (std::fabs(a - b) < kOneMilliSecond) return 0;
+    return a < b ? -1 : 1;
+}
+// Less than one second apart.
+inline bool SameDateTime(TDateTime a, TDateTime b) { return std::fabs(a - b) < kOneSecond; }
 TDateTime OverlapDuration(TDateTime start1, TDateTime end1, TDateTime start2, TDateTime end2);
 
 TDateTime LastSundayOfMonth(int year, int month);

@@ -209,7 +209,7 @@ bool AvantStable(const TPlace& a, const TPlace& b) {
 // entries without a search.
 class TEnsembleEvenements {
 public:
-    explicit TEnsembleEvenements(const std::vector<TEventZEM*>& events) : events_(events) {
+    explicit TEnsembleEvenements(std::vector<TEventZEM*> events) : events_(std::move(events)) {
         std::sort(events_.begin(), events_.end());
         for (const TEventZEM* event : events_) bits_[Hash(event)] = true;
     }
@@ -345,6 +345,10 @@ void TEventList::Sort() {
 }
 
 void TEventList::SortMoved(const std::vector<TEventZEM*>& moved) {
+    if (moved.empty()) {  // the list is in order
+        sorted_ = true;
+        return;
+    }
     const TEnsembleEvenements given(moved);
     std::vector<TPlace> out;          // the events given, with their index
     std::vector<std::size_t> places;  // the index of each entry kept in order
@@ -422,25 +426,37 @@ void TEventList::HandOverFrom(TEventList& source, bool KeepFinRepos) {
         throw EListError("Les événements d'une autre liste ne peuvent être repris");
     // Every copy is made, and every rest end read, before any event leaves the source or starts
     // again: an activity's rest end reads its neighbours there.
-    std::vector<std::unique_ptr<TEventZEM>> events(source.items_.size());
-    std::vector<char> finRepos(KeepFinRepos ? events.size() : 0);
-    for (std::size_t i = 0; i < events.size(); ++i) {
+    enum : std::uint8_t { kCopie, kRepris, kReprisFinRepos };
+    const std::size_t count = source.items_.size();
+    std::vector<std::unique_ptr<TEventZEM>> copies;  // of the events not taken over, in order
+    std::vector<std::uint8_t> devenir(count, kCopie);  // of each event of the source
+    for (std::size_t i = 0; i < count; ++i) {
         const TEventZEM* event = source.items_[i];
-        if (event == nullptr || !event->IsCloneCopy())
-            events[i] = CopyOf(event, KeepFinRepos);
-        else if (KeepFinRepos && event->IsActivite())
-            finRepos[i] = static_cast<const TEventActivite*>(event)->IsFinRepos();
+        if (event == nullptr || !event->IsCloneCopy()) {
+            copies.push_back(CopyOf(event, KeepFinRepos));
+            continue;
+        }
+        const bool finRepos =
+            KeepFinRepos && event->IsActivite() && static_cast<const TEventActivite*>(event)->IsFinRepos();
+        devenir[i] = finRepos ? kReprisFinRepos : kRepris;
     }
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        if (events[i] || !source.items_[i]) continue;
-        events[i].reset(std::exchange(source.items_[i], nullptr));
-        events[i]->StartAsCopy();
-        if (KeepFinRepos && events[i]->IsActivite())
-            GarderFinRepos(static_cast<TEventActivite&>(*events[i]), finRepos[i] != 0);
+    items_.reserve(items_.size() + count);  // nothing throws once events move
+    auto copie = copies.begin();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (devenir[i] == kCopie) {
+            items_.push_back(Adopt(*copie));
+            (copie++)->release();
+            continue;
+        }
+        TEventZEM* event = std::exchange(source.items_[i], nullptr);
+        event->StartAsCopy();
+        if (KeepFinRepos && event->IsActivite())
+            GarderFinRepos(static_cast<TEventActivite&>(*event), devenir[i] == kReprisFinRepos);
+        event->Owner = this;
+        items_.push_back(event);
     }
-    source.Clear();
-    items_.reserve(items_.size() + events.size());
-    for (auto& event : events) Add(std::move(event));
+    sorted_ = false;
+    source.Clear();  // the events copied
 }
 
 void TEventList::CopyPeriodEvents(TEventClass EventClass, TEventList& destination, TDateTime Start,
@@ -492,6 +508,7 @@ bool TEventList::MatchDonneesBrutes(const TEventActivite& activite, bool Brutes)
 
 std::vector<TEventActivite*> TEventList::ActivitesDuSlot(std::int32_t slot) const {
     std::vector<TEventActivite*> activites;
+    activites.reserve(items_.size());
     for (TEventZEM* event : items_)
         if (auto* a = ClassCast<TEventActivite>(event); a != nullptr && (slot == -1 || a->Slot == slot || a->Slot == -1))
             activites.push_back(a);
@@ -500,16 +517,16 @@ std::vector<TEventActivite*> TEventList::ActivitesDuSlot(std::int32_t slot) cons
 
 void TEventList::RemoveEvents(const std::vector<TEventZEM*>& events) {
     if (events.empty()) return;
-    std::vector<TEventZEM*> doomed;
+    std::vector<TEventZEM*> given;
+    given.reserve(events.size());
     for (TEventZEM* event : events)
-        if (event != nullptr) doomed.push_back(event);
-    std::sort(doomed.begin(), doomed.end());
-    doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+        if (event != nullptr) given.push_back(event);
     std::vector<TEventZEM*> removed;
-    removed.reserve(doomed.size());  // before anything moves: nothing throws once entries move
+    removed.reserve(given.size());  // before anything moves: nothing throws once entries move
+    const TEnsembleEvenements doomed(std::move(given));
     std::size_t kept = 0;
     for (TEventZEM* event : items_) {
-        if (std::binary_search(doomed.begin(), doomed.end(), event))
+        if (doomed.Contains(event))
             removed.push_back(event);
         else
             items_[kept++] = event;

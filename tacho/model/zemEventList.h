@@ -23,6 +23,7 @@
 namespace karvelon {
 
 class TID1BList;
+struct TEvenementsParClasse;
 
 // Cursor of a search through an event list (kept by the caller; the list does not remember it).
 struct TFindEvent {
@@ -65,6 +66,8 @@ public:
         return items_[static_cast<std::size_t>(index)];
     }
     int GetCount() const override { return static_cast<int>(items_.size()); }
+    // The entry at the index, unchecked and without a virtual call: for the walks of the list.
+    TEventZEM* At(int index) const { return items_[static_cast<std::size_t>(index)]; }
     int Size() const { return GetCount(); }
     int IndexOf(const TEventZEM* event) const override;  // -1 when absent
     // True when the identity belongs to the list's identity list (shared by its events).
@@ -230,10 +233,13 @@ private:
     void Free(TEventZEM* event) const;         // only an owning list frees
     TEventZEM* Search(TFindEvent& find, const TEventClass& EventClass,
                       const TZemEventFilterRef& filter, int step) const;
-    // Steps of PrepareActivites without the sort that the list, in order already, does not need.
-    void CouperAuxConditions(bool enOrdre);
-    bool CouperAuxCoupures(std::int32_t slot);  // true when an activity was cut
-    void RepartirKmsVU(std::int32_t slot);
+    // Steps of PrepareActivites without the sort that the list, in order already, does not need,
+    // reading the other events from their classes gathered in list order.
+    void CouperAuxPlaces(std::int32_t slot, bool Brutes, bool IsVehicule, const TEvenementsParClasse& classes);
+    void CouperAuxConditions(bool enOrdre, std::unique_ptr<TEvenementsParClasse>& classes);
+    bool CouperAuxCoupures(std::int32_t slot, const TEvenementsParClasse& classes);  // true when an activity was cut
+    void RepartirKmsCarte(const TEvenementsParClasse& classes);
+    void RepartirKmsVU(std::int32_t slot, const TEvenementsParClasse& classes);
     TEventActivite* LastActiviteEnd(const TZemEventFilterRef& filter) const;
     // The last activity other than a rest without card, else the last activity.
     const TEventActivite* LastActiviteCertaine() const;

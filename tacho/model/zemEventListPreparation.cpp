@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tacho/model/zemEventList.h"
+#include "tacho/model/zemEventListClasses.h"
 #include "tacho/model/zemLecture.h"
 
 namespace karvelon {
@@ -52,18 +53,17 @@ TEventActivite& Couper(TEventList& list, int index, TEventActivite& p, TDateTime
     return *piece;
 }
 
-using TCoupable = std::function<bool(const TEventActivite&)>;
-using TApresCoupe = std::function<void(TEventActivite& q, TEventActivite& p)>;
-
 // For each instant in ascending order, cuts the first activity from a running index on that
-// spans it and that the test accepts. The list must be sorted; it is sorted again after.
-void CouperAuxInstants(TEventList& list, const std::vector<TDateTime>& instants, const TCoupable& coupable,
-                       const TApresCoupe& apres) {
+// spans it and that the test accepts, then calls apres(first piece, activity). The list must be
+// sorted; it is sorted again after.
+template <class Coupable, class ApresCoupe>
+void CouperAuxInstants(TEventList& list, const std::vector<TDateTime>& instants, const Coupable& coupable,
+                       const ApresCoupe& apres) {
     std::vector<TEventZEM*> moved;  // the activities cut and their first pieces
     int i = 0;
     for (const TDateTime v : instants) {
         for (; i < list.GetCount(); ++i) {
-            TEventZEM* event = list.GetItem(i);
+            TEventZEM* event = list.At(i);
             if (event == nullptr) continue;
             if (CompareDateTime(event->GetstartDateGMT() + kOneSecond, v) == 1) {
                 if (i > 0) --i;
@@ -172,7 +172,7 @@ void InsererCoupure(TEventList& list, TEventActivite& activite, const TEventZEM&
 // Ferry or train from index i on: the rests up to the first other activity are marked FT.
 void MarquerFerryTrain(TEventList& list, int i) {
     for (; i < list.GetCount(); ++i) {
-        auto* a = ClassCast<TEventActivite>(list.GetItem(i));
+        auto* a = ClassCast<TEventActivite>(list.At(i));
         if (a == nullptr) continue;
         if (!EstRepos(*a)) return;
         a->SetTypeHorsChamps(kHorsChampsFT);
@@ -181,7 +181,7 @@ void MarquerFerryTrain(TEventList& list, int i) {
 
 void MarquerHorsChamps(TEventList& list, int from, int to) {
     for (int k = from; k <= to; ++k)
-        if (auto* a = ClassCast<TEventActivite>(list.GetItem(k))) a->SetTypeHorsChamps(kHorsChampsHC);
+        if (auto* a = ClassCast<TEventActivite>(list.At(k))) a->SetTypeHorsChamps(kHorsChampsHC);
 }
 
 // Out-of-scope and ferry/train marks from the specific conditions (in their list order) over
@@ -194,7 +194,7 @@ void MarquerConditions(TEventList& list, const std::vector<const TEventSpecificC
         const TDateTime t = sc->GetstartDateGMT();
         const std::int32_t type = sc->specificConditionType;
         for (; i < list.GetCount(); ++i) {
-            const TEventZEM* event = list.GetItem(i);
+            const TEventZEM* event = list.At(i);
             if (event == nullptr) continue;
             if (CompareDateTime(event->GetstartDateGMT(), t + kOneSecond) == 1) {
                 if (type == 1 && debutHorsChamps == 0) {
@@ -222,9 +222,9 @@ void MarquerConditions(TEventList& list, const std::vector<const TEventSpecificC
 
 // Vehicle-unit slot: the end date stops at the midnight after the last daily odometer; without
 // an end date the last activity of the list, still without duration, goes.
-TDateTime PreparerFinVehicule(TEventList& list, TDateTime endDate) {
+TDateTime PreparerFinVehicule(TEventList& list, const TEvenementsParClasse& classes, TDateTime endDate) {
     TFindEvent find;
-    if (const auto* k = list.FindLastOf<TEventKilometrage>(find)) {
+    if (const TEventKilometrage* k = classes.dernierKilometrage) {
         const TDateTime minuit = std::trunc(k->GetstartDateGMT()) + 1;
         if (CompareDateTime(minuit, endDate) == -1) endDate = minuit;
     }
@@ -242,34 +242,115 @@ void FinirCarte(TEventList& list) {
     if (auto* last = list.FindLastOf<TEventActivite>(find); last != nullptr && last->EtatCarte == 1)
         last->CarteEncoreInseree = true;
     for (int i = list.GetCount() - 1; i >= 0; --i)
-        if (const auto* a = ClassCast<TEventActivite>(list.GetItem(i));
+        if (const auto* a = ClassCast<TEventActivite>(list.At(i));
             a != nullptr && CompareDateTime(a->duration, 0) == 0)
             list.Delete(i);
+}
+
+// Marks where the blocks of consecutive speed records (in list order) begin and end.
+void MarquerBlocsVitesse(const std::vector<TEventVitesse*>& vitesses) {
+    TEventVitesse* p = nullptr;
+    for (TEventVitesse* n : vitesses) {
+        if (p == nullptr) {
+            n->DebutBloc = true;
+        } else if (!SameDateTime(n->GetstartDateGMT(), p->GetendDateGMT())) {
+            p->FinBloc = true;
+            n->DebutBloc = true;
+        }
+        p = n;
+    }
+    if (p != nullptr) p->FinBloc = true;
+}
+
+// The state of the activities of the slot (read in list order) once their overlaps are shifted;
+// the activities it removes leave the list and the walk's activities.
+TEtatActivite EtatActivite(TEventList& list, std::int32_t slot, TActivites& activites) {
+    TEtatActivite result = eaOk;
+    std::vector<TEventZEM*> doomed;
+    std::size_t k = 1;  // index of B
+    TEventActivite* a = activites.At(0);
+    TEventActivite* b = a != nullptr ? activites.At(k) : nullptr;
+    while (a != nullptr && b != nullptr) {
+        if (CompareDateTime(a->GetstartDateGMT(), b->GetstartDateGMT()) == -1) {
+            a = b;
+            b = activites.At(++k);
+            continue;
+        }
+        if (a->EtatCarte == 2 && b->EtatCarte == 1) {
+            if (result == eaOk) result = eaChevauchement;
+        } else if (result == eaOk || result == eaChevauchement) {
+            result = eaErreurIntegrite;
+        }
+        TDateTime s = a->GetstartDateGMT() - b->GetstartDateGMT() + kOneMinute;
+        if (s > kOneHour) {
+            if (!CollecterJusqua(activites, k, a, b, a->GetstartDateGMT(), doomed)) return eaErreurIntegrite;
+            s = 0;
+        }
+        DecalerChevauchement(activites, k, b, s);
+        a = b;
+        b = activites.At(++k);
+    }
+    if (doomed.empty()) return result;
+    list.RemoveEvents(doomed);
+    activites = TActivites(list.ActivitesDuSlot(slot));
+    return result;
+}
+
+void DecalerUneHeure(const TActivites& activites) {
+    std::size_t k = 1;  // index of B
+    TEventActivite* a = activites.At(0);
+    TEventActivite* b = a != nullptr ? activites.At(k) : nullptr;
+    while (a != nullptr && b != nullptr) {
+        if (CompareDateTime(a->GetstartDateLocal(), b->GetstartDateLocal()) != -1) {
+            while (a != nullptr && b != nullptr) {
+                if (b->GetstartDateGMT() - a->GetstartDateGMT() > kHuitHeures && EstRepos(*a)) break;
+                b->SetstartDateGMT(b->GetstartDateGMT() + kOneHour);
+                a = b;
+                b = activites.At(++k);
+            }
+        }
+        a = b;
+        b = b != nullptr ? activites.At(++k) : nullptr;
+    }
 }
 
 }  // namespace
 
 void TEventList::PrepareActivites(std::int32_t slot, TzemLecture& lecture, TDateTime EndDate) {
-    if (slot != -1) EndDate = PreparerFinVehicule(*this, EndDate);
+    // The other events in the order of the list, gathered when first read and again after a sort:
+    // until then only activities leave the list.
+    std::unique_ptr<TEvenementsParClasse> classes;
+    const auto rassembler = [&] { classes = std::make_unique<TEvenementsParClasse>(items_); };
+    if (slot != -1) {
+        rassembler();
+        EndDate = PreparerFinVehicule(*this, *classes, EndDate);
+    }
     RemoveDoublonsActivite(slot, false);
     MarkCardSessions(slot, false);
-    lecture.EtatActivite = ComputeEtatActivite(slot);
+    TActivites activites(ActivitesDuSlot(slot));
+    lecture.EtatActivite = EtatActivite(*this, slot, activites);
     const bool ordonnees = lecture.EtatActivite == eaOk || lecture.EtatActivite == eaChevauchement;
     if (ordonnees) {
-        ShiftOverlapsOneHour(slot);
+        DecalerUneHeure(activites);
         Sort();
+        rassembler();
+    } else if (!classes) {
+        rassembler();
     }
     CompleteActiviteDurations(slot, false, EndDate);
-    if (ordonnees) CutAtPlacesAndVehicles(slot, false, lecture.GetTypeProprietaire() == tpVehicule);
+    if (ordonnees) CouperAuxPlaces(slot, false, lecture.GetTypeProprietaire() == tpVehicule, *classes);
     // From here on each step leaves the list in order.
-    CouperAuxConditions(ordonnees);
+    CouperAuxConditions(ordonnees, classes);
     if (slot == -1) FinirCarte(*this);
-    if (CouperAuxCoupures(slot)) Sort();
+    if (CouperAuxCoupures(slot, *classes)) {
+        Sort();
+        rassembler();
+    }
     if (slot == -1)
-        RepartitionKmsCarte();
+        RepartirKmsCarte(*classes);
     else
-        RepartirKmsVU(slot);
-    MarkVitesseBlocks(slot);
+        RepartirKmsVU(slot, *classes);
+    MarquerBlocsVitesse(classes->vitesses);
     MarkContextChanges(slot);
 }
 
@@ -281,16 +362,16 @@ void TEventList::RemoveDoublonsActivite(std::int32_t slot, bool Brutes) {
         return a;
     };
     int r = GetCount() - 1;
-    while (r >= 0 && duSlot(GetItem(r)) == nullptr) --r;
+    while (r >= 0 && duSlot(At(r)) == nullptr) --r;
     if (r < 0) return;
-    TEventActivite* reference = duSlot(GetItem(r));
+    TEventActivite* reference = duSlot(At(r));
     std::vector<int> doublons;  // descending indexes
     const auto supprimer = [&] {
         for (int index : doublons) Delete(index);
         doublons.clear();
     };
     for (int i = r - 1; i >= 0; --i) {
-        TEventActivite* p = duSlot(GetItem(i));
+        TEventActivite* p = duSlot(At(i));
         if (p == nullptr) continue;
         if (CompareDateTime(p->GetstartDateGMT(), reference->GetstartDateGMT()) == 0 &&
             p->EtatCarte == reference->EtatCarte) {
@@ -325,53 +406,12 @@ void TEventList::MarkCardSessions(std::int32_t slot, bool Brutes) {
 }
 
 TEtatActivite TEventList::ComputeEtatActivite(std::int32_t slot) {
-    TEtatActivite result = eaOk;
-    std::vector<TEventZEM*> doomed;
-    const TActivites activites(ActivitesDuSlot(slot));
-    std::size_t k = 1;  // index of B
-    TEventActivite* a = activites.At(0);
-    TEventActivite* b = a != nullptr ? activites.At(k) : nullptr;
-    while (a != nullptr && b != nullptr) {
-        if (CompareDateTime(a->GetstartDateGMT(), b->GetstartDateGMT()) == -1) {
-            a = b;
-            b = activites.At(++k);
-            continue;
-        }
-        if (a->EtatCarte == 2 && b->EtatCarte == 1) {
-            if (result == eaOk) result = eaChevauchement;
-        } else if (result == eaOk || result == eaChevauchement) {
-            result = eaErreurIntegrite;
-        }
-        TDateTime s = a->GetstartDateGMT() - b->GetstartDateGMT() + kOneMinute;
-        if (s > kOneHour) {
-            if (!CollecterJusqua(activites, k, a, b, a->GetstartDateGMT(), doomed)) return eaErreurIntegrite;
-            s = 0;
-        }
-        DecalerChevauchement(activites, k, b, s);
-        a = b;
-        b = activites.At(++k);
-    }
-    RemoveEvents(doomed);
-    return result;
+    TActivites activites(ActivitesDuSlot(slot));
+    return EtatActivite(*this, slot, activites);
 }
 
 void TEventList::ShiftOverlapsOneHour(std::int32_t slot) {
-    const TActivites activites(ActivitesDuSlot(slot));
-    std::size_t k = 1;  // index of B
-    TEventActivite* a = activites.At(0);
-    TEventActivite* b = a != nullptr ? activites.At(k) : nullptr;
-    while (a != nullptr && b != nullptr) {
-        if (CompareDateTime(a->GetstartDateLocal(), b->GetstartDateLocal()) != -1) {
-            while (a != nullptr && b != nullptr) {
-                if (b->GetstartDateGMT() - a->GetstartDateGMT() > kHuitHeures && EstRepos(*a)) break;
-                b->SetstartDateGMT(b->GetstartDateGMT() + kOneHour);
-                a = b;
-                b = activites.At(++k);
-            }
-        }
-        a = b;
-        b = b != nullptr ? activites.At(++k) : nullptr;
-    }
+    DecalerUneHeure(TActivites(ActivitesDuSlot(slot)));
 }
 
 void TEventList::CompleteActiviteDurations(std::int32_t slot, bool Brutes, TDateTime EndDate) {
@@ -387,15 +427,19 @@ void TEventList::CompleteActiviteDurations(std::int32_t slot, bool Brutes, TDate
 }
 
 void TEventList::CutAtPlacesAndVehicles(std::int32_t slot, bool Brutes, bool IsVehicule) {
+    CouperAuxPlaces(slot, Brutes, IsVehicule, TEvenementsParClasse(items_));
+}
+
+void TEventList::CouperAuxPlaces(std::int32_t slot, bool Brutes, bool IsVehicule,
+                                 const TEvenementsParClasse& classes) {
     std::vector<TDateTime> instants;
-    for (const TEventZEM* event : items_) {
-        if (ClassCast<TEventPlaceRecord>(event) != nullptr) {
-            instants.push_back(event->GetstartDateGMT());
-        } else if (!IsVehicule && ClassCast<TEventVehicleUsed>(event) != nullptr) {
-            instants.push_back(event->GetstartDateGMT());
-            instants.push_back(event->GetendDateGMT());
+    instants.reserve(classes.places.size() + (IsVehicule ? 0 : 2 * classes.vehicules.size()));
+    for (const TEventPlaceRecord* place : classes.places) instants.push_back(place->GetstartDateGMT());
+    if (!IsVehicule)
+        for (const TEventVehicleUsed* usage : classes.vehicules) {
+            instants.push_back(usage->GetstartDateGMT());
+            instants.push_back(usage->GetendDateGMT());
         }
-    }
     instants = InstantsUniques(std::move(instants));
     Sort();
     CouperAuxInstants(
@@ -404,18 +448,23 @@ void TEventList::CutAtPlacesAndVehicles(std::int32_t slot, bool Brutes, bool IsV
         [](TEventActivite&, TEventActivite&) {});
 }
 
-void TEventList::CutAtSpecificConditions() { CouperAuxConditions(false); }
+void TEventList::CutAtSpecificConditions() {
+    auto classes = std::make_unique<TEvenementsParClasse>(items_);
+    CouperAuxConditions(false, classes);
+}
 
-void TEventList::CouperAuxConditions(bool enOrdre) {
-    std::vector<const TEventSpecificCondition*> conditions;
+// The conditions are read in the order of the list before its sort: with enOrdre false the
+// classes are gathered again once the list is sorted.
+void TEventList::CouperAuxConditions(bool enOrdre, std::unique_ptr<TEvenementsParClasse>& classes) {
+    const std::vector<const TEventSpecificCondition*> conditions = classes->conditions;
     std::vector<TDateTime> instants;
-    for (const TEventZEM* event : items_)
-        if (const auto* sc = ClassCast<TEventSpecificCondition>(event)) {
-            conditions.push_back(sc);
-            instants.push_back(sc->GetstartDateGMT());
-        }
+    instants.reserve(conditions.size());
+    for (const TEventSpecificCondition* sc : conditions) instants.push_back(sc->GetstartDateGMT());
     instants = InstantsUniques(std::move(instants));
-    if (!enOrdre) Sort();
+    if (!enOrdre) {
+        Sort();
+        classes = std::make_unique<TEvenementsParClasse>(items_);
+    }
     CouperAuxInstants(
         *this, instants, [](const TEventActivite&) { return true; },
         [](TEventActivite& q, TEventActivite& p) {
@@ -428,20 +477,21 @@ void TEventList::CouperAuxConditions(bool enOrdre) {
 }
 
 void TEventList::CutAtPowerInterruptions(std::int32_t slot) {
-    CouperAuxCoupures(slot);
+    CouperAuxCoupures(slot, TEvenementsParClasse(items_));
     Sort();
 }
 
-bool TEventList::CouperAuxCoupures(std::int32_t slot) {
+bool TEventList::CouperAuxCoupures(std::int32_t slot, const TEvenementsParClasse& classes) {
     std::vector<const TEventEventFaultAncetre*> coupures;
-    for (const TEventZEM* event : items_) {
-        const TEventEventFaultAncetre* e = nullptr;
-        if (slot == -1)
-            e = ClassCast<TEventCardEvent>(event);
-        else
-            e = ClassCast<TEventVuEvent>(event);
-        if (e != nullptr && e->EventFaultType == kCoupureAlimentation) coupures.push_back(e);
-    }
+    const auto garder = [&](const auto& evenements) {
+        for (const TEventEventFaultAncetre* e : evenements)
+            if (e->EventFaultType == kCoupureAlimentation) coupures.push_back(e);
+    };
+    if (slot == -1)
+        garder(classes.evenementsCarte);
+    else
+        garder(classes.evenementsVu);
+    if (coupures.empty()) return false;
     const TZemEventFilterRef filtre = FiltreEt(FiltreSlot(slot), FiltreVersion(false));
     bool coupe = false;
     for (const TEventEventFaultAncetre* e : coupures) {
@@ -463,21 +513,10 @@ bool TEventList::CouperAuxCoupures(std::int32_t slot) {
     return coupe;
 }
 
+// Speed records belong to no slot: every slot marks the same blocks.
+// Speed records belong to no slot: every slot marks the same blocks.
 void TEventList::MarkVitesseBlocks(std::int32_t) {
-    // Speed records belong to no slot: every slot marks the same blocks.
-    TEventVitesse* p = nullptr;
-    for (TEventZEM* event : items_) {
-        auto* n = ClassCast<TEventVitesse>(event);
-        if (n == nullptr) continue;
-        if (p == nullptr) {
-            n->DebutBloc = true;
-        } else if (!SameDateTime(n->GetstartDateGMT(), p->GetendDateGMT())) {
-            p->FinBloc = true;
-            n->DebutBloc = true;
-        }
-        p = n;
-    }
-    if (p != nullptr) p->FinBloc = true;
+    MarquerBlocsVitesse(TEvenementsParClasse(items_).vitesses);
 }
 
 void TEventList::MarkContextChanges(std::int32_t slot) {

@@ -6,11 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "tacho/model/zemEventList.h"
+#include "tacho/model/zemEventListClasses.h"
 #include "tacho/model/zemID1B.h"
 #include "tacho/model/zemNotifier.h"
 
@@ -20,7 +22,13 @@ namespace {
 
 constexpr std::int32_t kEcartMaximal = 5000;  // km; a larger or negative difference counts as 0
 
-std::int32_t Arrondi(double value) { return static_cast<std::int32_t>(DelphiRound(value)); }
+// DelphiRound, without a call for the values the spread rounds: adding and taking back 2^52 rounds
+// a value below 2^51 to an integer, halves to even, in the default rounding mode.
+std::int32_t Arrondi(double value) {
+    if (!(std::fabs(value) < 0x1p51)) return static_cast<std::int32_t>(DelphiRound(value));
+    const double entier = value >= 0 ? (value + 0x1p52) - 0x1p52 : (value - 0x1p52) + 0x1p52;
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(entier));
+}
 
 std::int32_t Ecart(std::int32_t debut, std::int32_t fin) {
     const std::int64_t d = std::int64_t{fin} - debut;  // 64 bits: any two odometer values
@@ -91,6 +99,7 @@ public:
 
 private:
     void Grouper() {
+        items_.reserve(activites_.size());
         bool precedenteInseree = false;
         for (TEventActivite* a : activites_) {
             if (!a->IsCarteInseree()) {
@@ -106,8 +115,9 @@ private:
             precedenteInseree = true;
             if (!PorteKms(*a)) continue;
             TGroupe& g = groupes_.back();
-            g.somme += PartJour(*a);
-            total_ += PartJour(*a);
+            const TDateTime part = PartJour(*a);
+            g.somme += part;
+            total_ += part;
             items_.push_back(a->duration);
             ++g.nbItems;
             if (a->GetKms() != 0) g.dejaKms = true;
@@ -145,8 +155,13 @@ private:
         for (std::size_t k = g.premierItem; k < g.premierItem + g.nbItems; ++k) {
             const TDateTime t = items_[k];
             const TDateTime reste = g.somme - compte;
-            if (CompareDateTime(reste, 0) != 0) items_[k] = Arrondi(t / reste * (d - donne));
-            donne += Arrondi(items_[k]);
+            if (CompareDateTime(reste, 0) != 0) {
+                const std::int32_t part = Arrondi(t / reste * (d - donne));
+                items_[k] = part;
+                donne += part;
+            } else {
+                donne += Arrondi(t);
+            }
             compte += t;
         }
     }
@@ -200,20 +215,8 @@ private:
 // changes neither the list nor the dates of its events.
 class TEvenementsCarte {
 public:
-    explicit TEvenementsCarte(const TEventList& list) {
-        for (int i = 0; i < list.GetCount(); ++i) {
-            TEventZEM* event = list.GetItem(i);
-            if (auto* a = ClassCast<TEventActivite>(event))
-                activites_.push_back(a);
-            else if (const auto* pr = ClassCast<TEventPlaceRecord>(event))
-                places_.push_back(pr);
-        }
-        const auto parDebut = [](const TEventActivite* a, const TEventActivite* b) {
-            return a->GetstartDateGMT() < b->GetstartDateGMT();
-        };
-        const auto datesFinies = [](const TEventActivite* a) {
-            return std::isfinite(a->GetstartDateGMT()) && std::isfinite(a->GetendDateGMT());
-        };
+    TEvenementsCarte(const TEventList& list, const std::vector<const TEventPlaceRecord*>& places)
+        : places_(places) {
         const auto instant = [](const TEventPlaceRecord* pr) {
             return std::isfinite(pr->GetstartDateGMT()) && pr->duration == 0;
         };
@@ -221,12 +224,26 @@ public:
                          std::is_sorted(places_.begin(), places_.end(), [](const auto* a, const auto* b) {
                              return a->GetstartDateGMT() < b->GetstartDateGMT();
                          });
-        if (!std::all_of(activites_.begin(), activites_.end(), datesFinies) ||
-            !std::is_sorted(activites_.begin(), activites_.end(), parDebut))
-            return;
-        finMax_.reserve(activites_.size());
-        for (const TEventActivite* a : activites_)
-            finMax_.push_back(finMax_.empty() ? a->GetendDateGMT() : std::max(finMax_.back(), a->GetendDateGMT()));
+        // One walk: the activities, and while their dates are numbers in start order, the latest end
+        // so far.
+        activites_.reserve(static_cast<std::size_t>(list.GetCount()));
+        finMax_.reserve(static_cast<std::size_t>(list.GetCount()));
+        bool enOrdre = true;
+        TDateTime debut = -std::numeric_limits<TDateTime>::infinity();
+        TDateTime finMax = -std::numeric_limits<TDateTime>::infinity();
+        for (int i = 0; i < list.GetCount(); ++i) {
+            auto* a = ClassCast<TEventActivite>(list.At(i));
+            if (a == nullptr) continue;
+            activites_.push_back(a);
+            if (!enOrdre) continue;
+            const TDateTime start = a->GetstartDateGMT();
+            const TDateTime end = a->GetendDateGMT();
+            enOrdre = std::isfinite(start) && std::isfinite(end) && !(start < debut);
+            debut = start;
+            finMax = std::max(finMax, end);
+            finMax_.push_back(finMax);
+        }
+        if (!enOrdre) finMax_.clear();
     }
 
     // The activities overlapping [debut, fin] (as CopyPeriodEvents finds them), in list order.
@@ -239,16 +256,16 @@ public:
             return choisies;
         }
         // In start order: only the activities starting before fin can overlap, and walking back
-        // from the last of them ends where no earlier activity reaches debut.
+        // from the last of them finds where their run begins: no earlier activity reaches debut.
         const auto apres = std::partition_point(activites_.begin(), activites_.end(), [fin](const TEventActivite* a) {
             return CompareDateTime(a->GetstartDateGMT(), fin) == -1;
         });
-        for (auto i = apres - activites_.begin() - 1; i >= 0; --i) {
-            if (CompareDateTime(finMax_[static_cast<std::size_t>(i)], debut) != 1) break;
-            TEventActivite* a = activites_[static_cast<std::size_t>(i)];
-            if (periode.accept(*a) == kFilterAccepte) choisies.push_back(a);
-        }
-        std::reverse(choisies.begin(), choisies.end());
+        const auto finMarche = static_cast<std::size_t>(apres - activites_.begin());
+        std::size_t marche = finMarche;
+        while (marche > 0 && CompareDateTime(finMax_[marche - 1], debut) == 1) --marche;
+        choisies.reserve(finMarche - marche);
+        for (; marche < finMarche; ++marche)
+            if (periode.accept(*activites_[marche]) == kFilterAccepte) choisies.push_back(activites_[marche]);
         return choisies;
     }
 
@@ -267,7 +284,7 @@ public:
 
 private:
     std::vector<TEventActivite*> activites_;         // in list order
-    std::vector<const TEventPlaceRecord*> places_;   // in list order
+    const std::vector<const TEventPlaceRecord*>& places_;  // in list order
     std::vector<TDateTime> finMax_;  // latest end of activites_[0 .. i]; empty when not in start order
     bool placesEnOrdre_ = false;     // places_ are instants in start order
 };
@@ -328,13 +345,13 @@ void TEventList::RepartitionKms(std::int32_t slot, TzemLecture&) {
         RepartitionKmsVU(slot);
 }
 
-void TEventList::RepartitionKmsCarte() {
+void TEventList::RepartitionKmsCarte() { RepartirKmsCarte(TEvenementsParClasse(items_)); }
+
+void TEventList::RepartirKmsCarte(const TEvenementsParClasse& classes) {
     std::vector<const TEventVehicleUsed*> usages;
-    for (const TEventZEM* event : items_)
-        if (const auto* u = ClassCast<TEventVehicleUsed>(event);
-            u && u->odometerEnd != kNumeroNonSpecifie)
-            usages.push_back(u);
-    const TEvenementsCarte evenements(*this);
+    for (const TEventVehicleUsed* u : classes.vehicules)
+        if (u->odometerEnd != kNumeroNonSpecifie) usages.push_back(u);
+    const TEvenementsCarte evenements(*this, classes.places);
     for (const TEventVehicleUsed* u : usages) {
         try {
             const TPointKilometrageList points = PointsKilometriques(evenements, *u);
@@ -352,15 +369,13 @@ void TEventList::RepartitionKmsCarte() {
 
 void TEventList::RepartitionKmsVU(std::int32_t slot) {
     Sort();
-    RepartirKmsVU(slot);
+    RepartirKmsVU(slot, TEvenementsParClasse(items_));
 }
 
-void TEventList::RepartirKmsVU(std::int32_t slot) {
+void TEventList::RepartirKmsVU(std::int32_t slot, const TEvenementsParClasse& classes) {
     std::vector<const TeventVuCardIWRecord*> sessions;
-    for (const TEventZEM* event : items_) {
-        const auto* r = ClassCast<TeventVuCardIWRecord>(event);
-        if (r != nullptr && r->cardSlotNumber == slot &&
-            r->vehicleOdometerValueAtWithdrawal != kNumeroNonSpecifie &&
+    for (const TeventVuCardIWRecord* r : classes.sessions) {
+        if (r->cardSlotNumber == slot && r->vehicleOdometerValueAtWithdrawal != kNumeroNonSpecifie &&
             r->vehicleOdometerValueAtInsertion < r->vehicleOdometerValueAtWithdrawal)
             sessions.push_back(r);
     }
@@ -374,7 +389,7 @@ void TEventList::RepartirKmsVU(std::int32_t slot) {
                 DistribuerSession(s);
                 break;
             }
-            TEventZEM* event = GetItem(i);
+            TEventZEM* event = At(i);
             if (event == nullptr) continue;
             if (CompareDateTime(event->GetstartDateGMTSansDecalage() + kOneSecond, r->GetendDateGMT()) == 1) {
                 DistribuerSession(s);

@@ -72,13 +72,21 @@ TEventZEM::TEventZEM(bool isGMT, TDateTime start, TDateTime end)
 }
 
 TEventZEM::TEventZEM(const TEventZEM& other)
-    : TPublished(other), duration(other.duration), ID(MinuteNumber(other.start_)), start_(other.start_) {}
+    : TPublished(other),
+      duration(other.duration),
+      ID(MinuteNumber(other.start_)),
+      activite_(other.activite_),
+      start_(other.start_) {}
 
-void TEventZEM::StartAsCopy() {
+void TEventZEM::StartBaseAsCopy() {
     DecalageChevauchement = 0;
-    ID = MinuteNumber(start_);
     OriginalOrder = 0;
     Tag = -1;
+}
+
+void TEventZEM::StartAsCopy() {
+    StartBaseAsCopy();
+    ID = MinuteNumber(start_);
 }
 
 const TPublishedInfo& TEventZEM::PublishedInfo() {
@@ -142,6 +150,7 @@ TEventActivite::TEventActivite(TActiviteType typeActivite, TDateTime start, std:
       Slot(slot),
       LieuDebut(std::move(lieuDebut)),
       LieuFin(std::move(lieuFin)) {
+    MarkActivite();
     duration = duree;
     SetTypeActivite(typeActivite);
     SetEtatBrut(0);
@@ -249,9 +258,7 @@ std::unique_ptr<TEventZEM> TEventActivite::Clone() const {
 bool TEventActivite::IsCloneCopy() const { return typeid(*this) == typeid(TEventActivite); }
 
 void TEventActivite::StartAsCopy() {
-    const std::int32_t id = ID;
-    TEventZEM::StartAsCopy();
-    ID = id;
+    StartBaseAsCopy();  // the identifier kept
     Precedent = Suivant = PrecedentBrut = SuivantBrut = nullptr;
     ChaineCalculee = true;
     FinReposMemorisee = false;

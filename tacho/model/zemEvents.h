@@ -60,8 +60,8 @@ public:
     // Sets the duration; nothing when the end is more than 1 ms before the start.
     virtual void SetendDateGMT(TDateTime value);
     virtual void SetendDateLocal(TDateTime value);
-    // True for TEventActivite and its descendants only.
-    virtual bool IsActivite() const { return false; }
+    // True for TEventActivite and its descendants only (a flag: every walk of a list asks).
+    bool IsActivite() const { return activite_; }
     // A copy when the event meets [start, end] (bounds included); nullptr otherwise.
     virtual std::unique_ptr<TEventZEM> CloneInPeriod(TDateTime start, TDateTime end) const;
     virtual bool IsDurationKind() const { return false; }
@@ -89,8 +89,13 @@ public:
 protected:
     // Copies the start and the duration; the other base fields start as in a new event.
     TEventZEM(const TEventZEM& other);
+    // Set by TEventActivite's constructors only.
+    void MarkActivite() { activite_ = true; }
+    // StartAsCopy of the base fields but the identifier.
+    void StartBaseAsCopy();
 
 private:
+    bool activite_ = false;
     TDateTime start_ = 0;
 };
 
@@ -121,7 +126,6 @@ public:
     static const TPublishedInfo& PublishedInfo();
     const TPublishedInfo& Published() const override { return PublishedInfo(); }
 
-    bool IsActivite() const override { return true; }
     // A copy clipped to the period when the activity overlaps it strictly; nullptr otherwise.
     std::unique_ptr<TEventZEM> CloneInPeriod(TDateTime start, TDateTime end) const override;
     bool IsDurationKind() const override { return true; }
@@ -186,10 +190,24 @@ public:
     std::uint8_t EtatCarte = 0;       // 0 unknown, 1 inserted, 2 withdrawn
     std::uint8_t MarqueDebut = 0;     // 1 card inserted here, 2 odometer context begins here
     std::uint8_t MarqueFin = 0;       // 1 card withdrawn here, 2 odometer context ends here
+
+private:
+    // Beside the card state and the slot: the walks of a list read them together.
+    TActiviteType typeActivite_ = atInconnu;
+    std::uint8_t etatBrut_ = 0;  // 0 original, 1 superseded original, 2 modified copy
+    std::uint8_t typeHorsChamps_ = kHorsChampsAucun;
+
+public:
     std::int32_t Slot = -1;           // -1 any, 0 driver, 1 co-driver
     std::int32_t IDAuxiliaire = -1;
     std::int32_t IDPremiereVersion = -1;  // ID of the original of a modified copy
     bool Modifie = true;
+
+private:
+    bool avecKms_ = false;
+    std::int32_t kms_ = 0;
+
+public:
     TzemLecture* Lecture = nullptr;   // reading decoded from (not owned)
     std::string LieuDebut;
     std::string LieuFin;
@@ -201,16 +219,11 @@ private:
     bool FinRepos(TEventActivite* TEventActivite::*suivant) const;
 
     std::shared_ptr<IEventContext> contexte_;
-    TActiviteType typeActivite_ = atInconnu;
-    std::uint8_t etatBrut_ = 0;  // 0 original, 1 superseded original, 2 modified copy
     std::uint8_t reposType_ = kReposTypeAucun;
     std::uint8_t reposLieu_ = 0;
     bool reposModifManuelle_ = false;
     bool reposEquipage_ = false;
     bool attributsReposSaisis_ = false;
-    std::int32_t kms_ = 0;
-    bool avecKms_ = false;
-    std::uint8_t typeHorsChamps_ = kHorsChampsAucun;
 };
 
 // The class test asked most often, answered by the event itself.

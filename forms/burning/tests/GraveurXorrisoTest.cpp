@@ -1,5 +1,6 @@
 #include "forms/burning/uGraveurXorriso.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -108,7 +109,9 @@ TEST(GraveurXorriso, AWriteThatFailsEndsWithXorrisosFailureText) {
     const TAvancementGravure fin = AttendFin(*graveur);
     EXPECT_TRUE(fin.Termine);
     EXPECT_TRUE(fin.Erreur);
-    EXPECT_EQ(fin.TexteErreur, "libburn indicates failure with writing.");
+    // Which of its failures xorriso reports first depends on its writer thread's timing.
+    EXPECT_THAT(fin.TexteErreur,
+                ::testing::AnyOf("libburn indicates failure with writing.", "Burn run failed"));
     EXPECT_TRUE(graveur->Avancement().Termine);  // the end stays told until the next run
 }
 

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 #include "model/framework/tests/ToyFixture.h"
+#include "platform/FileOps.h"
 #include "platform/testing/TempFolder.h"
 
 namespace karvelon::toy {
@@ -382,6 +385,43 @@ TEST_F(ModelXmlTest, FilePersistence) {
     EXPECT_FALSE(reopened.IsActive());
     EXPECT_EQ(reopened.Count(), 0);
     EXPECT_THROW(reopened.UpdateDatabase(), EModelError);
+}
+
+// A save that would write again what the file holds writes nothing; a file changed or removed
+// since, or a space changed since, is written.
+TEST_F(ModelXmlTest, ASaveOfWhatTheFileHoldsWritesNothing) {
+    testing::TempFolder folder;
+    const std::string file = folder.File("Modele.XML");
+    int ecritures = 0;
+    platform::SetSyncObserver([&](const std::filesystem::path& path) {
+        if (path.extension() == ".part") ++ecritures;  // the file written, not its folder
+    });
+    space.Deactivate();
+    space.SetPersistence(std::make_unique<TModelXmlFilePersistence>(file));
+    space.Activate();
+    Fill();
+    const auto sauve = [&] {
+        ecritures = 0;
+        space.UpdateDatabase();
+        return ecritures;
+    };
+    EXPECT_EQ(sauve(), 1);
+    const std::string contenu = folder.ReadFile("Modele.XML");
+    EXPECT_EQ(sauve(), 0);
+    space.AllInstances<TDossier>()[0]->SetTitre("changé");
+    EXPECT_EQ(sauve(), 1);
+    EXPECT_NE(folder.ReadFile("Modele.XML"), contenu);
+    const std::string apres = folder.ReadFile("Modele.XML");
+    for (const auto& change : std::vector<std::function<void()>>{
+             [&] { folder.WriteFile("Modele.XML", "<modelspace/>"); },
+             [&] { std::filesystem::remove(file); },
+             [&] { folder.WriteFile("Modele.XML", apres); },  // the same text, written by someone else
+         }) {
+        change();
+        EXPECT_EQ(sauve(), 1);
+        EXPECT_EQ(folder.ReadFile("Modele.XML"), apres);
+    }
+    platform::SetSyncObserver({});
 }
 
 TEST_F(ModelXmlTest, DiscardAfterLoadingReturnsToTheFile) {

@@ -1,6 +1,7 @@
 // Stored control files as the index reads them: kind of place, obsolete elements, dates from
 // names, temporary files, the listing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -143,12 +144,55 @@ TEST(IndexControlesTest, ListsTheXmlFilesInAnyCase) {
     EXPECT_TRUE(ListeFichiersXML(temp.File("absent")).empty());
 }
 
+// One listing: the XML files listed, then the temporaries it repaired; a directory repaired is
+// not a file of the list.
+TEST(IndexControlesTest, RepairAndListingInOneWalk) {
+    testing::TempFolder temp;
+    temp.WriteFile("a.XML", "");
+    temp.WriteFile("b.TMP", "b");
+    temp.WriteFile("c.TMP", "c");
+    temp.WriteFile("c.xml", "existing");
+    temp.WriteFile("d.TMP/x", "");
+    temp.WriteFile(".e.XML.123.part", "");
+    std::vector<std::string> names = RepareEtListeFichiersXML(temp.Path());
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names.back(), "b.XML");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.XML", "b.XML", "c.xml"}));
+    EXPECT_EQ(temp.ReadFile("b.XML"), "b");
+    EXPECT_TRUE(std::filesystem::is_directory(temp.File("d.XML")));
+    EXPECT_TRUE(RepareEtListeFichiersXML(temp.File("absent")).empty());
+}
+
+// The tags found wherever they stand, among look-alikes that share their rare letter.
+TEST(IndexControlesTest, TheTextsTagsAreFoundAnywhere) {
+    const std::pair<std::string, int> kinds[] = {
+        {"<lieuType><content>3</content></lieuType>", 3},
+        {"Type<lieuTyp<lieuType><content>4</content></lieuType>", 4},
+        {"<a>TTTT</a>\n<lieuType><content>5</content></lieuType>\nType", 5},
+        {"<lieuTypeX><content>5</content></lieuTypeX>", -1},
+        {"ieuType>", -1},
+        {"", -1},
+    };
+    for (const auto& [text, kind] : kinds) {
+        const TControleNettoye controle = NettoieControleXML(text);
+        EXPECT_EQ(controle.LieuType, kind) << text;
+        EXPECT_FALSE(controle.Texte) << text;
+    }
+    const TControleNettoye controle = NettoieControleXML("LL<a/>\n<SubLecture>1</SubLecture><b/>\n");
+    ASSERT_TRUE(controle.Texte);
+    EXPECT_EQ(*controle.Texte, "LL<a/>\r\n<b/>\r\n");
+}
+
 TEST(IndexControlesTest, FileDateIsTheLocalLastWriteTime) {
     testing::TempFolder temp;
     const std::string file = temp.WriteFile("a.XML", "");
     const TDateTime date = DateFichierLocale(file);
     EXPECT_GT(date, EncodeDate(2020, 1, 1));
     EXPECT_EQ(DateFichierLocale(temp.File("absent")), 0);
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(DateLocaleSecondes(status.st_mtim.tv_sec), date);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 //   copy FROM TO   copies a file (names taken from the current folder)
 //   fd N           adds "fdN=open" or "fdN=closed" to the report
 //   sleep MS       sleeps
+//   await FILE     waits until the file exists (a minute at most): the test's go-ahead
 //   out TEXT       writes TEXT and a new line on its standard output, err TEXT on its error
 //   outs N         writes N numbered lines ("line 0", "line 1", ...) on its standard output
 //   cat FILE       writes the file's bytes as they are on its standard output
@@ -75,6 +76,12 @@ bool Follow(const std::string& line, int& exitCode) {
         int ms = 0;
         words >> ms;
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    } else if (verb == "await") {
+        std::string file;
+        words >> file;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!fs::exists(file) && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } else if (verb == "out" || verb == "err") {
         std::string text;
         std::getline(words >> std::ws, text);

@@ -258,8 +258,10 @@ TEST(QxLect7, ShowsTheReadingAndError2InATerminal) {
         bench.Scenario("read-time = 1500\n");  // no disc: every grey is 0
         TmuxSession session(bench.Folder().Path(), {program, c.items},
                             {"LANG=C.UTF-8", "LUMO7SIM_SCENARIO=" + bench.Folder().File("scenario.txt")});
-        ASSERT_TRUE(session.WaitFor("LUMO-SEPT")) << ::testing::PrintToString(session.Screen());
-        std::vector<std::string> screen = session.Screen();
+        // The screen of the reading under way, read at once: the reading ends 1.5 s after it starts.
+        std::optional<std::vector<std::string>> enCours = session.ScreenWith("LUMO-SEPT");
+        ASSERT_TRUE(enCours) << ::testing::PrintToString(session.Screen());
+        std::vector<std::string> screen = *enCours;
         EXPECT_EQ(screen[23], "Saisie automatique en cours, appuyez sur <ECHAP> pour interrompre.") << c.items;
         EXPECT_EQ(screen[24], c.line25) << c.items;
         ASSERT_TRUE(session.WaitFor("Le disque n'a peut-être pas été lu correctement."))
