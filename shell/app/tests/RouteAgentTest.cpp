@@ -4672,6 +4672,59 @@ TEST_F(RouteAgentTest, TheHeaderAndTheRowOfANewControlShowTheRegistrationAnImpor
     Ferme();
 }
 
+// The three reports an officer hands out, printed from a control with two imported cards and kept
+// as editions-route/<name>.pdf among the test artefacts to be looked at.
+TEST_F(RouteAgentTest, TheBulletinAndTheInfringementReportsPrintTheirValuesAndNoStrayWord) {
+    ParametresPays("CP_RaveReportMode=2\n");
+    EnregistreEditions();
+    EnregistreFormesRapport();
+    EnregistreFormesConducteur();
+    TypesInfractionUE(TypesConduiteUE());
+    regleUE.emplace();
+    SetHorlogeGlobale([] { return EncodeDateTime(2006, 12, 1, 10, 0); });
+    TFormControle* forme = &DemarreControle(3);
+    CreeEtValide(*forme);
+    ASSERT_TRUE(Ouvert());
+    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700", JourneeLongue());
+    CarteConducteur("arnaud.C1B", "ARNAUD", "PAUL", "1000000999999900", JourneeLongue());
+    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
+    ASSERT_TRUE(ImporteCarte("arnaud.C1B"));
+    VUGenere("camion.DDD");
+    ASSERT_TRUE(ImporteVU("camion.DDD"));
+    Charge()->SetDebutPeriodeControle(EncodeDate(2006, 11, 27));
+    TFormConducteur* conducteurs = &OngletInfractions();
+    for (TConducteur* conducteur : Charge()->GetrConducteur()) {
+        conducteurs->BoldListHandle().SetCurrentElement(conducteur);
+        ProcessEvents();
+        ASSERT_FALSE(RechercheInfractions(*conducteurs).empty()) << conducteur->GetNom();
+        conducteur->SetNationalite("Francaise");
+    }
+    const std::filesystem::path dossier = std::filesystem::path(testing::ArtefactsFolder()) / "editions-route";
+    std::filesystem::create_directories(dossier);
+    const auto garde = [&](const std::string& nom, const std::string& texte) {
+        std::filesystem::copy_file(temp.File("travail/bulletin.pdf"), dossier / (nom + ".pdf"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(texte.find("RecapComplet"), std::string::npos) << nom << "\n" << texte;
+        return texte;
+    };
+    const std::string rapportConducteur = garde("RIC", ImprimePdf([&] { Clic(*conducteurs, "BitBtnRapportInfraction"); }));
+    EXPECT_NE(rapportConducteur.find(conducteurs->GetConducteur()->GetNom()), std::string::npos) << rapportConducteur;
+
+    CliqueMenu("Contrôle");
+    forme = dynamic_cast<TFormControle*>(programme->FormMain().Cadre().FormeCourante());
+    ASSERT_NE(forme, nullptr);
+    Champ<QTabWidget>(*forme, "zemPageControl").setCurrentWidget(forme->findChild<QWidget*>("TabSheet1"));
+    ProcessEvents();
+    const std::string entreprise = garde("RIE", ImprimePdf([&] { Clic(*forme, "BitBtnResume"); }));
+    // The control's totals close the report.
+    EXPECT_NE(entreprise.rfind("Total"), std::string::npos) << entreprise;
+    const std::string bulletin = garde("BDC", ImprimePdf([&] { Clic(*forme, "BitBtnBulletin"); }));
+    for (const char* attendu : {"Bulletin de contrôle", "DUPONT", "ARNAUD"})
+        EXPECT_NE(bulletin.find(attendu), std::string::npos) << attendu << "\n" << bulletin;
+    GetFenetrePrincipale()->SetControleOuvert(false);
+    Ferme();
+}
+
 }  // namespace
 }  // namespace karvelon::test_RouteAgentTest
 
