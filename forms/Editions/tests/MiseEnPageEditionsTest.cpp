@@ -480,6 +480,7 @@ public:
         AppliqueParametres(projet_, ParametresProgramme(code));
         projet_.SelectionneRapport(projet_.Layout().Rapports.front().Nom);
     }
+    void ChangeParametre(const std::string& nom, const std::string& valeur) { projet_.SetParam(nom, valeur); }
     // With the French date format, as the program runs in France.
     TRendu MiseEnPage() {
         TZemFormatSettings reglages;
@@ -774,15 +775,15 @@ TEST(MiseEnPageEditions, TheTwoWeekDrivingStandsBesideItsLabelAwayFromTheWeekCol
     EXPECT_LT(Encre(*total).Gauche - Encre(libelle).Droite, Encre(*colonne).Gauche - Encre(*total).Droite);
 }
 
-// The company report: no flag or orphan heading printed, the control's file beside its label, the
-// totals under their headings.
+// The company report: no flag printed, the control's file beside its label, the totals under their
+// headings, those of all infringements only when the program asks for them.
 TEST(MiseEnPageEditions, TheCompanyReportPrintsNoStrayWords) {
     for (const std::string& code : Codes()) {
         if (code.rfind("RIE_", 0) != 0)
             continue;
-        const TRendu rendu = TEditionExemple(code).MiseEnPage();
+        TEditionExemple edition(code);
+        const TRendu rendu = edition.MiseEnPage();
         EXPECT_TRUE(Textes(rendu, "RecapComplet").empty()) << code;
-        EXPECT_TRUE(Textes(rendu, Parametre(code, "NonRetenues")).empty()) << code;
         const TElementRendu* fichier = Suivant(rendu, Texte(rendu, Parametre(code, "ControleN")));
         ASSERT_NE(fichier, nullptr) << code;
         EXPECT_EQ(fichier->Chaine.toStdString(), kNomFichier) << code;
@@ -791,6 +792,11 @@ TEST(MiseEnPageEditions, TheCompanyReportPrintsNoStrayWords) {
         EXPECT_TRUE(std::any_of(nombres.begin(), nombres.end(), [&](const TElementRendu* e) {
             return std::abs(e->Rect.left() - nombre.Rect.left()) < kTolerance && e->Rect.top() > nombre.Rect.top();
         })) << code;
+        EXPECT_EQ(Textes(rendu, Parametre(code, "NonRetenues")).size(), 1u) << code;
+        edition.ChangeParametre("RecapComplet", "");
+        const TRendu retenues = edition.MiseEnPage();
+        EXPECT_TRUE(Textes(retenues, Parametre(code, "NonRetenues")).empty()) << code;
+        EXPECT_EQ(Textes(retenues, Parametre(code, "Nombre")).size(), 1u) << code;
     }
 }
 
@@ -868,6 +874,20 @@ TEST(MiseEnPageEditions, TheSummaryTablesPrintEachCodeUnderItsColumnTitle) {
                     << code << " " << texte << " " << nom;
         }
         EXPECT_GT(codes, 0) << code;
+    }
+}
+
+TEST(MiseEnPageEditions, APeriodJoinsItsTwoDatesWithADash) {
+    for (const std::string& code : Codes()) {
+        const TRendu rendu = TEditionExemple(code).MiseEnPage();
+        for (const TElementRendu* periode : Textes(rendu, Libelles()("LabelSPeriode"))) {
+            const TElementRendu* debut = Suivant(rendu, *periode);
+            if (debut == nullptr || debut->Chaine.toStdString() != kDate)
+                continue;
+            const TElementRendu* tiret = Suivant(rendu, *debut);
+            ASSERT_NE(tiret, nullptr) << code;
+            EXPECT_EQ(tiret->Chaine.toStdString(), "-") << code;
+        }
     }
 }
 

@@ -3036,14 +3036,14 @@ TEST_F(RouteAgentTest, TheCompanyReportOfTheControlFormListsBothImportedDriversK
     const std::string texte = ImprimePdf([&] { Clic(*forme, "BitBtnResume"); });
     for (const char* attendu : {"Rapport d'infractions entreprise", "DUPONT", "ARNAUD"})
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
-    // Both drivers' C2, only ARNAUD's B4.
+    // Both drivers' C2, only ARNAUD's B4, each once more in the control's totals.
     const auto occurrences = [&](const std::string& mot) {
         int n = 0;
         for (std::size_t ici = texte.find(mot); ici != std::string::npos; ici = texte.find(mot, ici + mot.size())) ++n;
         return n;
     };
-    EXPECT_EQ(occurrences(intitules["C2"]), 2) << texte;
-    EXPECT_EQ(occurrences(intitules["B4"]), 1) << texte;
+    EXPECT_EQ(occurrences(intitules["C2"]), 3) << texte;
+    EXPECT_EQ(occurrences(intitules["B4"]), 2) << texte;
     const std::size_t arnaud = texte.find("ARNAUD");
     const std::size_t dupont = texte.find("DUPONT");
     const std::size_t b4 = texte.find(intitules["B4"]);
