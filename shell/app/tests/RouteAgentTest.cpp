@@ -905,6 +905,28 @@ protected:
         EXPECT_TRUE(std::filesystem::exists(choix.chemin));
         return karvelon::testing::PdfTexte(choix.chemin);
     }
+    // A control created through the control form (reports printed to PDF) into which DUPONT's and
+    // ARNAUD's cards, each with a long day, and a vehicle unit were imported; its period from
+    // 27/11/2006. nullptr when a step failed.
+    TControle* ControleDeuxConducteurs() {
+        ParametresPays("CP_RaveReportMode=2\n");
+        EnregistreEditions();
+        EnregistreFormesRapport();
+        EnregistreFormesConducteur();
+        TypesInfractionUE(TypesConduiteUE());
+        regleUE.emplace();
+        SetHorlogeGlobale([] { return EncodeDateTime(2006, 12, 1, 10, 0); });
+        CreeEtValide(DemarreControle(3));
+        if (!Ouvert())
+            return nullptr;
+        CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700", JourneeLongue());
+        CarteConducteur("arnaud.C1B", "ARNAUD", "PAUL", "1000000999999900", JourneeLongue());
+        VUGenere("camion.DDD");
+        if (!ImporteCarte("dupont.C1B") || !ImporteCarte("arnaud.C1B") || !ImporteVU("camion.DDD"))
+            return nullptr;
+        Charge()->SetDebutPeriodeControle(EncodeDate(2006, 11, 27));
+        return Charge();
+    }
     // A stored control into which a generated download was imported; the vehicle form embedded.
     TFormVehicule* VehiculeImporte() {
         Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
@@ -2986,24 +3008,8 @@ TEST_F(RouteAgentTest, TheRoadsideCheckFormOfAnImportedCardPrintsTheOdometerAndT
 
 // The control form's reports
 TEST_F(RouteAgentTest, TheCompanyReportOfTheControlFormListsBothImportedDriversKeptInfringements) {
-    ParametresPays("CP_RaveReportMode=2\n");
-    EnregistreEditions();
-    EnregistreFormesRapport();
-    EnregistreFormesConducteur();
-    TypesInfractionUE(TypesConduiteUE());
-    regleUE.emplace();
-    SetHorlogeGlobale([] { return EncodeDateTime(2006, 12, 1, 10, 0); });
-    TFormControle* forme = &DemarreControle(3);
-    CreeEtValide(*forme);
-    ASSERT_TRUE(Ouvert());
-    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700", JourneeLongue());
-    CarteConducteur("arnaud.C1B", "ARNAUD", "PAUL", "1000000999999900", JourneeLongue());
-    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
-    ASSERT_TRUE(ImporteCarte("arnaud.C1B"));
-    VUGenere("camion.DDD");
-    ASSERT_TRUE(ImporteVU("camion.DDD"));
+    ASSERT_NE(ControleDeuxConducteurs(), nullptr);
     TControle& controle = *Charge();
-    controle.SetDebutPeriodeControle(EncodeDate(2006, 11, 27));
     // Each driver's search in the driver form: continuous driving (C2) and daily driving (B4) on
     // the 28th; DUPONT's daily driving then not kept.
     TFormConducteur* conducteurs = &OngletInfractions();
@@ -3027,7 +3033,7 @@ TEST_F(RouteAgentTest, TheCompanyReportOfTheControlFormListsBothImportedDriversK
 
     // Back to the control form by its menu button.
     CliqueMenu("Contrôle");
-    forme = dynamic_cast<TFormControle*>(programme->FormMain().Cadre().FormeCourante());
+    TFormControle* forme = dynamic_cast<TFormControle*>(programme->FormMain().Cadre().FormeCourante());
     ASSERT_NE(forme, nullptr);
     auto& pages = Champ<QTabWidget>(*forme, "zemPageControl");
     pages.setCurrentWidget(forme->findChild<QWidget*>("TabSheet1"));
@@ -4675,23 +4681,7 @@ TEST_F(RouteAgentTest, TheHeaderAndTheRowOfANewControlShowTheRegistrationAnImpor
 // The three reports an officer hands out, printed from a control with two imported cards and kept
 // as editions-route/<name>.pdf among the test artefacts to be looked at.
 TEST_F(RouteAgentTest, TheBulletinAndTheInfringementReportsPrintTheirValuesAndNoStrayWord) {
-    ParametresPays("CP_RaveReportMode=2\n");
-    EnregistreEditions();
-    EnregistreFormesRapport();
-    EnregistreFormesConducteur();
-    TypesInfractionUE(TypesConduiteUE());
-    regleUE.emplace();
-    SetHorlogeGlobale([] { return EncodeDateTime(2006, 12, 1, 10, 0); });
-    TFormControle* forme = &DemarreControle(3);
-    CreeEtValide(*forme);
-    ASSERT_TRUE(Ouvert());
-    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700", JourneeLongue());
-    CarteConducteur("arnaud.C1B", "ARNAUD", "PAUL", "1000000999999900", JourneeLongue());
-    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
-    ASSERT_TRUE(ImporteCarte("arnaud.C1B"));
-    VUGenere("camion.DDD");
-    ASSERT_TRUE(ImporteVU("camion.DDD"));
-    Charge()->SetDebutPeriodeControle(EncodeDate(2006, 11, 27));
+    ASSERT_NE(ControleDeuxConducteurs(), nullptr);
     TFormConducteur* conducteurs = &OngletInfractions();
     for (TConducteur* conducteur : Charge()->GetrConducteur()) {
         conducteurs->BoldListHandle().SetCurrentElement(conducteur);
@@ -4711,7 +4701,7 @@ TEST_F(RouteAgentTest, TheBulletinAndTheInfringementReportsPrintTheirValuesAndNo
     EXPECT_NE(rapportConducteur.find(conducteurs->GetConducteur()->GetNom()), std::string::npos) << rapportConducteur;
 
     CliqueMenu("Contrôle");
-    forme = dynamic_cast<TFormControle*>(programme->FormMain().Cadre().FormeCourante());
+    TFormControle* forme = dynamic_cast<TFormControle*>(programme->FormMain().Cadre().FormeCourante());
     ASSERT_NE(forme, nullptr);
     Champ<QTabWidget>(*forme, "zemPageControl").setCurrentWidget(forme->findChild<QWidget*>("TabSheet1"));
     ProcessEvents();
