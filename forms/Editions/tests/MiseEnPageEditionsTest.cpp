@@ -1,7 +1,8 @@
 // Every layout laid out with texts of realistic length: the parameters the program gives each
 // report (the French texts of the catalogue, the longest where the program chooses among several)
 // and fields as long as the reference data and real controls make them. No text is wider or
-// higher than its box and no two boxes of a page overlap, measured with the font the PDF embeds.
+// higher than its box, no two boxes of a page overlap, no text runs into its neighbour and texts side
+// by side share their baseline, measured with the font the PDF embeds.
 #include <QtCore/QBuffer>
 #include <QtCore/QDate>
 #include <QtCore/QDir>
