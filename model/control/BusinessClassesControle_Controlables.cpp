@@ -171,11 +171,13 @@ std::string TEntreprise::DeriveNumerosirenOuIntracommunautaire() {
     return Shell().EstPaysEtranger(GetPays()) ? GetTVAIntracommunautaire() : GetNumeroSIREN();
 }
 
-// A foreign company shows its Community licence, any other its domestic one.
+// A foreign company shows its Community licence, any other its domestic one; nothing without one.
 std::string TEntreprise::DeriveLicenceIntOuComm() {
     const bool etranger = Shell().EstPaysEtranger(GetPays());
     const std::string numero = etranger ? GetLicenceComNumero() : GetLicenceIntNumero();
     const std::string copie = etranger ? GetLicenceComCopieNumero() : GetLicenceIntCopieNumero();
+    if (numero.empty() && copie.empty())
+        return {};
     return numero + " - " + Textes().GetCopie() + " " + Textes().GetN() + copie;
 }
 

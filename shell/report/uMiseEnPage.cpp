@@ -118,6 +118,8 @@ public:
 
     void Execute() {
         for (const TBandeLayout& bande : page_.Bandes) {
+            if (!bande.Parametre.empty() && projet_.Param(bande.Parametre).empty())
+                continue;
             if (bande.Genre == TGenreBande::Master)
                 Maitre(bande);
             else if (&bande != entete_ && &bande != pied_)

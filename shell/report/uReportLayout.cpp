@@ -96,6 +96,7 @@ private:
         bande.Genre = it->second;
         bande.Hauteur = Nombre(node, "height", 0);
         bande.Connexion = node.attribute("connection").value();
+        bande.Parametre = node.attribute("param").value();
         bande.Ligne = Ligne(node);
         if ((bande.Genre == TGenreBande::Master || bande.Genre == TGenreBande::Detail) && bande.Connexion.empty())
             Erreur(node, "bande de données sans connexion", std::string(genre));

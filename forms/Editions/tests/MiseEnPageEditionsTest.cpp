@@ -1,7 +1,8 @@
 // Every layout laid out with texts of realistic length: the parameters the program gives each
 // report (the French texts of the catalogue, the longest where the program chooses among several)
 // and fields as long as the reference data and real controls make them. No text is wider or
-// higher than its box and no two boxes of a page overlap, measured with the font the PDF embeds.
+// higher than its box, no two boxes of a page overlap, no text runs into its neighbour and texts side
+// by side share their baseline, measured with the font the PDF embeds.
 #include <QtCore/QBuffer>
 #include <QtCore/QDate>
 #include <QtCore/QDir>
@@ -11,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -18,6 +23,7 @@
 
 #include <pugixml.hpp>
 
+#include "display/testing/GuiTest.h"
 #include "forms/Editions/uEditions.h"
 #include "forms/company/core/uCartesInfractionsEntreprise.h"
 #include "forms/control/core/uRapportsControle.h"
@@ -28,6 +34,7 @@
 #include "model/reference/uListesReference.h"
 #include "shell/core/uBulletinControle.h"
 #include "shell/report/uMiseEnPage.h"
+#include "shell/report/uPeintRendu.h"
 #include "shell/report/uReportConnection.h"
 #include "shell/report/uReportProject.h"
 #include "shell/texts/uFormLocalisationConst.h"
@@ -361,6 +368,9 @@ const std::map<std::string, std::string>& ExemplesChamps() {
             "Le conducteur déclare avoir oublié sa carte au dépôt le 30/12/2024 ; présentation des disques des "
             "vingt-huit derniers jours demandée sous huitaine au siège de l'entreprise. Véhicule immobilisé sur "
             "l'aire jusqu'à la prise du repos journalier de onze heures, reprise de la conduite autorisée à 10:45.";
+        for (const char* nom : {"Provenance", "Destination"})
+            e[nom] = "Saint-Remy-en-Bouzemont-Saint-Genest (F)";
+        e["NbPersonnesOuNatureMarchandise"] = "Matériaux de construction : palettes de parpaings et sacs de ciment";
         e["AdresseCPostal"] = "CH-12345";
         e["CategoriePoids"] = "Plus de 19 tonnes";
         e["CategorieVehicule"] = "Véhicule articulé (tracteur + semi-remorque)";
@@ -471,6 +481,7 @@ public:
         AppliqueParametres(projet_, ParametresProgramme(code));
         projet_.SelectionneRapport(projet_.Layout().Rapports.front().Nom);
     }
+    void ChangeParametre(const std::string& nom, const std::string& valeur) { projet_.SetParam(nom, valeur); }
     // With the French date format, as the program runs in France.
     TRendu MiseEnPage() {
         TZemFormatSettings reglages;
@@ -536,6 +547,70 @@ std::vector<std::string> BoitesSuperposees(const TRendu& rendu) {
     return fautes;
 }
 
+// Where the ink of a text's first line lies: its left and right ends and its baseline.
+struct TEncre {
+    double Gauche, Droite, Haut, Bas, Ligne;
+};
+
+TEncre Encre(const TElementRendu& e) {
+    const QFontMetricsF metriques(e.Police);
+    const bool renvoi = (e.Alignement & Qt::TextWordWrap) != 0;
+    const QRectF bloc = metriques.boundingRect(QRectF(0, 0, e.Rect.width(), 1e7), e.Alignement, e.Chaine);
+    const double largeur = renvoi ? bloc.width() : metriques.horizontalAdvance(e.Chaine);
+    const double hauteur = renvoi ? bloc.height() : metriques.height();
+    const double gauche = (e.Alignement & Qt::AlignRight) != 0     ? e.Rect.right() - largeur
+                          : (e.Alignement & Qt::AlignHCenter) != 0 ? e.Rect.center().x() - largeur / 2
+                                                                   : e.Rect.left();
+    const double haut = (e.Alignement & Qt::AlignBottom) != 0    ? e.Rect.bottom() - hauteur
+                        : (e.Alignement & Qt::AlignVCenter) != 0 ? e.Rect.center().y() - hauteur / 2
+                                                                 : e.Rect.top();
+    return {gauche, gauche + largeur, haut, haut + metriques.height(), haut + metriques.ascent()};
+}
+
+// Calls the check on each pair of texts of a page whose first lines stand side by side, the left one first.
+void PourTextesVoisins(const TRendu& rendu,
+                       const std::function<void(const TElementRendu&, const TEncre&, const TElementRendu&,
+                                                const TEncre&)>& verifie) {
+    for (const TPageRendu& page : rendu.Pages)
+        for (const TElementRendu& a : page.Elements)
+            for (const TElementRendu& b : page.Elements) {
+                if (&a == &b || a.Genre != TElementRendu::gTexte || b.Genre != TElementRendu::gTexte)
+                    continue;
+                const TEncre ea = Encre(a);
+                const TEncre eb = Encre(b);
+                const double commun = std::min(ea.Bas, eb.Bas) - std::max(ea.Haut, eb.Haut);
+                if (ea.Gauche < eb.Gauche && commun > (ea.Bas - ea.Haut) / 2)
+                    verifie(a, ea, b, eb);
+            }
+}
+
+
+// The texts with less room than a blank before the next one on their line: a reader takes them for
+// one word (a lone punctuation mark stands against its neighbours).
+std::vector<std::string> TextesAccoles(const TRendu& rendu) {
+    std::vector<std::string> fautes;
+    PourTextesVoisins(rendu, [&](const TElementRendu& a, const TEncre& ea, const TElementRendu& b, const TEncre& eb) {
+        const auto mot = [](const TElementRendu& e) {
+            return std::any_of(e.Chaine.begin(), e.Chaine.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        };
+        const double blanc = QFontMetricsF(a.Police).horizontalAdvance(' ');
+        if (eb.Gauche - ea.Droite < blanc && eb.Gauche > ea.Gauche + blanc && mot(a) && mot(b))
+            fautes.push_back(Decrit(a) + " runs into " + Decrit(b));
+    });
+    return fautes;
+}
+
+// The texts of one size side by side whose baselines differ: a value higher than its label.
+std::vector<std::string> LignesDecalees(const TRendu& rendu) {
+    std::vector<std::string> fautes;
+    PourTextesVoisins(rendu, [&](const TElementRendu& a, const TEncre& ea, const TElementRendu& b, const TEncre& eb) {
+        if (a.Police.pixelSize() == b.Police.pixelSize() && std::abs(ea.Ligne - eb.Ligne) > kTolerance * 2)
+            fautes.push_back(Decrit(a) + " and " + Decrit(b) + " on baselines " + std::to_string(ea.Ligne / 10) +
+                             " and " + std::to_string(eb.Ligne / 10) + " mm");
+    });
+    return fautes;
+}
+
 std::vector<std::string> Codes() {
     EnregistreEditions();
     std::vector<std::string> codes;
@@ -568,6 +643,20 @@ TEST(MiseEnPageEditions, NoTwoBoxesOverlap) {
     for (const std::string& code : Codes()) {
         TEditionExemple edition(code);
         const std::vector<std::string> fautes = BoitesSuperposees(edition.MiseEnPage());
+        EXPECT_TRUE(fautes.empty()) << code << ":" << Lignes(fautes);
+    }
+}
+
+TEST(MiseEnPageEditions, NoTextRunsIntoTheNextOnItsLine) {
+    for (const std::string& code : Codes()) {
+        const std::vector<std::string> fautes = TextesAccoles(TEditionExemple(code).MiseEnPage());
+        EXPECT_TRUE(fautes.empty()) << code << ":" << Lignes(fautes);
+    }
+}
+
+TEST(MiseEnPageEditions, TextsSideBySideShareTheirBaseline) {
+    for (const std::string& code : Codes()) {
+        const std::vector<std::string> fautes = LignesDecalees(TEditionExemple(code).MiseEnPage());
         EXPECT_TRUE(fautes.empty()) << code << ":" << Lignes(fautes);
     }
 }
@@ -635,6 +724,183 @@ TEST(MiseEnPageEditions, EveryDateLabelComesWithTheDayOfPrinting) {
         EXPECT_TRUE(Textes(rendu, date).empty()) << code;
         if (ParametresProgramme(code).Valeur("Date"))
             EXPECT_FALSE(Textes(rendu, date + " " + aujourdhui).empty()) << code;
+    }
+}
+
+// The texts that hold the given text.
+std::vector<const TElementRendu*> TextesAvec(const TRendu& rendu, const std::string& partie) {
+    std::vector<const TElementRendu*> trouves;
+    for (const TPageRendu& page : rendu.Pages)
+        for (const TElementRendu& e : page.Elements)
+            if (e.Genre == TElementRendu::gTexte && e.Chaine.toStdString().find(partie) != std::string::npos)
+                trouves.push_back(&e);
+    return trouves;
+}
+
+// The text the program gives a parameter of the report.
+std::string Parametre(const std::string& code, const std::string& nom) {
+    return ParametresProgramme(code).Valeur(nom).value_or(std::string());
+}
+
+TEST(MiseEnPageEditions, TheRoadsideFormPrintsOnlyTheTimeOfTheControl) {
+    for (const char* code : {"BDC_SUI", "BDC_SUI2"})
+        EXPECT_TRUE(Textes(TEditionExemple(code).MiseEnPage(), "00:00").empty()) << code;
+}
+
+TEST(MiseEnPageEditions, TheVehicleReportsPrintTheVinOnceAndNeverItsLabelAlone) {
+    const std::string vin = SourceVehicule().VIN;
+    for (const char* code : {"RAV_SWI_EUR", "RKV_SWI_EUR", "RKVA_SWI_EUR"}) {
+        const TRendu rendu = TEditionExemple(code).MiseEnPage();
+        EXPECT_EQ(TextesAvec(rendu, vin).size(), 1u) << code;
+        EXPECT_TRUE(Textes(rendu, Libelles()("LabelSVIN")).empty()) << code;
+    }
+}
+
+// The text of the given row (same top) that stands right of the element.
+const TElementRendu* Suivant(const TRendu& rendu, const TElementRendu& e) {
+    const TElementRendu* suivant = nullptr;
+    for (const TElementRendu& autre : rendu.Pages[0].Elements)
+        if (autre.Genre == TElementRendu::gTexte && std::abs(autre.Rect.top() - e.Rect.top()) < kTolerance &&
+            autre.Rect.left() > e.Rect.left() && (suivant == nullptr || autre.Rect.left() < suivant->Rect.left()))
+            suivant = &autre;
+    return suivant;
+}
+
+TEST(MiseEnPageEditions, TheTwoWeekDrivingStandsBesideItsLabelAwayFromTheWeekColumns) {
+    const TRendu rendu = TEditionExemple("RAC_SWI_EUR").MiseEnPage();
+    const TElementRendu& libelle = Texte(rendu, Parametre("RAC_SWI_EUR", "ConduiteSur2Semaines"));
+    const TElementRendu* total = Suivant(rendu, libelle);
+    ASSERT_NE(total, nullptr);
+    const TElementRendu* colonne = Suivant(rendu, *total);
+    ASSERT_NE(colonne, nullptr);
+    EXPECT_LT(Encre(*total).Gauche - Encre(libelle).Droite, Encre(*colonne).Gauche - Encre(*total).Droite);
+}
+
+// The company report: no flag printed, the control's file beside its label, the totals under their
+// headings, those of all infringements only when the program asks for them.
+TEST(MiseEnPageEditions, TheCompanyReportPrintsNoStrayWords) {
+    for (const std::string& code : Codes()) {
+        if (code.rfind("RIE_", 0) != 0)
+            continue;
+        TEditionExemple edition(code);
+        const TRendu rendu = edition.MiseEnPage();
+        EXPECT_TRUE(Textes(rendu, "RecapComplet").empty()) << code;
+        const TElementRendu* fichier = Suivant(rendu, Texte(rendu, Parametre(code, "ControleN")));
+        ASSERT_NE(fichier, nullptr) << code;
+        EXPECT_EQ(fichier->Chaine.toStdString(), kNomFichier) << code;
+        const TElementRendu& nombre = Texte(rendu, Parametre(code, "Nombre"));
+        const std::vector<const TElementRendu*> nombres = Textes(rendu, kNombre);
+        EXPECT_TRUE(std::any_of(nombres.begin(), nombres.end(), [&](const TElementRendu* e) {
+            return std::abs(e->Rect.left() - nombre.Rect.left()) < kTolerance && e->Rect.top() > nombre.Rect.top();
+        })) << code;
+        EXPECT_EQ(Textes(rendu, Parametre(code, "NonRetenues")).size(), 1u) << code;
+        edition.ChangeParametre("RecapComplet", "");
+        const TRendu retenues = edition.MiseEnPage();
+        EXPECT_TRUE(Textes(retenues, Parametre(code, "NonRetenues")).empty()) << code;
+        EXPECT_EQ(Textes(retenues, Parametre(code, "Nombre")).size(), 1u) << code;
+    }
+}
+
+TEST(MiseEnPageEditions, TheBulletinPrintsTheGoodsOriginDestinationAndNatureBesideTheirLabels) {
+    const TRendu rendu = TEditionExemple("BDC_FR2").MiseEnPage();
+    for (const auto& [libelle, champ] : std::map<std::string, std::string>{
+             {"Origine", "Provenance"}, {"Destination", "Destination"}, {"NatureMarchandise", "NbPersonnesOuNatureMarchandise"}}) {
+        const TElementRendu* valeur = Suivant(rendu, Texte(rendu, Parametre("BDC_FR2", libelle)));
+        ASSERT_NE(valeur, nullptr) << libelle;
+        EXPECT_EQ(valeur->Chaine.toStdString(), ExempleChamp(champ)) << libelle;
+    }
+}
+
+// The summary tables name the controller once, with the first name, and print no label alone.
+TEST(MiseEnPageEditions, TheSummaryTablesNameTheControllerOnceAndNoLabelAlone) {
+    for (const char* code : {"RInfracEntreprise", "RInfracEntreprise_D19aH19", "RInfEntreprise_I1aL8"}) {
+        const TRendu rendu = TEditionExemple(code).MiseEnPage();
+        ASSERT_EQ(Textes(rendu, Parametre(code, "DataTextLibelleControleur")).size(), 1u) << code;
+        const TElementRendu* nom = Suivant(rendu, Texte(rendu, Parametre(code, "DataTextLibelleControleur")));
+        ASSERT_NE(nom, nullptr) << code;
+        EXPECT_EQ(nom->Chaine.toStdString(), kNom + " " + kPrenom) << code;
+        EXPECT_TRUE(Textes(rendu, Parametre(code, "DataTextLibelleControleNo")).empty()) << code;
+    }
+}
+
+TEST(MiseEnPageEditions, TheDriverInfringementReportsPrintGravityAndAmountsOnlyWhereTheirNameSays) {
+    for (const std::string& code : Codes()) {
+        if (code.rfind("RIC_", 0) != 0)
+            continue;
+        const TRendu rendu = TEditionExemple(code).MiseEnPage();
+        const auto colonnes = [&](const std::string& partie) { return code.find(partie) != std::string::npos ? 2u : 0u; };
+        EXPECT_EQ(Textes(rendu, Parametre(code, "Gravite")).size(), colonnes("_GRAVITE")) << code;
+        EXPECT_EQ(Textes(rendu, Parametre(code, "Montant")).size(), colonnes("_MONTANTS")) << code;
+    }
+}
+
+// An EU code as its letter and number ("D19" gives D, 19).
+std::pair<char, int> CodeUE(const std::string& code) { return {code[0], std::stoi(code.substr(1))}; }
+
+// The codes a column title parameter names: "DataTextD19_21" D19 to D21, "DataTextJ1_K4" J1 to K4,
+// "DataTextH4" H4 alone.
+bool DansColonne(const std::string& parametre, const std::string& code) {
+    const std::string plage = parametre.substr(std::string("DataText").size());
+    if (plage == "Total")
+        return code == "TOTAL";
+    if (code == "TOTAL")
+        return false;
+    const std::size_t tiret = plage.find('_');
+    const std::pair<char, int> debut = CodeUE(plage.substr(0, tiret));
+    std::string fin = tiret == std::string::npos ? plage : plage.substr(tiret + 1);
+    if (std::isdigit(static_cast<unsigned char>(fin[0])))
+        fin = plage[0] + fin;
+    return debut <= CodeUE(code) && CodeUE(code) <= CodeUE(fin);
+}
+
+// Each driver's and the total's counter of an EU code stands under the title of the codes it belongs to.
+TEST(MiseEnPageEditions, TheSummaryTablesPrintEachCodeUnderItsColumnTitle) {
+    for (const char* code : {"RInfracEntreprise_D19aH19", "RInfEntreprise_I1aL8"}) {
+        const TRendu rendu = TEditionExemple(code).MiseEnPage();
+        std::vector<std::pair<std::string, const TElementRendu*>> titres;
+        for (const auto& [nom, valeur] : ParametresProgramme(code).Valeurs)
+            if (nom.rfind("DataText", 0) == 0 && nom != "DataTextConducteur" && nom.find("Libelle") == std::string::npos &&
+                nom != "DataTextControleurNomPrenom")
+                titres.emplace_back(nom, &Texte(rendu, valeur));
+        int codes = 0;
+        for (const TElementRendu& e : rendu.Pages[0].Elements) {
+            const std::string texte = e.Chaine.toStdString();
+            if (e.Genre != TElementRendu::gTexte || texte.size() > 5 || texte.empty() || !std::isupper(texte[0]) ||
+                (texte != "TOTAL" && !std::isdigit(static_cast<unsigned char>(texte.back()))))
+                continue;
+            ++codes;
+            for (const auto& [nom, titre] : titres)
+                EXPECT_EQ(DansColonne(nom, texte), e.Rect.left() >= titre->Rect.left() - kTolerance &&
+                                                       e.Rect.left() < titre->Rect.right())
+                    << code << " " << texte << " " << nom;
+        }
+        EXPECT_GT(codes, 0) << code;
+    }
+}
+
+TEST(MiseEnPageEditions, APeriodJoinsItsTwoDatesWithADash) {
+    for (const std::string& code : Codes()) {
+        const TRendu rendu = TEditionExemple(code).MiseEnPage();
+        for (const TElementRendu* periode : Textes(rendu, Libelles()("LabelSPeriode"))) {
+            const TElementRendu* debut = Suivant(rendu, *periode);
+            if (debut == nullptr || debut->Chaine.toStdString() != kDate)
+                continue;
+            const TElementRendu* tiret = Suivant(rendu, *debut);
+            ASSERT_NE(tiret, nullptr) << code;
+            EXPECT_EQ(tiret->Chaine.toStdString(), "-") << code;
+        }
+    }
+}
+
+// Each layout printed once, kept among the test artefacts as editions/<code>.pdf to be looked at.
+TEST(MiseEnPageEditions, EveryLayoutPrintsToPdf) {
+    const std::filesystem::path dossier = std::filesystem::path(testing::ArtefactsFolder()) / "editions";
+    std::filesystem::create_directories(dossier);
+    for (const std::string& code : Codes()) {
+        const TRendu rendu = TEditionExemple(code).MiseEnPage();
+        const std::filesystem::path pdf = dossier / (code + ".pdf");
+        EcritRenduPdf(rendu, pdf.string(), code);
+        EXPECT_GT(std::filesystem::file_size(pdf), 0u) << code;
     }
 }
 

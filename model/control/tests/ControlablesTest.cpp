@@ -52,6 +52,11 @@ TEST_F(ControleTest, CompanyDepartmentIsExactWhileForeignIgnoresCase) {
         EXPECT_EQ(entreprise.GetNumerosirenOuIntracommunautaire(), c.Numero) << c.Pays;
         EXPECT_EQ(entreprise.GetLicenceIntOuComm(), c.Licence) << c.Pays;
     }
+    // Without a licence nothing is printed in its place.
+    entreprise.SetPays("F - France");
+    entreprise.SetLicenceIntNumero("");
+    entreprise.SetLicenceIntCopieNumero("");
+    EXPECT_EQ(entreprise.GetLicenceIntOuComm(), "");
 }
 
 // ---- driver ----

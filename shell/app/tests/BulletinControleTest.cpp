@@ -362,9 +362,9 @@ TEST_F(BulletinControleTest, TheCompanyReportListsTheKeptInfringementsInStartOrd
         const std::vector<std::string> textes = ImprimeRapports([&] { forme.ImprimeResumeInfractions(images); }, 1);
         ASSERT_EQ(textes.size(), 1u);
         const std::string& texte = textes[0];
-        for (const char* attendu : {"Rapport d'infractions entreprise", "Bulletin n°", "4711", "(Toutes les infractions)",
-                                    "TRANSPORTS EXEMPLE"})
+        for (const char* attendu : {"Rapport d'infractions entreprise", "Bulletin n°", "4711", "TRANSPORTS EXEMPLE"})
             EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
+        EXPECT_EQ(texte.find("RecapComplet"), std::string::npos) << texte;
         Ordonnes(texte, {"ALPHA", "Repos hebdomadaire manquant", "ZULU", "Repos journalier reduit",
                          "Conduite journaliere prolongee"});
         EXPECT_EQ(texte.find("Pause non prise"), std::string::npos);

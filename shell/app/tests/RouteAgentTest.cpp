@@ -905,6 +905,28 @@ protected:
         EXPECT_TRUE(std::filesystem::exists(choix.chemin));
         return karvelon::testing::PdfTexte(choix.chemin);
     }
+    // A control created through the control form (reports printed to PDF) into which DUPONT's and
+    // ARNAUD's cards, each with a long day, and a vehicle unit were imported; its period from
+    // 27/11/2006. nullptr when a step failed.
+    TControle* ControleDeuxConducteurs() {
+        ParametresPays("CP_RaveReportMode=2\n");
+        EnregistreEditions();
+        EnregistreFormesRapport();
+        EnregistreFormesConducteur();
+        TypesInfractionUE(TypesConduiteUE());
+        regleUE.emplace();
+        SetHorlogeGlobale([] { return EncodeDateTime(2006, 12, 1, 10, 0); });
+        CreeEtValide(DemarreControle(3));
+        if (!Ouvert())
+            return nullptr;
+        CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700", JourneeLongue());
+        CarteConducteur("arnaud.C1B", "ARNAUD", "PAUL", "1000000999999900", JourneeLongue());
+        VUGenere("camion.DDD");
+        if (!ImporteCarte("dupont.C1B") || !ImporteCarte("arnaud.C1B") || !ImporteVU("camion.DDD"))
+            return nullptr;
+        Charge()->SetDebutPeriodeControle(EncodeDate(2006, 11, 27));
+        return Charge();
+    }
     // A stored control into which a generated download was imported; the vehicle form embedded.
     TFormVehicule* VehiculeImporte() {
         Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
@@ -2986,24 +3008,8 @@ TEST_F(RouteAgentTest, TheRoadsideCheckFormOfAnImportedCardPrintsTheOdometerAndT
 
 // The control form's reports
 TEST_F(RouteAgentTest, TheCompanyReportOfTheControlFormListsBothImportedDriversKeptInfringements) {
-    ParametresPays("CP_RaveReportMode=2\n");
-    EnregistreEditions();
-    EnregistreFormesRapport();
-    EnregistreFormesConducteur();
-    TypesInfractionUE(TypesConduiteUE());
-    regleUE.emplace();
-    SetHorlogeGlobale([] { return EncodeDateTime(2006, 12, 1, 10, 0); });
-    TFormControle* forme = &DemarreControle(3);
-    CreeEtValide(*forme);
-    ASSERT_TRUE(Ouvert());
-    CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700", JourneeLongue());
-    CarteConducteur("arnaud.C1B", "ARNAUD", "PAUL", "1000000999999900", JourneeLongue());
-    ASSERT_TRUE(ImporteCarte("dupont.C1B"));
-    ASSERT_TRUE(ImporteCarte("arnaud.C1B"));
-    VUGenere("camion.DDD");
-    ASSERT_TRUE(ImporteVU("camion.DDD"));
+    ASSERT_NE(ControleDeuxConducteurs(), nullptr);
     TControle& controle = *Charge();
-    controle.SetDebutPeriodeControle(EncodeDate(2006, 11, 27));
     // Each driver's search in the driver form: continuous driving (C2) and daily driving (B4) on
     // the 28th; DUPONT's daily driving then not kept.
     TFormConducteur* conducteurs = &OngletInfractions();
@@ -3027,7 +3033,7 @@ TEST_F(RouteAgentTest, TheCompanyReportOfTheControlFormListsBothImportedDriversK
 
     // Back to the control form by its menu button.
     CliqueMenu("Contrôle");
-    forme = dynamic_cast<TFormControle*>(programme->FormMain().Cadre().FormeCourante());
+    TFormControle* forme = dynamic_cast<TFormControle*>(programme->FormMain().Cadre().FormeCourante());
     ASSERT_NE(forme, nullptr);
     auto& pages = Champ<QTabWidget>(*forme, "zemPageControl");
     pages.setCurrentWidget(forme->findChild<QWidget*>("TabSheet1"));
@@ -3036,14 +3042,14 @@ TEST_F(RouteAgentTest, TheCompanyReportOfTheControlFormListsBothImportedDriversK
     const std::string texte = ImprimePdf([&] { Clic(*forme, "BitBtnResume"); });
     for (const char* attendu : {"Rapport d'infractions entreprise", "DUPONT", "ARNAUD"})
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
-    // Both drivers' C2, only ARNAUD's B4.
+    // Both drivers' C2, only ARNAUD's B4, each once more in the control's totals.
     const auto occurrences = [&](const std::string& mot) {
         int n = 0;
         for (std::size_t ici = texte.find(mot); ici != std::string::npos; ici = texte.find(mot, ici + mot.size())) ++n;
         return n;
     };
-    EXPECT_EQ(occurrences(intitules["C2"]), 2) << texte;
-    EXPECT_EQ(occurrences(intitules["B4"]), 1) << texte;
+    EXPECT_EQ(occurrences(intitules["C2"]), 3) << texte;
+    EXPECT_EQ(occurrences(intitules["B4"]), 2) << texte;
     const std::size_t arnaud = texte.find("ARNAUD");
     const std::size_t dupont = texte.find("DUPONT");
     const std::size_t b4 = texte.find(intitules["B4"]);
@@ -4669,6 +4675,43 @@ TEST_F(RouteAgentTest, TheHeaderAndTheRowOfANewControlShowTheRegistrationAnImpor
     Clic(forme, "BitBtnCloturer");
     EXPECT_EQ(grille.model()->index(0, 1).data().toString().toStdString(), ligne);
     EXPECT_EQ(EntreeCourante()->GetFileName(), Charge()->GetCalc_NomFichierControle());
+    Ferme();
+}
+
+// The three reports an officer hands out, printed from a control with two imported cards and kept
+// as editions-route/<name>.pdf among the test artefacts to be looked at.
+TEST_F(RouteAgentTest, TheBulletinAndTheInfringementReportsPrintTheirValuesAndNoStrayWord) {
+    ASSERT_NE(ControleDeuxConducteurs(), nullptr);
+    TFormConducteur* conducteurs = &OngletInfractions();
+    for (TConducteur* conducteur : Charge()->GetrConducteur()) {
+        conducteurs->BoldListHandle().SetCurrentElement(conducteur);
+        ProcessEvents();
+        ASSERT_FALSE(RechercheInfractions(*conducteurs).empty()) << conducteur->GetNom();
+        conducteur->SetNationalite("Francaise");
+    }
+    const std::filesystem::path dossier = std::filesystem::path(testing::ArtefactsFolder()) / "editions-route";
+    std::filesystem::create_directories(dossier);
+    const auto garde = [&](const std::string& nom, const std::string& texte) {
+        std::filesystem::copy_file(temp.File("travail/bulletin.pdf"), dossier / (nom + ".pdf"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(texte.find("RecapComplet"), std::string::npos) << nom << "\n" << texte;
+        return texte;
+    };
+    const std::string rapportConducteur = garde("RIC", ImprimePdf([&] { Clic(*conducteurs, "BitBtnRapportInfraction"); }));
+    EXPECT_NE(rapportConducteur.find(conducteurs->GetConducteur()->GetNom()), std::string::npos) << rapportConducteur;
+
+    CliqueMenu("Contrôle");
+    TFormControle* forme = dynamic_cast<TFormControle*>(programme->FormMain().Cadre().FormeCourante());
+    ASSERT_NE(forme, nullptr);
+    Champ<QTabWidget>(*forme, "zemPageControl").setCurrentWidget(forme->findChild<QWidget*>("TabSheet1"));
+    ProcessEvents();
+    const std::string entreprise = garde("RIE", ImprimePdf([&] { Clic(*forme, "BitBtnResume"); }));
+    // The control's totals close the report.
+    EXPECT_NE(entreprise.rfind("Total"), std::string::npos) << entreprise;
+    const std::string bulletin = garde("BDC", ImprimePdf([&] { Clic(*forme, "BitBtnBulletin"); }));
+    for (const char* attendu : {"Bulletin de contrôle", "DUPONT", "ARNAUD"})
+        EXPECT_NE(bulletin.find(attendu), std::string::npos) << attendu << "\n" << bulletin;
+    GetFenetrePrincipale()->SetControleOuvert(false);
     Ferme();
 }
 

@@ -60,6 +60,17 @@ TEST_F(MiseEnPageTest, HiddenElementsAndEmptyParametersPrintNothing) {
     EXPECT_THAT(Noms(MiseEnPage(projet_).Pages[0], "Entete"), ElementsAre("En-tête"));
 }
 
+TEST_F(MiseEnPageTest, ABandNamingAParameterPrintsOnlyWhileItIsSet) {
+    std::string xml = kLayoutTest;
+    xml.replace(xml.find("<band kind=\"summary\""), std::string("<band kind=\"summary\"").size(),
+                "<band kind=\"summary\" param=\"AvecFin\"");
+    TReportProject projet = ProjetTest(dossier_, xml, "FIN.xml");
+    Lie(projet);
+    EXPECT_THAT(Noms(MiseEnPage(projet).Pages[0], "Fin"), ElementsAre());
+    projet.SetParam("AvecFin", "AvecFin");
+    EXPECT_THAT(Noms(MiseEnPage(projet).Pages[0], "Fin"), ElementsAre("Fin du rapport"));
+}
+
 TEST_F(MiseEnPageTest, RowsFillPagesWithHeaderAndFooterOnEachAndTheTitleOnce) {
     // 232 mm under the title on page 1 (29 rows of 8 mm), 247 mm on the next (30 rows): 60 rows and
     // the summary take three pages.
