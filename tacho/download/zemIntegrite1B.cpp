@@ -251,15 +251,14 @@ TIntegrite1B::WalkEnd TIntegrite1B::WalkCardRecords(std::vector<std::uint8_t>& s
         const auto* data = stream.data() + start;
         std::vector<std::uint8_t> bytes(data, data + header.length);
         if (header.appendix == 0) {
-            // The record's reader reads its own bytes only (zeros past their end), as the
-            // decoder's do.
-            std::vector<std::uint8_t> content = bytes;
-            Cursor record(content);
             auto ef = std::make_unique<TEFFile>();
             ef->FID = header.tag;
             ef->Length = static_cast<int>(header.length);
             ef->HasData = true;
             ef->Data = std::move(bytes);
+            // The record's reader reads its own bytes only (zeros past their end), as the
+            // decoder's do; it changes none of them.
+            Cursor record(ef->Data);
             efs.Add(std::move(ef));
             if (ReadCardRecord(record, header.tag, header.length) == WalkEnd::Stopped) {
                 return WalkEnd::Stopped;

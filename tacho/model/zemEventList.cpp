@@ -77,6 +77,35 @@ void PlacerDepuisLaFin(std::vector<T*>& items, std::size_t kept, const std::vect
     }
 }
 
+// The entries of a short run in order placed into out among those of a long one, each where
+// place(first, last, entry) finds it in what is left of the long run.
+template <class It, class Out, class Place>
+Out PlacerParmi(It court, It courtFin, It longue, It longueFin, Out out, const Place& place) {
+    for (; court != courtFin; ++court) {
+        const It at = place(longue, longueFin, *court);
+        out = std::copy(longue, at, out);
+        *out++ = *court;
+        longue = at;
+    }
+    return std::copy(longue, longueFin, out);
+}
+
+// Stable merge of two runs in order into out, as std::merge does (an entry of the first before
+// the equal ones of the second); a short run's entries are placed by bisection in the long one.
+template <class It, class Out, class Before>
+Out FusionnerDeux(It a, It aFin, It b, It bFin, Out out, const Before& before) {
+    const auto courte = [](std::ptrdiff_t courte, std::ptrdiff_t longue) {
+        return courte * (std::bit_width(static_cast<std::size_t>(longue)) + 1) < longue;
+    };
+    if (courte(bFin - b, aFin - a))  // after the equal entries of the first
+        return PlacerParmi(b, bFin, a, aFin, out,
+                           [&](It first, It last, const auto& e) { return std::upper_bound(first, last, e, before); });
+    if (courte(aFin - a, bFin - b))  // before the equal entries of the second
+        return PlacerParmi(a, aFin, b, bFin, out,
+                           [&](It first, It last, const auto& e) { return std::lower_bound(first, last, e, before); });
+    return std::merge(a, aFin, b, bFin, out, before);
+}
+
 // Stable merge of the runs in order of the list (runs: the index where each starts, then the
 // size), pairs of neighbouring runs at a time.
 template <class T, class Before>
@@ -88,14 +117,33 @@ void FusionnerSequences(std::vector<T*>& items, std::vector<std::size_t> runs, c
         for (std::size_t k = 0; k + 1 < runs.size(); k += 2) {
             const auto at = [&](std::size_t i) { return items.begin() + static_cast<std::ptrdiff_t>(runs[i]); };
             const std::size_t end = std::min(k + 2, runs.size() - 1);
-            std::merge(at(k), at(k + 1), at(k + 1), at(end), other.begin() + static_cast<std::ptrdiff_t>(runs[k]),
-                       before);
+            FusionnerDeux(at(k), at(k + 1), at(k + 1), at(end), other.begin() + static_cast<std::ptrdiff_t>(runs[k]),
+                          before);
             merged.push_back(runs[k]);
         }
         merged.push_back(items.size());
         items.swap(other);
         runs = std::move(merged);
     }
+}
+
+// A list made of a few runs in order (a decoder's output, class by class) sorted by merging its
+// runs; false, and the list unchanged, when it has more runs or an entry the order does not rank
+// (see InOrderBy::Ordonnable). first: the first entry out of order.
+template <class T, class Before, class InOrderBy>
+bool FusionnerPeuDeSequences(std::vector<T*>& items, std::size_t first, const Before& before,
+                             const InOrderBy& inOrderBy) {
+    constexpr std::size_t kSequencesMax = 8;
+    std::vector<std::size_t> runs{0};  // where each run starts, then the count
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!inOrderBy.Ordonnable(items[i])) return false;
+        if (i < first || !before(items[i], items[i - 1])) continue;
+        if (runs.size() == kSequencesMax) return false;
+        runs.push_back(i);
+    }
+    runs.push_back(items.size());
+    FusionnerSequences(items, std::move(runs), before);
+    return true;
 }
 
 // Stable sort of a list that is mostly in order already (sorted again after a step that moved a
@@ -113,6 +161,7 @@ void SortMostlyOrdered(std::vector<T*>& items, const Before& before, const InOrd
     while (first < n && !before(items[first], items[first - 1])) ++first;
     if (first >= n) return;
     if (inOrderBy.Sort(items, first, before)) return;
+    if (FusionnerPeuDeSequences(items, first, before, inOrderBy)) return;
     std::vector<T*> out;
     out.reserve(n - first);  // before anything moves: nothing throws once entries move
     std::vector<std::size_t> runs{0};  // where each run of the entries taken out starts, then their count
@@ -163,6 +212,11 @@ void TrierSequence(std::vector<T*>& items, std::size_t begin, std::size_t end, c
 // The list's first sort key, the start: a list in order of start but for entries of equal start
 // (ends changed since it was sorted) is sorted by sorting each run of equal start alone.
 struct TParDebut {
+    // Whether the order ranks the entry as a strict weak order does: no null, no start or end
+    // that is not a number.
+    static bool Ordonnable(const TEventZEM* event) {
+        return event != nullptr && !std::isnan(event->GetstartDateGMT()) && !std::isnan(event->GetendDateGMT());
+    }
     // False, and the list unchanged, when the list is not in order of start (nulls first, no
     // start or end that is not a number). first: the first entry out of order.
     template <class Before>

@@ -300,16 +300,21 @@ void DecalerUneHeure(const TActivites& activites) {
     std::size_t k = 1;  // index of B
     TEventActivite* a = activites.At(0);
     TEventActivite* b = a != nullptr ? activites.At(k) : nullptr;
+    // A's local start, read as B's in the step before when nothing moved since.
+    TDateTime debutLocalA = a != nullptr ? a->GetstartDateLocal() : 0;
     while (a != nullptr && b != nullptr) {
-        if (CompareDateTime(a->GetstartDateLocal(), b->GetstartDateLocal()) != -1) {
+        TDateTime debutLocalB = b->GetstartDateLocal();
+        if (CompareDateTime(debutLocalA, debutLocalB) != -1) {
             while (a != nullptr && b != nullptr) {
                 if (b->GetstartDateGMT() - a->GetstartDateGMT() > kHuitHeures && EstRepos(*a)) break;
                 b->SetstartDateGMT(b->GetstartDateGMT() + kOneHour);
                 a = b;
                 b = activites.At(++k);
             }
+            if (b != nullptr) debutLocalB = b->GetstartDateLocal();
         }
         a = b;
+        debutLocalA = debutLocalB;
         b = b != nullptr ? activites.At(++k) : nullptr;
     }
 }

@@ -57,13 +57,19 @@ TID1B* IdentitePartagee(TEventList& list, const TID1B* identity) {
 }
 
 // Gives the context the values of the sub-context: into its vehicle sub-context when it has
-// one, else as a copy of its own (a sub-context belongs to exactly one context).
-void JoindreSousContexte(IEventContext& context, const TSubContextKilometrage& sub) {
+// one, else as a sub-context of its own (a sub-context belongs to exactly one context): the
+// sub-context itself while it is still owned (propre), a copy after.
+void JoindreSousContexte(IEventContext& context, const TSubContextKilometrage& sub,
+                         std::unique_ptr<TSubContextKilometrage>& propre) {
     // A sub-context found for its class is of that class.
     auto* found = static_cast<TSubContextKilometrage*>(context.FindSubContext(
         TID1BClass::Of<TID1BVehicule>(), TSubContextClass::Of<TSubContextKilometrage>()));
     if (found != nullptr) {
         found->AddFrom(sub);
+        return;
+    }
+    if (propre) {
+        context.Add(std::move(propre));
         return;
     }
     auto copy = std::make_unique<TSubContextKilometrage>(sub.GetIdentity());
@@ -79,16 +85,21 @@ struct TGroupe {
     std::size_t premierItem = 0;
     std::size_t nbItems = 0;
     bool dejaKms = false;  // one of its activities already carries a distance
-    std::unique_ptr<TSubContextKilometrage> sousContexte;
+    std::unique_ptr<TSubContextKilometrage> propre;  // the sub-context until a context takes it
+    TSubContextKilometrage* sousContexte = nullptr;  // the sub-context, taken or not
 };
 
-// The distance between two kilometre points, over the activities overlapping them.
+// The distance between two kilometre points, over the activities overlapping them (Activites()
+// filled before each Run); one spread serves every stretch of a card, its buffers kept.
 class TRepartitionTroncon {
 public:
-    TRepartitionTroncon(std::vector<TEventActivite*> activites, TID1B* vehicule)
-        : activites_(std::move(activites)), vehicule_(vehicule) {}
+    std::vector<TEventActivite*>& Activites() { return activites_; }
 
-    void Run(const TPointKilometre& pk, const TPointKilometre& pk1) {
+    void Run(TID1B* vehicule, const TPointKilometre& pk, const TPointKilometre& pk1) {
+        vehicule_ = vehicule;
+        groupes_.clear();
+        items_.clear();
+        total_ = 0;
         Grouper();
         if (groupes_.empty()) return;
         FixerBornes(pk, pk1);
@@ -126,7 +137,8 @@ private:
 
     void FixerBornes(const TPointKilometre& pk, const TPointKilometre& pk1) {
         const std::int32_t d = Ecart(pk.Valeur, pk1.Valeur);
-        std::vector<std::int32_t> bornes;
+        std::vector<std::int32_t>& bornes = bornes_;
+        bornes.clear();
         TDateTime cumul = 0;
         for (std::size_t g = 0; g + 1 < groupes_.size(); ++g) {
             cumul += groupes_[g].somme;
@@ -134,7 +146,8 @@ private:
         }
         for (std::size_t g = 0; g < groupes_.size(); ++g) {
             TGroupe& groupe = groupes_[g];
-            groupe.sousContexte = std::make_unique<TSubContextKilometrage>(vehicule_);
+            groupe.propre = std::make_unique<TSubContextKilometrage>(vehicule_);
+            groupe.sousContexte = groupe.propre.get();
             if (g == 0)
                 groupe.sousContexte->AddKilometrage(pk.Valeur, false, pk.Date);
             else
@@ -196,7 +209,7 @@ private:
             if (!a->GetContext()) a->SetContext(contexte);
             const TSubContextKilometrage& sous = *groupes_[g].sousContexte;
             if (a->GetContext().get() == dernierJoint && &sous == dernierSous) continue;
-            JoindreSousContexte(*a->GetContext(), sous);
+            JoindreSousContexte(*a->GetContext(), sous, groupes_[g].propre);
             if (sous.GetIdentity() != nullptr) {
                 dernierJoint = a->GetContext().get();
                 dernierSous = &sous;
@@ -205,9 +218,10 @@ private:
     }
 
     std::vector<TEventActivite*> activites_;
-    TID1B* vehicule_;
+    TID1B* vehicule_ = nullptr;
     std::vector<TGroupe> groupes_;
     std::vector<double> items_;  // the duration of each counted activity, then its distance
+    std::vector<std::int32_t> bornes_;  // the odometer values between the groups
     TDateTime total_ = 0;
 };
 
@@ -246,14 +260,15 @@ public:
         if (!enOrdre) finMax_.clear();
     }
 
-    // The activities overlapping [debut, fin] (as CopyPeriodEvents finds them), in list order.
-    std::vector<TEventActivite*> Entre(TDateTime debut, TDateTime fin) const {
+    // The activities overlapping [debut, fin] (as CopyPeriodEvents finds them), in list order,
+    // into choisies.
+    void Entre(TDateTime debut, TDateTime fin, std::vector<TEventActivite*>& choisies) const {
         const TZemEventFilterAcceptPeriod periode(true, debut, fin);
-        std::vector<TEventActivite*> choisies;
+        choisies.clear();
         if (finMax_.empty()) {
             for (TEventActivite* a : activites_)
                 if (periode.accept(*a) == kFilterAccepte) choisies.push_back(a);
-            return choisies;
+            return;
         }
         // In start order: only the activities starting before fin can overlap, and walking back
         // from the last of them finds where their run begins: no earlier activity reaches debut.
@@ -266,7 +281,6 @@ public:
         choisies.reserve(finMarche - marche);
         for (; marche < finMarche; ++marche)
             if (periode.accept(*activites_[marche]) == kFilterAccepte) choisies.push_back(activites_[marche]);
-        return choisies;
     }
 
     // The places that may lie within [debut, fin] (all of them, or in start order the run that
@@ -352,6 +366,7 @@ void TEventList::RepartirKmsCarte(const TEvenementsParClasse& classes) {
     for (const TEventVehicleUsed* u : classes.vehicules)
         if (u->odometerEnd != kNumeroNonSpecifie) usages.push_back(u);
     const TEvenementsCarte evenements(*this, classes.places);
+    TRepartitionTroncon troncon;
     for (const TEventVehicleUsed* u : usages) {
         try {
             const TPointKilometrageList points = PointsKilometriques(evenements, *u);
@@ -359,7 +374,8 @@ void TEventList::RepartirKmsCarte(const TEvenementsParClasse& classes) {
             for (int k = 0; k + 1 < points.GetCount(); ++k) {
                 const TPointKilometre& pk = points.GetItem(k);
                 const TPointKilometre& pk1 = points.GetItem(k + 1);
-                TRepartitionTroncon(evenements.Entre(pk.Date, pk1.Date), vehicule).Run(pk, pk1);
+                evenements.Entre(pk.Date, pk1.Date, troncon.Activites());
+                troncon.Run(vehicule, pk, pk1);
             }
         } catch (const std::exception& e) {
             GetZemNotifier().ShowMessage(e.what());

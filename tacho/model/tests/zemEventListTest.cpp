@@ -274,6 +274,8 @@ TEST(EventListSort, EqualEventsKeepTheirListOrder) {
         {5, 5, 3, 3, 9, -1, 1, 1, 0, 7, 7, 2, 2, 8, -1, 6, 4, 4, 0, 9},         // interleaved, nulls
         {19, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 1, 3, 5, 7, 9, 11, 13, 15, 17},  // runs after a late one
         {3, 4, 5, -1, 6, 7, 0, 1, 2, 8, 8, 9, 3, 4, 5, 6, 7, 0, 1, 2},           // runs of equal events
+        {3, 4, 5, 6, 7, 0, 1, 2, 8, 8, 9, 3, 4, 5, 6, 7, 0, 1, 2, 5},            // the same, no null
+        {9, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 0},    // long run, short ones
     };
     for (std::size_t n = 0; n < layouts.size(); ++n) {
         TEventList list;
