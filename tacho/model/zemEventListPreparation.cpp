@@ -519,7 +519,6 @@ bool TEventList::CouperAuxCoupures(std::int32_t slot, const TEvenementsParClasse
 }
 
 // Speed records belong to no slot: every slot marks the same blocks.
-// Speed records belong to no slot: every slot marks the same blocks.
 void TEventList::MarkVitesseBlocks(std::int32_t) {
     MarquerBlocsVitesse(TEvenementsParClasse(items_).vitesses);
 }
