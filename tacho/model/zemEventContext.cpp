@@ -20,13 +20,10 @@ void TSubContext::AdoptIdentity(std::unique_ptr<TID1B> copy) {
 void TSubContextKilometrage::AddKilometrage(std::int32_t valeur, bool estime, TDateTime date) {
     for (const TKilometrage& k : values_)
         if (k.Date == date) return;
+    if (values_.empty()) values_.reserve(2);  // most hold the two ends of a stretch or a session
     // Insertion keeps the list in date order without sorting under a tolerant comparison.
-    auto at = std::find_if(values_.begin(), values_.end(),
-                           [date](const TKilometrage& k) { return CompareDateTime(k.Date, date) == 1; });
-    if (values_.empty()) {  // most hold the two ends of a stretch or a session: room for both at once
-        values_.reserve(2);
-        at = values_.end();
-    }
+    const auto at = std::find_if(values_.begin(), values_.end(),
+                                 [date](const TKilometrage& k) { return CompareDateTime(k.Date, date) == 1; });
     values_.insert(at, TKilometrage{valeur, date, estime});
 }
 
@@ -100,13 +97,12 @@ std::array<std::int32_t, 6> TPointKilometre::GetKeyFields() const {
 bool TPointKilometrageList::Add(const TPointKilometre& point) {
     // Two points have the same key exactly when their key fields are equal.
     const std::array<std::int32_t, 6> key = point.GetKeyFields();
-    auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
-    if (at != keys_.end() && *at == key) return false;
     if (keys_.empty()) {  // a vehicle use's two ends and a few places: room for them at once
         keys_.reserve(4);
         points_.reserve(4);
-        at = keys_.end();
     }
+    const auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
+    if (at != keys_.end() && *at == key) return false;
     keys_.insert(at, key);
     points_.push_back(point);
     return true;
