@@ -2,7 +2,6 @@
 // durations, cuts, session and context marks, speed blocks).
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
