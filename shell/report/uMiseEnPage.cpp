@@ -4,9 +4,9 @@
 #include <cmath>
 #include <set>
 
-#include <QtCore/QDate>
 #include <QtGui/QFontMetricsF>
 
+#include "display/controls/zemQtSupport.h"
 #include "shell/report/uReportConnection.h"
 #include "shell/report/uReportProject.h"
 #include "tacho/model/uZemFormatSettings.h"
@@ -41,7 +41,7 @@ bool LitChamp(const TItemLayout& item) {
 // The day of printing in the short date format of the installed settings.
 std::string DateDuJour() {
     const TZemFormatSettings settings = CurrentZemFormatSettings();
-    return FormatDateTimeZem(settings.ShortDateFormat, QDate(1899, 12, 30).daysTo(QDate::currentDate()), settings);
+    return FormatDateTimeZem(settings.ShortDateFormat, Aujourdhui(), settings);
 }
 
 // The checks before the first page, and the connections a run uses.

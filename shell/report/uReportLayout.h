@@ -3,7 +3,8 @@
 //   <project code="..."> <report name="Report1" orientation="portrait|landscape">
 //     <page name="Report1.Page1" size="A4" margins="l t r b"> (millimetres)
 //       <band kind="pageheader|title|master|detail|summary|pagefooter" height="mm" connection="..."
-//             param="..." (optional: printed only while that parameter is set)>
+//             param="..." (optional, on a title, master or summary band: printed only while that
+//             parameter is set)>
 //         items: text, param, field, imagefield, bitmap, memo, line, pagenumber, date (the day
 //         of printing after its parameter's text), with
 //         x y w h (mm), font, size (points), bold, align, valign, and an optional element name;
@@ -47,7 +48,7 @@ struct TBandeLayout {
     TGenreBande Genre = TGenreBande::Title;
     double Hauteur = 0;            // millimetres
     std::string Connexion;
-    std::string Parametre;         // when named, the band prints only while this parameter is set
+    std::string Parametre;         // named: a title, master or summary band prints only while it is set
     int Ligne = 0;
     std::vector<TItemLayout> Items;
     std::vector<TBandeLayout> Details;  // of a master

@@ -663,13 +663,18 @@ TEST(MiseEnPageEditions, TextsSideBySideShareTheirBaseline) {
 
 // ---- the faults met on printed reports ----
 
-std::vector<const TElementRendu*> Textes(const TRendu& rendu, const std::string& texte) {
+// The texts of the report whose string passes the test.
+std::vector<const TElementRendu*> TextesSi(const TRendu& rendu, const std::function<bool(const std::string&)>& test) {
     std::vector<const TElementRendu*> trouves;
     for (const TPageRendu& page : rendu.Pages)
         for (const TElementRendu& e : page.Elements)
-            if (e.Genre == TElementRendu::gTexte && e.Chaine.toStdString() == texte)
+            if (e.Genre == TElementRendu::gTexte && test(e.Chaine.toStdString()))
                 trouves.push_back(&e);
     return trouves;
+}
+
+std::vector<const TElementRendu*> Textes(const TRendu& rendu, const std::string& texte) {
+    return TextesSi(rendu, [&](const std::string& chaine) { return chaine == texte; });
 }
 
 const TElementRendu& Texte(const TRendu& rendu, const std::string& texte) {
@@ -729,12 +734,7 @@ TEST(MiseEnPageEditions, EveryDateLabelComesWithTheDayOfPrinting) {
 
 // The texts that hold the given text.
 std::vector<const TElementRendu*> TextesAvec(const TRendu& rendu, const std::string& partie) {
-    std::vector<const TElementRendu*> trouves;
-    for (const TPageRendu& page : rendu.Pages)
-        for (const TElementRendu& e : page.Elements)
-            if (e.Genre == TElementRendu::gTexte && e.Chaine.toStdString().find(partie) != std::string::npos)
-                trouves.push_back(&e);
-    return trouves;
+    return TextesSi(rendu, [&](const std::string& chaine) { return chaine.find(partie) != std::string::npos; });
 }
 
 // The text the program gives a parameter of the report.
