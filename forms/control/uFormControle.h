@@ -131,7 +131,6 @@ private:
     void LieLieu();
     void LieBulletin();
     void AppliqueReglages();
-    // redimension: a resize (the grids' heights follow the page too).
     void Dispose();
     void SetChampsLectureSeule(const TEtatControles& etat);
     void AfficheLieu(const TControle& controle);

@@ -61,8 +61,8 @@ namespace karvelon {
 namespace {
 
 constexpr int kLargeurConception = 800;
-constexpr const char* kOuvertureImpossible = "Aucun programme n'a pu ouvrir ce document :";
 constexpr int kHauteurConception = 712;
+constexpr const char* kOuvertureImpossible = "Aucun programme n'a pu ouvrir ce document :";
 
 struct TLiaison {
     TBoldLabelMain* label;
