@@ -25,17 +25,6 @@ protected:
                   TIssueConstruction::Terminee);
         ASSERT_TRUE(LitFichierReferenceInfraction(*lien, temp.File("out.REF")));
     }
-    TInfractionType* Type(const std::string& refTech) {
-        for (TInfractionType* type : Reference().AllInstances<TInfractionType>())
-            if (type->GetRefTech() == refTech) return type;
-        return nullptr;
-    }
-    template <class T>
-    T* ParCode(std::int32_t code) {
-        for (T* objet : Reference().AllInstances<T>())
-            if (objet->GetCode() == code) return objet;
-        return nullptr;
-    }
     std::string Dictionnaire(const std::string& cle) { return GetDictionnaire(Reference()).GetValueString(cle, ""); }
 };
 

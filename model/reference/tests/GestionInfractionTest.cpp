@@ -18,11 +18,6 @@ protected:
         SansReferenceLivree();
     }
     void Lit(const std::string& texte) { TLecteurReferenceInfraction(*lien).LitTexte(texte); }
-    TInfractionType* Type(const std::string& refTech) {
-        for (TInfractionType* type : Reference().AllInstances<TInfractionType>())
-            if (type->GetRefTech() == refTech) return type;
-        return nullptr;
-    }
 };
 
 TEST_F(GestionInfractionTest, EveryRecordTypeActsInFileOrder) {

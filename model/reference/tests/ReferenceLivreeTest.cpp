@@ -34,11 +34,6 @@ const std::set<int> kAutresCodes = {7, 8, 11, 12, 15, 16, 17, 19, 20, 21, 22, 23
 class ReferenceLivreeTest : public SystemeIDTest {
 protected:
     std::vector<TInfractionType*> Types() { return Reference().AllInstances<TInfractionType>(); }
-    TInfractionType* Type(const std::string& refTech) {
-        for (TInfractionType* type : Types())
-            if (type->GetRefTech() == refTech) return type;
-        return nullptr;
-    }
     std::vector<std::string> Natinfs() {
         std::vector<std::string> natinfs;
         for (const TInfractionType* type : Types())

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/persistence/uDataModulePersistance.h"
+#include "model/reference/BusinessClassesPyx.h"
 #include "model/reference/uDataModuleGestionSystemeID.h"
 #include "model/reference/uPosteSession.h"
 #include "platform/FileOps.h"
@@ -85,6 +86,12 @@ protected:
     T* ParCode(std::int32_t code) {
         for (T* object : Reference().AllInstances<T>())
             if (object->GetCode() == code) return object;
+        return nullptr;
+    }
+    // The infringement type with that technical reference, nullptr.
+    TInfractionType* Type(const std::string& refTech) {
+        for (TInfractionType* type : Reference().AllInstances<TInfractionType>())
+            if (type->GetRefTech() == refTech) return type;
         return nullptr;
     }
     // Takes out what the shipped infringement reference brought at the start (types, gravities,

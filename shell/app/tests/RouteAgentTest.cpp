@@ -422,6 +422,15 @@ protected:
     std::string Controles(const std::string& nom = {}) const { return temp.File("travail/Controle/" + nom); }
     TFormRecherche* Recherche() { return dynamic_cast<TFormRecherche*>(programme->FormMain().RechercheForm()); }
     TControle* Charge() { return programme->Persistance().GetControleOuvert(); }
+    // The stored control "A.XML" loaded at the start and opened, with the forms `formes` registers;
+    // nullptr when no control was loaded.
+    TControle* OuvreControleStocke(void (*formes)()) {
+        Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
+        formes();
+        Demarre();
+        if (Charge() != nullptr) GetFenetrePrincipale()->SetControleOuvert(true);
+        return Charge();
+    }
     // The first row of the list with that text in that column; nullptr.
     static QTreeWidgetItem* Ligne(QTreeWidget& liste, int colonne, const std::string& texte) {
         for (int i = 0; i < liste.topLevelItemCount(); ++i)
@@ -929,12 +938,8 @@ protected:
     }
     // A stored control into which a generated download was imported; the vehicle form embedded.
     TFormVehicule* VehiculeImporte() {
-        Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
-        EnregistreFormesVehicule();
-        Demarre();
-        if (Charge() == nullptr)
+        if (OuvreControleStocke(EnregistreFormesVehicule) == nullptr)
             return nullptr;
-        GetFenetrePrincipale()->SetControleOuvert(true);
         VUGenere("camion.DDD");
         if (!ImporteVU("camion.DDD"))
             return nullptr;
@@ -1975,11 +1980,7 @@ TEST_F(RouteAgentTest, ACardFileOnAUsbKeyThroughTheTrayEndsInAStoredControl) {
 
 // The driver form.
 TEST_F(RouteAgentTest, TheDriverFormListsTheImportedDriversAndLoadsTheOneMadeCurrent) {
-    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
-    EnregistreFormesConducteur();
-    Demarre();
-    ASSERT_NE(Charge(), nullptr);
-    GetFenetrePrincipale()->SetControleOuvert(true);
+    ASSERT_NE(OuvreControleStocke(EnregistreFormesConducteur), nullptr);
     CarteConducteur("dupont.C1B", "DUPONT", "JEAN", "1000000123456700");
     const auto carte = CarteConducteur("arnaud.C1B", "ARNAUD", "PAUL", "1000000999999900");
     ASSERT_TRUE(ImporteCarte("dupont.C1B"));
@@ -4313,11 +4314,7 @@ TEST_F(RouteAgentTest, AReopenedControlShowsTheDriversActivitiesInfringementsAnd
 // his (TFormConducteur, TFormLectureCarteDC).
 TEST_F(RouteAgentTest, ADriverEnteredByHandThenHisCardReadStaysTheControlsOneDriver) {
     const FormesLectures formes;
-    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
-    EnregistreFormesConducteur();
-    Demarre();
-    ASSERT_NE(Charge(), nullptr);
-    GetFenetrePrincipale()->SetControleOuvert(true);
+    ASSERT_NE(OuvreControleStocke(EnregistreFormesConducteur), nullptr);
     TFormConducteur& forme = OngletInfractions();
     forme.PageControl().setCurrentIndex(pgIdentite);
     ProcessEvents();
@@ -4365,11 +4362,7 @@ TEST_F(RouteAgentTest, ADriverEnteredByHandThenHisCardReadStaysTheControlsOneDri
 // A vehicle-unit download whose company lock has no lock-out and began before the download's
 // days: the vehicle form shows it as the last company lock (TFormVehicule).
 TEST_F(RouteAgentTest, ACompanyLockStillInForceFromBeforeTheDownloadedDaysIsTheVehiclesLastLock) {
-    Stocke({{"A.XML", EncodeDateTime(2009, 3, 4, 10, 0), "B-100", {}}});
-    EnregistreFormesVehicule();
-    Demarre();
-    ASSERT_NE(Charge(), nullptr);
-    GetFenetrePrincipale()->SetControleOuvert(true);
+    ASSERT_NE(OuvreControleStocke(EnregistreFormesVehicule), nullptr);
     namespace kt = karvelon::testing;
     kt::VuTransferContent contenu = kt::TypicalVuContent(EncodeDateTime(2024, 3, 12, 16, 0));
     kt::VuCompanyLock verrou;
